@@ -1,0 +1,84 @@
+#pragma once
+
+#include "MeshError.h"
+#include "Node.h"
+#include "RgbImage.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+// The spring network as a whole: a generated lattice or a mesh read from a
+// mesh-definition file.
+//
+// Threads: the mesh has no lock of its own. The window thread creates,
+// rotates, re-parameterises, draws and destroys it; the worker steps it. The
+// view keeps the two apart (one pass of the worker and each window-thread use
+// exclude each other). A step is not re-entrant: only one step runs at a time
+// in the process.
+//
+// Where members are defined: lattice, parameters, rotation, stepping and
+// destruction in network/; the reading constructor and LoadTexture in
+// meshfile/; BuildDisplayLists in render/ (OpenGL), which only the window links.
+class CMesh {
+public:
+    // A lattice of nx*ny*nz default nodes of the given mass; positions and
+    // springs follow from BuildLattice. Any size below 1 gives an empty mesh.
+    CMesh(int nx, int ny, int nz, float mass);
+    // Reads a mesh-definition file; never throws for bad input. m_error is 12
+    // on success; otherwise the mesh holds no nodes and m_errorLine is the line
+    // at which reading stopped.
+    CMesh(const std::string& fileName, float springConstant, float damping, float preTension);
+    CMesh(const CMesh&) = delete;
+    CMesh& operator=(const CMesh&) = delete;
+    virtual ~CMesh();
+
+    // Places the lattice nodes and creates the springs in the fixed order that
+    // decides the results. Does nothing on a mesh read from a file.
+    void BuildLattice(bool diagonal, float springConstant, float damping, float preTension);
+    // Lattice: node i + (j + k*ny)*nx (no range test). File mesh: node 0, or null when empty.
+    CNode* LatticeNode(int i, int j, int k);
+    // Every node gets the mass, every spring the three constants; rest lengths stay.
+    void SetParameters(float mass, float springConstant, float damping, float preTension);
+    // Turns every position about the origin; angles in degrees (x, then z, then y).
+    void Rotate(float ax, float ay, float az);
+
+    // The spring pass with its visited-flag rule.
+    void ComputeSpringForces();
+    // One time step with up to three retries and step halving.
+    void Step(float timeIncrement, float minNodeForce);
+    // Step with the floor clamp on element 1 (y) of every node's position.
+    void StepWithFloor(float timeIncrement, float minNodeForce, float floorHeight);
+
+    // The reader's message for m_error.
+    const char* ErrorMessage() const { return MeshErrorMessage(m_error); }
+
+    // Loads the bitmap as the surface texture (meshfile/); m_texture is null on failure.
+    void LoadTexture(const std::string& fileName);
+    // Switches texturing off and releases texture image, surface list and quads.
+    void UnloadTexture();
+    // Compiles the mesh list and, for a textured mesh, the surface list (render/).
+    void BuildDisplayLists(float nodeSize);
+
+    CNode* Nodes() { return m_nodes.get(); }
+    const CNode* Nodes() const { return m_nodes.get(); }
+
+    std::unique_ptr<CNode[]> m_nodes;  // m_nodeCount nodes, allocated and destroyed as one array
+    std::uint32_t m_meshList = 0;  // display list of markers, springs and forces
+    std::int32_t m_textureList = -1;  // display list of the textured surface; -1: none
+    std::unique_ptr<RgbImage> m_texture;  // null: no texture
+    std::unique_ptr<std::int32_t[]> m_quadCorners;  // four node indices per surface quad; null: none
+    std::int32_t m_quadCount = 0;
+    std::int32_t m_nodeCount = 0;
+    std::int32_t m_sizeX = 0;  // lattice sizes; meaningful for a lattice only
+    std::int32_t m_sizeY = 0;
+    std::int32_t m_sizeZ = 0;
+    bool m_isLattice = false;
+    std::int32_t m_error = Ok;  // MeshError of the reading constructor
+    std::int32_t m_errorLine = 0;  // line at which reading stopped
+
+private:
+    // The reading steps (ReadLine, ReadKeyword, ExpectLineEnd, ...) live in the
+    // reader's own class in meshfile/, which fills the fields above.
+    friend class CMeshReader;
+};
