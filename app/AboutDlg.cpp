@@ -39,7 +39,7 @@ void ShrinkToFit(QLabel* label) {
     label->setFont(font);
 }
 
-}  // namespace
+} // namespace
 
 CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Info about Gelvora"));
@@ -79,4 +79,6 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
     }
 }
 
-int CAboutDlg::DoModal() { return RunModal(*this); }
+int CAboutDlg::DoModal() {
+    return RunModal(*this);
+}

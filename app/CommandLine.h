@@ -6,9 +6,9 @@
 // The command line: an optional mesh file, and "--screenshot FILE.png" to
 // save the first drawn frame and quit.
 struct CommandLineInfo {
-    QString fileName;  // mesh file to open; empty: a new document
-    QString screenshotPath;  // empty: run interactively
-    QString error;  // non-empty: the command line cannot be carried out
+    QString fileName;       // mesh file to open; empty: a new document
+    QString screenshotPath; // empty: run interactively
+    QString error;          // non-empty: the command line cannot be carried out
 };
 
 // `arguments` without the program name (Qt's own options already removed).

@@ -13,7 +13,7 @@ int AverageCharWidth(const QFontMetrics& metrics) {
     const QString letters = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
     return (metrics.horizontalAdvance(letters) / 26 + 1) / 2;
 }
-}  // namespace
+} // namespace
 
 CDialogUnits::CDialogUnits(const QFont& font) {
     const QFontMetrics metrics(font);
@@ -21,9 +21,13 @@ CDialogUnits::CDialogUnits(const QFont& font) {
     m_baseY = std::max(1, metrics.height());
 }
 
-int CDialogUnits::X(int units) const { return (units * m_baseX + 2) / 4; }
+int CDialogUnits::X(int units) const {
+    return (units * m_baseX + 2) / 4;
+}
 
-int CDialogUnits::Y(int units) const { return (units * m_baseY + 4) / 8; }
+int CDialogUnits::Y(int units) const {
+    return (units * m_baseY + 4) / 8;
+}
 
 QRect CDialogUnits::Rect(int x, int y, int width, int height) const {
     return {X(x), Y(y), X(width), Y(height)};

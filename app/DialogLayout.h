@@ -18,8 +18,8 @@ public:
     QRect Rect(int x, int y, int width, int height) const;
 
 private:
-    int m_baseX;  // average character width, px
-    int m_baseY;  // character height, px
+    int m_baseX; // average character width, px
+    int m_baseY; // character height, px
 };
 
 // The dialog font of a resource: "MS Sans Serif" at the given size, or the

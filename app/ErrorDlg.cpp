@@ -15,7 +15,7 @@ QLabel* AddStatic(QWidget* dialog, const CDialogUnits& du, int id, const QString
     label->setGeometry(du.Rect(7, y, 173, 11));
     return label;
 }
-}  // namespace
+} // namespace
 
 CErrorDlg::CErrorDlg(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Error"));

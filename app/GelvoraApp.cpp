@@ -28,11 +28,13 @@ int ReportDialogOnStderr(QDialog& dialog) {
     return QDialog::Accepted;
 }
 
-}  // namespace
+} // namespace
 
 CGelvoraApp::CGelvoraApp() = default;
 
-CGelvoraApp::~CGelvoraApp() { ExitInstance(); }
+CGelvoraApp::~CGelvoraApp() {
+    ExitInstance();
+}
 
 bool CGelvoraApp::InitInstance(const QStringList& arguments) {
     m_started = true;

@@ -24,7 +24,7 @@ public:
     static constexpr const char* kAppName = "Gelvora";
 
     CGelvoraApp();
-    ~CGelvoraApp() override;  // ExitInstance if it has not run
+    ~CGelvoraApp() override; // ExitInstance if it has not run
 
     // Start-up: settings, recent files, document/frame/view, the command line
     // (arguments without the program name), then shows the frame. False when
@@ -62,6 +62,6 @@ private:
     CommandLineInfo m_commandLine;
     std::unique_ptr<CGelvoraDoc> m_document;
     std::unique_ptr<CMainFrame> m_frame;
-    CGelvoraView* m_view = nullptr;  // owned by m_frame
+    CGelvoraView* m_view = nullptr; // owned by m_frame
     bool m_started = false;
 };

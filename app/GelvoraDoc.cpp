@@ -34,7 +34,7 @@ bool CGelvoraDoc::OpenDocument(const QString& path) {
     if (!m_view || !CanOpenForReading(path)) {
         return false;
     }
-    m_view->StopWorker();  // the mesh is about to be replaced
+    m_view->StopWorker(); // the mesh is about to be replaced
 
     const SimulationParameters parameters = m_view->m_parameters;
     int error = Ok;
@@ -43,11 +43,11 @@ bool CGelvoraDoc::OpenDocument(const QString& path) {
     bool outOfMemory = false;
     {
         std::lock_guard lock(m_view->m_meshMutex);
-        m_view->m_mesh.reset();  // gone before the new file is read
+        m_view->m_mesh.reset(); // gone before the new file is read
         try {
             m_view->m_mesh = std::make_unique<CMesh>(QFile::encodeName(path).toStdString(),
-                                                     parameters.springConstant,
-                                                     parameters.damping, parameters.preTension);
+                                                     parameters.springConstant, parameters.damping,
+                                                     parameters.preTension);
             error = m_view->m_mesh->m_error;
             errorLine = m_view->m_mesh->m_errorLine;
             errorMessage = QString::fromUtf8(m_view->m_mesh->ErrorMessage());
@@ -63,14 +63,16 @@ bool CGelvoraDoc::OpenDocument(const QString& path) {
     m_view->update();
 
     if (outOfMemory) {
-        ShowMessage(m_view, res::QtString(res::IDS_FILE_NO_MEMORY).arg(QDir::toNativeSeparators(path)));
+        ShowMessage(m_view,
+                    res::QtString(res::IDS_FILE_NO_MEMORY).arg(QDir::toNativeSeparators(path)));
         return false;
     }
     if (error != Ok) {
         CErrorDlg dialog(m_view);
         dialog.m_functionText = QString::asprintf("%s", "Function: File Open");
         dialog.m_lineText = QString::asprintf("line: %ld", errorLine);
-        dialog.m_errorText = QString::asprintf("error: %d, %s", error, errorMessage.toUtf8().constData());
+        dialog.m_errorText =
+            QString::asprintf("error: %d, %s", error, errorMessage.toUtf8().constData());
         dialog.DoModal();
     }
     return true;

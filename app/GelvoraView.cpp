@@ -20,7 +20,7 @@ namespace {
 // Longer than the frame throttle's interval (0.1 s), ms.
 constexpr int kThrottlePauseMs = 120;
 constexpr int kGrabTimeoutMs = 5000;
-}  // namespace
+} // namespace
 
 void CGelvoraView::OnPropagate() {
     if (StartPropagation() == StartResult::ThreadFailed) {
@@ -28,7 +28,9 @@ void CGelvoraView::OnPropagate() {
     }
 }
 
-void CGelvoraView::OnStop() { StopPropagation(); }
+void CGelvoraView::OnStop() {
+    StopPropagation();
+}
 
 void CGelvoraView::OnClearForces() {
     std::lock_guard lock(m_meshMutex);
@@ -46,7 +48,7 @@ void CGelvoraView::OnInitLattice() {
     bool outOfMemory = false;
     {
         std::lock_guard lock(m_meshMutex);
-        m_mesh.reset();  // the old mesh and its display lists go first
+        m_mesh.reset(); // the old mesh and its display lists go first
         try {
             m_mesh = NewLattice();
         } catch (const std::bad_alloc&) {
@@ -87,7 +89,7 @@ void CGelvoraView::PropagationPass() {
     if (m_mesh) {
         m_mesh->StepWithFloor(timeIncrement, minNodeForce, kFloorHeight);
     }
-    m_simulationTime += timeIncrement;  // single precision, as shown
+    m_simulationTime += timeIncrement; // single precision, as shown
     m_dirty = true;
 }
 

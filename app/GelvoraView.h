@@ -24,7 +24,7 @@ public:
     static constexpr float kFloorHeight = -2.0f;
 
     explicit CGelvoraView(QWidget* parent = nullptr);
-    ~CGelvoraView() override;  // StopWorker before anything of the scene is released
+    ~CGelvoraView() override; // StopWorker before anything of the scene is released
 
     // The document whose OpenDocument replaces this view's mesh (not owned).
     void SetDocument(CGelvoraDoc* document) { m_document = document; }
@@ -50,7 +50,8 @@ public slots:
 
     // 32771: parameter dialog, then rebuild or re-parameterise (ViewParameterCommands.cpp).
     void OnSetParameters();
-    // 32773: force-vector dialog, then force and fixed flag of one node (ViewParameterCommands.cpp).
+    // 32773: force-vector dialog, then force and fixed flag of one node
+    // (ViewParameterCommands.cpp).
     void OnSetForceVector();
     // 32786..32789: the demonstrations (ViewDemoCommands.cpp).
     void OnDemoRotation();

@@ -17,7 +17,9 @@
 
 namespace {
 
-QString FromUtf8(const char* text) { return QString::fromUtf8(text); }
+QString FromUtf8(const char* text) {
+    return QString::fromUtf8(text);
+}
 
 QAction* FindById(const QList<QAction*>& actions, int id) {
     for (QAction* action : actions) {
@@ -28,12 +30,12 @@ QAction* FindById(const QList<QAction*>& actions, int id) {
     return nullptr;
 }
 
-}  // namespace
+} // namespace
 
 CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
     res::InitResources();
     setWindowIcon(QIcon(QString::fromLatin1(res::kAppIcon32)));
-    setContextMenuPolicy(Qt::NoContextMenu);  // the View menu shows and hides the toolbar
+    setContextMenuPolicy(Qt::NoContextMenu); // the View menu shows and hides the toolbar
     setDockNestingEnabled(false);
     CreateMenu();
     CreateAccelerators();
@@ -121,7 +123,9 @@ void CMainFrame::CreateToolBar() {
     connect(m_toolBar->toggleViewAction(), &QAction::toggled, toggle, &QAction::setChecked);
 }
 
-void CMainFrame::OnViewToolbar(bool show) { m_toolBar->setVisible(show); }
+void CMainFrame::OnViewToolbar(bool show) {
+    m_toolBar->setVisible(show);
+}
 
 void CMainFrame::SetView(CGelvoraView* view) {
     m_view = view;
@@ -154,9 +158,9 @@ void CMainFrame::SetRecentFiles(const QStringList& files) {
     m_recentPlaceholder->setVisible(files.isEmpty());
     for (int i = 0; i < files.size() && res::ID_FILE_MRU_FILE1 + i <= res::ID_FILE_MRU_LAST; ++i) {
         const int id = res::ID_FILE_MRU_FILE1 + i;
-        QAction* action =
-            NewCommandAction(id, QStringLiteral("&%1 %2").arg(i + 1).arg(QDir::toNativeSeparators(files[i])),
-                             m_fileMenu);
+        QAction* action = NewCommandAction(
+            id, QStringLiteral("&%1 %2").arg(i + 1).arg(QDir::toNativeSeparators(files[i])),
+            m_fileMenu);
         m_fileMenu->insertAction(m_recentPlaceholder, action);
         m_recentActions.append(action);
     }
@@ -173,7 +177,9 @@ QAction* CMainFrame::MenuAction(int id) const {
     return nullptr;
 }
 
-QAction* CMainFrame::ToolbarAction(int id) const { return FindById(m_toolBar->actions(), id); }
+QAction* CMainFrame::ToolbarAction(int id) const {
+    return FindById(m_toolBar->actions(), id);
+}
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
     if (m_view) {

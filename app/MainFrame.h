@@ -56,7 +56,7 @@ private:
     CGelvoraView* m_view = nullptr;
     QToolBar* m_toolBar = nullptr;
     QMenu* m_fileMenu = nullptr;
-    QAction* m_recentPlaceholder = nullptr;  // "Recent File", grayed; shown while the list is empty
+    QAction* m_recentPlaceholder = nullptr; // "Recent File", grayed; shown while the list is empty
     QList<QAction*> m_recentActions;
     QList<QAction*> m_accelerators;
     std::map<int, CommandHandler> m_handlers;

@@ -13,7 +13,7 @@ ModalRunner& Runner() {
     static ModalRunner runner;
     return runner;
 }
-}  // namespace
+} // namespace
 
 int RunModal(QDialog& dialog) {
     if (Runner()) {
@@ -22,7 +22,9 @@ int RunModal(QDialog& dialog) {
     return dialog.exec();
 }
 
-void InstallModalRunner(ModalRunner runner) { Runner() = std::move(runner); }
+void InstallModalRunner(ModalRunner runner) {
+    Runner() = std::move(runner);
+}
 
 void ShowMessage(QWidget* parent, const QString& text, bool warning) {
     ShowCaptionedMessage(parent, res::QtString(res::IDS_APP_TITLE), text, warning);

@@ -19,8 +19,8 @@ class CPropagationControl {
 public:
     enum class StartResult {
         Started,
-        AlreadyRunning,  // m_running was set: nothing done
-        ThreadFailed,    // the thread could not be created; the control is idle
+        AlreadyRunning, // m_running was set: nothing done
+        ThreadFailed,   // the thread could not be created; the control is idle
     };
 
     CPropagationControl() = default;
@@ -47,8 +47,8 @@ public:
     // The worker thread's function; returns 0.
     static int PropagationWorker(CPropagationControl* control);
 
-    std::atomic<bool> m_running{false};  // the worker shall go on stepping
-    std::thread m_worker;  // from its start until it has ended and been joined
+    std::atomic<bool> m_running{false}; // the worker shall go on stepping
+    std::thread m_worker;               // from its start until it has ended and been joined
 
 protected:
     // One pass: parameters, time step, time and dirty flag, all under the
@@ -69,8 +69,8 @@ private:
     // Posts a repaint and waits until it is handled or m_running is cleared.
     void RepaintAndWait();
 
-    std::mutex m_waitMutex;  // guards m_handledTicket; pairs with m_wake
-    std::condition_variable m_wake;  // repaint handled, or a stop
-    std::uint64_t m_postedTicket = 0;  // worker thread only
+    std::mutex m_waitMutex;           // guards m_handledTicket; pairs with m_wake
+    std::condition_variable m_wake;   // repaint handled, or a stop
+    std::uint64_t m_postedTicket = 0; // worker thread only
     std::uint64_t m_handledTicket = 0;
 };

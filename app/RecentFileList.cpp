@@ -5,8 +5,10 @@
 #include <QSettings>
 
 namespace {
-QString EntryName(int number) { return QString::fromLatin1(CRecentFileList::kEntryFormat).arg(number); }
-}  // namespace
+QString EntryName(int number) {
+    return QString::fromLatin1(CRecentFileList::kEntryFormat).arg(number);
+}
+} // namespace
 
 CRecentFileList::CRecentFileList(int maxSize) : m_maxSize(maxSize) {}
 

@@ -2,10 +2,18 @@
 
 // The demonstrations of the Demos menu. Each leaves the worker stopped.
 
-void CGelvoraView::OnDemoRotation() { StopWorker(); }
+void CGelvoraView::OnDemoRotation() {
+    StopWorker();
+}
 
-void CGelvoraView::OnDemoCrash() { StopWorker(); }
+void CGelvoraView::OnDemoCrash() {
+    StopWorker();
+}
 
-void CGelvoraView::OnDemoFullGallBladder() { StopWorker(); }
+void CGelvoraView::OnDemoFullGallBladder() {
+    StopWorker();
+}
 
-void CGelvoraView::OnDemoEmptyGallBladder() { StopWorker(); }
+void CGelvoraView::OnDemoEmptyGallBladder() {
+    StopWorker();
+}

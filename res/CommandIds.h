@@ -8,7 +8,7 @@ namespace res {
 
 // Resource 128: menu, accelerators, toolbar, icon and document-type string.
 inline constexpr int IDR_MAINFRAME = 128;
-inline constexpr int IDR_DOCUMENT_ICON = 129;  // icon of the document type
+inline constexpr int IDR_DOCUMENT_ICON = 129; // icon of the document type
 
 // File commands.
 inline constexpr int ID_FILE_NEW = 57600;
@@ -16,7 +16,7 @@ inline constexpr int ID_FILE_OPEN = 57601;
 inline constexpr int ID_FILE_CLOSE = 57602;
 inline constexpr int ID_FILE_SAVE = 57603;
 inline constexpr int ID_FILE_SAVE_AS = 57604;
-inline constexpr int ID_FILE_MRU_FILE1 = 57616;  // recent files 57616..57631
+inline constexpr int ID_FILE_MRU_FILE1 = 57616; // recent files 57616..57631
 inline constexpr int ID_FILE_MRU_LAST = 57631;
 
 // Edit and pane commands: accelerators only, no handler.
@@ -67,7 +67,7 @@ inline constexpr int ID_SPEED_REALTIME = 32801;
 inline constexpr int ID_SPEED_FOUR = 32802;
 inline constexpr int ID_SPEED_SIXTEEN = 32803;
 inline constexpr int ID_SPEED_MAXIMUM = 32804;
-inline constexpr int ID_VIEW_SIMULATION_TOOLBAR = 32810;  // window id of the second toolbar
+inline constexpr int ID_VIEW_SIMULATION_TOOLBAR = 32810; // window id of the second toolbar
 
 // Dialogs.
 inline constexpr int IDD_ABOUTBOX = 100;
@@ -78,7 +78,7 @@ inline constexpr int IDD_ERROR = 134;
 // Standard buttons.
 inline constexpr int IDOK = 1;
 inline constexpr int IDCANCEL = 2;
-inline constexpr int IDC_DEFAULTS = 3;  // "Standardwerte" of dialog 130
+inline constexpr int IDC_DEFAULTS = 3; // "Standardwerte" of dialog 130
 
 // Controls of the parameter dialog 130.
 inline constexpr int IDC_PARAM_DIAGONAL = 1001;
@@ -120,10 +120,10 @@ inline constexpr int ID_INDICATOR_OVR = 59140;
 inline constexpr int ID_INDICATOR_REC = 59141;
 
 // The platform's own texts (file dialog, file errors, document name), 61184 upward.
-inline constexpr int IDS_UNTITLED = 61184;  // "Unbenannt"
+inline constexpr int IDS_UNTITLED = 61184;         // "Unbenannt"
 inline constexpr int IDS_OPEN_FILE_TITLE = 61185;  // "Öffnen"
-inline constexpr int IDS_ALL_FILES_FILTER = 61186;  // "Alle Dateien (*.*)"
-inline constexpr int IDS_FILE_NOT_FOUND = 61187;  // "%1 wurde nicht gefunden."
+inline constexpr int IDS_ALL_FILES_FILTER = 61186; // "Alle Dateien (*.*)"
+inline constexpr int IDS_FILE_NOT_FOUND = 61187;   // "%1 wurde nicht gefunden."
 inline constexpr int IDS_FILE_NOT_OPENED = 61188;  // a file that exists but cannot be read
 
-}  // namespace res
+} // namespace res

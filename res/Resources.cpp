@@ -41,12 +41,12 @@ constexpr std::array kMenu = {
 };
 
 constexpr std::array kAccelerators = {
-    Accelerator{"Ctrl+N", ID_FILE_NEW},       Accelerator{"Ctrl+O", ID_FILE_OPEN},
-    Accelerator{"Ctrl+S", ID_FILE_SAVE},      Accelerator{"Ctrl+Z", ID_EDIT_UNDO},
+    Accelerator{"Ctrl+N", ID_FILE_NEW},         Accelerator{"Ctrl+O", ID_FILE_OPEN},
+    Accelerator{"Ctrl+S", ID_FILE_SAVE},        Accelerator{"Ctrl+Z", ID_EDIT_UNDO},
     Accelerator{"Alt+Backspace", ID_EDIT_UNDO}, Accelerator{"Ctrl+X", ID_EDIT_CUT},
-    Accelerator{"Shift+Del", ID_EDIT_CUT},    Accelerator{"Ctrl+C", ID_EDIT_COPY},
-    Accelerator{"Ctrl+Ins", ID_EDIT_COPY},    Accelerator{"Ctrl+V", ID_EDIT_PASTE},
-    Accelerator{"Shift+Ins", ID_EDIT_PASTE},  Accelerator{"F6", ID_NEXT_PANE},
+    Accelerator{"Shift+Del", ID_EDIT_CUT},      Accelerator{"Ctrl+C", ID_EDIT_COPY},
+    Accelerator{"Ctrl+Ins", ID_EDIT_COPY},      Accelerator{"Ctrl+V", ID_EDIT_PASTE},
+    Accelerator{"Shift+Ins", ID_EDIT_PASTE},    Accelerator{"F6", ID_NEXT_PANE},
     Accelerator{"Shift+F6", ID_PREV_PANE},
 };
 
@@ -59,10 +59,16 @@ constexpr std::array kToolbar = {
     ToolbarButton{ID_CLEAR_FORCES, ":/res/images/toolbar_clear_forces.png"},
 };
 
-}  // namespace
+} // namespace
 
-std::span<const MenuPopup> MainMenu() { return kMenu; }
-std::span<const Accelerator> MainAccelerators() { return kAccelerators; }
-std::span<const ToolbarButton> MainToolbar() { return kToolbar; }
+std::span<const MenuPopup> MainMenu() {
+    return kMenu;
+}
+std::span<const Accelerator> MainAccelerators() {
+    return kAccelerators;
+}
+std::span<const ToolbarButton> MainToolbar() {
+    return kToolbar;
+}
 
-}  // namespace res
+} // namespace res

@@ -17,12 +17,12 @@ struct MenuItem {
 
 struct MenuPopup {
     const char* text;
-    bool grayed;  // the popup itself cannot be opened
+    bool grayed; // the popup itself cannot be opened
     std::span<const MenuItem> items;
 };
 
 struct Accelerator {
-    const char* key;  // Qt portable key text, for example "Ctrl+N" or "Shift+Del"
+    const char* key; // Qt portable key text, for example "Ctrl+N" or "Shift+Del"
     int id;
 };
 
@@ -46,4 +46,4 @@ inline constexpr const char* kAppIcon32 = ":/res/images/gelvora_32.png";
 inline constexpr const char* kAppIcon48 = ":/res/images/gelvora_48.png";
 inline constexpr const char* kDocumentIcon = ":/res/images/document_32.png";
 
-}  // namespace res
+} // namespace res

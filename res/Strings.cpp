@@ -49,7 +49,8 @@ constexpr std::array kTable = {
     StringRow{ID_FILE_OPEN, "Öffnet ein bestehendes Dokument.\nÖffnen"},
     StringRow{ID_FILE_CLOSE, "Schließt das aktive Dokument.\nSchließen"},
     StringRow{ID_FILE_SAVE, "Speichert das aktive Dokument.\nSpeichern"},
-    StringRow{ID_FILE_SAVE_AS, "Speichert das aktive Dokument unter einem neuen Namen.\nSpeichern unter"},
+    StringRow{ID_FILE_SAVE_AS,
+              "Speichert das aktive Dokument unter einem neuen Namen.\nSpeichern unter"},
     StringRow{ID_FILE_MRU_FILE1 + 0, kRecentFilePrompt},
     StringRow{ID_FILE_MRU_FILE1 + 1, kRecentFilePrompt},
     StringRow{ID_FILE_MRU_FILE1 + 2, kRecentFilePrompt},
@@ -76,8 +77,11 @@ constexpr std::array kTable = {
     StringRow{ID_EDIT_REPLACE, "Ersetzt einen Text durch einen anderen.\nErsetzen"},
     StringRow{ID_EDIT_SELECT_ALL, "Markiert das gesamte Dokument.\nAlles markieren"},
     StringRow{ID_EDIT_UNDO, "Macht die letzte Aktion rückgängig.\nRückgängig"},
-    StringRow{ID_EDIT_REDO, "Stellt die zuletzt rückgängig gemachte Aktion wieder her.\nWiederherstellen"},
-    StringRow{ID_EDIT_PASTE_SPECIAL, "Fügt den Inhalt der Zwischenablage in einem wählbaren Format ein.\nInhalte einfügen"},
+    StringRow{ID_EDIT_REDO,
+              "Stellt die zuletzt rückgängig gemachte Aktion wieder her.\nWiederherstellen"},
+    StringRow{
+        ID_EDIT_PASTE_SPECIAL,
+        "Fügt den Inhalt der Zwischenablage in einem wählbaren Format ein.\nInhalte einfügen"},
     StringRow{ID_APP_ABOUT, "Zeigt Programminformationen an.\nInfo"},
     StringRow{ID_APP_EXIT, "Beendet die Anwendung.\nBeenden"},
     StringRow{ID_NEXT_PANE, "Wechselt zum nächsten Fensterausschnitt.\nNächster Ausschnitt"},
@@ -88,7 +92,8 @@ constexpr std::array kTable = {
     StringRow{ID_INDICATOR_SCRL, "RF"},
     StringRow{ID_INDICATOR_OVR, "ÜB"},
     StringRow{ID_INDICATOR_REC, "MA"},
-    StringRow{ID_VIEW_TOOLBAR, "Blendet die Symbolleiste ein oder aus.\nSymbolleiste ein-/ausschalten"},
+    StringRow{ID_VIEW_TOOLBAR,
+              "Blendet die Symbolleiste ein oder aus.\nSymbolleiste ein-/ausschalten"},
     StringRow{IDS_UNTITLED, "Unbenannt"},
     StringRow{IDS_OPEN_FILE_TITLE, "Öffnen"},
     StringRow{IDS_ALL_FILES_FILTER, "Alle Dateien (*.*)"},
@@ -110,14 +115,16 @@ QString ToQString(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-}  // namespace
+} // namespace
 
 std::string_view ResourceString(int id) {
     const StringRow* row = Find(id);
     return row ? row->text : std::string_view{};
 }
 
-bool HasResourceString(int id) { return Find(id) != nullptr; }
+bool HasResourceString(int id) {
+    return Find(id) != nullptr;
+}
 
 std::string_view PromptOf(int id) {
     const std::string_view text = ResourceString(id);
@@ -142,8 +149,12 @@ std::string_view DocumentTypeField(int index) {
     return rest.substr(0, rest.find('\n'));
 }
 
-QString QtString(int id) { return ToQString(ResourceString(id)); }
+QString QtString(int id) {
+    return ToQString(ResourceString(id));
+}
 
-QString QtToolTip(int id) { return ToQString(ToolTipOf(id)); }
+QString QtToolTip(int id) {
+    return ToQString(ToolTipOf(id));
+}
 
-}  // namespace res
+} // namespace res
