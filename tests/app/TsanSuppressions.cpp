@@ -5,4 +5,6 @@
 // to it, so memory handed from one thread to another through them would look
 // unsynchronised. Calls made from inside uninstrumented libraries are
 // therefore not tracked; every access made by our own code still is.
-extern "C" const char* __tsan_default_options() { return "ignore_noninstrumented_modules=1"; }
+extern "C" const char* __tsan_default_options() {
+    return "ignore_noninstrumented_modules=1";
+}
