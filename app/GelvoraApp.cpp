@@ -15,6 +15,7 @@
 #include <QFileSystemModel>
 #include <QSettings>
 #include <cstdio>
+#include <iterator>
 
 namespace {
 
@@ -110,6 +111,15 @@ void CGelvoraApp::WireCommands() {
                             [view] { view->OnDemoFullGallBladder(); });
     frame.SetCommandHandler(res::ID_DEMO_EMPTY_GALL_BLADDER,
                             [view] { view->OnDemoEmptyGallBladder(); });
+
+    // The speed choices, slowest first, in the order of the toolbar.
+    const int speedIds[] = {res::ID_SPEED_QUARTER, res::ID_SPEED_REALTIME, res::ID_SPEED_FOUR,
+                            res::ID_SPEED_SIXTEEN, res::ID_SPEED_MAXIMUM};
+    static_assert(std::size(speedIds) == kAllSpeeds.size());
+    for (std::size_t i = 0; i < kAllSpeeds.size(); ++i) {
+        const PropagationSpeed speed = kAllSpeeds[i];
+        frame.SetCommandHandler(speedIds[i], [view, speed] { view->SetPropagationSpeed(speed); });
+    }
 }
 
 void CGelvoraApp::ExitInstance() {

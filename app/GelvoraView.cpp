@@ -7,9 +7,12 @@
 #include <QElapsedTimer>
 #include <QMetaObject>
 #include <QThread>
+#include <cmath>
 #include <new>
 
-CGelvoraView::CGelvoraView(QWidget* parent) : CSceneView(parent) {}
+CGelvoraView::CGelvoraView(QWidget* parent) : CSceneView(parent) {
+    SetSpeed(SpeedFactor(m_speed));
+}
 
 CGelvoraView::~CGelvoraView() {
     // The worker steps m_mesh: it must be gone before the scene is released.
@@ -81,16 +84,51 @@ std::unique_ptr<CMesh> CGelvoraView::NewLattice() const {
     return mesh;
 }
 
-void CGelvoraView::PropagationPass() {
+CPropagationControl::PassResult CGelvoraView::PropagationPass() {
     std::lock_guard lock(m_meshMutex);
     // Read afresh each pass: the parameter dialog may have changed them.
     const float timeIncrement = m_parameters.timeIncrement;
     const float minNodeForce = m_parameters.minNodeForce;
+    bool stable = true;
     if (m_mesh) {
         m_mesh->StepWithFloor(timeIncrement, minNodeForce, kFloorHeight);
+        stable = IsMeshFinite(*m_mesh);
     }
     m_simulationTime += timeIncrement; // single precision, as shown
-    m_dirty = true;
+    if (stable) {
+        m_dirty = true; // an unstable mesh is not drawn: the last frame stays
+    }
+    return {timeIncrement, stable};
+}
+
+bool CGelvoraView::IsMeshFinite(const CMesh& mesh) {
+    const CNode* nodes = mesh.Nodes();
+    for (std::int32_t n = 0; n < mesh.m_nodeCount; ++n) {
+        const CVector& position = nodes[n].m_position;
+        const CVector& velocity = nodes[n].m_velocity;
+        for (int i = 0; i < position.Count(); ++i) {
+            if (!std::isfinite(position[i])) {
+                return false;
+            }
+        }
+        for (int i = 0; i < velocity.Count(); ++i) {
+            if (!std::isfinite(velocity[i])) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+void CGelvoraView::SetPropagationSpeed(PropagationSpeed speed) {
+    m_speed = speed;
+    SetSpeed(SpeedFactor(speed));
+}
+
+void CGelvoraView::OnUnstable() {
+    QMetaObject::invokeMethod(
+        this, [this] { ShowMessage(this, res::QtString(res::IDS_UNSTABLE)); },
+        Qt::QueuedConnection);
 }
 
 void CGelvoraView::PostRepaint(std::uint64_t ticket) {

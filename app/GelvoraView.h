@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/PropagationControl.h"
+#include "app/PropagationSpeed.h"
 #include "render/SceneView.h"
 
 #include <QImage>
@@ -34,6 +35,13 @@ public:
     // lattice (no nodes), or none if even that cannot be made.
     static std::unique_ptr<CMesh> EmptyMesh(float nodeMass) noexcept;
 
+    // The pace of Propagate; Echtzeit at first, kept in memory only.
+    void SetPropagationSpeed(PropagationSpeed speed);
+    PropagationSpeed GetPropagationSpeed() const { return m_speed; }
+
+    // True when every node's position and velocity is finite. Caller holds m_meshMutex.
+    static bool IsMeshFinite(const CMesh& mesh);
+
     // Draws one frame (waiting out the frame throttle) and returns it; a null
     // image when no frame could be drawn within a few seconds.
     QImage GrabFrame();
@@ -60,12 +68,15 @@ public slots:
     void OnDemoEmptyGallBladder();
 
 protected:
-    void PropagationPass() override;
+    PassResult PropagationPass() override;
     void PostRepaint(std::uint64_t ticket) override;
+    // Tells the user, on the window thread, that the simulation has become unstable.
+    void OnUnstable() override;
 
     // Builds the lattice of m_parameters; throws std::bad_alloc when memory runs out.
     virtual std::unique_ptr<CMesh> NewLattice() const;
 
 private:
     CGelvoraDoc* m_document = nullptr;
+    PropagationSpeed m_speed = kDefaultSpeed;
 };

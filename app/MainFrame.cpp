@@ -7,6 +7,7 @@
 #include "res/Strings.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QCloseEvent>
 #include <QDir>
 #include <QIcon>
@@ -40,6 +41,7 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
     CreateMenu();
     CreateAccelerators();
     CreateToolBar();
+    CreateSimulationToolBar();
     UpdateFrameTitle(res::QtString(res::IDS_UNTITLED));
 }
 
@@ -121,6 +123,44 @@ void CMainFrame::CreateToolBar() {
 
     QAction* toggle = MenuAction(res::ID_VIEW_TOOLBAR);
     connect(m_toolBar->toggleViewAction(), &QAction::toggled, toggle, &QAction::setChecked);
+}
+
+void CMainFrame::CreateSimulationToolBar() {
+    m_simulationToolBar = new QToolBar(QStringLiteral("Simulation"), this);
+    m_simulationToolBar->setObjectName(
+        QStringLiteral("toolbar%1").arg(res::ID_VIEW_SIMULATION_TOOLBAR));
+    m_simulationToolBar->setIconSize(QSize(res::kToolbarImageWidth, res::kToolbarImageHeight));
+    m_simulationToolBar->setMovable(true);
+    m_simulationToolBar->setFloatable(true);
+    m_simulationToolBar->setAllowedAreas(Qt::AllToolBarAreas);
+    for (const res::ToolbarButton& button : res::SimulationToolbar()) {
+        QAction* action =
+            NewCommandAction(button.id, res::QtToolTip(button.id), m_simulationToolBar);
+        action->setIcon(QIcon(FromUtf8(button.image)));
+        m_simulationToolBar->addAction(action);
+    }
+    m_simulationToolBar->addSeparator();
+
+    auto* speeds = new QActionGroup(m_simulationToolBar);
+    speeds->setExclusive(true);
+    for (const res::SpeedButton& button : res::SpeedButtons()) {
+        QAction* action = NewCommandAction(button.id, FromUtf8(button.label), speeds);
+        action->setCheckable(true);
+        action->setToolTip(res::QtToolTip(button.id));
+        action->setShortcut(QKeySequence(FromUtf8(button.key), QKeySequence::PortableText));
+        action->setShortcutContext(Qt::WindowShortcut);
+        m_simulationToolBar->addAction(action);
+        addAction(action); // the keys work also while the toolbar is hidden
+        m_speedActions.append(action);
+    }
+    CheckSpeed(res::ID_SPEED_REALTIME);
+    addToolBar(Qt::TopToolBarArea, m_simulationToolBar);
+}
+
+void CMainFrame::CheckSpeed(int id) {
+    if (QAction* action = FindById(m_speedActions, id)) {
+        action->setChecked(true);
+    }
 }
 
 void CMainFrame::OnViewToolbar(bool show) {

@@ -41,6 +41,11 @@ public:
     QAction* ToolbarAction(int id) const;
     QList<QAction*> Accelerators() const { return m_accelerators; }
     QToolBar* ToolBar() const { return m_toolBar; }
+    // The second toolbar "Simulation" and its speed choices (slowest first).
+    QToolBar* SimulationToolBar() const { return m_simulationToolBar; }
+    QList<QAction*> SpeedActions() const { return m_speedActions; }
+    // Checks the speed choice of `id` without issuing its command.
+    void CheckSpeed(int id);
 
 protected:
     // Stops the worker before the window goes, so nothing steps a closed scene.
@@ -50,11 +55,14 @@ private:
     void CreateMenu();
     void CreateAccelerators();
     void CreateToolBar();
+    void CreateSimulationToolBar();
     QAction* NewCommandAction(int id, const QString& text, QObject* owner);
     void OnViewToolbar(bool show);
 
     CGelvoraView* m_view = nullptr;
     QToolBar* m_toolBar = nullptr;
+    QToolBar* m_simulationToolBar = nullptr;
+    QList<QAction*> m_speedActions;
     QMenu* m_fileMenu = nullptr;
     QAction* m_recentPlaceholder = nullptr; // "Recent File", grayed; shown while the list is empty
     QList<QAction*> m_recentActions;

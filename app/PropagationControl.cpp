@@ -1,6 +1,7 @@
 #include "app/PropagationControl.h"
 
 #include <system_error>
+#include <utility>
 
 CPropagationControl::~CPropagationControl() {
     // Normally the derived destructor has stopped the worker already.
@@ -42,6 +43,23 @@ void CPropagationControl::StopWorker() {
     }
 }
 
+void CPropagationControl::SetSpeed(double factor) {
+    {
+        std::lock_guard lock(m_waitMutex);
+        m_speedFactor.store(factor > 0.0 ? factor : 0.0);
+        ++m_speedGeneration;
+    }
+    m_wake.notify_all();
+}
+
+void CPropagationControl::SetClock(ClockFunction clock) {
+    m_clock = std::move(clock);
+}
+
+CPropagationControl::Clock::time_point CPropagationControl::Now() const {
+    return m_clock ? m_clock() : Clock::now();
+}
+
 std::thread CPropagationControl::LaunchWorker() {
     return std::thread(&CPropagationControl::PropagationWorker, this);
 }
@@ -52,9 +70,21 @@ int CPropagationControl::PropagationWorker(CPropagationControl* control) {
 }
 
 void CPropagationControl::RunWorkerLoop() {
+    CPacer pacer;
+    std::uint64_t speedGeneration = m_speedGeneration.load();
+    const double factor = m_speedFactor.load();
+    if (factor > 0.0) {
+        pacer.Restart(factor, Now());
+    }
     while (m_running.load()) {
-        PropagationPass();
+        const PassResult pass = PropagationPass();
+        if (!pass.stable) {
+            StopPropagation();
+            OnUnstable();
+            break;
+        }
         RepaintAndWait();
+        Pace(pacer, speedGeneration, pass.timeIncrement);
     }
 }
 
@@ -63,6 +93,26 @@ void CPropagationControl::RepaintAndWait() {
     PostRepaint(ticket);
     std::unique_lock lock(m_waitMutex);
     m_wake.wait(lock, [&] { return m_handledTicket >= ticket || !m_running.load(); });
+}
+
+void CPropagationControl::Pace(CPacer& pacer, std::uint64_t& speedGeneration, double increment) {
+    if (m_speedGeneration.load() != speedGeneration) {
+        // A new speed starts a new interval from now; nothing to wait for.
+        speedGeneration = m_speedGeneration.load();
+        const double factor = m_speedFactor.load();
+        pacer.Restart(factor, factor > 0.0 ? Now() : Clock::time_point{});
+        return;
+    }
+    if (!pacer.IsPaced()) {
+        return; // back to back: no clock, no wait
+    }
+    Clock::duration wait = pacer.AfterPass(increment, Now());
+    std::unique_lock lock(m_waitMutex);
+    while (wait > Clock::duration::zero() && m_running.load() &&
+           m_speedGeneration.load() == speedGeneration) {
+        m_wake.wait_for(lock, wait);
+        wait = pacer.WaitAt(Now());
+    }
 }
 
 void CPropagationControl::RepaintHandled(std::uint64_t ticket) {

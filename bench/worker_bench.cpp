@@ -20,9 +20,10 @@ public:
     std::atomic<long> passes{0};
 
 protected:
-    void PropagationPass() override {
-        CGelvoraView::PropagationPass();
+    PassResult PropagationPass() override {
+        const PassResult result = CGelvoraView::PropagationPass();
         ++passes;
+        return result;
     }
 };
 

@@ -59,6 +59,20 @@ constexpr std::array kToolbar = {
     ToolbarButton{ID_CLEAR_FORCES, ":/res/images/toolbar_clear_forces.png"},
 };
 
+constexpr std::array kSimulationToolbar = {
+    ToolbarButton{ID_SET_PARAMETERS, ":/res/images/toolbar_parameters.png"},
+    ToolbarButton{ID_SET_FORCE_VECTOR, ":/res/images/toolbar_force_vector.png"},
+    ToolbarButton{ID_INIT_LATTICE, ":/res/images/toolbar_init_lattice.png"},
+};
+
+constexpr std::array kSpeedButtons = {
+    SpeedButton{ID_SPEED_QUARTER, "¼×", "Ctrl+1"},
+    SpeedButton{ID_SPEED_REALTIME, "Echtzeit", "Ctrl+2"},
+    SpeedButton{ID_SPEED_FOUR, "4×", "Ctrl+3"},
+    SpeedButton{ID_SPEED_SIXTEEN, "16×", "Ctrl+4"},
+    SpeedButton{ID_SPEED_MAXIMUM, "Maximal", "Ctrl+5"},
+};
+
 } // namespace
 
 std::span<const MenuPopup> MainMenu() {
@@ -69,6 +83,12 @@ std::span<const Accelerator> MainAccelerators() {
 }
 std::span<const ToolbarButton> MainToolbar() {
     return kToolbar;
+}
+std::span<const ToolbarButton> SimulationToolbar() {
+    return kSimulationToolbar;
+}
+std::span<const SpeedButton> SpeedButtons() {
+    return kSpeedButtons;
 }
 
 } // namespace res

@@ -32,9 +32,21 @@ struct ToolbarButton {
     const char* image;
 };
 
+// A speed choice of the "Simulation" toolbar: a checkable text button with a key.
+struct SpeedButton {
+    int id;
+    const char* label; // button text
+    const char* key;   // Qt portable key text; none of them is in the accelerator table
+};
+
 std::span<const MenuPopup> MainMenu();
 std::span<const Accelerator> MainAccelerators();
 std::span<const ToolbarButton> MainToolbar();
+// The second toolbar "Simulation": the parameter, force-vector and lattice
+// commands, then (after a separator) the speed choices in SpeedButtons order.
+std::span<const ToolbarButton> SimulationToolbar();
+// Slowest first: 1/4, real time, 4, 16, maximal.
+std::span<const SpeedButton> SpeedButtons();
 
 // Toolbar buttons are 16 x 15 pixels.
 inline constexpr int kToolbarImageWidth = 16;

@@ -43,6 +43,18 @@ constexpr std::array kTable = {
     StringRow{ID_FIX_PLANE_XZ_BOTTOM, "\nxz-Ebene festsetzen (unten)"},
     StringRow{ID_FIX_PLANE_YZ_BOTTOM, "\nyz-Ebene festsetzen (unten)"},
     StringRow{ID_INIT_LATTICE, "\nGitter initialisieren"},
+    StringRow{
+        ID_SPEED_QUARTER,
+        "Die simulierte Zeit läuft mit einem Viertel der Uhrzeit.\nGeschwindigkeit ¼× (Strg+1)"},
+    StringRow{ID_SPEED_REALTIME, "Die simulierte Zeit läuft mit der Uhrzeit.\nEchtzeit (Strg+2)"},
+    StringRow{ID_SPEED_FOUR, "Die simulierte Zeit läuft viermal so schnell wie die "
+                             "Uhrzeit.\nGeschwindigkeit 4× (Strg+3)"},
+    StringRow{ID_SPEED_SIXTEEN, "Die simulierte Zeit läuft sechzehnmal so schnell wie die "
+                                "Uhrzeit.\nGeschwindigkeit 16× (Strg+4)"},
+    StringRow{ID_SPEED_MAXIMUM,
+              "Die Zeitschritte laufen ohne Pause so schnell wie möglich.\nMaximal (Strg+5)"},
+    StringRow{ID_VIEW_SIMULATION_TOOLBAR,
+              "Blendet die Leiste Simulation ein oder aus.\nSimulation"},
     StringRow{IDS_APP_TITLE, "Gelvora"},
     StringRow{IDS_IDLE_MESSAGE, "Bereit"},
     StringRow{ID_FILE_NEW, "Erstellt ein neues Dokument.\nNeu"},

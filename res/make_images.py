@@ -110,6 +110,37 @@ def clear_forces():
     return img
 
 
+def parameters():
+    img = Image(16, 15)
+    # Three sliders.
+    for row, knob in ((3, 10), (7, 5), (11, 8)):
+        img.line(2, row, 13, row, GREY)
+        img.rect(knob - 1, row - 2, knob + 1, row + 2, NAVY)
+    return img
+
+
+def force_vector():
+    img = Image(16, 15)
+    img.line(3, 11, 12, 2, GREEN)
+    img.line(4, 11, 13, 2, GREEN)
+    img.line(9, 2, 13, 2, GREEN)
+    img.line(13, 2, 13, 6, GREEN)
+    img.disc(3.5, 11.5, 2.5, YELLOW)
+    img.put(3, 11, OLIVE)
+    return img
+
+
+def init_lattice():
+    img = Image(16, 15)
+    for i in range(3):
+        img.line(2, 2 + 5 * i, 12, 2 + 5 * i, BLACK)
+        img.line(2 + 5 * i, 2, 2 + 5 * i, 12, BLACK)
+    for i in range(3):
+        for j in range(3):
+            img.rect(1 + 5 * i, 1 + 5 * j, 3 + 5 * i, 3 + 5 * j, SILVER)
+    return img
+
+
 def lattice_icon(size):
     img = Image(size, size)
     s = size / 32.0
@@ -160,6 +191,9 @@ def main():
         "toolbar_propagate.png": propagate(),
         "toolbar_stop.png": stop(),
         "toolbar_clear_forces.png": clear_forces(),
+        "toolbar_parameters.png": parameters(),
+        "toolbar_force_vector.png": force_vector(),
+        "toolbar_init_lattice.png": init_lattice(),
         "gelvora_16.png": lattice_icon(16),
         "gelvora_32.png": lattice_icon(32),
         "gelvora_48.png": lattice_icon(48),

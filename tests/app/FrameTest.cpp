@@ -15,6 +15,7 @@
 #include <QHelpEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSet>
 #include <QStatusBar>
 #include <QTest>
 #include <QToolBar>
@@ -209,6 +210,60 @@ private slots:
             QCOMPARE(shown, tips[i]);
         }
         QToolTip::hideText();
+    }
+
+    void simulationToolbarOffersTheSpeedChoice() {
+        Start();
+        QToolBar* toolBar = Frame()->SimulationToolBar();
+        QCOMPARE(toolBar->windowTitle(), QStringLiteral("Simulation"));
+        QVERIFY(toolBar->isMovable());
+        QCOMPARE(toolBar->allowedAreas(), Qt::AllToolBarAreas);
+        const QList<int> order = {32771, 32773, 32783, 0, 32800, 32801, 32802, 32803, 32804};
+        const QStringList labels = {"", "", "", "", "¼×", "Echtzeit", "4×", "16×", "Maximal"};
+        const QList<QAction*> actions = toolBar->actions();
+        QCOMPARE(actions.size(), order.size());
+        for (qsizetype i = 0; i < order.size(); ++i) {
+            if (order[i] == 0) {
+                QVERIFY(actions[i]->isSeparator());
+            } else {
+                QCOMPARE(actions[i]->data().toInt(), order[i]);
+            }
+            if (i > 3) {
+                QCOMPARE(actions[i]->text(), labels[i]);
+            }
+        }
+        QCOMPARE(actions[0]->toolTip(), QStringLiteral("Parameter einstellen"));
+        QCOMPARE(actions[2]->toolTip(), QStringLiteral("Gitter initialisieren"));
+
+        // Echtzeit is the default, in the frame and in the view.
+        QVERIFY(Frame()->SpeedActions()[1]->isChecked());
+        QCOMPARE(View()->GetPropagationSpeed(), PropagationSpeed::RealTime);
+
+        // The speed keys are Ctrl+1 to Ctrl+5 and none is an accelerator of table 128.
+        QSet<QKeySequence> acceleratorKeys;
+        for (QAction* accelerator : Frame()->Accelerators()) {
+            acceleratorKeys.insert(accelerator->shortcut());
+        }
+        const QList<QAction*> speeds = Frame()->SpeedActions();
+        for (qsizetype i = 0; i < speeds.size(); ++i) {
+            QCOMPARE(speeds[i]->shortcut(), QKeySequence(QStringLiteral("Ctrl+%1").arg(i + 1)));
+            QVERIFY(!acceleratorKeys.contains(speeds[i]->shortcut()));
+        }
+    }
+
+    void speedKeysChooseTheSpeedAlsoWithTheToolbarHidden() {
+        Start();
+        Activate();
+        QTest::keyClick(Frame(), Qt::Key_5, Qt::ControlModifier);
+        QCOMPARE(View()->GetPropagationSpeed(), PropagationSpeed::Maximum);
+        QVERIFY(Frame()->SpeedActions()[4]->isChecked());
+        QCOMPARE(View()->Speed(), 0.0);
+
+        Frame()->SimulationToolBar()->hide();
+        QTest::keyClick(Frame(), Qt::Key_1, Qt::ControlModifier);
+        QCOMPARE(View()->GetPropagationSpeed(), PropagationSpeed::Quarter);
+        QCOMPARE(View()->Speed(), 0.25);
+        QVERIFY(Frame()->SpeedActions()[0]->isChecked());
     }
 
     void toolbarMenuEntryHidesAndShowsTheToolbar() {

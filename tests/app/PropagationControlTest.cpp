@@ -34,6 +34,10 @@ public:
     std::atomic<int> mostInPass{0};
     std::atomic<bool> failLaunch{false};
     std::chrono::microseconds passDuration{0};
+    double increment = 0.1; // simulated seconds per pass
+    int unstableAtPass = 0; // > 0: that pass reports an unstable mesh
+    std::atomic<int> unstableReports{0};
+    std::atomic<int> repaints{0};
 
     // Serves the oldest pending repaint; false when none is pending.
     bool ServeOneRepaint() {
@@ -56,7 +60,7 @@ public:
     }
 
 protected:
-    void PropagationPass() override {
+    PassResult PropagationPass() override {
         const int now = ++inPass;
         int most = mostInPass.load();
         while (now > most && !mostInPass.compare_exchange_weak(most, now)) {
@@ -65,10 +69,14 @@ protected:
             std::this_thread::sleep_for(passDuration);
         }
         --inPass;
-        ++passes;
+        const int done = ++passes;
+        return {increment, done != unstableAtPass};
     }
 
+    void OnUnstable() override { ++unstableReports; }
+
     void PostRepaint(std::uint64_t ticket) override {
+        ++repaints;
         if (m_repaints == Repaints::Immediate) {
             RepaintHandled(ticket);
             return;
@@ -195,6 +203,96 @@ TEST(PropagationControl, ThreadThatCannotBeCreatedLeavesTheControlIdle) {
     EXPECT_EQ(control.StartPropagation(), CPropagationControl::StartResult::Started);
     EXPECT_TRUE(WaitUntil([&] { return control.passes > 0; }));
     control.StopWorker();
+}
+
+} // namespace
+
+namespace {
+
+// A clock that moves only when the test moves it, and counts its readings.
+struct FakeClock {
+    std::atomic<std::int64_t> nowNs{1'000'000'000'000};
+    std::atomic<int> readings{0};
+
+    CPropagationControl::ClockFunction Function() {
+        return [this] {
+            ++readings;
+            return CPropagationControl::Clock::time_point{std::chrono::nanoseconds(nowNs.load())};
+        };
+    }
+    void Advance(std::chrono::nanoseconds step) { nowNs += step.count(); }
+};
+
+TEST(PropagationPacing, StopDuringAPacingWaitEndsTheWorkerAtOnce) {
+    FakeClock clock;
+    FakePropagation control;
+    control.SetClock(clock.Function());
+    control.SetSpeed(0.25);
+    control.increment = 10.0; // each pass is due 40 s after the previous one
+    control.StartPropagation();
+    ASSERT_TRUE(WaitUntil([&] { return control.repaints == 1; }));
+    std::this_thread::sleep_for(20ms); // well inside the 40 s wait
+
+    const auto start = std::chrono::steady_clock::now();
+    control.StopWorker();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
+    EXPECT_EQ(control.passes, 1);
+    EXPECT_FALSE(control.HasWorker());
+}
+
+TEST(PropagationPacing, PassesWaitForTheirSimulatedTimeToBeDue) {
+    FakeClock clock;
+    FakePropagation control;
+    control.SetClock(clock.Function());
+    control.SetSpeed(1.0);
+    control.increment = 0.1;
+    control.StartPropagation();
+    ASSERT_TRUE(WaitUntil([&] { return control.passes == 1; }));
+    std::this_thread::sleep_for(200ms);
+    EXPECT_EQ(control.passes, 1); // the clock has not moved: pass 2 is not due
+
+    // At 0.35 s the passes due at 0.1, 0.2 and 0.3 s run, and no more.
+    clock.Advance(350ms);
+    ASSERT_TRUE(WaitUntil([&] { return control.passes == 4; }));
+    std::this_thread::sleep_for(200ms);
+    EXPECT_EQ(control.passes, 4);
+    control.StopWorker();
+}
+
+TEST(PropagationPacing, ASpeedChangeWakesAWaitingWorker) {
+    FakeClock clock;
+    FakePropagation control;
+    control.SetClock(clock.Function());
+    control.SetSpeed(0.25);
+    control.increment = 10.0;
+    control.StartPropagation();
+    ASSERT_TRUE(WaitUntil([&] { return control.passes == 1; }));
+    control.SetSpeed(0.0); // Maximal: back to back from now on
+    EXPECT_TRUE(WaitUntil([&] { return control.passes >= 20; }));
+    control.StopWorker();
+}
+
+TEST(PropagationPacing, MaximalNeverReadsTheClock) {
+    FakeClock clock;
+    FakePropagation control;
+    control.SetClock(clock.Function());
+    control.SetSpeed(0.0);
+    control.StartPropagation();
+    ASSERT_TRUE(WaitUntil([&] { return control.passes >= 50; }));
+    control.StopWorker();
+    EXPECT_EQ(clock.readings, 0);
+    EXPECT_EQ(control.repaints, control.passes); // one repaint per pass, as unpaced
+}
+
+TEST(PropagationInstability, AnUnstablePassEndsTheWorkerWithoutARepaint) {
+    FakePropagation control;
+    control.unstableAtPass = 3;
+    control.StartPropagation();
+    ASSERT_TRUE(WaitUntil([&] { return !control.IsRunning(); }));
+    control.StopWorker();
+    EXPECT_EQ(control.passes, 3);
+    EXPECT_EQ(control.repaints, 2); // the unstable pass asks for no picture
+    EXPECT_EQ(control.unstableReports, 1);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "app/GelvoraView.h"
 #include "app/MainFrame.h"
 
+#include <QElapsedTimer>
 #include <QTest>
 #include <atomic>
 #include <cmath>
@@ -23,6 +24,8 @@ constexpr int kPatienceMs = 10000;
 // The real view, with counters around the worker's pass and thread start.
 class ProbeView : public CGelvoraView {
 public:
+    // Back to back unless a test chooses a paced speed.
+    ProbeView() { SetPropagationSpeed(PropagationSpeed::Maximum); }
     ~ProbeView() override { StopWorker(); }
 
     std::atomic<int> passes{0};
@@ -39,17 +42,18 @@ public:
     }
 
 protected:
-    void PropagationPass() override {
+    PassResult PropagationPass() override {
         const int now = ++inPass;
         int most = mostInPass.load();
         while (now > most && !mostInPass.compare_exchange_weak(most, now)) {
         }
-        CGelvoraView::PropagationPass();
+        const PassResult result = CGelvoraView::PropagationPass();
         --inPass;
         const int done = ++passes;
         if (stopAfter > 0 && done >= stopAfter) {
             StopPropagation();
         }
+        return result;
     }
 
     std::thread LaunchWorker() override {
@@ -240,7 +244,7 @@ private slots:
         QVERIFY(QTest::qWaitFor(
             [&] {
                 std::lock_guard lock(app.View()->m_meshMutex);
-                return app.View()->m_simulationTime > 0.5f;
+                return app.View()->m_simulationTime > 0.2f;
             },
             kPatienceMs));
         QVERIFY(app.MainFrame()->close());
@@ -259,6 +263,57 @@ private slots:
         m_view->failLaunch = false;
         m_view->OnPropagate();
         WaitForPasses(1);
+    }
+
+    void unstableMeshStopsTheWorkerAndTellsWhatHelps() {
+        {
+            std::lock_guard lock(m_view->m_meshMutex);
+            m_view->m_mesh->Nodes()[17].m_velocity.Set(0.0f, std::nanf(""), 0.0f);
+        }
+        m_view->m_dirty = false;
+        m_view->OnPropagate();
+        QVERIFY(QTest::qWaitFor([&] { return !m_dialogs->Seen().empty(); }, kPatienceMs));
+        QVERIFY(!m_view->IsRunning());
+        QCOMPARE(m_view->passes.load(), 1);
+        QVERIFY(!m_view->m_dirty); // the last drawn frame stays
+        const QString& message = m_dialogs->Seen()[0].texts;
+        for (const char* word : {"instabil", "Zeitinkrement", "Dämpfung", "Federkonstante"}) {
+            QVERIFY2(message.contains(QString::fromUtf8(word)), word);
+        }
+
+        // A rebuild starts afresh: the new lattice propagates again.
+        m_view->OnInitLattice();
+        QVERIFY(!m_view->HasWorker());
+        m_view->stopAfter = m_view->passes + 5;
+        m_view->OnPropagate();
+        WaitForWorkerEnd();
+        QCOMPARE(m_view->passes.load(), 6);
+        QCOMPARE(m_dialogs->Seen().size(), std::size_t(1));
+    }
+
+    void pacedSimulatedTimeNeverRunsAheadOfTheClock_data() {
+        QTest::addColumn<int>("speed");
+        QTest::addColumn<double>("factor");
+        QTest::newRow("Echtzeit") << int(PropagationSpeed::RealTime) << 1.0;
+        QTest::newRow("4x") << int(PropagationSpeed::Four) << 4.0;
+    }
+
+    void pacedSimulatedTimeNeverRunsAheadOfTheClock() {
+        QFETCH(int, speed);
+        QFETCH(double, factor);
+        m_view->SetPropagationSpeed(PropagationSpeed(speed));
+        QElapsedTimer wall;
+        wall.start();
+        m_view->OnPropagate();
+        QTest::qWait(600);
+        m_view->StopWorker();
+        const double elapsed = double(wall.nsecsElapsed()) * 1e-9;
+        // A pass adds its increment before it waits: at most one increment ahead.
+        const double increment = m_view->m_parameters.timeIncrement;
+        QVERIFY2(
+            m_view->Time() <= elapsed * factor + increment + 1e-6,
+            qPrintable(QStringLiteral("%1 s simulated in %2 s").arg(m_view->Time()).arg(elapsed)));
+        QVERIFY(m_view->passes >= 1);
     }
 
     void latticeWithoutMemoryLeavesAnEmptyMeshAndSaysSo() {
