@@ -1,18 +1,20 @@
-// Steps per second of the running propagation worker in a shown view: each
-// pass waits for its repaint, so this is the pace a person sees. Scenes: the
-// default 4x4x4 lattice and a 32x32x32 lattice. Needs an X display (xvfb-run).
+// The running propagation worker in a shown view, where each pass waits for
+// its repaint: steps per second at Maximal on the default 4x4x4 lattice and
+// on a 32x32x32 lattice, and simulated seconds per wall second in every speed
+// mode on the default lattice. Needs an X display (xvfb-run).
 #include "app/GelvoraView.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QThread>
+#include <QEventLoop>
+#include <QTimer>
 #include <atomic>
 #include <benchmark/benchmark.h>
 
 namespace {
 
 // Wall time one measurement lets the worker run, ms.
-constexpr int kRunMs = 2000;
+constexpr int kRunMs = 4000;
 
 class CountingView : public CGelvoraView {
 public:
@@ -27,8 +29,9 @@ protected:
     }
 };
 
-void RunWorker(benchmark::State& state, int size) {
+void RunWorker(benchmark::State& state, int size, PropagationSpeed speed) {
     CountingView view;
+    view.SetPropagationSpeed(speed);
     view.resize(640, 480);
     view.show();
     view.EnsureInitialized();
@@ -36,21 +39,25 @@ void RunWorker(benchmark::State& state, int size) {
     view.OnInitLattice();
     long total = 0;
     double seconds = 0.0;
+    double simulated = 0.0;
     for (auto _ : state) {
         view.passes = 0;
+        const float timeBefore = view.m_simulationTime;
         QElapsedTimer timer;
         timer.start();
         view.OnPropagate();
-        while (timer.elapsed() < kRunMs) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        }
+        QEventLoop loop;
+        QTimer::singleShot(kRunMs, Qt::PreciseTimer, &loop, &QEventLoop::quit);
+        loop.exec();
         view.StopWorker();
         const double elapsed = double(timer.nsecsElapsed()) * 1e-9;
         state.SetIterationTime(elapsed);
         total += view.passes;
         seconds += elapsed;
+        simulated += double(view.m_simulationTime - timeBefore);
     }
     state.counters["steps_per_s"] = double(total) / seconds;
+    state.counters["sim_s_per_wall_s"] = simulated / seconds;
     state.counters["nodes"] = double(view.m_mesh->m_nodeCount);
 }
 
@@ -58,14 +65,25 @@ void RunWorker(benchmark::State& state, int size) {
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
-    benchmark::RegisterBenchmark("Worker/DefaultLattice4", RunWorker, 4)
-        ->UseManualTime()
-        ->Iterations(3)
-        ->Unit(benchmark::kSecond);
-    benchmark::RegisterBenchmark("Worker/Lattice32", RunWorker, 32)
-        ->UseManualTime()
-        ->Iterations(2)
-        ->Unit(benchmark::kSecond);
+    struct Scene {
+        const char* name;
+        int size;
+        PropagationSpeed speed;
+    };
+    const Scene scenes[] = {
+        {"Worker/Lattice4/Maximal", 4, PropagationSpeed::Maximum},
+        {"Worker/Lattice32/Maximal", 32, PropagationSpeed::Maximum},
+        {"Worker/Lattice4/Quarter", 4, PropagationSpeed::Quarter},
+        {"Worker/Lattice4/Echtzeit", 4, PropagationSpeed::RealTime},
+        {"Worker/Lattice4/Four", 4, PropagationSpeed::Four},
+        {"Worker/Lattice4/Sixteen", 4, PropagationSpeed::Sixteen},
+    };
+    for (const Scene& scene : scenes) {
+        benchmark::RegisterBenchmark(scene.name, RunWorker, scene.size, scene.speed)
+            ->UseManualTime()
+            ->Iterations(2)
+            ->Unit(benchmark::kSecond);
+    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
