@@ -4,6 +4,7 @@
 #include "render/SceneView.h"
 
 #include "FrameProbe.h"
+#include "KeepGlDriverLoaded.h"
 #include "TestView.h"
 #include "network/GraphicsSeam.h"
 #include "network/Mesh.h"
@@ -458,6 +459,7 @@ int main(int argc, char** argv) {
         SceneViewFailureTest failures;
         status |= QTest::qExec(&failures, argc, argv);
     }
+    KeepGlDriverLoaded();
     return status;
 }
 

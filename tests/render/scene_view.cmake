@@ -11,7 +11,7 @@ add_test(NAME gelvora_scene_view_tests
   COMMAND ${CMAKE_CURRENT_LIST_DIR}/run_with_display.sh $<TARGET_FILE:gelvora_scene_view_tests>)
 set_tests_properties(gelvora_scene_view_tests PROPERTIES
   LABELS "gui"
-  ENVIRONMENT "QT_QPA_PLATFORM=xcb"
+  ENVIRONMENT "QT_QPA_PLATFORM=xcb;LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/lsan.supp"
   TIMEOUT 120)
 
 # The same view where the platform offers no OpenGL at all.
@@ -23,5 +23,5 @@ add_test(NAME gelvora_scene_view_nogl_tests
   COMMAND ${CMAKE_CURRENT_LIST_DIR}/run_with_display.sh $<TARGET_FILE:gelvora_scene_view_nogl_tests>)
 set_tests_properties(gelvora_scene_view_nogl_tests PROPERTIES
   LABELS "gui"
-  ENVIRONMENT "QT_QPA_PLATFORM=xcb;QT_XCB_GL_INTEGRATION=none"
+  ENVIRONMENT "QT_QPA_PLATFORM=xcb;QT_XCB_GL_INTEGRATION=none;LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/lsan.supp"
   TIMEOUT 120)
