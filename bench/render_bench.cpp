@@ -16,8 +16,7 @@ public:
 
 CBenchView* g_view = nullptr;
 
-void UseLattice(int size)
-{
+void UseLattice(int size) {
     CBenchView& v = *g_view;
     v.makeCurrent();
     v.m_mesh.reset();
@@ -26,8 +25,7 @@ void UseLattice(int size)
     v.m_mesh->BuildDisplayLists(v.m_parameters.nodeSize);
 }
 
-void BM_BuildDisplayLists(benchmark::State& state)
-{
+void BM_BuildDisplayLists(benchmark::State& state) {
     UseLattice(static_cast<int>(state.range(0)));
     CMesh& mesh = *g_view->m_mesh;
     for (auto _ : state) {
@@ -40,8 +38,7 @@ void BM_BuildDisplayLists(benchmark::State& state)
 BENCHMARK(BM_BuildDisplayLists)->Arg(4)->Arg(32)->Unit(benchmark::kMillisecond);
 
 // Clear, camera transform, replay of the lists, glFinish.
-void BM_RenderFrame(benchmark::State& state)
-{
+void BM_RenderFrame(benchmark::State& state) {
     UseLattice(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         g_view->makeCurrent();
@@ -50,10 +47,9 @@ void BM_RenderFrame(benchmark::State& state)
 }
 BENCHMARK(BM_RenderFrame)->Arg(4)->Arg(32)->Unit(benchmark::kMillisecond);
 
-}  // namespace
+} // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     QApplication app(argc, argv);
     CBenchView view;
     view.resize(800, 600);

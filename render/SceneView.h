@@ -108,6 +108,9 @@ protected:
     virtual SetupFailure ProbeContext() const;
     // Process clock of the frame throttle, ms; overridden by tests.
     virtual std::int64_t ProcessClock() const;
+    // Runs the paint handler at once (also when Qt defers the repaint) without
+    // touching m_dirty; the frame reaches the screen with Qt's next composition.
+    void RepaintNow();
     // Frames drawn so far (paints that passed the throttle).
     int DrawnFrameCount() const { return m_drawnFrames; }
 
@@ -121,7 +124,6 @@ private:
     void SetProjection(double aspect);
     bool MakeContextCurrent();
     void DrawOverlay(float simulationTime);
-    void RepaintNow();
 
     std::unique_ptr<CGLGraphicsSeam> m_seam;
     std::unique_ptr<COverlayPainter> m_overlay;
