@@ -11,6 +11,13 @@ struct BadCommandLine {
     std::string expected; // part of the one-line message
 };
 
+// Names the case after its command line in test listings.
+void PrintTo(const BadCommandLine& bad, std::ostream* out) {
+    for (const std::string& arg : bad.args) {
+        *out << '[' << arg << ']';
+    }
+}
+
 class SimOptionErrors : public ::testing::TestWithParam<BadCommandLine> {};
 
 TEST_P(SimOptionErrors, ExitTwoWithOneLineAndNoOutput) {

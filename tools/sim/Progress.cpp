@@ -20,12 +20,16 @@ void CProgress::Update(std::int64_t step) {
     }
     m_err << "\rstep " << step << '/' << m_total << std::flush;
     m_lastShown = now;
+    m_shownStep = step;
     m_shown = true;
 }
 
 void CProgress::Finish(std::int64_t lastStep) {
     if (m_shown) {
-        m_err << "\rstep " << lastStep << '/' << m_total << '\n' << std::flush;
+        if (lastStep != m_shownStep) {
+            m_err << "\rstep " << lastStep << '/' << m_total;
+        }
+        m_err << '\n' << std::flush;
         m_shown = false;
     }
 }

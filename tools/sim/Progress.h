@@ -23,4 +23,5 @@ private:
     Clock::time_point m_start;
     Clock::time_point m_lastShown;
     bool m_shown = false;
+    std::int64_t m_shownStep = -1;
 };
