@@ -24,12 +24,12 @@ public:
     CNode* OtherEnd(const CNode* node) const;
 
     float m_restLength;
-    CVector m_endFactors; // four factors, all 1.0: x1, x2, v1, v2
+    CVector m_endFactors;  // four factors, all 1.0: x1, x2, v1, v2
     float m_damping;
     float m_springConstant;
-    float m_preTension;            // read only at creation
-    float m_forceMagnitude = 0.0f; // k * (L0 - L) of the last evaluation
-    CVector m_force; // force on the first end from the last evaluation; the second gets -m_force
+    float m_preTension;  // read only at creation
+    float m_forceMagnitude = 0.0f;  // k * (L0 - L) of the last evaluation
+    CVector m_force;  // force on the first end from the last evaluation; the second gets -m_force
     CNode* m_node1;
     CNode* m_node2;
     // Number of the spring pass that last evaluated this spring (0: none), so a

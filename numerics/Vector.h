@@ -23,7 +23,7 @@ public:
     static constexpr int kInlineCapacity = 4;
 
     CVector() = default;
-    CVector(const CVector& other); // three elements: other[0..2], missing ones 0
+    CVector(const CVector& other);  // three elements: other[0..2], missing ones 0
     CVector& operator=(const CVector& other);
     ~CVector();
 
@@ -44,7 +44,7 @@ public:
 
     CVector operator*(float scalar) const;
     CVector operator/(float scalar) const;
-    CVector operator*(const CVector& right) const; // element-wise
+    CVector operator*(const CVector& right) const;  // element-wise
     CVector operator+(const CVector& right) const;
     CVector operator-(const CVector& right) const;
 
@@ -56,10 +56,10 @@ private:
     // prvalue, so it never passes through the three-element copy constructor.
     template <class ElementAt> CVector(int count, ElementAt elementAt);
 
-    void Allocate(int n); // storage for n elements (none for n <= 0), old storage released
+    void Allocate(int n);  // storage for n elements (none for n <= 0), old storage released
     void Release();
 
-    float* m_elements = nullptr; // m_inline, heap storage, or null when empty
+    float* m_elements = nullptr;  // m_inline, heap storage, or null when empty
     std::int32_t m_count = 0;
     float m_inline[kInlineCapacity] = {};
 };
