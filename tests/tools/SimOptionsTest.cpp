@@ -66,7 +66,17 @@ INSTANTIATE_TEST_SUITE_P(
         BadCommandLine{{"--format", "vtk", "--every", "2"}, "give --out with %d"},
         BadCommandLine{{"--format", "vtk", "--every", "2", "--out", "a.vtk"}, "has no %d"},
         BadCommandLine{{"--format", "vtk", "--every", "2", "--out", "a%s%d.vtk"},
-                       "may use only %d"}));
+                       "may use only %d"},
+        BadCommandLine{{"--mesh"}, "--mesh needs 1 value"},
+        BadCommandLine{{"--mesh", "m.dat", "--lattice", "2", "2", "2"},
+                       "--lattice and --no-diagonals do not apply"},
+        BadCommandLine{{"--no-diagonals", "--mesh", "m.dat"}, "do not apply"},
+        BadCommandLine{{"--check"}, "--check needs at least one mesh file"},
+        BadCommandLine{{"--steps", "1", "--check", "m.dat"},
+                       "--check cannot be combined with other options"},
+        BadCommandLine{{"--decode-bmp", "a.bmp"}, "--decode-bmp needs 2 values"},
+        BadCommandLine{{"--decode-bmp", "a.bmp", "b.ppm", "--steps"},
+                       "takes no further arguments: '--steps'"}));
 
 TEST(SimOptions, ErrorCreatesNoOutputFile) {
     const ScratchDirectory dir("options-no-output");

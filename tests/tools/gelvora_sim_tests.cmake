@@ -1,6 +1,7 @@
 # gelvora-sim: in-process tests of the runner library, plus runs of the real
 # program that check its exit status.
 add_executable(gelvora_sim_tests
+  ${CMAKE_CURRENT_LIST_DIR}/SimFilesTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SimOptionsTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SimOutputTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SimRunTest.cpp)

@@ -1,11 +1,24 @@
 #include "MeshSetup.h"
 
+#include "ReadError.h"
 #include "network/Mesh.h"
 
 #include <cmath>
 
-std::unique_ptr<CMesh> BuildMesh(const SimOptions& options) {
+std::unique_ptr<CMesh> BuildMesh(const SimOptions& options, std::string& error) {
     const SimulationParameters& p = options.parameters;
+    if (!options.meshPath.empty()) {
+        auto mesh =
+            std::make_unique<CMesh>(options.meshPath, p.springConstant, p.damping, p.preTension);
+        if (mesh->m_error != Ok) {
+            error = DescribeReadError(options.meshPath, *mesh);
+            return nullptr;
+        }
+        if (options.massGiven) {
+            mesh->SetParameters(p.nodeMass, p.springConstant, p.damping, p.preTension);
+        }
+        return mesh;
+    }
     auto mesh = std::make_unique<CMesh>(p.sizeX, p.sizeY, p.sizeZ, p.nodeMass);
     mesh->BuildLattice(p.diagonalSprings, p.springConstant, p.damping, p.preTension);
     return mesh;

@@ -71,6 +71,7 @@ std::string ApplyLattice(SimOptions& options, Values values) {
     if (sizes[0] > kMaxNodes / sizes[1] || sizes[0] * sizes[1] > kMaxNodes / sizes[2]) {
         return "lattice " + values[0] + "x" + values[1] + "x" + values[2] + " has too many nodes";
     }
+    options.latticeGiven = true;
     options.parameters.sizeX = static_cast<std::int32_t>(sizes[0]);
     options.parameters.sizeY = static_cast<std::int32_t>(sizes[1]);
     options.parameters.sizeZ = static_cast<std::int32_t>(sizes[2]);
@@ -78,11 +79,13 @@ std::string ApplyLattice(SimOptions& options, Values values) {
 }
 
 std::string ApplyNoDiagonals(SimOptions& options, Values) {
+    options.latticeGiven = true;
     options.parameters.diagonalSprings = false;
     return {};
 }
 
 std::string ApplyMass(SimOptions& options, Values values) {
+    options.massGiven = true;
     return ReadPositiveFloat(values[0], options.parameters.nodeMass);
 }
 std::string ApplySpringConstant(SimOptions& options, Values values) {
@@ -165,6 +168,14 @@ std::string ApplyFormat(SimOptions& options, Values values) {
     return {};
 }
 
+std::string ApplyMesh(SimOptions& options, Values values) {
+    if (values[0].empty()) {
+        return "the file name is empty";
+    }
+    options.meshPath = values[0];
+    return {};
+}
+
 std::string ApplyOut(SimOptions& options, Values values) {
     if (values[0].empty()) {
         return "the file name is empty";
@@ -180,6 +191,7 @@ struct OptionSpec {
 };
 
 constexpr OptionSpec kOptions[] = {
+    {"--mesh", 1, ApplyMesh},
     {"--lattice", 3, ApplyLattice},
     {"--no-diagonals", 0, ApplyNoDiagonals},
     {"--mass", 1, ApplyMass},
@@ -200,6 +212,9 @@ constexpr OptionSpec kOptions[] = {
 
 // Conflicts between options that each parsed on their own.
 std::string CheckCombination(const SimOptions& options) {
+    if (!options.meshPath.empty() && options.latticeGiven) {
+        return "--mesh reads the mesh from a file: --lattice and --no-diagonals do not apply";
+    }
     if (options.format == OutputFormat::Vtk && options.every > 0) {
         if (options.outPath.empty()) {
             return "--format vtk with --every writes one file per state: give --out with %d";
@@ -211,14 +226,45 @@ std::string CheckCombination(const SimOptions& options) {
     return {};
 }
 
+// --check FILE... and --decode-bmp FILE OUT stand alone on the command line.
+bool IsStandaloneCommand(std::string_view name) {
+    return name == "--check" || name == "--decode-bmp";
+}
+
+ParsedCommandLine ParseStandaloneCommand(std::span<const std::string> args) {
+    ParsedCommandLine result;
+    result.files.assign(args.begin() + 1, args.end());
+    if (args[0] == "--check") {
+        result.command = Command::CheckMeshes;
+        if (result.files.empty()) {
+            result.error = "--check needs at least one mesh file";
+        }
+    } else {
+        result.command = Command::DecodeBmp;
+        if (result.files.size() < 2) {
+            result.error = "--decode-bmp needs 2 values (the BMP file and the PPM file)";
+        } else if (result.files.size() > 2) {
+            result.error = "--decode-bmp takes no further arguments: " + Quoted(result.files[2]);
+        }
+    }
+    return result;
+}
+
 } // namespace
 
 ParsedCommandLine ParseCommandLine(std::span<const std::string> args) {
+    if (!args.empty() && IsStandaloneCommand(args[0])) {
+        return ParseStandaloneCommand(args);
+    }
     ParsedCommandLine result;
     for (std::size_t at = 0; at < args.size();) {
         const std::string& name = args[at];
         if (name == "--help") {
             result.help = true;
+            return result;
+        }
+        if (IsStandaloneCommand(name)) {
+            result.error = name + " cannot be combined with other options";
             return result;
         }
         const auto spec =

@@ -50,7 +50,12 @@ void StepOnce(const SimOptions& options, CMesh& mesh) {
 
 int RunSimulation(const SimOptions& options, std::ostream& out, std::ostream& err,
                   bool errIsTerminal) {
-    const std::unique_ptr<CMesh> mesh = BuildMesh(options);
+    std::string readError;
+    const std::unique_ptr<CMesh> mesh = BuildMesh(options, readError);
+    if (!mesh) {
+        err << readError << '\n';
+        return kExitFailure;
+    }
     if (std::string error = CheckNodeIndices(options, mesh->m_nodeCount); !error.empty()) {
         err << kProgram << error << '\n';
         return kExitUsage;

@@ -2,8 +2,8 @@
 
 #include "FloatFormat.h"
 #include "OutputPattern.h"
+#include "SpringWalk.h"
 #include "network/Mesh.h"
-#include "network/Spring.h"
 
 #include <fstream>
 
@@ -17,20 +17,6 @@ void AppendTriple(std::string& text, const CVector& vector) {
         AppendFloat(text, vector[axis]);
     }
     text += '\n';
-}
-
-// Calls visit(firstIndex, secondIndex) for every spring, at its first end only
-// (sign +1), so each spring appears exactly once.
-template <typename Visit> void ForEachSpring(const CMesh& mesh, Visit visit) {
-    const CNode* nodes = mesh.Nodes();
-    for (std::int32_t index = 0; index < mesh.m_nodeCount; ++index) {
-        const CNode& node = nodes[index];
-        for (std::size_t entry = 0; entry < node.m_springs.size(); ++entry) {
-            if (node.m_springSigns[entry] > 0.0f) {
-                visit(index, node.m_springs[entry]->m_node2 - nodes);
-            }
-        }
-    }
 }
 
 } // namespace
@@ -49,11 +35,10 @@ void WriteVtkState(std::ostream& out, std::int64_t step, float time, const CMesh
         out << text;
     }
 
-    std::int64_t springCount = 0;
-    ForEachSpring(mesh, [&](std::int32_t, std::ptrdiff_t) { ++springCount; });
+    const std::int64_t springCount = CountSprings(mesh);
     if (springCount > 0) {
         out << "LINES " << springCount << ' ' << 3 * springCount << '\n';
-        ForEachSpring(mesh, [&](std::int32_t first, std::ptrdiff_t second) {
+        ForEachSpring(mesh, [&](std::int32_t first, std::int64_t second) {
             out << "2 " << first << ' ' << second << '\n';
         });
     }
