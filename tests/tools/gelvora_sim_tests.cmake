@@ -18,3 +18,6 @@ endfunction()
 gelvora_sim_status_test(gelvora_sim_runs 0 --lattice 3 3 3 --force 0 0 -0.1 0 --steps 5 --every 2)
 gelvora_sim_status_test(gelvora_sim_bad_option 2 --lattice 3 3 --steps 5)
 gelvora_sim_status_test(gelvora_sim_unstable 3 --lattice 1 1 1 --force 0 3e38 0 0 --steps 5)
+gelvora_sim_status_test(gelvora_sim_checks_shipped_meshes 0 --check
+  "${PROJECT_SOURCE_DIR}/data/gall bladder (full).dat"
+  "${PROJECT_SOURCE_DIR}/data/gall bladder (empty).dat")
