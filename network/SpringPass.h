@@ -1,0 +1,99 @@
+#pragma once
+
+#include "Node.h"
+#include "Spring.h"
+#include "SpringLawBatch.h"
+
+#include <cstdint>
+
+// Building blocks of the spring pass, shared by CMesh::ComputeSpringForces and
+// the time step. Not re-entrant: one pass runs at a time in the process.
+namespace spring_pass {
+
+// A new number for a pass; springs remember the pass that last evaluated them.
+std::uint64_t NextPassNumber();
+
+// The far end of a spring seen from `node`; null if the node is no end of it.
+inline CNode* FarEnd(const CSpring& spring, const CNode* node) {
+    if (spring.m_node1 == node) {
+        return spring.m_node2;
+    }
+    return spring.m_node2 == node ? spring.m_node1 : nullptr;
+}
+
+// Springs due for evaluation, collected while the flags are walked and then
+// evaluated in one tight loop. Evaluations only read positions and velocities,
+// which the pass does not change, so their order within the pass is free.
+class Batch {
+public:
+    Batch() = default;
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
+    ~Batch() { Flush(); }
+
+    // Queues the spring when `due`, marking it as evaluated in `pass`.
+    void AddIf(CSpring& spring, bool due, std::uint64_t pass) {
+        m_springs[m_count] = &spring;
+        m_count += due ? 1 : 0;
+        spring.m_evaluatedInPass = due ? pass : spring.m_evaluatedInPass;
+        if (m_count == kCapacity) {
+            Flush();
+        }
+    }
+    void Flush() {
+        EvaluateSpringLaws(m_springs, m_count);
+        m_count = 0;
+    }
+
+private:
+    static constexpr int kCapacity = 256;
+    CSpring* m_springs[kCapacity];
+    int m_count = 0;
+};
+
+// One node's share of the pass: its flag is set; a spring whose far end is
+// flagged is skipped and clears that flag; any other spring is evaluated, at
+// most once per pass (a second evaluation would give the same force).
+// `farEnd` is called with the far end of every spring of the node.
+template <class FarEndSeen>
+inline void WalkNode(CNode& node, std::uint64_t pass, Batch& batch, FarEndSeen&& farEndSeen) {
+    node.m_visited = true;
+    const std::size_t springCount = node.m_springs.size();
+    CSpring* const* springs = node.m_springs.data();
+    for (std::size_t s = 0; s < springCount; ++s) {
+        CSpring& spring = *springs[s];
+        CNode* other = FarEnd(spring, &node);
+        if (other == nullptr) {
+            continue;
+        }
+        farEndSeen(other);
+        // Written without branches on the flag: its pattern is hard to
+        // predict, and a mispredicted branch would serialise the cache misses.
+        // Clearing a flag that is already clear changes nothing.
+        const bool due = !other->m_visited && spring.m_evaluatedInPass != pass;
+        other->m_visited = false;
+        batch.AddIf(spring, due, pass);
+    }
+    node.m_springCursor = springCount;
+}
+
+inline void WalkNode(CNode& node, std::uint64_t pass, Batch& batch) {
+    WalkNode(node, pass, batch, [](const CNode*) {});
+}
+
+// Walks nodes [start, end) of the array.
+template <class FarEndSeen>
+inline void WalkNodes(CNode* nodes, std::int32_t start, std::int32_t end, std::uint64_t pass,
+                      Batch& batch, FarEndSeen&& farEndSeen) {
+    for (std::int32_t n = start; n < end; ++n) {
+        CNode& node = nodes[n];
+        WalkNode(node, pass, batch, [&](const CNode* other) { farEndSeen(&node, other); });
+    }
+}
+
+inline void WalkNodes(CNode* nodes, std::int32_t start, std::int32_t end, std::uint64_t pass,
+                      Batch& batch) {
+    WalkNodes(nodes, start, end, pass, batch, [](const CNode*, const CNode*) {});
+}
+
+}  // namespace spring_pass
