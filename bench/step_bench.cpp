@@ -18,18 +18,23 @@ namespace {
 std::uint64_t g_allocations = 0;
 }  // namespace
 
-void* operator new(std::size_t size) {
+namespace {
+[[gnu::noinline]] void* Acquire(std::size_t size) {
     ++g_allocations;
     if (void* p = std::malloc(size == 0 ? 1 : size)) {
         return p;
     }
     throw std::bad_alloc();
 }
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+[[gnu::noinline]] void Release(void* p) noexcept { std::free(p); }
+}  // namespace
+
+void* operator new(std::size_t size) { return Acquire(size); }
+void* operator new[](std::size_t size) { return Acquire(size); }
+void operator delete(void* p) noexcept { Release(p); }
+void operator delete[](void* p) noexcept { Release(p); }
+void operator delete(void* p, std::size_t) noexcept { Release(p); }
+void operator delete[](void* p, std::size_t) noexcept { Release(p); }
 
 namespace {
 struct Lattice {
@@ -69,8 +74,6 @@ void BM_StepFourPasses(benchmark::State& state) {
     state.counters["ns/spring/pass"] = benchmark::Counter(
         static_cast<double>(lattice.springs * 4),
         benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-    state.counters["ms/step"] = benchmark::Counter(
-        1e-3, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_StepFourPasses)->Arg(4)->Arg(16)->Arg(32)->Unit(benchmark::kMillisecond);
 
@@ -85,8 +88,6 @@ void BM_StepDefaults(benchmark::State& state) {
         benchmark::ClobberMemory();
     }
     ReportAllocations(state, before);
-    state.counters["ms/step"] = benchmark::Counter(
-        1e-3, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_StepDefaults)->Arg(4)->Arg(16)->Arg(32)->Unit(benchmark::kMillisecond);
 

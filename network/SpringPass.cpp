@@ -8,6 +8,11 @@ std::uint64_t NextPassNumber() {
     static std::uint64_t number = 0;
     return ++number;
 }
+
+std::int32_t& ReachHint() {
+    static std::int32_t reach = 0;
+    return reach;
+}
 }  // namespace spring_pass
 
 // Flags are never reset around the pass, so a pass that starts with flags
@@ -15,5 +20,6 @@ std::uint64_t NextPassNumber() {
 void CMesh::ComputeSpringForces() {
     const std::uint64_t pass = spring_pass::NextPassNumber();
     spring_pass::Batch batch;
-    spring_pass::WalkNodes(m_nodes.get(), 0, m_nodeCount, pass, batch);
+    spring_pass::WalkNodes(m_nodes.get(), m_nodeCount, spring_pass::ReachHint(), 0, m_nodeCount,
+                           pass, batch);
 }

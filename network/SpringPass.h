@@ -13,6 +13,10 @@ namespace spring_pass {
 // A new number for a pass; springs remember the pass that last evaluated them.
 std::uint64_t NextPassNumber();
 
+// How far ahead the walk should prefetch: the spring reach measured by the
+// last time step. Only a cache hint; any value gives the same results.
+std::int32_t& ReachHint();
+
 // The far end of a spring seen from `node`; null if the node is no end of it.
 inline CNode* FarEnd(const CSpring& spring, const CNode* node) {
     if (spring.m_node1 == node) {
@@ -62,9 +66,12 @@ inline void WalkNode(CNode& node, std::uint64_t pass, Batch& batch, FarEndSeen&&
     CSpring* const* springs = node.m_springs.data();
     for (std::size_t s = 0; s < springCount; ++s) {
         CSpring& spring = *springs[s];
-        CNode* other = FarEnd(spring, &node);
-        if (other == nullptr) {
-            continue;
+        // Which end the node is varies from spring to spring: a select, not a
+        // branch, so that the walk never waits on a mispredicted comparison.
+        const bool first = spring.m_node1 == &node;
+        CNode* other = first ? spring.m_node2 : spring.m_node1;
+        if (!first && spring.m_node2 != &node) [[unlikely]] {
+            continue;  // not attached to this node
         }
         farEndSeen(other);
         // Written without branches on the flag: its pattern is hard to
@@ -81,19 +88,34 @@ inline void WalkNode(CNode& node, std::uint64_t pass, Batch& batch) {
     WalkNode(node, pass, batch, [](const CNode*) {});
 }
 
-// Walks nodes [start, end) of the array.
+// Asks the cache for a whole node ahead of its use.
+inline void PrefetchNode(const CNode& node) {
+    const auto* bytes = reinterpret_cast<const char*>(&node);
+    for (std::size_t offset = 0; offset < sizeof(CNode); offset += 64) {
+        __builtin_prefetch(bytes + offset, 1);
+    }
+}
+
+// Walks nodes [start, end) of an array of `count` nodes. The walk of node n
+// first touches the far ends up to `reach` indices ahead (springs into the
+// next layers of a lattice); those are requested from memory in advance.
 template <class FarEndSeen>
-inline void WalkNodes(CNode* nodes, std::int32_t start, std::int32_t end, std::uint64_t pass,
-                      Batch& batch, FarEndSeen&& farEndSeen) {
+inline void WalkNodes(CNode* nodes, std::int32_t count, std::int32_t reach, std::int32_t start,
+                      std::int32_t end, std::uint64_t pass, Batch& batch,
+                      FarEndSeen&& farEndSeen) {
+    constexpr std::int32_t kAhead = 4;
     for (std::int32_t n = start; n < end; ++n) {
+        if (n + reach + kAhead < count) {
+            PrefetchNode(nodes[n + reach + kAhead]);
+        }
         CNode& node = nodes[n];
         WalkNode(node, pass, batch, [&](const CNode* other) { farEndSeen(&node, other); });
     }
 }
 
-inline void WalkNodes(CNode* nodes, std::int32_t start, std::int32_t end, std::uint64_t pass,
-                      Batch& batch) {
-    WalkNodes(nodes, start, end, pass, batch, [](const CNode*, const CNode*) {});
+inline void WalkNodes(CNode* nodes, std::int32_t count, std::int32_t reach, std::int32_t start,
+                      std::int32_t end, std::uint64_t pass, Batch& batch) {
+    WalkNodes(nodes, count, reach, start, end, pass, batch, [](const CNode*, const CNode*) {});
 }
 
 }  // namespace spring_pass

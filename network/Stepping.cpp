@@ -80,7 +80,7 @@ float SweepPassAndUpdates(CNode* nodes, std::int32_t count, std::int32_t reach, 
     };
     for (std::int32_t start = 0; start < count; start += kChunk) {
         const std::int32_t end = std::min(count, start + kChunk);
-        spring_pass::WalkNodes(nodes, start, end, pass, batch);
+        spring_pass::WalkNodes(nodes, count, reach, start, end, pass, batch);
         batch.Flush();
         updateBelow(end - reach);
     }
@@ -98,11 +98,12 @@ void StepMesh(CMesh& mesh, float timeIncrement, float minNodeForce, float floorH
     {
         const std::uint64_t pass = spring_pass::NextPassNumber();
         spring_pass::Batch batch;
-        spring_pass::WalkNodes(nodes, 0, count, pass, batch,
+        spring_pass::WalkNodes(nodes, count, spring_pass::ReachHint(), 0, count, pass, batch,
                                [&](const CNode* node, const CNode* other) {
                                    tracker.Seen(node, other);
                                });
     }
+    spring_pass::ReachHint() = tracker.Reach();
     float largest = 0.0f;
     for (std::int32_t n = 0; n < count; ++n) {
         const float change = FirstUpdate<floor>(nodes[n], timeIncrement, floorHeight);
