@@ -4,19 +4,17 @@
 #include "network/SimulationParameters.h"
 
 #include <benchmark/benchmark.h>
-
-#include <sys/resource.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <new>
+#include <sys/resource.h>
 
 namespace {
 // Counts every allocation of the process; read around the measured steps.
 std::uint64_t g_allocations = 0;
-}  // namespace
+} // namespace
 
 namespace {
 [[gnu::noinline]] void* Acquire(std::size_t size) {
@@ -26,15 +24,29 @@ namespace {
     }
     throw std::bad_alloc();
 }
-[[gnu::noinline]] void Release(void* p) noexcept { std::free(p); }
-}  // namespace
+[[gnu::noinline]] void Release(void* p) noexcept {
+    std::free(p);
+}
+} // namespace
 
-void* operator new(std::size_t size) { return Acquire(size); }
-void* operator new[](std::size_t size) { return Acquire(size); }
-void operator delete(void* p) noexcept { Release(p); }
-void operator delete[](void* p) noexcept { Release(p); }
-void operator delete(void* p, std::size_t) noexcept { Release(p); }
-void operator delete[](void* p, std::size_t) noexcept { Release(p); }
+void* operator new(std::size_t size) {
+    return Acquire(size);
+}
+void* operator new[](std::size_t size) {
+    return Acquire(size);
+}
+void operator delete(void* p) noexcept {
+    Release(p);
+}
+void operator delete[](void* p) noexcept {
+    Release(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    Release(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    Release(p);
+}
 
 namespace {
 struct Lattice {
@@ -55,15 +67,15 @@ struct Lattice {
 };
 
 void ReportAllocations(benchmark::State& state, std::uint64_t before) {
-    state.counters["allocs/step"] = benchmark::Counter(
-        static_cast<double>(g_allocations - before), benchmark::Counter::kAvgIterations);
+    state.counters["allocs/step"] = benchmark::Counter(static_cast<double>(g_allocations - before),
+                                                       benchmark::Counter::kAvgIterations);
 }
 
 // A negative minimum node force makes all three retries run: four spring
 // passes and four node updates per step, so the time divides evenly.
 void BM_StepFourPasses(benchmark::State& state) {
     Lattice lattice(static_cast<int>(state.range(0)));
-    lattice.mesh.Step(0.1f, -1.0f);  // first use of any lazily created scratch
+    lattice.mesh.Step(0.1f, -1.0f); // first use of any lazily created scratch
     const std::uint64_t before = g_allocations;
     for (auto _ : state) {
         lattice.mesh.StepWithFloor(0.1f, -1.0f, -2.0f);
@@ -104,6 +116,6 @@ void BM_BuildAndStep(benchmark::State& state) {
     state.counters["peak_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 BENCHMARK(BM_BuildAndStep)->Arg(64)->Unit(benchmark::kMillisecond)->Iterations(1);
-}  // namespace
+} // namespace
 
 BENCHMARK_MAIN();

@@ -26,4 +26,6 @@ CNode* CSpring::OtherEnd(const CNode* node) const {
     return nullptr;
 }
 
-void CSpring::ComputeForce() { EvaluateSpringLaw(*this); }
+void CSpring::ComputeForce() {
+    EvaluateSpringLaw(*this);
+}

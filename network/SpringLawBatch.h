@@ -19,12 +19,12 @@
 inline void EvaluateSpringLaws(CSpring* const* springs, int count) {
     int s = 0;
 #if defined(__SSE2__)
-    constexpr int kGroups = 64;  // groups of four springs per round
+    constexpr int kGroups = 64; // groups of four springs per round
     struct Group {
-        __m128 dx, dy, dz;  // first end minus second end, factored
-        __m128 wx, wy, wz;  // relative velocity, factored
+        __m128 dx, dy, dz; // first end minus second end, factored
+        __m128 wx, wy, wz; // relative velocity, factored
         __m128 rest, stiffness, damping;
-        __m128d squaredLow, squaredHigh;  // squared lengths of lanes 0-1 and 2-3
+        __m128d squaredLow, squaredHigh; // squared lengths of lanes 0-1 and 2-3
     };
     alignas(16) Group groups[kGroups];
 
@@ -89,11 +89,11 @@ inline void EvaluateSpringLaws(CSpring* const* springs, int count) {
             const Group& group = groups[g];
             const __m128 length =
                 narrow(_mm_sqrt_pd(group.squaredLow), _mm_sqrt_pd(group.squaredHigh));
-            const __m128 magnitude = narrow(
-                _mm_mul_pd(_mm_sub_pd(widenLow(group.rest), widenLow(length)),
-                           widenLow(group.stiffness)),
-                _mm_mul_pd(_mm_sub_pd(widenHigh(group.rest), widenHigh(length)),
-                           widenHigh(group.stiffness)));
+            const __m128 magnitude =
+                narrow(_mm_mul_pd(_mm_sub_pd(widenLow(group.rest), widenLow(length)),
+                                  widenLow(group.stiffness)),
+                       _mm_mul_pd(_mm_sub_pd(widenHigh(group.rest), widenHigh(length)),
+                                  widenHigh(group.stiffness)));
             // Coincident ends: no direction, no force.
             const __m128 degenerate = _mm_cmpeq_ps(length, _mm_setzero_ps());
             const auto component = [&](__m128 dc, __m128 wc) {

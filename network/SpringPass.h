@@ -13,17 +13,10 @@ namespace spring_pass {
 // A new number for a pass; springs remember the pass that last evaluated them.
 std::uint64_t NextPassNumber();
 
-// How far ahead the walk should prefetch: the spring reach measured by the
-// last time step. Only a cache hint; any value gives the same results.
-std::int32_t& ReachHint();
-
-// The far end of a spring seen from `node`; null if the node is no end of it.
-inline CNode* FarEnd(const CSpring& spring, const CNode* node) {
-    if (spring.m_node1 == node) {
-        return spring.m_node2;
-    }
-    return spring.m_node2 == node ? spring.m_node1 : nullptr;
-}
+// How far apart in the node array the ends of a spring lay in the last time
+// step: where the walk prefetches, and a first guess for overlapping the
+// updates with the pass. Any value gives the same results.
+std::int32_t& ReachGuess();
 
 // Springs due for evaluation, collected while the flags are walked and then
 // evaluated in one tight loop. Evaluations only read positions and velocities,
@@ -58,7 +51,7 @@ private:
 // One node's share of the pass: its flag is set; a spring whose far end is
 // flagged is skipped and clears that flag; any other spring is evaluated, at
 // most once per pass (a second evaluation would give the same force).
-// `farEnd` is called with the far end of every spring of the node.
+// `farEndSeen` is called with the far end of every spring of the node.
 template <class FarEndSeen>
 inline void WalkNode(CNode& node, std::uint64_t pass, Batch& batch, FarEndSeen&& farEndSeen) {
     node.m_visited = true;
@@ -71,7 +64,7 @@ inline void WalkNode(CNode& node, std::uint64_t pass, Batch& batch, FarEndSeen&&
         const bool first = spring.m_node1 == &node;
         CNode* other = first ? spring.m_node2 : spring.m_node1;
         if (!first && spring.m_node2 != &node) [[unlikely]] {
-            continue;  // not attached to this node
+            continue; // not attached to this node
         }
         farEndSeen(other);
         // Written without branches on the flag: its pattern is hard to
@@ -97,12 +90,11 @@ inline void PrefetchNode(const CNode& node) {
 }
 
 // Walks nodes [start, end) of an array of `count` nodes. The walk of node n
-// first touches the far ends up to `reach` indices ahead (springs into the
+// first touches the far ends about `reach` indices ahead (springs into the
 // next layers of a lattice); those are requested from memory in advance.
 template <class FarEndSeen>
 inline void WalkNodes(CNode* nodes, std::int32_t count, std::int32_t reach, std::int32_t start,
-                      std::int32_t end, std::uint64_t pass, Batch& batch,
-                      FarEndSeen&& farEndSeen) {
+                      std::int32_t end, std::uint64_t pass, Batch& batch, FarEndSeen&& farEndSeen) {
     constexpr std::int32_t kAhead = 4;
     for (std::int32_t n = start; n < end; ++n) {
         if (n + reach + kAhead < count) {
@@ -118,4 +110,4 @@ inline void WalkNodes(CNode* nodes, std::int32_t count, std::int32_t reach, std:
     WalkNodes(nodes, count, reach, start, end, pass, batch, [](const CNode*, const CNode*) {});
 }
 
-}  // namespace spring_pass
+} // namespace spring_pass
