@@ -1,10 +1,11 @@
 #include "Node.h"
 #include "Spring.h"
+#include "SpringLaw.h"
 
 #include <cmath>
 #include <cstddef>
 
-#if defined(__SSE2__)
+#if GELVORA_STEP_SSE2
 #include <emmintrin.h>
 #endif
 
@@ -15,7 +16,7 @@
 // Same roundings as the update written with CVector operators: each signed
 // spring force is exact, each addition, product and quotient rounds once to
 // float, and the norm is formed in double.
-#if defined(__SSE2__)
+#if GELVORA_STEP_SSE2
 float CNode::Propagate(float timeIncrement) {
     if (m_fixed) {
         return 0.0f;

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#if defined(__SSE2__)
+#if GELVORA_STEP_SSE2
 #include <emmintrin.h>
 #endif
 
@@ -18,7 +18,7 @@
 // divisions) on independent groups, so that many of them overlap.
 inline void EvaluateSpringLaws(CSpring* const* springs, int count) {
     int s = 0;
-#if defined(__SSE2__)
+#if GELVORA_STEP_SSE2
     constexpr int kGroups = 64; // groups of four springs per round
     struct Group {
         __m128 dx, dy, dz; // first end minus second end, factored
