@@ -100,7 +100,8 @@ void CMesh::BuildLattice(bool diagonal, float springConstant, float damping, flo
             }
         }
     }
-    const auto created = std::make_unique<CSpring*[]>(nodeCount * kLinks);
+    // Owned here until they are entered in both lists.
+    const auto created = std::make_unique<std::unique_ptr<CSpring>[]>(nodeCount * kLinks);
     for (std::int32_t n = 0; n < m_nodeCount; ++n) {
         CNode& node = m_nodes[n];
         node.m_springs.reserve(node.m_springs.size() + degree[static_cast<std::size_t>(n)]);
@@ -110,7 +111,7 @@ void CMesh::BuildLattice(bool diagonal, float springConstant, float damping, flo
         for (int link = 0; link < kLinks; ++link) {
             if (CNode* other = linkTarget(i, j, k, link)) {
                 created[static_cast<std::size_t>(n) * kLinks + static_cast<std::size_t>(link)] =
-                    new CSpring(&node, other, springConstant, damping, preTension);
+                    std::make_unique<CSpring>(&node, other, springConstant, damping, preTension);
             }
         }
     }
@@ -119,8 +120,10 @@ void CMesh::BuildLattice(bool diagonal, float springConstant, float damping, flo
             for (int k = 0; k < nz; ++k) {
                 const std::int32_t n = i + (j + k * ny) * nx;
                 for (int link = 0; link < kLinks; ++link) {
+                    // The lists were sized above, so appending cannot fail.
                     CSpring* spring = created[static_cast<std::size_t>(n) * kLinks +
-                                              static_cast<std::size_t>(link)];
+                                              static_cast<std::size_t>(link)]
+                                          .release();
                     if (spring == nullptr) {
                         continue;
                     }
