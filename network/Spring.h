@@ -2,6 +2,8 @@
 
 #include "numerics/Vector.h"
 
+#include <cstdint>
+
 class CNode;
 
 // A damped spring between two different nodes. Owned jointly by its two end
@@ -30,4 +32,7 @@ public:
     CVector m_force;  // force on the first end from the last evaluation; the second gets -m_force
     CNode* m_node1;
     CNode* m_node2;
+    // Number of the spring pass that last evaluated this spring (0: none), so a
+    // pass that reaches the spring again from its other end reuses the force.
+    std::uint64_t m_evaluatedInPass = 0;
 };

@@ -11,6 +11,8 @@
 //   a + b, a * b (element-wise)  -> length of the right operand; elements of the
 //                                  right operand beyond the left length are
 //                                  taken over unchanged
+// Operands of unequal length never read out of range: in a - b a missing
+// right element counts as 0; in a + b and a * b extra left elements are dropped.
 // Copy construction always yields three elements (elements 0..2 of the source).
 //
 // Storage: up to four elements live inline, so positions, velocities, forces
@@ -21,7 +23,7 @@ public:
     static constexpr int kInlineCapacity = 4;
 
     CVector() = default;
-    CVector(const CVector& other);  // three elements: other[0..2]; other.Count() >= 3
+    CVector(const CVector& other);  // three elements: other[0..2], missing ones 0
     CVector& operator=(const CVector& other);
     ~CVector();
 
@@ -29,7 +31,7 @@ public:
     void SetSize(int n);
     // Writes value into every element; returns the count.
     int Fill(float value);
-    // Writes elements 0, 1, 2; requires Count() >= 3.
+    // Writes elements 0, 1, 2 (only those that exist on a shorter vector).
     void Set(float x, float y, float z);
     // Square root of the sum of squares, in double, unrounded; 0 when empty.
     double Norm() const;
@@ -50,12 +52,16 @@ public:
     bool IsInline() const { return m_elements == m_inline; }
 
 private:
-    void Allocate(int n);  // storage for n > 0 elements, old storage released
+    // A result of `count` elements built in place: operators return it as a
+    // prvalue, so it never passes through the three-element copy constructor.
+    template <class ElementAt> CVector(int count, ElementAt elementAt);
+
+    void Allocate(int n);  // storage for n elements (none for n <= 0), old storage released
     void Release();
 
     float* m_elements = nullptr;  // m_inline, heap storage, or null when empty
     std::int32_t m_count = 0;
-    float m_inline[kInlineCapacity];
+    float m_inline[kInlineCapacity] = {};
 };
 
 CVector operator*(float scalar, const CVector& v);

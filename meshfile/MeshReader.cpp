@@ -1,0 +1,463 @@
+#include "MeshReader.h"
+
+#include "LineScanner.h"
+#include "TexturePath.h"
+#include "network/GraphicsSeam.h"
+#include "network/Mesh.h"
+#include "numerics/Matrix.h"
+#include "numerics/Vector.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <system_error>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// A full turn as the format has always used it (not a more precise 2 pi), so
+// the segment angle 6.283185308 / k comes out the same in every reader.
+constexpr double kFullTurn = 6.283185308;
+
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
+
+// The format's blanks: space, tab, carriage return, line feed.
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+// True when the text's first word (up to white space or the end) is `keyword`.
+bool FirstWordIs(const char* text, const char* keyword) {
+    const std::size_t length = std::strlen(keyword);
+    return std::strncmp(text, keyword, length) == 0 &&
+           (text[length] == '\0' || IsScanSpace(text[length]));
+}
+
+// The first word of the text after any white space; empty when there is none.
+std::string FirstWordAfterSpaces(const char* text) {
+    CLineScanner scan(text);
+    scan.Spaces();
+    const char* begin = scan.Position();
+    if (!scan.Word()) {
+        return {};
+    }
+    return std::string(begin, scan.Position());
+}
+
+} // namespace
+
+CMesh::CMesh(const std::string& fileName, float springConstant, float damping, float preTension)
+    : m_meshList(Graphics().ReserveList()) {
+    CMeshReader reader(*this, {springConstant, damping, preTension},
+                       CMeshReader::TextureBesideMesh(fileName));
+    reader.ReadFile(fileName);
+}
+
+CMeshReader::CMeshReader(CMesh& mesh, const SpringConstants& constants, TextureLoader loadTexture)
+    : m_mesh(mesh), m_constants(constants), m_loadTexture(std::move(loadTexture)) {}
+
+CMeshReader::TextureLoader CMeshReader::TextureBesideMesh(const std::string& meshFileName) {
+    return [meshFileName](CMesh& mesh, const std::string& name) {
+        mesh.LoadTexture(ResolveTextureName(name, meshFileName));
+    };
+}
+
+void CMeshReader::ReadFile(const std::string& fileName) {
+    // fopen accepts a directory on some systems and then fails on the first read.
+    std::error_code error;
+    FileHandle file;
+    if (!std::filesystem::is_directory(fileName, error)) {
+        file.reset(std::fopen(fileName.c_str(), "r"));
+    }
+    if (!file) {
+        Begin();
+        Finish(IllegalFilename);
+        return;
+    }
+    Read(file.get());
+}
+
+void CMeshReader::Read(std::FILE* file) {
+    Begin();
+    m_file = file;
+    Finish(ReadStates());
+    m_file = nullptr;
+}
+
+void CMeshReader::Begin() {
+    m_mesh.m_nodes.reset();
+    m_mesh.m_nodeCount = 0;
+    m_mesh.m_quadCorners.reset();
+    m_mesh.m_quadCount = 0;
+    m_mesh.m_isLattice = false;
+    m_mesh.m_error = Ok;
+    m_mesh.m_errorLine = 0;
+    m_atEnd = false;
+    m_start = 0;
+    m_line[0] = '\0';
+}
+
+void CMeshReader::Finish(int code) {
+    m_mesh.m_error = code;
+    if (code != Ok) {
+        m_mesh.m_nodes.reset(); // each node detaches and deletes its springs
+        m_mesh.m_nodeCount = 0;
+        m_mesh.m_quadCorners.reset();
+        m_mesh.m_quadCount = 0;
+    }
+}
+
+int CMeshReader::ReadStates() {
+    // Header: the keyword alone on its line.
+    int found = ReadKeyword("MESH_DEFINITION");
+    if (found < 0) {
+        return IllegalEndOfFile;
+    }
+    if (found == 0) {
+        return NoMeshDefinition;
+    }
+    if (!ExpectLineEnd(m_line)) {
+        return EndOfLineExpected;
+    }
+
+    // Optional texture, loaded at once; then the node count.
+    found = ReadKeyword("TEXTURE");
+    if (found < 0) {
+        return IllegalEndOfFile;
+    }
+    if (found == 1) {
+        const std::string name = FirstWordAfterSpaces(TextFrom(8));
+        if (!name.empty() && m_loadTexture) {
+            m_loadTexture(m_mesh, name);
+        }
+        found = ReadKeyword("NODES");
+    } else {
+        found = MatchKeyword("NODES");
+    }
+    if (found < 0) {
+        return IllegalEndOfFile;
+    }
+    if (found == 0) {
+        return NoNodeDefinition;
+    }
+    int nodeCount = 0;
+    CLineScanner countScan(TextFrom(6));
+    if (!countScan.Integer(nodeCount) || nodeCount < 1 || nodeCount > kMaxNodes) {
+        return IllegalNodeCount;
+    }
+    if (!ExpectLineEnd(TextFrom(6))) {
+        return EndOfLineExpected;
+    }
+    m_mesh.m_nodeCount = nodeCount; // the profile's count until the body is finished
+
+    // Optional rotation: k segments about X or Y.
+    int segments = 1;
+    CMatrix rotation;
+    rotation.SetSize(4, 4);
+    found = ReadKeyword("ROTATE");
+    if (found < 0) {
+        return IllegalEndOfFile;
+    }
+    if (found == 1) {
+        CLineScanner scan(TextFrom(7));
+        if (!scan.Integer(segments) || segments < 2 || segments > kMaxSegments ||
+            static_cast<long long>(segments) * nodeCount > kMaxRevolutionNodes) {
+            return IllegalSegments;
+        }
+        scan.Spaces();
+        char axis = '\0';
+        scan.Character(axis);
+        const double angle = kFullTurn / segments;
+        if (axis == 'X') {
+            rotation.SetRotation(angle, 0.0, 0.0);
+        } else if (axis == 'Y') {
+            rotation.SetRotation(0.0, angle, 0.0);
+        } else {
+            return IllegalAxis;
+        }
+        m_mesh.m_nodes = std::make_unique<CNode[]>(static_cast<std::size_t>(segments) * nodeCount);
+        if (ReadLine() < 0) {
+            return IllegalEndOfFile;
+        }
+    } else {
+        m_mesh.m_nodes = std::make_unique<CNode[]>(static_cast<std::size_t>(nodeCount));
+    }
+
+    // Optional offset "(x,y,z)": components that cannot be read stay 0.
+    float offset[3] = {0.0f, 0.0f, 0.0f};
+    if (FirstWordIs(m_line + m_start, "TRANSLATE")) {
+        CLineScanner scan(m_line + m_start);
+        scan.Word();
+        scan.Spaces();
+        if (scan.Literal('(') && scan.Number(offset[0]) && scan.Literal(',') &&
+            scan.Number(offset[1]) && scan.Literal(',')) {
+            scan.Number(offset[2]);
+        }
+        if (ReadLine() < 0) {
+            return IllegalEndOfFile;
+        }
+    }
+    CVector offsetVector;
+    offsetVector.SetSize(3);
+    offsetVector.Set(offset[0], offset[1], offset[2]);
+
+    // Optional factor: stays 1.0 when it cannot be read.
+    float factor = 1.0f;
+    if (FirstWordIs(m_line + m_start, "SCALE")) {
+        CLineScanner scan(m_line + m_start);
+        scan.Word();
+        scan.Number(factor);
+        if (ReadLine() < 0) {
+            return IllegalEndOfFile;
+        }
+    }
+
+    if (const int code = ReadNodeLines(nodeCount, offsetVector, factor); code != Ok) {
+        return code;
+    }
+    if (segments > 1) {
+        BuildRevolution(nodeCount, segments, rotation);
+    }
+    if (!FirstWordIs(m_line + m_start, "SPRINGS")) {
+        return NoSpringDefinition;
+    }
+    if (const int code = ReadSprings(nodeCount, segments); code != Ok) {
+        return code;
+    }
+    m_mesh.m_nodeCount = segments * nodeCount;
+    return Ok;
+}
+
+int CMeshReader::ReadNodeLines(int nodeCount, const CVector& offset, float factor) {
+    std::vector<bool> seen(static_cast<std::size_t>(nodeCount), false);
+    for (int lineIndex = 0; lineIndex < nodeCount; ++lineIndex) {
+        // number:(x,y,z) mass -- every value must be there.
+        CLineScanner scan(m_line + m_start);
+        int number = 0;
+        float x = 0.0f;
+        float y = 0.0f;
+        float z = 0.0f;
+        float mass = 0.0f;
+        const bool complete = scan.Integer(number) && scan.Literal(':') && scan.Literal('(') &&
+                              scan.Number(x) && scan.Literal(',') && scan.Number(y) &&
+                              scan.Literal(',') && scan.Number(z) && scan.Literal(')') &&
+                              scan.Number(mass);
+        if (!complete || number < 1 || number > nodeCount || seen[number - 1]) {
+            return IllegalNodeNumber;
+        }
+        seen[number - 1] = true;
+        CNode& node = m_mesh.m_nodes[number - 1];
+        node.m_position.Set(x, y, z);
+        node.m_position = (node.m_position + offset) * factor;
+        node.m_mass = mass;
+        if (ReadLine() < 0) {
+            return IllegalEndOfFile;
+        }
+    }
+    return Ok;
+}
+
+void CMeshReader::BuildRevolution(int nodeCount, int segments, const CMatrix& rotation) {
+    CNode* nodes = m_mesh.m_nodes.get();
+    std::int32_t* corners = nullptr;
+    if (m_mesh.m_texture) {
+        // Room for k * n quads; k * (n - 1) are filled.
+        m_mesh.m_quadCorners =
+            std::make_unique<std::int32_t[]>(std::size_t{4} * segments * nodeCount);
+        corners = m_mesh.m_quadCorners.get();
+    }
+    m_mesh.m_quadCount = 0;
+    const auto appendQuad = [&](int a, int b, int c, int d) {
+        std::int32_t* quad = corners + std::size_t{4} * m_mesh.m_quadCount;
+        quad[0] = a;
+        quad[1] = b;
+        quad[2] = c;
+        quad[3] = d;
+        ++m_mesh.m_quadCount;
+    };
+    const auto [springConstant, damping, preTension] = m_constants;
+
+    // Each segment is the previous one turned once more; its nodes join their predecessors.
+    for (int s = 1; s < segments; ++s) {
+        for (int j = 0; j < nodeCount; ++j) {
+            const int current = s * nodeCount + j;
+            const int previous = (s - 1) * nodeCount + j;
+            if (corners != nullptr && j > 0) {
+                appendQuad(current, current - 1, previous - 1, previous);
+            }
+            nodes[current].m_position = TransformPoint(rotation, nodes[previous].m_position);
+            nodes[current].m_mass = nodes[j].m_mass;
+            nodes[current].ConnectTo(nodes[previous], springConstant, damping, preTension);
+        }
+    }
+    // Close the rings between the last segment and the profile.
+    for (int j = 0; j < nodeCount; ++j) {
+        const int last = (segments - 1) * nodeCount + j;
+        nodes[j].ConnectTo(nodes[last], springConstant, damping, preTension);
+        if (corners != nullptr && j > 0) {
+            appendQuad(last, last - 1, j - 1, j);
+        }
+    }
+}
+
+int CMeshReader::ReadSprings(int nodeCount, int segments) {
+    const int total = segments * nodeCount;
+    CNode* nodes = m_mesh.m_nodes.get();
+    const auto [springConstant, damping, preTension] = m_constants;
+    while (ReadLine() >= 0) {
+        const char* text = m_line + m_start;
+        if (std::strncmp(text, "FIX", 3) == 0) {
+            return ReadFixList(total);
+        }
+        // "(a,b)"; a spring needs two different ends.
+        CLineScanner scan(text);
+        int a = 0;
+        int b = 0;
+        const bool complete =
+            scan.Literal('(') && scan.Integer(a) && scan.Literal(',') && scan.Integer(b);
+        if (!complete || a < 1 || a > total || b < 1 || b > total || a == b) {
+            return IllegalSpring;
+        }
+        nodes[a - 1].ConnectTo(nodes[b - 1], springConstant, damping, preTension);
+        // A spring between profile nodes repeats in every later segment.
+        if (segments > 1 && a <= nodeCount && b <= nodeCount) {
+            for (int s = 1; s < segments; ++s) {
+                nodes[s * nodeCount + a - 1].ConnectTo(nodes[s * nodeCount + b - 1], springConstant,
+                                                       damping, preTension);
+            }
+        }
+    }
+    return Ok;
+}
+
+int CMeshReader::ReadFixList(int totalNodes) {
+    while (ReadLine() >= 0) {
+        // a,b,c,... -- the list ends at the first number not directly followed by a comma.
+        CLineScanner scan(m_line + m_start);
+        for (;;) {
+            int number = 0;
+            if (!scan.Integer(number)) {
+                return IllegalEndOfLine;
+            }
+            if (number < 1 || number > totalNodes) {
+                return IllegalNodeNumber;
+            }
+            m_mesh.m_nodes[number - 1].m_fixed = true;
+            char next = '\0';
+            if (!scan.Character(next) || next != ',') {
+                break;
+            }
+        }
+    }
+    return Ok;
+}
+
+bool CMeshReader::ReadPhysicalLine() {
+    int length = 0;
+    while (length < kLineSize - 1) {
+        int c = std::getc(m_file);
+        if (c == EOF) {
+            m_line[length] = '\0';
+            return false;
+        }
+        if (c == '\r') {
+            // Text mode: a CR LF pair is one line break.
+            const int next = std::getc(m_file);
+            if (next == '\n') {
+                c = '\n';
+            } else if (next != EOF) {
+                std::ungetc(next, m_file);
+            }
+        }
+        m_line[length++] = static_cast<char>(c);
+        if (c == '\n') {
+            m_line[length] = '\0';
+            return true;
+        }
+    }
+    m_line[length] = '\0';
+    // A full buffer counts as a line of its own, unless the file ends right
+    // after it: text without a closing line break is never read.
+    const int next = std::getc(m_file);
+    if (next == EOF) {
+        return false;
+    }
+    std::ungetc(next, m_file);
+    return true;
+}
+
+int CMeshReader::ReadLine() {
+    while (!m_atEnd) {
+        if (m_mesh.m_errorLine < INT_MAX) {
+            ++m_mesh.m_errorLine;
+        }
+        if (!ReadPhysicalLine()) {
+            m_atEnd = true;
+            break;
+        }
+        StripComment(m_line);
+        const int start = SkipBlanks(m_line, 0);
+        if (m_line[start] != '\0') {
+            m_start = start;
+            return start;
+        }
+    }
+    m_line[0] = '\0';
+    m_start = 0;
+    return -1;
+}
+
+int CMeshReader::ReadKeyword(const char* keyword) {
+    if (ReadLine() < 0) {
+        return -1;
+    }
+    return MatchKeyword(keyword);
+}
+
+int CMeshReader::MatchKeyword(const char* keyword) {
+    if (!FirstWordIs(m_line + m_start, keyword)) {
+        return 0;
+    }
+    std::memmove(m_line, m_line + m_start, std::strlen(m_line + m_start) + 1);
+    m_start = 0;
+    return 1;
+}
+
+bool CMeshReader::ExpectLineEnd(const char* text) {
+    const char* p = text;
+    while (*p != '\0' && !IsBlank(*p)) {
+        ++p;
+    }
+    while (IsBlank(*p)) {
+        ++p;
+    }
+    if (*p == '\0') {
+        return true;
+    }
+    m_mesh.m_error = EndOfLineExpected;
+    return false;
+}
+
+int CMeshReader::SkipBlanks(const char* text, int position) {
+    while (IsBlank(text[position])) {
+        ++position;
+    }
+    return position;
+}
+
+void CMeshReader::StripComment(char* line) {
+    if (char* comment = std::strstr(line, "//")) {
+        *comment = '\0';
+    }
+}
+
+const char* CMeshReader::TextFrom(int position) const {
+    const std::size_t length = std::strlen(m_line);
+    return m_line + std::min(static_cast<std::size_t>(position), length);
+}

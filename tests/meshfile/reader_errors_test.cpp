@@ -1,0 +1,143 @@
+// Result codes and stop lines of the reader, one table row per way a file can fail.
+#include "ReaderTestSupport.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct ErrorCase {
+    const char* name;
+    std::string text;
+    int error;
+    int line;
+};
+
+// Two profile nodes, then the springs header; rows append to it.
+const std::string kTwoNodes = "MESH_DEFINITION\nNODES 2\n1:(0,0,0) 1\n2:(1,0,0) 1\nSPRINGS\n";
+
+std::vector<ErrorCase> Cases() {
+    return {
+        // Files that end before the springs header.
+        {"Empty", "", IllegalEndOfFile, 1},
+        {"ThreeEmptyLines", "\n\n\n", IllegalEndOfFile, 4},
+        {"OnlyCommentsAndBlanks", "// a\n   \t// b\n  \n", IllegalEndOfFile, 4},
+        {"EndAfterHeader", "MESH_DEFINITION\n", IllegalEndOfFile, 2},
+        {"EndAfterTexture", "MESH_DEFINITION\nTEXTURE a.bmp\n", IllegalEndOfFile, 3},
+        {"EndAfterNodes", "MESH_DEFINITION\nNODES 2\n", IllegalEndOfFile, 3},
+        {"EndAfterRotate", "MESH_DEFINITION\nNODES 2\nROTATE 4 Y\n", IllegalEndOfFile, 4},
+        {"EndAfterTranslate", "MESH_DEFINITION\nNODES 2\nTRANSLATE (0,0,0)\n", IllegalEndOfFile, 4},
+        {"EndAfterScale", "MESH_DEFINITION\nNODES 2\nSCALE 2\n", IllegalEndOfFile, 4},
+        {"EndAfterLastNodeLine", "MESH_DEFINITION\nNODES 2\n1:(0,0,0) 1\n2:(1,0,0) 1\n",
+         IllegalEndOfFile, 5},
+        {"EndInsideNodeLines", "MESH_DEFINITION\nNODES 3\n1:(0,0,0) 1\n", IllegalEndOfFile, 4},
+
+        // Header.
+        {"OtherFirstWord", "\n// intro\nHELLO\n", NoMeshDefinition, 3},
+        {"LowerCaseHeader", "mesh_definition\n", NoMeshDefinition, 1},
+        {"HeaderWithSecondWord", "MESH_DEFINITION extra\n", EndOfLineExpected, 1},
+
+        // Node count.
+        {"NoNodesLine", "MESH_DEFINITION\nNODE 2\n", NoNodeDefinition, 2},
+        {"NoNodesAfterTexture", "MESH_DEFINITION\nTEXTURE a.bmp\nSPRINGS\n", NoNodeDefinition, 3},
+        {"CountZero", "MESH_DEFINITION\nNODES 0\n", IllegalNodeCount, 2},
+        {"CountTenThousand", "MESH_DEFINITION\nNODES 10000\n", IllegalNodeCount, 2},
+        {"CountNegative", "MESH_DEFINITION\nNODES -3\n", IllegalNodeCount, 2},
+        {"CountOverflowing", "MESH_DEFINITION\nNODES 99999999999999\n", IllegalNodeCount, 2},
+        {"CountMissing", "MESH_DEFINITION\nNODES\n", IllegalNodeCount, 2},
+        {"CountBehindComment", "MESH_DEFINITION\nNODES//2\n", IllegalNodeCount, 2},
+        {"CountNotANumber", "MESH_DEFINITION\nNODES x\n", IllegalNodeCount, 2},
+        {"CountAfterTwoBlanks", "MESH_DEFINITION\nNODES  2\n", EndOfLineExpected, 2},
+        {"SecondWordAfterCount", "MESH_DEFINITION\nNODES 2 x\n", EndOfLineExpected, 2},
+
+        // Rotation.
+        {"OneSegment", "MESH_DEFINITION\nNODES 2\nROTATE 1 Y\n", IllegalSegments, 3},
+        {"SegmentsMissing", "MESH_DEFINITION\nNODES 2\nROTATE Y\n", IllegalSegments, 3},
+        {"TooManySegments", "MESH_DEFINITION\nNODES 2\nROTATE 1001 Y\n", IllegalSegments, 3},
+        {"BodyTooLarge", "MESH_DEFINITION\nNODES 1001\nROTATE 100 Y\n", IllegalSegments, 3},
+        {"AxisZ", "MESH_DEFINITION\nNODES 2\nROTATE 4 Z\n", IllegalAxis, 3},
+        {"AxisLowerCase", "MESH_DEFINITION\nNODES 2\nROTATE 4 y\n", IllegalAxis, 3},
+        {"AxisMissing", "MESH_DEFINITION\nNODES 2\nROTATE 4\n", IllegalAxis, 3},
+
+        // Node lines.
+        {"NodeNumberRepeated", "MESH_DEFINITION\nNODES 2\n2:(0,0,0) 1\n2:(1,0,0) 1\n",
+         IllegalNodeNumber, 4},
+        {"NodeNumberZero", "MESH_DEFINITION\nNODES 2\n0:(0,0,0) 1\n", IllegalNodeNumber, 3},
+        {"NodeNumberAboveCount", "MESH_DEFINITION\nNODES 2\n1:(0,0,0) 1\n3:(1,0,0) 1\n",
+         IllegalNodeNumber, 4},
+        {"NodeNumberMissing", "MESH_DEFINITION\nNODES 2\n:(0,0,0) 1\n", IllegalNodeNumber, 3},
+        {"NodeMassMissing", "MESH_DEFINITION\nNODES 2\n1:(0,0,0)\n", IllegalNodeNumber, 3},
+        {"NodeCoordinateMissing", "MESH_DEFINITION\nNODES 2\n1:(0,0) 1\n", IllegalNodeNumber, 3},
+        {"NodeBlankBeforeComma", "MESH_DEFINITION\nNODES 2\n1:(0 ,0,0) 1\n", IllegalNodeNumber, 3},
+        {"NodeBlankBeforeParenthesis", "MESH_DEFINITION\nNODES 2\n1: (0,0,0) 1\n",
+         IllegalNodeNumber, 3},
+        {"NodeNotFinite", "MESH_DEFINITION\nNODES 2\n1:(nan,0,0) 1\n", IllegalNodeNumber, 3},
+        {"NodeBeyondFloat", "MESH_DEFINITION\nNODES 2\n1:(0,1e39,0) 1\n", IllegalNodeNumber, 3},
+        {"OneNodeLineTooFew", "MESH_DEFINITION\nNODES 3\n1:(0,0,0) 1\n2:(1,0,0) 1\nSPRINGS\n",
+         IllegalNodeNumber, 5},
+        {"OneNodeLineTooMany", "MESH_DEFINITION\nNODES 1\n1:(0,0,0) 1\n2:(1,0,0) 1\nSPRINGS\n",
+         NoSpringDefinition, 4},
+
+        // Spring list (nodes 1 and 2 exist).
+        {"SpringToMissingNode", kTwoNodes + "(1,3)\n", IllegalSpring, 6},
+        {"SpringFromNodeZero", kTwoNodes + "(0,1)\n", IllegalSpring, 6},
+        {"SpringBlankBeforeComma", kTwoNodes + "(1 ,2)\n", IllegalSpring, 6},
+        {"SpringWithoutParenthesis", kTwoNodes + "1,2\n", IllegalSpring, 6},
+        {"SpringSecondEndMissing", kTwoNodes + "(1,)\n", IllegalSpring, 6},
+        {"SpringToItself", kTwoNodes + "(1,2)\n(2,2)\n", IllegalSpring, 7},
+        {"SpringLineOfText", kTwoNodes + "(1,2)\nSPRING\n", IllegalSpring, 7},
+
+        // Fix list.
+        {"FixCommaAtLineEnd", kTwoNodes + "FIX\n1,\n", IllegalEndOfLine, 7},
+        {"FixLineStartsWithLetter", kTwoNodes + "FIX\n1\nA\n", IllegalEndOfLine, 8},
+        {"FixCommaWithoutNumber", kTwoNodes + "FIX\n1,,2\n", IllegalEndOfLine, 7},
+        {"FixNodeZero", kTwoNodes + "FIX\n0\n", IllegalNodeNumber, 7},
+        {"FixNodeAboveCount", kTwoNodes + "FIX\n1,3\n", IllegalNodeNumber, 7},
+    };
+}
+
+class ReaderErrors : public testing::TestWithParam<ErrorCase> {};
+
+TEST_P(ReaderErrors, StopWithCodeAndLineAndNoNodes) {
+    const ErrorCase& c = GetParam();
+    const auto mesh = ReadTextWithFakeTexture(c.text);
+    EXPECT_EQ(mesh->m_error, c.error) << mesh->ErrorMessage();
+    EXPECT_EQ(mesh->m_errorLine, c.line);
+    EXPECT_EQ(mesh->m_nodes, nullptr);
+    EXPECT_EQ(mesh->m_nodeCount, 0);
+    EXPECT_EQ(mesh->m_quadCount, 0);
+    EXPECT_EQ(mesh->m_quadCorners, nullptr);
+    EXPECT_FALSE(mesh->m_isLattice);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ReaderErrors, testing::ValuesIn(Cases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ReaderErrorsFile, MissingFileOrFolderGivesIllegalFilenameAtLineZero) {
+    TempFolder folder;
+    for (const auto& name : {(folder.Path() / "absent.dat").string(), folder.Path().string()}) {
+        CMesh mesh(name, kSpringConstant, kDamping, kPreTension);
+        EXPECT_EQ(mesh.m_error, IllegalFilename) << name;
+        EXPECT_STREQ(mesh.ErrorMessage(), "illegal filename");
+        EXPECT_EQ(mesh.m_errorLine, 0);
+        EXPECT_EQ(mesh.m_nodes, nullptr);
+        EXPECT_EQ(mesh.m_nodeCount, 0);
+    }
+}
+
+TEST(ReaderErrorsFile, ErrorAfterTheBodyWasBuiltReleasesNodesAndQuads) {
+    // The body of revolution with its quads exists when the bad spring is read.
+    const auto mesh = ReadTextWithFakeTexture("MESH_DEFINITION\nTEXTURE t.bmp\nNODES 2\n"
+                                              "ROTATE 4 Y\n1:(1,0,0) 1\n2:(1,1,0) 1\n"
+                                              "SPRINGS\n(1,2)\n(1,9)\n");
+    EXPECT_EQ(mesh->m_error, IllegalSpring);
+    EXPECT_EQ(mesh->m_errorLine, 9);
+    EXPECT_EQ(mesh->m_nodes, nullptr);
+    EXPECT_EQ(mesh->m_quadCorners, nullptr);
+    EXPECT_EQ(mesh->m_quadCount, 0);
+    // A texture loaded before the error stays with the mesh.
+    EXPECT_NE(mesh->m_texture, nullptr);
+}
+
+} // namespace

@@ -1,0 +1,17 @@
+#pragma once
+
+class CMesh;
+class CNode;
+class CSpring;
+
+// The time step written plainly with CVector operators, one line per rule,
+// as the yardstick for the optimised step. Same outcomes by definition:
+// zero-length springs exert no force and nodes without a usable mass are not
+// accelerated.
+namespace reference {
+void ComputeForce(CSpring& spring);
+float Propagate(CNode& node, float timeIncrement);
+void ComputeSpringForces(CMesh& mesh);
+void Step(CMesh& mesh, float timeIncrement, float minNodeForce);
+void StepWithFloor(CMesh& mesh, float timeIncrement, float minNodeForce, float floorHeight);
+} // namespace reference
