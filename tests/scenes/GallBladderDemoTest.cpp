@@ -1,4 +1,5 @@
 #include "SceneTestSupport.h"
+#include "app/scenes/DataFiles.h"
 #include "app/scenes/Demonstrations.h"
 #include "app/scenes/HeadlessDemoHost.h"
 #include "meshfile/Messages.h"
@@ -112,6 +113,30 @@ TEST(GallBladderDemo, SkipsForcesOnMeshWithFewerThanFourteenNodes) {
         EXPECT_EQ(host.RedrawCount(), redrawsBefore + 1);
         // A reader error has been reported with the file's line and code.
         EXPECT_EQ(messages.Messages().size(), nodes == 0 ? 1u : 0u);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The shipped data files are large enough for both forces.
+TEST(GallBladderDemo, ShippedFilesTakeBothForces) {
+    for (const char* name : {kFullGallBladderFile, kEmptyGallBladderFile}) {
+        SCOPED_TRACE(name);
+        const CapturedMessages messages;
+        HeadlessDemoHost host;
+        const std::string path = FindDataFile(name, "", GELVORA_SOURCE_DATA_DIR);
+        ASSERT_NE(path, name);
+
+        EXPECT_EQ(SetUpGallBladderDemo(host, path), GallBladderOutcome::ForcesSet);
+
+        CMesh& mesh = *host.Mesh();
+        EXPECT_EQ(mesh.m_error, Ok);
+        EXPECT_FALSE(mesh.m_isLattice);
+        EXPECT_TRUE(HasForce(mesh.Nodes()[mesh.m_nodeCount / 2 + 5], -0.1f, 0.1f, 0.0f));
+        EXPECT_TRUE(HasForce(mesh.Nodes()[13], 0.1f, -0.1f, 0.0f));
+        EXPECT_TRUE(messages.Messages().empty());
     }
 }
 
