@@ -1,0 +1,100 @@
+#include "ForceVectorDlg.h"
+
+#include "DialogControlIds.h"
+#include "DialogControls.h"
+#include "DialogNumbers.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QShowEvent>
+#include <cmath>
+
+namespace {
+
+void ReadInt(const QLineEdit& edit, std::int32_t& value) {
+    if (const auto parsed = ParseLeadingInt(FieldText(edit))) {
+        value = *parsed;
+    }
+}
+
+} // namespace
+
+CForceVectorDlg::CForceVectorDlg(QWidget* parent) : QDialog(parent) {
+    using namespace ForceVectorDlgId;
+    m_forceVector.SetSize(3);
+    m_forceVector.Fill(0.0f);
+
+    setObjectName(QString::number(kDialog));
+    setWindowTitle(QStringLiteral("Kraftvektor eingeben"));
+    setFont(DialogFont());
+    const CDialogUnits units(font());
+    SetTemplateSize(*this, units, 165, 111);
+
+    // In template order, which is also the tab order.
+    CDialogControls add(*this, units);
+    QPushButton* ok = add.AddButton(kIdOk, QStringLiteral("OK"), 108, 7, 50, 14);
+    ok->setDefault(true);
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    connect(add.AddButton(kIdCancel, QStringLiteral("Cancel"), 108, 24, 50, 14),
+            &QPushButton::clicked, this, &QDialog::reject);
+
+    add.AddLabel(QStringLiteral("Force vector"), 7, 7, 33, 8, true);
+    m_forceEdits[0] = add.AddEdit(kForceX, 7, 20, 33, 12, false, true);
+    m_forceEdits[1] = add.AddEdit(kForceY, 7, 33, 33, 12, false, true);
+    m_forceEdits[2] = add.AddEdit(kForceZ, 7, 45, 33, 12, false, true);
+    add.AddLabel(QStringLiteral("Node"), 57, 7, 33, 8, true);
+    m_nodeXEdit = add.AddEdit(kNodeX, 57, 20, 33, 12, true, true);
+    m_nodeYEdit = add.AddEdit(kNodeY, 57, 33, 33, 12, true, true);
+    m_nodeZEdit = add.AddEdit(kNodeZ, 57, 45, 33, 12, true, true);
+    add.AddLabel(QStringLiteral("Vector"), 7, 74, 21, 8);
+    m_timeStepsEdit = add.AddEdit(kTimeSteps, 32, 72, 33, 12, true, true);
+    add.AddLabel(QStringLiteral("Zeitschritte anlegen und dann freisetzen."), 73, 72, 74, 17);
+    m_fixNodeBox = add.AddCheckBox(kFixNode, QStringLiteral("Knoten festsetzen"), 7, 92, 63, 12);
+}
+
+void CForceVectorDlg::showEvent(QShowEvent* event) {
+    if (!event->spontaneous()) {
+        OnInitDialog();
+    }
+    QDialog::showEvent(event);
+}
+
+void CForceVectorDlg::OnInitDialog() {
+    SetFieldText(*m_nodeXEdit, FormatInt(m_nodeX));
+    SetFieldText(*m_nodeYEdit, FormatInt(m_nodeY));
+    SetFieldText(*m_nodeZEdit, FormatInt(m_nodeZ));
+    for (int axis = 0; axis < 3; ++axis) {
+        SetFieldText(*m_forceEdits[axis], FormatFloat(m_forceVector[axis]));
+    }
+    SetFieldText(*m_timeStepsEdit, FormatInt(m_timeSteps));
+    // Each opening fixes the node unless the user clears the box.
+    m_fixNodeBox->setChecked(true);
+}
+
+void CForceVectorDlg::accept() {
+    float force[3] = {m_forceVector[0], m_forceVector[1], m_forceVector[2]};
+    for (int axis = 0; axis < 3; ++axis) {
+        if (const auto parsed = ParseLeadingFloat(FieldText(*m_forceEdits[axis]))) {
+            if (!std::isfinite(*parsed)) {
+                static const char* const kAxes[] = {"x", "y", "z"};
+                QMessageBox::warning(
+                    this, windowTitle(),
+                    QStringLiteral("Die Kraftkomponente %1 liegt außerhalb des Zahlenbereichs.")
+                        .arg(QLatin1String(kAxes[axis])));
+                m_forceEdits[axis]->setFocus();
+                m_forceEdits[axis]->selectAll();
+                return;
+            }
+            force[axis] = *parsed;
+        }
+    }
+    ReadInt(*m_nodeXEdit, m_nodeX);
+    ReadInt(*m_nodeYEdit, m_nodeY);
+    ReadInt(*m_nodeZEdit, m_nodeZ);
+    m_forceVector.Set(force[0], force[1], force[2]);
+    ReadInt(*m_timeStepsEdit, m_timeSteps);
+    m_fixNode = m_fixNodeBox->isChecked();
+    QDialog::accept();
+}
