@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DialogUnits.h"
+#include "app/DialogUnits.h"
 
 #include <QString>
 #include <string>

@@ -1,4 +1,4 @@
-#include "DialogNumbers.h"
+#include "app/DialogNumbers.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,12 +1,12 @@
-#include "ForceVectorDlg.h"
+#include "app/ForceVectorDlg.h"
 
-#include "DialogControlIds.h"
-#include "DialogControls.h"
-#include "DialogNumbers.h"
+#include "app/DialogControls.h"
+#include "app/DialogNumbers.h"
+#include "app/ModalDialogs.h"
+#include "res/CommandIds.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QShowEvent>
 #include <cmath>
@@ -22,11 +22,10 @@ void ReadInt(const QLineEdit& edit, std::int32_t& value) {
 } // namespace
 
 CForceVectorDlg::CForceVectorDlg(QWidget* parent) : QDialog(parent) {
-    using namespace ForceVectorDlgId;
     m_forceVector.SetSize(3);
     m_forceVector.Fill(0.0f);
 
-    setObjectName(QString::number(kDialog));
+    setObjectName(QString::number(res::IDD_FORCE_VECTOR));
     setWindowTitle(QStringLiteral("Kraftvektor eingeben"));
     setFont(DialogFont());
     const CDialogUnits units(font());
@@ -34,24 +33,25 @@ CForceVectorDlg::CForceVectorDlg(QWidget* parent) : QDialog(parent) {
 
     // In template order, which is also the tab order.
     CDialogControls add(*this, units);
-    QPushButton* ok = add.AddButton(kIdOk, QStringLiteral("OK"), 108, 7, 50, 14);
+    QPushButton* ok = add.AddButton(res::IDOK, QStringLiteral("OK"), 108, 7, 50, 14);
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(add.AddButton(kIdCancel, QStringLiteral("Cancel"), 108, 24, 50, 14),
+    connect(add.AddButton(res::IDCANCEL, QStringLiteral("Cancel"), 108, 24, 50, 14),
             &QPushButton::clicked, this, &QDialog::reject);
 
     add.AddLabel(QStringLiteral("Force vector"), 7, 7, 33, 8, true);
-    m_forceEdits[0] = add.AddEdit(kForceX, 7, 20, 33, 12, false, true);
-    m_forceEdits[1] = add.AddEdit(kForceY, 7, 33, 33, 12, false, true);
-    m_forceEdits[2] = add.AddEdit(kForceZ, 7, 45, 33, 12, false, true);
+    m_forceEdits[0] = add.AddEdit(res::IDC_FORCE_X, 7, 20, 33, 12, false, true);
+    m_forceEdits[1] = add.AddEdit(res::IDC_FORCE_Y, 7, 33, 33, 12, false, true);
+    m_forceEdits[2] = add.AddEdit(res::IDC_FORCE_Z, 7, 45, 33, 12, false, true);
     add.AddLabel(QStringLiteral("Node"), 57, 7, 33, 8, true);
-    m_nodeXEdit = add.AddEdit(kNodeX, 57, 20, 33, 12, true, true);
-    m_nodeYEdit = add.AddEdit(kNodeY, 57, 33, 33, 12, true, true);
-    m_nodeZEdit = add.AddEdit(kNodeZ, 57, 45, 33, 12, true, true);
+    m_nodeXEdit = add.AddEdit(res::IDC_FORCE_NODE_X, 57, 20, 33, 12, true, true);
+    m_nodeYEdit = add.AddEdit(res::IDC_FORCE_NODE_Y, 57, 33, 33, 12, true, true);
+    m_nodeZEdit = add.AddEdit(res::IDC_FORCE_NODE_Z, 57, 45, 33, 12, true, true);
     add.AddLabel(QStringLiteral("Vector"), 7, 74, 21, 8);
-    m_timeStepsEdit = add.AddEdit(kTimeSteps, 32, 72, 33, 12, true, true);
+    m_timeStepsEdit = add.AddEdit(res::IDC_FORCE_TIME_STEPS, 32, 72, 33, 12, true, true);
     add.AddLabel(QStringLiteral("Zeitschritte anlegen und dann freisetzen."), 73, 72, 74, 17);
-    m_fixNodeBox = add.AddCheckBox(kFixNode, QStringLiteral("Knoten festsetzen"), 7, 92, 63, 12);
+    m_fixNodeBox = add.AddCheckBox(res::IDC_FORCE_FIX_NODE, QStringLiteral("Knoten festsetzen"), 7,
+                                   92, 63, 12);
 }
 
 void CForceVectorDlg::showEvent(QShowEvent* event) {
@@ -79,10 +79,9 @@ void CForceVectorDlg::accept() {
         if (const auto parsed = ParseLeadingFloat(FieldText(*m_forceEdits[axis]))) {
             if (!std::isfinite(*parsed)) {
                 static const char* const kAxes[] = {"x", "y", "z"};
-                QMessageBox::warning(
-                    this, windowTitle(),
-                    QStringLiteral("Die Kraftkomponente %1 liegt außerhalb des Zahlenbereichs.")
-                        .arg(QLatin1String(kAxes[axis])));
+                ShowMessage(this, QStringLiteral(
+                                      "Die Kraftkomponente %1 liegt außerhalb des Zahlenbereichs.")
+                                      .arg(QLatin1String(kAxes[axis])));
                 m_forceEdits[axis]->setFocus();
                 m_forceEdits[axis]->selectAll();
                 return;

@@ -1,6 +1,6 @@
-#include "ParameterCheck.h"
+#include "app/ParameterCheck.h"
 
-#include "DialogControlIds.h"
+#include "res/CommandIds.h"
 
 #include <cmath>
 #include <utility>
@@ -16,9 +16,9 @@ struct FloatField {
 } // namespace
 
 std::optional<ParameterProblem> FindParameterProblem(const SimulationParameters& p) {
-    using namespace ParameterDlgId;
     for (const auto& [id, size] :
-         {std::pair{kSizeX, p.sizeX}, std::pair{kSizeY, p.sizeY}, std::pair{kSizeZ, p.sizeZ}}) {
+         {std::pair{res::IDC_PARAM_SIZE_X, p.sizeX}, std::pair{res::IDC_PARAM_SIZE_Y, p.sizeY},
+          std::pair{res::IDC_PARAM_SIZE_Z, p.sizeZ}}) {
         if (size < 1) {
             return ParameterProblem{id,
                                     "Die Gittergröße muss in jeder Richtung mindestens 1 sein."};
@@ -26,18 +26,19 @@ std::optional<ParameterProblem> FindParameterProblem(const SimulationParameters&
     }
     const std::int64_t nodes = std::int64_t{p.sizeX} * p.sizeY * p.sizeZ;
     if (nodes > kMaxLatticeNodes) {
-        return ParameterProblem{
-            kSizeX, "Das Gitter darf höchstens " + std::to_string(kMaxLatticeNodes) +
-                        " Knoten haben; x · y · z ergibt " + std::to_string(nodes) + "."};
+        return ParameterProblem{res::IDC_PARAM_SIZE_X, "Das Gitter darf höchstens " +
+                                                           std::to_string(kMaxLatticeNodes) +
+                                                           " Knoten haben; x · y · z ergibt " +
+                                                           std::to_string(nodes) + "."};
     }
     const FloatField floats[] = {
-        {kNodeMass, "Knotenmasse", p.nodeMass},
-        {kSpringConstant, "Federkonstante", p.springConstant},
-        {kDamping, "Dämpfung", p.damping},
-        {kPreTension, "Vorspannung", p.preTension},
-        {kTimeIncrement, "Zeitinkrement", p.timeIncrement},
-        {kNodeSize, "Knotengröße", p.nodeSize},
-        {kMinNodeForce, "min. Knotenkraft", p.minNodeForce},
+        {res::IDC_PARAM_NODE_MASS, "Knotenmasse", p.nodeMass},
+        {res::IDC_PARAM_SPRING_CONSTANT, "Federkonstante", p.springConstant},
+        {res::IDC_PARAM_DAMPING, "Dämpfung", p.damping},
+        {res::IDC_PARAM_PRETENSION, "Vorspannung", p.preTension},
+        {res::IDC_PARAM_TIME_INCREMENT, "Zeitinkrement", p.timeIncrement},
+        {res::IDC_PARAM_NODE_SIZE, "Knotengröße", p.nodeSize},
+        {res::IDC_PARAM_MIN_NODE_FORCE, "min. Knotenkraft", p.minNodeForce},
     };
     for (const FloatField& field : floats) {
         if (!std::isfinite(field.value)) {
@@ -46,10 +47,12 @@ std::optional<ParameterProblem> FindParameterProblem(const SimulationParameters&
         }
     }
     if (!(p.nodeMass > 0.0f)) {
-        return ParameterProblem{kNodeMass, "Die Knotenmasse muss größer als 0 sein."};
+        return ParameterProblem{res::IDC_PARAM_NODE_MASS,
+                                "Die Knotenmasse muss größer als 0 sein."};
     }
     if (!(p.timeIncrement > 0.0f)) {
-        return ParameterProblem{kTimeIncrement, "Das Zeitinkrement muss größer als 0 sein."};
+        return ParameterProblem{res::IDC_PARAM_TIME_INCREMENT,
+                                "Das Zeitinkrement muss größer als 0 sein."};
     }
     return std::nullopt;
 }

@@ -1,13 +1,13 @@
-#include "ParameterDlg.h"
+#include "app/ParameterDlg.h"
 
-#include "DialogControlIds.h"
-#include "DialogControls.h"
-#include "DialogNumbers.h"
-#include "ParameterCheck.h"
+#include "app/DialogControls.h"
+#include "app/DialogNumbers.h"
+#include "app/ModalDialogs.h"
+#include "app/ParameterCheck.h"
+#include "res/CommandIds.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QShowEvent>
 
@@ -30,8 +30,7 @@ void ReadFloat(const QLineEdit& edit, float& value) {
 CParameterDlg::CParameterDlg(SimulationParameters& parameters, std::mutex& parameterLock,
                              QWidget* parent)
     : QDialog(parent), m_parameters(parameters), m_parameterLock(parameterLock) {
-    using namespace ParameterDlgId;
-    setObjectName(QString::number(kDialog));
+    setObjectName(QString::number(res::IDD_PARAMETERS));
     setWindowTitle(QStringLiteral("Parameterfenster"));
     setFont(DialogFont());
     const CDialogUnits units(font());
@@ -39,37 +38,37 @@ CParameterDlg::CParameterDlg(SimulationParameters& parameters, std::mutex& param
 
     // In template order, which is also the tab order.
     CDialogControls add(*this, units);
-    QPushButton* ok = add.AddButton(kIdOk, QStringLiteral("OK"), 160, 7, 50, 14);
+    QPushButton* ok = add.AddButton(res::IDOK, QStringLiteral("OK"), 160, 7, 50, 14);
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(add.AddButton(kIdCancel, QStringLiteral("Cancel"), 160, 24, 50, 14),
+    connect(add.AddButton(res::IDCANCEL, QStringLiteral("Cancel"), 160, 24, 50, 14),
             &QPushButton::clicked, this, &QDialog::reject);
-    connect(add.AddButton(kDefaults, QStringLiteral("Standardwerte"), 160, 52, 50, 14),
+    connect(add.AddButton(res::IDC_DEFAULTS, QStringLiteral("Standardwerte"), 160, 52, 50, 14),
             &QPushButton::clicked, this, &CParameterDlg::SetDefaults);
 
     add.AddLabel(QStringLiteral("Knotenmasse"), 7, 7, 41, 9);
-    m_nodeMass = add.AddEdit(kNodeMass, 62, 7, 52, 12);
+    m_nodeMass = add.AddEdit(res::IDC_PARAM_NODE_MASS, 62, 7, 52, 12);
     add.AddLabel(QStringLiteral("Federkonstante"), 7, 20, 53, 9);
-    m_springConstant = add.AddEdit(kSpringConstant, 62, 19, 52, 12);
+    m_springConstant = add.AddEdit(res::IDC_PARAM_SPRING_CONSTANT, 62, 19, 52, 12);
     add.AddLabel(QStringLiteral("Dämpfung"), 7, 34, 41, 9);
-    m_damping = add.AddEdit(kDamping, 62, 31, 52, 12);
+    m_damping = add.AddEdit(res::IDC_PARAM_DAMPING, 62, 31, 52, 12);
     add.AddLabel(QStringLiteral("Vorspannung"), 7, 47, 41, 9);
-    m_preTension = add.AddEdit(kPreTension, 62, 43, 52, 12);
+    m_preTension = add.AddEdit(res::IDC_PARAM_PRETENSION, 62, 43, 52, 12);
     m_diagonalSprings =
-        add.AddCheckBox(kDiagonalSprings, QStringLiteral("Diagonalfedern"), 7, 62, 62, 10);
+        add.AddCheckBox(res::IDC_PARAM_DIAGONAL, QStringLiteral("Diagonalfedern"), 7, 62, 62, 10);
     add.AddLabel(QStringLiteral("Zeitinkrement"), 7, 80, 41, 9);
-    m_timeIncrement = add.AddEdit(kTimeIncrement, 62, 77, 52, 12);
+    m_timeIncrement = add.AddEdit(res::IDC_PARAM_TIME_INCREMENT, 62, 77, 52, 12);
     add.AddLabel(QStringLiteral("Knotengröße"), 7, 98, 41, 9);
-    m_nodeSize = add.AddEdit(kNodeSize, 62, 96, 52, 12);
+    m_nodeSize = add.AddEdit(res::IDC_PARAM_NODE_SIZE, 62, 96, 52, 12);
     add.AddLabel(QStringLiteral("min. Knotenkraft"), 139, 82, 50, 9);
-    m_minNodeForce = add.AddEdit(kMinNodeForce, 139, 96, 52, 12);
+    m_minNodeForce = add.AddEdit(res::IDC_PARAM_MIN_NODE_FORCE, 139, 96, 52, 12);
     add.AddLabel(QStringLiteral("Größe"), 83, 116, 41, 9, true);
     add.AddLabel(QStringLiteral("x"), 7, 129, 14, 11, true);
-    m_sizeX = add.AddEdit(kSizeX, 24, 128, 40, 12, true);
+    m_sizeX = add.AddEdit(res::IDC_PARAM_SIZE_X, 24, 128, 40, 12, true);
     add.AddLabel(QStringLiteral("y"), 66, 129, 14, 11, true);
-    m_sizeY = add.AddEdit(kSizeY, 84, 128, 40, 12, true);
+    m_sizeY = add.AddEdit(res::IDC_PARAM_SIZE_Y, 84, 128, 40, 12, true);
     add.AddLabel(QStringLiteral("z"), 133, 129, 14, 11, true);
-    m_sizeZ = add.AddEdit(kSizeZ, 150, 128, 40, 12, true);
+    m_sizeZ = add.AddEdit(res::IDC_PARAM_SIZE_Z, 150, 128, 40, 12, true);
 }
 
 void CParameterDlg::SetDefaults() {
@@ -120,7 +119,7 @@ void CParameterDlg::accept() {
     edited.diagonalSprings = m_diagonalSprings->isChecked();
 
     if (const auto problem = FindParameterProblem(edited)) {
-        QMessageBox::warning(this, windowTitle(), QString::fromStdString(problem->message));
+        ShowMessage(this, QString::fromStdString(problem->message));
         if (auto* field = findChild<QLineEdit*>(QString::number(problem->controlId))) {
             field->setFocus();
             field->selectAll();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/ModalDialogs.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
@@ -7,26 +9,26 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QString>
-#include <QTimer>
 #include <QtTest>
 
-// Answers every message box that opens while it lives, remembering its texts.
+// Answers every message box shown through RunModal while it lives,
+// remembering its texts.
 class MessageBoxCatcher {
 public:
     MessageBoxCatcher() {
-        m_timer.setInterval(10);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        InstallModalRunner([this](QDialog& dialog) {
+            if (auto* box = qobject_cast<QMessageBox*>(&dialog)) {
                 m_texts << box->text();
-                box->accept();
             }
+            return int(QMessageBox::Ok);
         });
-        m_timer.start();
     }
+    ~MessageBoxCatcher() { InstallModalRunner({}); }
+    MessageBoxCatcher(const MessageBoxCatcher&) = delete;
+    MessageBoxCatcher& operator=(const MessageBoxCatcher&) = delete;
     const QStringList& Texts() const { return m_texts; }
 
 private:
-    QTimer m_timer;
     QStringList m_texts;
 };
 

@@ -1,27 +1,29 @@
 #include "ForceVectorDlgTest.h"
 
 #include "DialogTestSupport.h"
-#include "app/DialogControlIds.h"
 #include "app/DialogUnits.h"
 #include "app/ForceVectorDlg.h"
+#include "res/CommandIds.h"
 
 #include <QLabel>
-
-using namespace ForceVectorDlgId;
 
 namespace {
 
 void ExpectShown(CForceVectorDlg& d, const QStringList& texts) {
-    const int ids[] = {kForceX, kForceY, kForceZ, kNodeX, kNodeY, kNodeZ, kTimeSteps};
+    const int ids[] = {res::IDC_FORCE_X,         res::IDC_FORCE_Y,      res::IDC_FORCE_Z,
+                       res::IDC_FORCE_NODE_X,    res::IDC_FORCE_NODE_Y, res::IDC_FORCE_NODE_Z,
+                       res::IDC_FORCE_TIME_STEPS};
     QCOMPARE(texts.size(), 7);
     for (int i = 0; i < 7; ++i) {
         QCOMPARE(Edit(d, ids[i])->text(), texts[i]);
     }
-    QVERIFY(CheckBox(d, kFixNode)->isChecked());
+    QVERIFY(CheckBox(d, res::IDC_FORCE_FIX_NODE)->isChecked());
 }
 
 void Type(CForceVectorDlg& d, const QStringList& texts) {
-    const int ids[] = {kForceX, kForceY, kForceZ, kNodeX, kNodeY, kNodeZ, kTimeSteps};
+    const int ids[] = {res::IDC_FORCE_X,         res::IDC_FORCE_Y,      res::IDC_FORCE_Z,
+                       res::IDC_FORCE_NODE_X,    res::IDC_FORCE_NODE_Y, res::IDC_FORCE_NODE_Z,
+                       res::IDC_FORCE_TIME_STEPS};
     for (int i = 0; i < 7; ++i) {
         Edit(d, ids[i])->setText(texts[i]);
     }
@@ -34,7 +36,7 @@ void ForceVectorDlgTest::firstOpeningShowsZerosAndTheBoxTicked() {
     Open(dialog);
     QCOMPARE(dialog.windowTitle(), QString("Kraftvektor eingeben"));
     ExpectShown(dialog, {"0.000000", "0.000000", "0.000000", "0", "0", "0", "0"});
-    QCOMPARE(CheckBox(dialog, kFixNode)->text(), QString("Knoten festsetzen"));
+    QCOMPARE(CheckBox(dialog, res::IDC_FORCE_FIX_NODE)->text(), QString("Knoten festsetzen"));
     QStringList labels;
     for (const QLabel* label : dialog.findChildren<QLabel*>()) {
         labels << label->text();
@@ -45,16 +47,17 @@ void ForceVectorDlgTest::firstOpeningShowsZerosAndTheBoxTicked() {
     }
     const CDialogUnits units(dialog.font());
     QCOMPARE(dialog.size(), units.ToPixels(165, 111));
-    QCOMPARE(Edit(dialog, kNodeZ)->geometry(), units.ToPixels(57, 45, 33, 12));
-    QCOMPARE(Edit(dialog, kForceY)->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+    QCOMPARE(Edit(dialog, res::IDC_FORCE_NODE_Z)->geometry(), units.ToPixels(57, 45, 33, 12));
+    QCOMPARE(Edit(dialog, res::IDC_FORCE_Y)->alignment() & Qt::AlignHorizontal_Mask,
+             Qt::AlignHCenter);
 }
 
 void ForceVectorDlgTest::okValuesCarryOverAndTheBoxIsTickedAgain() {
     CForceVectorDlg dialog;
     Open(dialog);
     Type(dialog, {"0", "-0.1", "0.25", "1", "2", "3", "5"});
-    QTest::mouseClick(CheckBox(dialog, kFixNode), Qt::LeftButton);
-    Click(dialog, kIdOk);
+    QTest::mouseClick(CheckBox(dialog, res::IDC_FORCE_FIX_NODE), Qt::LeftButton);
+    Click(dialog, res::IDOK);
 
     QVERIFY(!dialog.isVisible());
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
@@ -69,7 +72,7 @@ void ForceVectorDlgTest::okValuesCarryOverAndTheBoxIsTickedAgain() {
 
     Open(dialog);
     ExpectShown(dialog, {"0.000000", "-0.100000", "0.250000", "1", "2", "3", "5"});
-    Click(dialog, kIdOk);
+    Click(dialog, res::IDOK);
     QVERIFY(dialog.m_fixNode);
 }
 
@@ -77,7 +80,7 @@ void ForceVectorDlgTest::cancelKeepsEveryField() {
     CForceVectorDlg dialog;
     Open(dialog);
     Type(dialog, {"1", "2", "3", "4", "5", "6", "7"});
-    QTest::mouseClick(CheckBox(dialog, kFixNode), Qt::LeftButton);
+    QTest::mouseClick(CheckBox(dialog, res::IDC_FORCE_FIX_NODE), Qt::LeftButton);
     QTest::keyClick(&dialog, Qt::Key_Escape);
 
     QVERIFY(!dialog.isVisible());
@@ -96,7 +99,7 @@ void ForceVectorDlgTest::textsThatAreNoNumberKeepTheField() {
     dialog.m_nodeY = 2;
     Open(dialog);
     Type(dialog, {"0,7", "abc", "", "1", "", "3", ""});
-    Click(dialog, kIdOk);
+    Click(dialog, res::IDOK);
     QCOMPARE(dialog.m_forceVector[0], 0.0f);
     QCOMPARE(dialog.m_forceVector[1], 0.5f);
     QCOMPARE(dialog.m_forceVector[2], 0.5f);
@@ -109,13 +112,14 @@ void ForceVectorDlgTest::textsThatAreNoNumberKeepTheField() {
 void ForceVectorDlgTest::nodeAndStepFieldsTakeDigitsOnly() {
     CForceVectorDlg dialog;
     Open(dialog);
-    for (const int id : {kNodeX, kNodeY, kNodeZ, kTimeSteps}) {
+    for (const int id : {res::IDC_FORCE_NODE_X, res::IDC_FORCE_NODE_Y, res::IDC_FORCE_NODE_Z,
+                         res::IDC_FORCE_TIME_STEPS}) {
         QLineEdit* edit = Edit(dialog, id);
         edit->clear();
         QTest::keyClicks(edit, "-2.x9");
         QCOMPARE(edit->text(), QString("29"));
     }
-    QLineEdit* force = Edit(dialog, kForceX);
+    QLineEdit* force = Edit(dialog, res::IDC_FORCE_X);
     force->clear();
     QTest::keyClicks(force, "-0.1");
     QCOMPARE(force->text(), QString("-0.1"));
@@ -126,7 +130,7 @@ void ForceVectorDlgTest::refusesAForceBeyondTheFloatRange() {
     Open(dialog);
     Type(dialog, {"0.1", "1e39", "0", "1", "1", "1", "0"});
     const MessageBoxCatcher catcher;
-    Click(dialog, kIdOk);
+    Click(dialog, res::IDOK);
     QCOMPARE(catcher.Texts().size(), 1);
     QVERIFY(catcher.Texts()[0].contains("Kraftkomponente y"));
     QVERIFY(dialog.isVisible());

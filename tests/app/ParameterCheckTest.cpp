@@ -1,6 +1,6 @@
 #include "app/ParameterCheck.h"
 
-#include "app/DialogControlIds.h"
+#include "res/CommandIds.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -9,8 +9,6 @@
 #include <string>
 
 namespace {
-
-using namespace ParameterDlgId;
 
 TEST(FindParameterProblem, AcceptsUsableSets) {
     const std::function<void(SimulationParameters&)> changes[] = {
@@ -37,21 +35,27 @@ TEST(FindParameterProblem, NamesTheFieldToCorrect) {
         const char* messagePart;
     };
     const Case cases[] = {
-        {[](SimulationParameters& p) { p.sizeX = 0; }, kSizeX, "mindestens 1"},
-        {[](SimulationParameters& p) { p.sizeY = 0; }, kSizeY, "mindestens 1"},
-        {[](SimulationParameters& p) { p.sizeZ = -2; }, kSizeZ, "mindestens 1"},
-        {[](SimulationParameters& p) { p.sizeX = p.sizeY = p.sizeZ = 47; }, kSizeX,
+        {[](SimulationParameters& p) { p.sizeX = 0; }, res::IDC_PARAM_SIZE_X, "mindestens 1"},
+        {[](SimulationParameters& p) { p.sizeY = 0; }, res::IDC_PARAM_SIZE_Y, "mindestens 1"},
+        {[](SimulationParameters& p) { p.sizeZ = -2; }, res::IDC_PARAM_SIZE_Z, "mindestens 1"},
+        {[](SimulationParameters& p) { p.sizeX = p.sizeY = p.sizeZ = 47; }, res::IDC_PARAM_SIZE_X,
          "x · y · z ergibt 103823"},
-        {[](SimulationParameters& p) { p.sizeX = p.sizeY = p.sizeZ = 2147483647; }, kSizeX,
-         "höchstens 100000 Knoten"},
-        {[](SimulationParameters& p) { p.nodeMass = 0.0f; }, kNodeMass, "größer als 0"},
-        {[](SimulationParameters& p) { p.nodeMass = -0.2f; }, kNodeMass, "größer als 0"},
-        {[](SimulationParameters& p) { p.timeIncrement = 0.0f; }, kTimeIncrement, "größer als 0"},
-        {[](SimulationParameters& p) { p.timeIncrement = -0.1f; }, kTimeIncrement, "größer als 0"},
-        {[](SimulationParameters& p) { p.springConstant = kInf; }, kSpringConstant,
+        {[](SimulationParameters& p) { p.sizeX = p.sizeY = p.sizeZ = 2147483647; },
+         res::IDC_PARAM_SIZE_X, "höchstens 100000 Knoten"},
+        {[](SimulationParameters& p) { p.nodeMass = 0.0f; }, res::IDC_PARAM_NODE_MASS,
+         "größer als 0"},
+        {[](SimulationParameters& p) { p.nodeMass = -0.2f; }, res::IDC_PARAM_NODE_MASS,
+         "größer als 0"},
+        {[](SimulationParameters& p) { p.timeIncrement = 0.0f; }, res::IDC_PARAM_TIME_INCREMENT,
+         "größer als 0"},
+        {[](SimulationParameters& p) { p.timeIncrement = -0.1f; }, res::IDC_PARAM_TIME_INCREMENT,
+         "größer als 0"},
+        {[](SimulationParameters& p) { p.springConstant = kInf; }, res::IDC_PARAM_SPRING_CONSTANT,
          "„Federkonstante“"},
-        {[](SimulationParameters& p) { p.nodeSize = -kInf; }, kNodeSize, "„Knotengröße“"},
-        {[](SimulationParameters& p) { p.nodeMass = kInf; }, kNodeMass, "Zahlenbereich"},
+        {[](SimulationParameters& p) { p.nodeSize = -kInf; }, res::IDC_PARAM_NODE_SIZE,
+         "„Knotengröße“"},
+        {[](SimulationParameters& p) { p.nodeMass = kInf; }, res::IDC_PARAM_NODE_MASS,
+         "Zahlenbereich"},
     };
     for (const Case& c : cases) {
         SimulationParameters p;

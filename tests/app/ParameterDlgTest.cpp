@@ -1,15 +1,13 @@
 #include "ParameterDlgTest.h"
 
 #include "DialogTestSupport.h"
-#include "app/DialogControlIds.h"
 #include "app/DialogUnits.h"
 #include "app/ParameterDlg.h"
 #include "network/SimulationParameters.h"
+#include "res/CommandIds.h"
 
 #include <QLabel>
 #include <mutex>
-
-using namespace ParameterDlgId;
 
 namespace {
 
@@ -45,13 +43,16 @@ bool Same(const SimulationParameters& a, const SimulationParameters& b) {
 }
 
 void ExpectShown(CParameterDlg& d, const QStringList& texts, bool diagonal) {
-    const int ids[] = {kSizeX,   kSizeY,      kSizeZ,         kNodeMass, kSpringConstant,
-                       kDamping, kPreTension, kTimeIncrement, kNodeSize, kMinNodeForce};
+    const int ids[] = {res::IDC_PARAM_SIZE_X,          res::IDC_PARAM_SIZE_Y,
+                       res::IDC_PARAM_SIZE_Z,          res::IDC_PARAM_NODE_MASS,
+                       res::IDC_PARAM_SPRING_CONSTANT, res::IDC_PARAM_DAMPING,
+                       res::IDC_PARAM_PRETENSION,      res::IDC_PARAM_TIME_INCREMENT,
+                       res::IDC_PARAM_NODE_SIZE,       res::IDC_PARAM_MIN_NODE_FORCE};
     QCOMPARE(texts.size(), 10);
     for (int i = 0; i < 10; ++i) {
         QCOMPARE(Edit(d, ids[i])->text(), texts[i]);
     }
-    QCOMPARE(CheckBox(d, kDiagonalSprings)->isChecked(), diagonal);
+    QCOMPARE(CheckBox(d, res::IDC_PARAM_DIAGONAL)->isChecked(), diagonal);
 }
 
 const QStringList kDefaultTexts = {"4",        "4",        "4",        "0.200000", "1.500000",
@@ -64,7 +65,7 @@ void ParameterDlgTest::firstOpeningShowsTheDefaults() {
     Open(f.dialog);
     QCOMPARE(f.dialog.windowTitle(), QString("Parameterfenster"));
     ExpectShown(f.dialog, kDefaultTexts, true);
-    QCOMPARE(CheckBox(f.dialog, kDiagonalSprings)->text(), QString("Diagonalfedern"));
+    QCOMPARE(CheckBox(f.dialog, res::IDC_PARAM_DIAGONAL)->text(), QString("Diagonalfedern"));
 
     QStringList labels;
     for (const QLabel* label : f.dialog.findChildren<QLabel*>()) {
@@ -84,8 +85,9 @@ void ParameterDlgTest::controlsArePlacedInDialogUnits() {
     QCOMPARE(f.dialog.size(), units.ToPixels(217, 147));
     QCOMPARE(f.dialog.findChild<QWidget*>("1")->geometry(), units.ToPixels(160, 7, 50, 14));
     QCOMPARE(f.dialog.findChild<QWidget*>("3")->geometry(), units.ToPixels(160, 52, 50, 14));
-    QCOMPARE(Edit(f.dialog, kMinNodeForce)->geometry(), units.ToPixels(139, 96, 52, 12));
-    QCOMPARE(Edit(f.dialog, kSizeZ)->geometry(), units.ToPixels(150, 128, 40, 12));
+    QCOMPARE(Edit(f.dialog, res::IDC_PARAM_MIN_NODE_FORCE)->geometry(),
+             units.ToPixels(139, 96, 52, 12));
+    QCOMPARE(Edit(f.dialog, res::IDC_PARAM_SIZE_Z)->geometry(), units.ToPixels(150, 128, 40, 12));
     const QRect client = f.dialog.rect();
     for (const QWidget* child : f.dialog.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
         QVERIFY2(client.contains(child->geometry()), qPrintable(child->objectName()));
@@ -97,13 +99,16 @@ void ParameterDlgTest::okStoresTheFieldsAndTheNextOpeningShowsThem() {
     Fixture f;
     Open(f.dialog);
     const QStringList typed = {"5", "6", "7", "0.5", "2.5", "0.3", "0.1", "0.05", "0.02", "0.01"};
-    const int ids[] = {kSizeX,   kSizeY,      kSizeZ,         kNodeMass, kSpringConstant,
-                       kDamping, kPreTension, kTimeIncrement, kNodeSize, kMinNodeForce};
+    const int ids[] = {res::IDC_PARAM_SIZE_X,          res::IDC_PARAM_SIZE_Y,
+                       res::IDC_PARAM_SIZE_Z,          res::IDC_PARAM_NODE_MASS,
+                       res::IDC_PARAM_SPRING_CONSTANT, res::IDC_PARAM_DAMPING,
+                       res::IDC_PARAM_PRETENSION,      res::IDC_PARAM_TIME_INCREMENT,
+                       res::IDC_PARAM_NODE_SIZE,       res::IDC_PARAM_MIN_NODE_FORCE};
     for (int i = 0; i < 10; ++i) {
         Edit(f.dialog, ids[i])->setText(typed[i]);
     }
-    QTest::mouseClick(CheckBox(f.dialog, kDiagonalSprings), Qt::LeftButton);
-    Click(f.dialog, kIdOk);
+    QTest::mouseClick(CheckBox(f.dialog, res::IDC_PARAM_DIAGONAL), Qt::LeftButton);
+    Click(f.dialog, res::IDOK);
 
     QVERIFY(!f.dialog.isVisible());
     QCOMPARE(f.dialog.result(), int(QDialog::Accepted));
@@ -121,11 +126,11 @@ void ParameterDlgTest::cancelKeepsEveryValue() {
     f.parameters = Changed();
     for (const auto close : {0, 1, 2}) {
         Open(f.dialog);
-        Edit(f.dialog, kDamping)->setText("0.9");
-        Edit(f.dialog, kSizeX)->setText("9");
-        CheckBox(f.dialog, kDiagonalSprings)->setChecked(true);
+        Edit(f.dialog, res::IDC_PARAM_DAMPING)->setText("0.9");
+        Edit(f.dialog, res::IDC_PARAM_SIZE_X)->setText("9");
+        CheckBox(f.dialog, res::IDC_PARAM_DIAGONAL)->setChecked(true);
         if (close == 0) {
-            Click(f.dialog, kIdCancel);
+            Click(f.dialog, res::IDCANCEL);
         } else if (close == 1) {
             QTest::keyClick(&f.dialog, Qt::Key_Escape);
         } else {
@@ -136,22 +141,22 @@ void ParameterDlgTest::cancelKeepsEveryValue() {
         QVERIFY(Same(f.parameters, Changed()));
     }
     Open(f.dialog);
-    QCOMPARE(Edit(f.dialog, kDamping)->text(), QString("0.300000"));
-    QCOMPARE(Edit(f.dialog, kSizeX)->text(), QString("5"));
+    QCOMPARE(Edit(f.dialog, res::IDC_PARAM_DAMPING)->text(), QString("0.300000"));
+    QCOMPARE(Edit(f.dialog, res::IDC_PARAM_SIZE_X)->text(), QString("5"));
 }
 
 void ParameterDlgTest::defaultsAreWrittenAndShownAtOnce() {
     Fixture f;
     f.parameters = Changed();
     Open(f.dialog);
-    Edit(f.dialog, kNodeSize)->setText("0.7");
-    Click(f.dialog, 3);
+    Edit(f.dialog, res::IDC_PARAM_NODE_SIZE)->setText("0.7");
+    Click(f.dialog, res::IDC_DEFAULTS);
     QVERIFY(f.dialog.isVisible());
     QVERIFY(Same(f.parameters, SimulationParameters{}));
     ExpectShown(f.dialog, kDefaultTexts, true);
 
     // Cancel keeps what "Standardwerte" wrote.
-    Click(f.dialog, kIdCancel);
+    Click(f.dialog, res::IDCANCEL);
     QVERIFY(Same(f.parameters, SimulationParameters{}));
 
     // Closed, it only writes the set.
@@ -176,9 +181,9 @@ void ParameterDlgTest::textsThatAreNoNumberKeepTheValue() {
     QFETCH(float, damping);
     Fixture f;
     Open(f.dialog);
-    Edit(f.dialog, kDamping)->setText(typed);
-    Edit(f.dialog, kSizeY)->clear();
-    Click(f.dialog, kIdOk);
+    Edit(f.dialog, res::IDC_PARAM_DAMPING)->setText(typed);
+    Edit(f.dialog, res::IDC_PARAM_SIZE_Y)->clear();
+    Click(f.dialog, res::IDOK);
     QVERIFY(!f.dialog.isVisible());
     QCOMPARE(f.parameters.damping, damping);
     QCOMPARE(f.parameters.sizeY, 4);
@@ -188,22 +193,22 @@ void ParameterDlgTest::readsAtMostNinetyNineCharacters() {
     Fixture f;
     Open(f.dialog);
     // 96 blanks and "0.25": the first 99 characters end in "0.2".
-    Edit(f.dialog, kDamping)->setText(QString(96, ' ') + "0.25");
-    Click(f.dialog, kIdOk);
+    Edit(f.dialog, res::IDC_PARAM_DAMPING)->setText(QString(96, ' ') + "0.25");
+    Click(f.dialog, res::IDOK);
     QCOMPARE(f.parameters.damping, 0.2f);
 }
 
 void ParameterDlgTest::sizeFieldsTakeDigitsOnly() {
     Fixture f;
     Open(f.dialog);
-    for (const int id : {kSizeX, kSizeY, kSizeZ}) {
+    for (const int id : {res::IDC_PARAM_SIZE_X, res::IDC_PARAM_SIZE_Y, res::IDC_PARAM_SIZE_Z}) {
         QLineEdit* edit = Edit(f.dialog, id);
         edit->clear();
         QTest::keyClicks(edit, "-1.5a 7,+");
         QCOMPARE(edit->text(), QString("157"));
     }
     // The float fields take any text.
-    QLineEdit* mass = Edit(f.dialog, kNodeMass);
+    QLineEdit* mass = Edit(f.dialog, res::IDC_PARAM_NODE_MASS);
     mass->clear();
     QTest::keyClicks(mass, "-1.5a");
     QCOMPARE(mass->text(), QString("-1.5a"));
@@ -213,15 +218,15 @@ void ParameterDlgTest::refusesValuesTheSimulationCannotUse_data() {
     QTest::addColumn<int>("id");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("messagePart");
-    QTest::newRow("size 0") << kSizeY << "0"
+    QTest::newRow("size 0") << res::IDC_PARAM_SIZE_Y << "0"
                             << "mindestens 1";
-    QTest::newRow("huge lattice") << kSizeX << "99999999999"
+    QTest::newRow("huge lattice") << res::IDC_PARAM_SIZE_X << "99999999999"
                                   << "höchstens 100000 Knoten";
-    QTest::newRow("mass 0") << kNodeMass << "0"
+    QTest::newRow("mass 0") << res::IDC_PARAM_NODE_MASS << "0"
                             << "Knotenmasse muss größer als 0";
-    QTest::newRow("negative increment") << kTimeIncrement << "-0.1"
+    QTest::newRow("negative increment") << res::IDC_PARAM_TIME_INCREMENT << "-0.1"
                                         << "Zeitinkrement";
-    QTest::newRow("beyond float") << kSpringConstant << "1e39"
+    QTest::newRow("beyond float") << res::IDC_PARAM_SPRING_CONSTANT << "1e39"
                                   << "Zahlenbereich";
 }
 
@@ -231,10 +236,10 @@ void ParameterDlgTest::refusesValuesTheSimulationCannotUse() {
     QFETCH(QString, messagePart);
     Fixture f;
     Open(f.dialog);
-    Edit(f.dialog, kDamping)->setText("0.3"); // a usable edit, not written either
+    Edit(f.dialog, res::IDC_PARAM_DAMPING)->setText("0.3"); // a usable edit, not written either
     Edit(f.dialog, id)->setText(typed);
     const MessageBoxCatcher catcher;
-    Click(f.dialog, kIdOk);
+    Click(f.dialog, res::IDOK);
 
     QCOMPARE(catcher.Texts().size(), 1);
     QVERIFY2(catcher.Texts()[0].contains(messagePart), qPrintable(catcher.Texts()[0]));
@@ -244,7 +249,7 @@ void ParameterDlgTest::refusesValuesTheSimulationCannotUse() {
 
     // Corrected, OK goes through.
     Edit(f.dialog, id)->setText("3");
-    Click(f.dialog, kIdOk);
+    Click(f.dialog, res::IDOK);
     QVERIFY(!f.dialog.isVisible());
     QCOMPARE(f.parameters.damping, 0.3f);
 }
