@@ -3,7 +3,10 @@
 #include "app/ModalDialogs.h"
 #include "res/Strings.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QMetaObject>
+#include <QThread>
 #include <new>
 
 CGelvoraView::CGelvoraView(QWidget* parent) : CSceneView(parent) {}
@@ -12,6 +15,12 @@ CGelvoraView::~CGelvoraView() {
     // The worker steps m_mesh: it must be gone before the scene is released.
     StopWorker();
 }
+
+namespace {
+// Longer than the frame throttle's interval (0.1 s), ms.
+constexpr int kThrottlePauseMs = 120;
+constexpr int kGrabTimeoutMs = 5000;
+}  // namespace
 
 void CGelvoraView::OnPropagate() {
     if (StartPropagation() == StartResult::ThreadFailed) {
@@ -42,12 +51,7 @@ void CGelvoraView::OnInitLattice() {
             m_mesh = NewLattice();
         } catch (const std::bad_alloc&) {
             outOfMemory = true;
-            // An empty lattice keeps the view drawable; it needs almost no memory.
-            try {
-                m_mesh = std::make_unique<CMesh>(0, 0, 0, m_parameters.nodeMass);
-            } catch (const std::bad_alloc&) {
-                m_mesh.reset();
-            }
+            m_mesh = EmptyMesh(m_parameters.nodeMass);
         }
         m_simulationTime = 0.0f;
     }
@@ -57,6 +61,14 @@ void CGelvoraView::OnInitLattice() {
                               .arg(m_parameters.sizeX)
                               .arg(m_parameters.sizeY)
                               .arg(m_parameters.sizeZ));
+    }
+}
+
+std::unique_ptr<CMesh> CGelvoraView::EmptyMesh(float nodeMass) noexcept {
+    try {
+        return std::make_unique<CMesh>(0, 0, 0, nodeMass);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
     }
 }
 
@@ -88,4 +100,23 @@ void CGelvoraView::PostRepaint(std::uint64_t ticket) {
             RepaintHandled(ticket);
         },
         Qt::QueuedConnection);
+}
+
+QImage CGelvoraView::GrabFrame() {
+    const int drawnBefore = DrawnFrameCount();
+    QElapsedTimer total;
+    total.start();
+    while (total.elapsed() < kGrabTimeoutMs) {
+        QElapsedTimer pause;
+        pause.start();
+        while (pause.elapsed() < kThrottlePauseMs) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            QThread::msleep(10);
+        }
+        QImage image = grabFramebuffer();
+        if (DrawnFrameCount() > drawnBefore && !image.isNull()) {
+            return image;
+        }
+    }
+    return {};
 }

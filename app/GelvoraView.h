@@ -5,6 +5,7 @@
 #include "app/PropagationControl.h"
 #include "render/SceneView.h"
 
+#include <QImage>
 #include <cstdint>
 #include <memory>
 
@@ -30,6 +31,14 @@ public:
     // The document whose OpenDocument replaces this view's mesh (not owned).
     void SetDocument(CGelvoraDoc* document) { m_document = document; }
     CGelvoraDoc* GetDocument() const { return m_document; }
+
+    // What the view holds when memory ran out for a new mesh: an empty
+    // lattice (no nodes), or none if even that cannot be made.
+    static std::unique_ptr<CMesh> EmptyMesh(float nodeMass) noexcept;
+
+    // Draws one frame (waiting out the frame throttle) and returns it; a null
+    // image when no frame could be drawn within a few seconds.
+    QImage GrabFrame();
 
 public slots:
     // 32774: starts the worker unless it runs.

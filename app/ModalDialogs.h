@@ -21,3 +21,10 @@ void InstallModalRunner(ModalRunner runner);
 // A message box with a single OK button, captioned with the application's
 // title "Gelvora". `warning` picks the warning icon instead of information.
 void ShowMessage(QWidget* parent, const QString& text, bool warning = true);
+// The same with another caption.
+void ShowCaptionedMessage(QWidget* parent, const QString& caption, const QString& text,
+                          bool warning = true);
+
+// All visible texts of a dialog (title, labels, message-box text), one a
+// line: how an unattended run reports a dialog instead of showing it.
+QString DescribeDialog(const QDialog& dialog);

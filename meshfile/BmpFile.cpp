@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <memory>
 #include <new>
-#include <optional>
 #include <vector>
 
 namespace {
@@ -16,20 +15,33 @@ using File = std::unique_ptr<std::FILE, FileCloser>;
 
 enum class ReadResult { Ok, Unreadable, TooLarge };
 
-// Reads the whole stream, giving up once it holds more than kBmpMaxFileBytes.
-ReadResult ReadAll(std::FILE* file, std::vector<std::uint8_t>& bytes) {
+// Reads the whole file, giving up once it holds more than kBmpMaxFileBytes.
+// A directory opens but cannot be read, so it is Unreadable as well.
+ReadResult ReadFile(const std::string& fileName, std::vector<std::uint8_t>& bytes) {
+    // A name with a NUL in it would open a different, shorter name.
+    if (fileName.find('\0') != std::string::npos) {
+        return ReadResult::Unreadable;
+    }
+    const File file(std::fopen(fileName.c_str(), "rb"));
+    if (!file) {
+        return ReadResult::Unreadable;
+    }
     constexpr std::size_t kChunk = 64 * 1024;
-    while (true) {
-        const std::size_t old = bytes.size();
-        bytes.resize(old + kChunk);
-        const std::size_t got = std::fread(bytes.data() + old, 1, kChunk, file);
-        bytes.resize(old + got);
-        if (bytes.size() > kBmpMaxFileBytes) {
-            return ReadResult::TooLarge;
+    try {
+        while (true) {
+            const std::size_t old = bytes.size();
+            bytes.resize(old + kChunk);
+            const std::size_t got = std::fread(bytes.data() + old, 1, kChunk, file.get());
+            bytes.resize(old + got);
+            if (bytes.size() > kBmpMaxFileBytes) {
+                return ReadResult::TooLarge;
+            }
+            if (got < kChunk) {
+                return std::ferror(file.get()) ? ReadResult::Unreadable : ReadResult::Ok;
+            }
         }
-        if (got < kChunk) {
-            return std::ferror(file) ? ReadResult::Unreadable : ReadResult::Ok;
-        }
+    } catch (const std::bad_alloc&) {
+        return ReadResult::TooLarge;
     }
 }
 
@@ -40,19 +52,8 @@ void ReportFailure(const char* what, const std::string& fileName) {
 } // namespace
 
 std::unique_ptr<RgbImage> LoadRgbImage(const std::string& fileName) {
-    // A name with a NUL in it would open a different, shorter name.
-    File file(fileName.find('\0') == std::string::npos ? std::fopen(fileName.c_str(), "rb")
-                                                       : nullptr);
     std::vector<std::uint8_t> bytes;
-    ReadResult read = ReadResult::Unreadable;
-    if (file) {
-        try {
-            read = ReadAll(file.get(), bytes);
-        } catch (const std::bad_alloc&) {
-            read = ReadResult::TooLarge;
-        }
-    }
-    // A directory opens but cannot be read: it counts as a file that cannot be opened.
+    const ReadResult read = ReadFile(fileName, bytes);
     if (read == ReadResult::Unreadable) {
         ReportFailure("Failed to open", fileName);
         return nullptr;

@@ -2,11 +2,27 @@
 
 #include "network/Mesh.h"
 #include "network/SimulationParameters.h"
+#include "render/CameraControl.h"
+#include "render/Palette.h"
 
 #include <QOpenGLWidget>
 #include <atomic>
+#include <cstdint>
 #include <memory>
 #include <mutex>
+#include <vector>
+
+class CGLGraphicsSeam;
+class COverlayPainter;
+
+// Client area of the view in logical pixels; right and bottom hold the width
+// and height of the last resize with a positive height.
+struct ClientRect {
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+};
 
 // The drawing half of the system's single view: OpenGL context and
 // projection, the mesh's and the floor's display lists, the camera, the
@@ -18,6 +34,13 @@
 // m_simulationTime only while holding m_meshMutex; every window-thread use of
 // the mesh (display-list rebuild, commands, dialogs) holds it too. Nobody
 // holds it while a repaint is requested or handled.
+//
+// Context: Qt creates it when the widget is first shown, or earlier through
+// EnsureInitialized. While it exists the view's graphics seam is installed, so
+// meshes created, textured or destroyed anywhere on the window thread reach
+// this context. Should Qt re-create the context (the widget moved to another
+// top-level window), the display lists and the texture are rebuilt in the new
+// one; the scene itself (mesh, camera, time) is kept.
 class CSceneView : public QOpenGLWidget {
     Q_OBJECT
 public:
@@ -32,9 +55,12 @@ public:
     void DeleteFloorList();
     // True once the OpenGL context exists and the scene start-up has run
     // (default lattice built). False after a pixel-format failure.
-    bool IsSceneReady() const;
+    bool IsSceneReady() const { return m_sceneReady; }
     // Creates the context and runs the scene start-up now if that has not
-    // happened yet (normally it happens when the view is first shown).
+    // happened yet (normally it happens when the view is first shown). Call it
+    // once the view sits in its final top-level window: the context must be
+    // made for that window to show on screen. Reports a failure like the
+    // first show would.
     void EnsureInitialized();
 
     // Camera (degrees, model units); changed only by OnMouseMove.
@@ -54,11 +80,15 @@ public:
     std::mutex m_meshMutex;  // one worker pass vs. each window-thread use of the mesh
 
 protected:
+    // Why the context could not be set up; named after the messages shown.
+    enum class SetupFailure { None, ChoosePixelFormat, SetPixelFormat };
+
     // QOpenGLWidget hooks map onto the view's handlers.
     void initializeGL() override;  // InitOpenGL steps after the context exists, then scene start-up
     void resizeGL(int width, int height) override;  // OnSize
     void paintGL() override;  // OnDraw
     void mouseMoveEvent(QMouseEvent* event) override;  // OnMouseMove
+    bool event(QEvent* event) override;  // notices a context that Qt could not create
 
     void InitOpenGL();
     void OnSize(int width, int height);
@@ -66,4 +96,40 @@ protected:
     void RenderScene(float angleY, float angleX, float angleZ, float shiftX, float shiftY,
                      float scale);
     void OnMouseMove(unsigned int buttonFlags, int x, int y);  // MK_LBUTTON 0x1, MK_RBUTTON 0x2, MK_MBUTTON 0x10
+
+    // False after a failure, which it has reported in a message box ("ChoosePixelFormat
+    // failed" / "SetPixelFormat failed", captioned with the application's title).
+    bool SetupPixelFormat();
+    // Fills m_palette when the context's pixel format needs a palette (never for
+    // the direct-colour formats Qt gives).
+    void CreateRGBPalette();
+    // The state of the context; overridden by tests to simulate a failure.
+    virtual SetupFailure ProbeContext() const;
+    // Process clock of the frame throttle, ms; overridden by tests.
+    virtual std::int64_t ProcessClock() const;
+    // Frames drawn so far (paints that passed the throttle).
+    int DrawnFrameCount() const { return m_drawnFrames; }
+
+    std::vector<PaletteEntry> m_palette;  // empty unless the pixel format needs a palette
+    ClientRect m_clientRect;
+
+private:
+    void StartScene();
+    void RestoreGraphics();
+    void AttachMeshGraphics(bool namesStale);
+    void SetProjection(double aspect);
+    bool MakeContextCurrent();
+    void DrawOverlay(float simulationTime);
+
+    std::unique_ptr<CGLGraphicsSeam> m_seam;
+    std::unique_ptr<COverlayPainter> m_overlay;
+    CPointerTracker m_pointer;  // last pointer position, from (0, 0)
+    std::int64_t m_lastFrameTime = 0;  // process clock at the start of the last drawn frame, ms
+    float m_floorHeight = 0.0f;  // height of the floor list, to rebuild it in a new context
+    int m_drawnFrames = 0;
+    bool m_paintGuard = false;  // OnDraw is running
+    bool m_renderGuard = false;  // RenderScene is running
+    bool m_sceneReady = false;
+    bool m_setupFailed = false;  // final: the view then draws nothing and touches no mesh
+    bool m_suppressPaint = false;  // EnsureInitialized's off-screen paint draws nothing
 };

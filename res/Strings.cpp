@@ -31,6 +31,8 @@ constexpr std::array kTable = {
               "Abhilfe: ein kleineres \"Zeitinkrement\", mehr \"Dämpfung\" oder eine kleinere "
               "\"Federkonstante\" im Parameterfenster, dann das Gitter neu aufbauen oder die "
               "Datei neu öffnen."},
+    StringRow{IDS_FILE_NO_MEMORY,
+              "Für das Netz aus %1 reicht der Arbeitsspeicher nicht. Das Netz ist jetzt leer."},
     StringRow{ID_SET_PARAMETERS, "\nParameter einstellen"},
     StringRow{ID_SET_FORCE_VECTOR, "\nKraftvektor festsetzen"},
     StringRow{ID_PROPAGATE, "\nPropagieren"},

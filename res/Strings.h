@@ -12,6 +12,7 @@ namespace res {
 inline constexpr int IDS_THREAD_FAILED = 200;  // the worker thread could not be created
 inline constexpr int IDS_LATTICE_NO_MEMORY = 201;  // %1 %2 %3: the lattice sizes
 inline constexpr int IDS_UNSTABLE = 202;  // the simulation has become unstable
+inline constexpr int IDS_FILE_NO_MEMORY = 203;  // %1: the mesh file
 
 // The text of string `id`; empty when the table has no such row.
 std::string_view ResourceString(int id);

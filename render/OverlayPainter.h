@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QFont>
+#include <QImage>
+#include <QString>
+
+// Writes a line of text into the top-left corner of the current OpenGL frame:
+// black on an opaque white cell, rendered with a QPainter into an image and
+// copied with glDrawPixels. Goes through the fixed-function pipeline only, so
+// it leaves no shader, buffer or texture binding behind; the GL state it
+// changes is saved and restored around the copy.
+class COverlayPainter {
+public:
+    // `framebufferWidth`/`framebufferHeight` in device pixels; `devicePixelRatio`
+    // scales the text like the rest of the widget.
+    void Draw(const QString& text, const QFont& font, int framebufferWidth, int framebufferHeight,
+              qreal devicePixelRatio);
+
+private:
+    void Render(const QString& text, const QFont& font, qreal devicePixelRatio);
+
+    QImage m_image;  // the rendered text, top row first
+    QString m_text;
+    QFont m_font;
+    qreal m_ratio = 0.0;
+};

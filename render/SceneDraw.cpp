@@ -1,0 +1,162 @@
+// CSceneView: the throttled paint, the frame render, the overlay and the floor.
+
+#include "render/FrameThrottle.h"
+#include "render/GLGraphicsSeam.h"
+#include "render/OverlayPainter.h"
+#include "render/OverlayText.h"
+#include "render/SceneView.h"
+
+#include <GL/gl.h>
+
+namespace {
+
+// Half the side of the floor square, model units.
+constexpr float kFloorHalfSide = 5.0f;
+
+// Sets a flag for the lifetime of the guard.
+class CFlagGuard {
+public:
+    explicit CFlagGuard(bool& flag) : m_flag(flag) { m_flag = true; }
+    CFlagGuard(const CFlagGuard&) = delete;
+    CFlagGuard& operator=(const CFlagGuard&) = delete;
+    ~CFlagGuard() { m_flag = false; }
+
+private:
+    bool& m_flag;
+};
+
+}  // namespace
+
+std::int64_t CSceneView::ProcessClock() const
+{
+    return ProcessClockMs();
+}
+
+void CSceneView::paintGL()
+{
+    if (m_suppressPaint) {
+        return;
+    }
+    OnDraw();
+}
+
+void CSceneView::RequestRedraw()
+{
+    m_dirty = true;
+    repaint();
+}
+
+void CSceneView::OnDraw()
+{
+    if (!m_sceneReady || m_paintGuard) {
+        return;
+    }
+    const CFlagGuard guard(m_paintGuard);
+    const std::int64_t now = ProcessClock();
+    if (!FrameDue(now, m_lastFrameTime)) {
+        return;  // the last frame stays up; a pending rebuild waits for the next frame
+    }
+    float simulationTime = 0.0f;
+    {
+        std::lock_guard lock(m_meshMutex);
+        if (m_dirty) {
+            if (m_mesh) {
+                AttachMeshGraphics(false);
+                m_mesh->BuildDisplayLists(m_parameters.nodeSize);
+            }
+            m_dirty = false;
+        }
+        simulationTime = m_simulationTime;
+    }
+    RenderScene(m_angleY, m_angleX, m_angleZ, m_shiftX, m_shiftY, m_scale);
+    m_lastFrameTime = now;
+    DrawOverlay(simulationTime);
+    ++m_drawnFrames;
+}
+
+void CSceneView::RenderScene(float angleY, float angleX, float angleZ, float shiftX, float shiftY,
+                             float scale)
+{
+    if (m_renderGuard) {
+        return;
+    }
+    const CFlagGuard guard(m_renderGuard);
+    glClearColor(1.0f, 1.0f, 1.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    // A model point is turned about z, then x, then y, then scaled, then moved;
+    // shift and distance are not scaled.
+    glPushMatrix();
+    glTranslatef(-shiftX, shiftY, -m_distance);
+    glScalef(scale, scale, scale);
+    glRotatef(angleY, 0.0f, 1.0f, 0.0f);
+    glRotatef(angleX, 1.0f, 0.0f, 0.0f);
+    glRotatef(angleZ, 0.0f, 0.0f, 1.0f);
+
+    if (m_mesh) {
+        if (m_mesh->m_meshList != 0xFFFFFFFFu) {
+            glCallList(m_mesh->m_meshList);
+        }
+        if (m_mesh->m_textureList != -1) {
+            // Only the surface is textured; markers, lines and floor keep their colours.
+            const bool textured = m_mesh->m_texture != nullptr;
+            if (textured) {
+                glBindTexture(GL_TEXTURE_2D, 0);  // the texture lives in the default object
+                glEnable(GL_TEXTURE_2D);
+            }
+            glCallList(static_cast<GLuint>(m_mesh->m_textureList));
+            if (textured) {
+                glDisable(GL_TEXTURE_2D);
+            }
+        }
+    }
+    if (m_floorList != -1) {
+        glCallList(static_cast<GLuint>(m_floorList));
+    }
+
+    glPopMatrix();
+    glFinish();  // the frame is complete before Qt composes it onto the window
+}
+
+void CSceneView::DrawOverlay(float simulationTime)
+{
+    const qreal ratio = devicePixelRatioF();
+    m_overlay->Draw(QString::fromStdString(OverlayText(simulationTime)), font(),
+                    static_cast<int>(width() * ratio), static_cast<int>(height() * ratio), ratio);
+}
+
+void CSceneView::BuildFloorList(float h)
+{
+    if (m_floorList != -1) {
+        return;  // an existing floor stays at its height
+    }
+    if (!m_sceneReady || !MakeContextCurrent()) {
+        return;
+    }
+    const GLuint name = glGenLists(1);
+    if (name == 0) {
+        return;
+    }
+    m_floorList = static_cast<int>(name);
+    m_floorHeight = h;
+    glNewList(name, GL_COMPILE);
+    glColor3f(0.7f, 0.7f, 0.7f);
+    glBegin(GL_QUADS);
+    glVertex3f(-kFloorHalfSide, h, -kFloorHalfSide);
+    glVertex3f(kFloorHalfSide, h, -kFloorHalfSide);
+    glVertex3f(kFloorHalfSide, h, kFloorHalfSide);
+    glVertex3f(-kFloorHalfSide, h, kFloorHalfSide);
+    glEnd();
+    glEndList();
+}
+
+void CSceneView::DeleteFloorList()
+{
+    if (m_floorList == -1) {
+        return;
+    }
+    if (MakeContextCurrent()) {
+        glDeleteLists(static_cast<GLuint>(m_floorList), 1);
+    }
+    m_floorList = -1;
+}

@@ -1,0 +1,251 @@
+// CSceneView: context set-up, scene start-up, resize and teardown.
+
+#include "render/SceneView.h"
+
+#include "render/GLGraphicsSeam.h"
+#include "render/OverlayPainter.h"
+#include "render/SurfaceFormat.h"
+
+#include <GL/gl.h>
+#include <GL/glu.h>
+#include <QApplication>
+#include <QEvent>
+#include <QMessageBox>
+#include <QOpenGLContext>
+
+namespace {
+
+// Vertical field of view (degrees) and the near and far planes of the fixed perspective.
+constexpr double kFieldOfView = 45.0;
+constexpr double kNearPlane = 3.0;
+constexpr double kFarPlane = 7.0;
+
+QString ApplicationTitle()
+{
+    const QString title = QApplication::applicationDisplayName();
+    return title.isEmpty() ? QStringLiteral("Gelvora") : title;
+}
+
+}  // namespace
+
+CSceneView::CSceneView(QWidget* parent)
+    : QOpenGLWidget(parent), m_seam(std::make_unique<CGLGraphicsSeam>(*this)),
+      m_overlay(std::make_unique<COverlayPainter>())
+{
+    setFormat(RequestedSurfaceFormat());
+    // Each drawn frame covers the whole view; between frames the last one stays
+    // up. Nothing may clear the view behind its back: no background fill, and
+    // the frame buffer keeps its content when a paint draws nothing.
+    setUpdateBehavior(QOpenGLWidget::PartialUpdate);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setAutoFillBackground(false);
+    setMouseTracking(true);  // moves without a button still repaint
+}
+
+CSceneView::~CSceneView()
+{
+    // The derived view has stopped the worker. The mesh's lists and texture
+    // are released while the context still exists.
+    DeleteFloorList();
+    MakeContextCurrent();
+    m_mesh.reset();
+    m_seam->Uninstall();
+    m_palette.clear();
+}
+
+bool CSceneView::MakeContextCurrent()
+{
+    if (!isValid()) {
+        return false;
+    }
+    makeCurrent();
+    return true;
+}
+
+void CSceneView::EnsureInitialized()
+{
+    if (m_sceneReady || m_setupFailed) {
+        return;
+    }
+    // The context has to share with the compositor of the window the view is
+    // shown in, which exists only with the top-level's native window.
+    window()->winId();
+    // Grabbing creates the context (initializeGL runs); the paint it implies
+    // is not a frame anyone sees, so it draws nothing and leaves the throttle alone.
+    m_suppressPaint = true;
+    grabFramebuffer();
+    m_suppressPaint = false;
+    if (!m_sceneReady && !m_setupFailed) {
+        SetupPixelFormat();
+    }
+}
+
+bool CSceneView::event(QEvent* event)
+{
+    const bool handled = QOpenGLWidget::event(event);
+    // Qt tries to create the context when a visible view gets a size; if it
+    // could not, initializeGL never runs and the failure is reported here.
+    const QEvent::Type type = event->type();
+    if ((type == QEvent::Show || type == QEvent::Resize) && !m_sceneReady && !m_setupFailed &&
+        isVisible() && !size().isEmpty() && window()->windowHandle() != nullptr && !isValid()) {
+        SetupPixelFormat();
+    }
+    return handled;
+}
+
+CSceneView::SetupFailure CSceneView::ProbeContext() const
+{
+    if (context() == nullptr || !context()->isValid()) {
+        return SetupFailure::ChoosePixelFormat;  // no context for any format close to the request
+    }
+    if (!isValid()) {
+        return SetupFailure::SetPixelFormat;  // a context, but it could not be made current
+    }
+    return SetupFailure::None;
+}
+
+bool CSceneView::SetupPixelFormat()
+{
+    const SetupFailure failure = ProbeContext();
+    if (failure == SetupFailure::None) {
+        return true;
+    }
+    m_setupFailed = true;
+    const QString text = failure == SetupFailure::ChoosePixelFormat
+                             ? QStringLiteral("ChoosePixelFormat failed")
+                             : QStringLiteral("SetPixelFormat failed");
+    QMessageBox box(QMessageBox::NoIcon, ApplicationTitle(), text, QMessageBox::Ok, this);
+    box.exec();
+    return false;
+}
+
+void CSceneView::CreateRGBPalette()
+{
+    const QSurfaceFormat actual = context() != nullptr ? context()->format() : format();
+    m_palette = ::CreateRGBPalette(DescribeSurfaceFormat(actual));
+}
+
+void CSceneView::initializeGL()
+{
+    if (m_setupFailed) {
+        return;
+    }
+    if (m_sceneReady) {
+        RestoreGraphics();  // Qt re-created the context
+        return;
+    }
+    InitOpenGL();
+}
+
+void CSceneView::InitOpenGL()
+{
+    // Qt has created the context from RequestedSurfaceFormat() (the closest
+    // format it has) and made it current on the widget's frame buffer.
+    if (!SetupPixelFormat()) {
+        return;
+    }
+    CreateRGBPalette();
+    m_seam->Install();
+    glClearDepth(1.0);
+    glEnable(GL_DEPTH_TEST);
+    m_clientRect = ClientRect{0, 0, width(), height()};
+    SetProjection(m_clientRect.bottom == 0
+                      ? 1.0
+                      : static_cast<double>(m_clientRect.right) / m_clientRect.bottom);
+    StartScene();
+}
+
+void CSceneView::StartScene()
+{
+    m_distance = 4.5f;
+    m_angleY = 0.0f;
+    m_angleX = 0.0f;
+    m_angleZ = 0.0f;
+    m_shiftX = 0.0f;
+    m_shiftY = 0.0f;
+    m_scale = 1.0f;
+    m_floorList = -1;
+    {
+        std::lock_guard lock(m_meshMutex);
+        // A mesh put in place before the context existed is kept and gets its
+        // graphics now; otherwise the default lattice.
+        if (!m_mesh) {
+            const SimulationParameters& p = m_parameters;
+            m_mesh = std::make_unique<CMesh>(p.sizeX, p.sizeY, p.sizeZ, p.nodeMass);
+            m_mesh->BuildLattice(p.diagonalSprings, p.springConstant, p.damping, p.preTension);
+        }
+        AttachMeshGraphics(false);
+        m_mesh->BuildDisplayLists(m_parameters.nodeSize);
+        m_simulationTime = 0.0f;
+    }
+    m_dirty = true;
+    m_sceneReady = true;
+}
+
+void CSceneView::RestoreGraphics()
+{
+    // Every list name and the texture died with the old context.
+    m_seam->Install();
+    glClearDepth(1.0);
+    glEnable(GL_DEPTH_TEST);
+    SetProjection(m_clientRect.bottom <= 0
+                      ? 1.0
+                      : static_cast<double>(m_clientRect.right) / m_clientRect.bottom);
+    if (m_floorList != -1) {
+        m_floorList = -1;
+        BuildFloorList(m_floorHeight);
+    }
+    {
+        std::lock_guard lock(m_meshMutex);
+        AttachMeshGraphics(true);
+    }
+    m_dirty = true;
+}
+
+void CSceneView::AttachMeshGraphics(bool namesStale)
+{
+    if (!m_mesh) {
+        return;
+    }
+    CMesh& mesh = *m_mesh;
+    // A name of 0 means the mesh was made while no context was current.
+    if (namesStale || mesh.m_meshList == 0) {
+        mesh.m_meshList = glGenLists(1);
+    }
+    if (mesh.m_texture && (namesStale || mesh.m_textureList <= 0)) {
+        mesh.m_textureList = static_cast<std::int32_t>(glGenLists(1));
+        m_seam->UploadTexture(*mesh.m_texture);
+    }
+}
+
+void CSceneView::SetProjection(double aspect)
+{
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluPerspective(kFieldOfView, aspect, kNearPlane, kFarPlane);
+    glMatrixMode(GL_MODELVIEW);
+}
+
+void CSceneView::resizeGL(int width, int height)
+{
+    OnSize(width, height);
+}
+
+void CSceneView::OnSize(int width, int height)
+{
+    // Qt has done its own size processing (a frame buffer of the new size).
+    if (!m_sceneReady || height <= 0 || !MakeContextCurrent()) {
+        return;  // minimised or no context: viewport, projection and size stay
+    }
+    const qreal ratio = devicePixelRatioF();
+    glViewport(0, 0, static_cast<GLsizei>(width * ratio), static_cast<GLsizei>(height * ratio));
+    if (width < m_clientRect.right || height < m_clientRect.bottom) {
+        // Drawn with the new viewport and the previous projection.
+        repaint();
+        MakeContextCurrent();  // the repaint's composition may have switched contexts
+    }
+    m_clientRect.right = width;
+    m_clientRect.bottom = height;
+    SetProjection(static_cast<double>(width) / height);
+}
