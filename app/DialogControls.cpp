@@ -13,10 +13,6 @@ namespace {
 
 constexpr qsizetype kMaxFieldCharacters = 99;
 
-QString IdName(int id) {
-    return QString::number(id);
-}
-
 // The substitute font can be wider than the one the template was laid out
 // for: a one-line text that would be cut grows to its text's width, keeping
 // its left edge (or its centre, when centred).
@@ -37,15 +33,15 @@ CDialogControls::CDialogControls(QDialog& dialog, const CDialogUnits& units)
 
 QPushButton* CDialogControls::AddButton(int id, const QString& text, int x, int y, int w, int h) {
     auto* button = new QPushButton(text, &m_dialog);
-    button->setObjectName(IdName(id));
-    button->setGeometry(m_units.ToPixels(x, y, w, h));
+    SetControlId(button, id);
+    button->setGeometry(m_units.Rect(x, y, w, h));
     return button;
 }
 
 QLabel* CDialogControls::AddLabel(const QString& text, int x, int y, int w, int h, bool centred) {
     auto* label = new QLabel(text, &m_dialog);
     label->setAlignment((centred ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignTop);
-    label->setGeometry(m_units.ToPixels(x, y, w, h));
+    label->setGeometry(m_units.Rect(x, y, w, h));
     // A box of two lines or more wraps its text; a one-line box never cuts it.
     if (label->height() >= 2 * label->fontMetrics().height()) {
         label->setWordWrap(true);
@@ -58,8 +54,8 @@ QLabel* CDialogControls::AddLabel(const QString& text, int x, int y, int w, int 
 QLineEdit* CDialogControls::AddEdit(int id, int x, int y, int w, int h, bool digitsOnly,
                                     bool centred) {
     auto* edit = new QLineEdit(&m_dialog);
-    edit->setObjectName(IdName(id));
-    edit->setGeometry(m_units.ToPixels(x, y, w, h));
+    SetControlId(edit, id);
+    edit->setGeometry(m_units.Rect(x, y, w, h));
     if (centred) {
         edit->setAlignment(Qt::AlignHCenter);
     }
@@ -72,14 +68,14 @@ QLineEdit* CDialogControls::AddEdit(int id, int x, int y, int w, int h, bool dig
 
 QCheckBox* CDialogControls::AddCheckBox(int id, const QString& text, int x, int y, int w, int h) {
     auto* box = new QCheckBox(text, &m_dialog);
-    box->setObjectName(IdName(id));
-    box->setGeometry(m_units.ToPixels(x, y, w, h));
+    SetControlId(box, id);
+    box->setGeometry(m_units.Rect(x, y, w, h));
     WidenToText(*box, false);
     return box;
 }
 
 void SetTemplateSize(QDialog& dialog, const CDialogUnits& units, int w, int h) {
-    dialog.setFixedSize(units.ToPixels(w, h));
+    dialog.setFixedSize(units.X(w), units.Y(h));
 }
 
 std::string FieldText(const QLineEdit& edit) {

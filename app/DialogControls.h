@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/DialogUnits.h"
+#include "app/DialogLayout.h"
 
 #include <QString>
 #include <string>
@@ -12,8 +12,8 @@ class QLineEdit;
 class QPushButton;
 
 // Builds the controls of a dialog template: each is placed from its dialog
-// units and carries its numeric id as object name ("1002"). Controls are
-// owned by the dialog.
+// units and tagged with its numeric id (SetControlId). Controls are owned by
+// the dialog.
 class CDialogControls {
 public:
     CDialogControls(QDialog& dialog, const CDialogUnits& units);

@@ -25,9 +25,8 @@ CForceVectorDlg::CForceVectorDlg(QWidget* parent) : QDialog(parent) {
     m_forceVector.SetSize(3);
     m_forceVector.Fill(0.0f);
 
-    setObjectName(QString::number(res::IDD_FORCE_VECTOR));
     setWindowTitle(QStringLiteral("Kraftvektor eingeben"));
-    setFont(DialogFont());
+    setFont(DialogFont(8));
     const CDialogUnits units(font());
     SetTemplateSize(*this, units, 165, 111);
 
@@ -54,7 +53,14 @@ CForceVectorDlg::CForceVectorDlg(QWidget* parent) : QDialog(parent) {
                                    92, 63, 12);
 }
 
+int CForceVectorDlg::DoModal() {
+    OnInitDialog();
+    return RunModal(*this);
+}
+
 void CForceVectorDlg::showEvent(QShowEvent* event) {
+    // Shown by any other way than DoModal, it fills its controls as well; a
+    // window-system re-show does not.
     if (!event->spontaneous()) {
         OnInitDialog();
     }

@@ -22,6 +22,9 @@ public:
     // the dialog stays open with nothing written.
     void accept() override;
 
+    // Fills the controls, then runs the dialog modally; its result code.
+    int DoModal();
+
     bool m_fixNode = true;    // fix (true) or release the node; ticked at every opening
     std::int32_t m_nodeX = 0; // lattice coordinates of the node
     std::int32_t m_nodeY = 0;

@@ -1,5 +1,6 @@
 #include "app/ModalDialogs.h"
 
+#include "res/CommandIds.h"
 #include "res/Strings.h"
 
 #include <QDialog>

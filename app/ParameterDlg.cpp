@@ -30,9 +30,8 @@ void ReadFloat(const QLineEdit& edit, float& value) {
 CParameterDlg::CParameterDlg(SimulationParameters& parameters, std::mutex& parameterLock,
                              QWidget* parent)
     : QDialog(parent), m_parameters(parameters), m_parameterLock(parameterLock) {
-    setObjectName(QString::number(res::IDD_PARAMETERS));
     setWindowTitle(QStringLiteral("Parameterfenster"));
-    setFont(DialogFont());
+    setFont(DialogFont(8));
     const CDialogUnits units(font());
     SetTemplateSize(*this, units, 217, 147);
 
@@ -81,8 +80,14 @@ void CParameterDlg::SetDefaults() {
     }
 }
 
+int CParameterDlg::DoModal() {
+    OnInitDialog();
+    return RunModal(*this);
+}
+
 void CParameterDlg::showEvent(QShowEvent* event) {
-    // Each opening shows the set as it is now; a window-system re-show does not.
+    // Shown by any other way than DoModal, it fills its controls as well; a
+    // window-system re-show does not.
     if (!event->spontaneous()) {
         OnInitDialog();
     }
@@ -120,7 +125,7 @@ void CParameterDlg::accept() {
 
     if (const auto problem = FindParameterProblem(edited)) {
         ShowMessage(this, QString::fromStdString(problem->message));
-        if (auto* field = findChild<QLineEdit*>(QString::number(problem->controlId))) {
+        if (auto* field = FindControlAs<QLineEdit>(this, problem->controlId)) {
             field->setFocus();
             field->selectAll();
         }

@@ -29,6 +29,9 @@ public:
     // stays open with nothing written.
     void accept() override;
 
+    // Fills the controls, then runs the dialog modally; its result code.
+    int DoModal();
+
 protected:
     void showEvent(QShowEvent* event) override;
 

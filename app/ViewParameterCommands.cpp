@@ -40,7 +40,7 @@ void CGelvoraView::OnSetParameters() {
     // A rebuild compares with the diagonal setting from before the dialog,
     // which "Standardwerte" may already have changed.
     const bool diagonalBefore = m_parameters.diagonalSprings;
-    if (RunModal(*m_parameterDialog) != QDialog::Accepted) {
+    if (m_parameterDialog->DoModal() != QDialog::Accepted) {
         RequestRedraw();
         return;
     }
@@ -63,7 +63,7 @@ void CGelvoraView::OnSetParameters() {
 }
 
 void CGelvoraView::OnSetForceVector() {
-    if (RunModal(*m_forceDialog) != QDialog::Accepted) {
+    if (m_forceDialog->DoModal() != QDialog::Accepted) {
         return;
     }
     const CForceVectorDlg& d = *m_forceDialog;

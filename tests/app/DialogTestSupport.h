@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/DialogLayout.h"
 #include "app/ModalDialogs.h"
 
 #include <QApplication>
@@ -33,7 +34,7 @@ private:
 };
 
 inline QLineEdit* Edit(QDialog& dialog, int id) {
-    auto* edit = dialog.findChild<QLineEdit*>(QString::number(id));
+    auto* edit = FindControlAs<QLineEdit>(&dialog, id);
     if (edit == nullptr) {
         qFatal("no edit field %d", id);
     }
@@ -41,7 +42,7 @@ inline QLineEdit* Edit(QDialog& dialog, int id) {
 }
 
 inline QCheckBox* CheckBox(QDialog& dialog, int id) {
-    auto* box = dialog.findChild<QCheckBox*>(QString::number(id));
+    auto* box = FindControlAs<QCheckBox>(&dialog, id);
     if (box == nullptr) {
         qFatal("no checkbox %d", id);
     }
@@ -49,7 +50,7 @@ inline QCheckBox* CheckBox(QDialog& dialog, int id) {
 }
 
 inline void Click(QDialog& dialog, int id) {
-    auto* button = dialog.findChild<QPushButton*>(QString::number(id));
+    auto* button = FindControlAs<QPushButton>(&dialog, id);
     if (button == nullptr) {
         qFatal("no button %d", id);
     }

@@ -1,7 +1,7 @@
 #include "ForceVectorDlgTest.h"
 
 #include "DialogTestSupport.h"
-#include "app/DialogUnits.h"
+#include "app/DialogLayout.h"
 #include "app/ForceVectorDlg.h"
 #include "res/CommandIds.h"
 
@@ -46,8 +46,8 @@ void ForceVectorDlgTest::firstOpeningShowsZerosAndTheBoxTicked() {
         QVERIFY2(labels.contains(QString(text)), text);
     }
     const CDialogUnits units(dialog.font());
-    QCOMPARE(dialog.size(), units.ToPixels(165, 111));
-    QCOMPARE(Edit(dialog, res::IDC_FORCE_NODE_Z)->geometry(), units.ToPixels(57, 45, 33, 12));
+    QCOMPARE(dialog.size(), QSize(units.X(165), units.Y(111)));
+    QCOMPARE(Edit(dialog, res::IDC_FORCE_NODE_Z)->geometry(), units.Rect(57, 45, 33, 12));
     QCOMPARE(Edit(dialog, res::IDC_FORCE_Y)->alignment() & Qt::AlignHorizontal_Mask,
              Qt::AlignHCenter);
 }

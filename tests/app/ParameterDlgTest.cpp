@@ -1,7 +1,7 @@
 #include "ParameterDlgTest.h"
 
 #include "DialogTestSupport.h"
-#include "app/DialogUnits.h"
+#include "app/DialogLayout.h"
 #include "app/ParameterDlg.h"
 #include "network/SimulationParameters.h"
 #include "res/CommandIds.h"
@@ -82,17 +82,18 @@ void ParameterDlgTest::controlsArePlacedInDialogUnits() {
     Fixture f;
     Open(f.dialog);
     const CDialogUnits units(f.dialog.font());
-    QCOMPARE(f.dialog.size(), units.ToPixels(217, 147));
-    QCOMPARE(f.dialog.findChild<QWidget*>("1")->geometry(), units.ToPixels(160, 7, 50, 14));
-    QCOMPARE(f.dialog.findChild<QWidget*>("3")->geometry(), units.ToPixels(160, 52, 50, 14));
+    QCOMPARE(f.dialog.size(), QSize(units.X(217), units.Y(147)));
+    QCOMPARE(FindControl(&f.dialog, 1)->geometry(), units.Rect(160, 7, 50, 14));
+    QCOMPARE(FindControl(&f.dialog, 3)->geometry(), units.Rect(160, 52, 50, 14));
     QCOMPARE(Edit(f.dialog, res::IDC_PARAM_MIN_NODE_FORCE)->geometry(),
-             units.ToPixels(139, 96, 52, 12));
-    QCOMPARE(Edit(f.dialog, res::IDC_PARAM_SIZE_Z)->geometry(), units.ToPixels(150, 128, 40, 12));
+             units.Rect(139, 96, 52, 12));
+    QCOMPARE(Edit(f.dialog, res::IDC_PARAM_SIZE_Z)->geometry(), units.Rect(150, 128, 40, 12));
     const QRect client = f.dialog.rect();
     for (const QWidget* child : f.dialog.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        QVERIFY2(client.contains(child->geometry()), qPrintable(child->objectName()));
+        QVERIFY2(client.contains(child->geometry()),
+                 qPrintable(child->objectName() + " " + child->property("controlId").toString()));
     }
-    QVERIFY(f.dialog.findChild<QPushButton*>("1")->isDefault());
+    QVERIFY(FindControlAs<QPushButton>(&f.dialog, res::IDOK)->isDefault());
 }
 
 void ParameterDlgTest::okStoresTheFieldsAndTheNextOpeningShowsThem() {

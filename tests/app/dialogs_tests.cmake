@@ -1,13 +1,6 @@
 # The parameter and force vector dialogs as widgets (Qt Test, offscreen).
 find_package(Qt6 REQUIRED COMPONENTS Widgets Test)
 add_executable(gelvora_dialog_tests
-  ${PROJECT_SOURCE_DIR}/app/DialogControls.cpp
-  ${PROJECT_SOURCE_DIR}/app/DialogNumbers.cpp
-  ${PROJECT_SOURCE_DIR}/app/DialogUnits.cpp
-  ${PROJECT_SOURCE_DIR}/app/ForceVectorDlg.cpp
-  ${PROJECT_SOURCE_DIR}/app/ModalDialogs.cpp
-  ${PROJECT_SOURCE_DIR}/app/ParameterCheck.cpp
-  ${PROJECT_SOURCE_DIR}/app/ParameterDlg.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DialogTestSupport.h
   ${CMAKE_CURRENT_LIST_DIR}/DialogTestsMain.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ForceVectorDlgTest.cpp
@@ -15,7 +8,7 @@ add_executable(gelvora_dialog_tests
   ${CMAKE_CURRENT_LIST_DIR}/ParameterDlgTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ParameterDlgTest.h)
 set_target_properties(gelvora_dialog_tests PROPERTIES AUTOMOC ON)
-target_link_libraries(gelvora_dialog_tests PRIVATE gelvora_network gelvora_res Qt6::Widgets Qt6::Test)
+target_link_libraries(gelvora_dialog_tests PRIVATE gelvora_app Qt6::Test)
 gelvora_target_defaults(gelvora_dialog_tests)
 add_test(NAME gelvora_dialog_tests COMMAND gelvora_dialog_tests)
 set_tests_properties(gelvora_dialog_tests PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
