@@ -16,20 +16,27 @@ struct FloatField {
 } // namespace
 
 std::optional<ParameterProblem> FindParameterProblem(const SimulationParameters& p) {
-    for (const auto& [id, size] :
-         {std::pair{res::IDC_PARAM_SIZE_X, p.sizeX}, std::pair{res::IDC_PARAM_SIZE_Y, p.sizeY},
-          std::pair{res::IDC_PARAM_SIZE_Z, p.sizeZ}}) {
+    const std::pair<int, std::int32_t> sizes[] = {{res::IDC_PARAM_SIZE_X, p.sizeX},
+                                                  {res::IDC_PARAM_SIZE_Y, p.sizeY},
+                                                  {res::IDC_PARAM_SIZE_Z, p.sizeZ}};
+    for (const auto& [id, size] : sizes) {
         if (size < 1) {
             return ParameterProblem{id,
                                     "Die Gittergröße muss in jeder Richtung mindestens 1 sein."};
         }
     }
+    const std::string tooLarge =
+        "Das Gitter darf höchstens " + std::to_string(kMaxLatticeNodes) + " Knoten haben";
+    for (const auto& [id, size] : sizes) {
+        if (size > kMaxLatticeNodes) {
+            return ParameterProblem{id, tooLarge + "."};
+        }
+    }
+    // Each size is at most the limit now, so the product fits in 64 bits.
     const std::int64_t nodes = std::int64_t{p.sizeX} * p.sizeY * p.sizeZ;
     if (nodes > kMaxLatticeNodes) {
-        return ParameterProblem{res::IDC_PARAM_SIZE_X, "Das Gitter darf höchstens " +
-                                                           std::to_string(kMaxLatticeNodes) +
-                                                           " Knoten haben; x · y · z ergibt " +
-                                                           std::to_string(nodes) + "."};
+        return ParameterProblem{res::IDC_PARAM_SIZE_X,
+                                tooLarge + "; x · y · z ergibt " + std::to_string(nodes) + "."};
     }
     const FloatField floats[] = {
         {res::IDC_PARAM_NODE_MASS, "Knotenmasse", p.nodeMass},
