@@ -1,6 +1,5 @@
 # The parameter, force-vector and demonstration commands through the view
-# (Qt Test; needs an X server, for example under xvfb-run). They stop and
-# start the worker, hence the thread label.
+# (Qt Test; needs an X server: runs under a private Xvfb when there is none).
 find_package(Qt6 REQUIRED COMPONENTS Widgets Test)
 add_executable(gelvora_view_commands_tests
   ${CMAKE_CURRENT_LIST_DIR}/DialogTestSupport.h
@@ -11,5 +10,10 @@ target_link_libraries(gelvora_view_commands_tests PRIVATE gelvora_app Qt6::Test)
 target_compile_definitions(gelvora_view_commands_tests
   PRIVATE GELVORA_SOURCE_DATA_DIR="${PROJECT_SOURCE_DIR}/data")
 gelvora_target_defaults(gelvora_view_commands_tests)
-add_test(NAME gelvora_view_commands_tests COMMAND gelvora_view_commands_tests)
-set_tests_properties(gelvora_view_commands_tests PROPERTIES LABELS thread TIMEOUT 300)
+add_test(NAME gelvora_view_commands_tests
+  COMMAND ${PROJECT_SOURCE_DIR}/tests/render/run_with_display.sh
+          $<TARGET_FILE:gelvora_view_commands_tests>)
+set_tests_properties(gelvora_view_commands_tests PROPERTIES
+  LABELS "gui"
+  ENVIRONMENT "QT_QPA_PLATFORM=xcb"
+  TIMEOUT 300)
