@@ -1,6 +1,7 @@
 #include "app/MainFrame.h"
 
 #include "app/GelvoraView.h"
+#include "app/SimulationToolBar.h"
 #include "res/CommandIds.h"
 #include "res/ResourceInit.h"
 #include "res/Resources.h"
@@ -40,6 +41,7 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
     CreateMenu();
     CreateAccelerators();
     CreateToolBar();
+    m_simulationToolBar = AddSimulationToolBar(*this);
     UpdateFrameTitle(res::QtString(res::IDS_UNTITLED));
 }
 

@@ -41,6 +41,8 @@ public:
     QAction* ToolbarAction(int id) const;
     QList<QAction*> Accelerators() const { return m_accelerators; }
     QToolBar* ToolBar() const { return m_toolBar; }
+    // The second toolbar: parameters, force vector, lattice rebuild.
+    QToolBar* SimulationToolBar() const { return m_simulationToolBar; }
 
 protected:
     // Stops the worker before the window goes, so nothing steps a closed scene.
@@ -55,6 +57,7 @@ private:
 
     CGelvoraView* m_view = nullptr;
     QToolBar* m_toolBar = nullptr;
+    QToolBar* m_simulationToolBar = nullptr;
     QMenu* m_fileMenu = nullptr;
     QAction* m_recentPlaceholder = nullptr; // "Recent File", grayed; shown while the list is empty
     QList<QAction*> m_recentActions;

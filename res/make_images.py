@@ -110,6 +110,41 @@ def clear_forces():
     return img
 
 
+def parameters():
+    img = Image(16, 15)
+    # Three sliders on their rails.
+    for row, knob in ((3, 10), (7, 5), (11, 8)):
+        img.line(2, row, 13, row, GREY)
+        img.rect(knob - 1, row - 2, knob + 1, row + 2, NAVY)
+        img.line(knob, row - 1, knob, row + 1, SILVER)
+    return img
+
+
+def force_vector():
+    img = Image(16, 15)
+    # A node with a green force arrow pointing up to the right.
+    img.line(4, 11, 12, 3, GREEN)
+    img.line(5, 11, 13, 3, GREEN)
+    img.line(9, 3, 13, 3, GREEN)
+    img.line(13, 3, 13, 7, GREEN)
+    img.disc(4.5, 11.5, 2.6, BLACK)
+    img.disc(4.5, 11.5, 1.7, YELLOW)
+    return img
+
+
+def init_lattice():
+    img = Image(16, 15)
+    # A 3 x 3 lattice of nodes joined by springs.
+    points = [2, 7, 12]
+    for a in points:
+        img.line(2, a, 12, a, BLACK)
+        img.line(a, 2, a, 12, BLACK)
+    for x in points:
+        for y in points:
+            img.rect(x - 1, y - 1, x + 1, y + 1, GREY)
+    return img
+
+
 def lattice_icon(size):
     img = Image(size, size)
     s = size / 32.0
@@ -160,6 +195,9 @@ def main():
         "toolbar_propagate.png": propagate(),
         "toolbar_stop.png": stop(),
         "toolbar_clear_forces.png": clear_forces(),
+        "toolbar_parameters.png": parameters(),
+        "toolbar_force_vector.png": force_vector(),
+        "toolbar_init_lattice.png": init_lattice(),
         "gelvora_16.png": lattice_icon(16),
         "gelvora_32.png": lattice_icon(32),
         "gelvora_48.png": lattice_icon(48),
