@@ -16,11 +16,13 @@ struct SimRun {
     std::string err;
 };
 
-inline SimRun RunSim(const std::vector<std::string>& args) {
+// The demonstrations find their meshes in the source tree's data folder.
+inline SimRun RunSim(const std::vector<std::string>& args,
+                     const RunEnvironment& environment = {false, GELVORA_SOURCE_DATA_DIR}) {
     std::ostringstream out;
     std::ostringstream err;
     SimRun run;
-    run.status = RunCommandLine(args, out, err, false);
+    run.status = RunCommandLine(args, out, err, environment);
     run.out = out.str();
     run.err = err.str();
     return run;

@@ -1,12 +1,16 @@
 # gelvora-sim: in-process tests of the runner library, plus runs of the real
 # program that check its exit status.
 add_executable(gelvora_sim_tests
+  ${CMAKE_CURRENT_LIST_DIR}/SimDemoTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SimFilesTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SimOptionsTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SimOutputTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SimRunTest.cpp)
 target_link_libraries(gelvora_sim_tests PRIVATE gelvora_simrunner GTest::gtest_main)
 gelvora_target_defaults(gelvora_sim_tests)
+# The demonstrations find their meshes here, as the program finds them beside itself.
+target_compile_definitions(gelvora_sim_tests
+  PRIVATE GELVORA_SOURCE_DATA_DIR="${PROJECT_SOURCE_DIR}/data")
 gtest_discover_tests(gelvora_sim_tests)
 
 # name, expected exit status, arguments

@@ -28,7 +28,7 @@ public:
 } // namespace
 
 int RunCommandLine(std::span<const std::string> args, std::ostream& out, std::ostream& err,
-                   bool errIsTerminal) {
+                   const RunEnvironment& environment) {
     const ParsedCommandLine parsed = ParseCommandLine(args);
     if (parsed.help) {
         PrintUsage(out);
@@ -47,5 +47,5 @@ int RunCommandLine(std::span<const std::string> args, std::ostream& out, std::os
     case Command::Simulate:
         break;
     }
-    return RunSimulation(parsed.options, out, err, errIsTerminal);
+    return RunSimulation(parsed.options, out, err, environment);
 }

@@ -1,27 +1,57 @@
 #include "MeshSetup.h"
 
+#include "DemoSetup.h"
 #include "ReadError.h"
 #include "network/Mesh.h"
 
 #include <cmath>
 
-std::unique_ptr<CMesh> BuildMesh(const SimOptions& options, std::string& error) {
-    const SimulationParameters& p = options.parameters;
-    if (!options.meshPath.empty()) {
-        auto mesh =
-            std::make_unique<CMesh>(options.meshPath, p.springConstant, p.damping, p.preTension);
-        if (mesh->m_error != Ok) {
-            error = DescribeReadError(options.meshPath, *mesh);
-            return nullptr;
-        }
-        if (options.massGiven) {
-            mesh->SetParameters(p.nodeMass, p.springConstant, p.damping, p.preTension);
-        }
-        return mesh;
+namespace {
+
+// The height at which the window's propagation stops falling nodes.
+constexpr float kWindowFloorHeight = -2.0f;
+
+std::unique_ptr<CMesh> ReadMesh(const std::string& path, const SimulationParameters& p,
+                                std::string& error) {
+    auto mesh = std::make_unique<CMesh>(path, p.springConstant, p.damping, p.preTension);
+    if (mesh->m_error != Ok) {
+        error = DescribeReadError(path, *mesh);
+        return nullptr;
     }
+    return mesh;
+}
+
+std::unique_ptr<CMesh> BuildLattice(const SimulationParameters& p) {
     auto mesh = std::make_unique<CMesh>(p.sizeX, p.sizeY, p.sizeZ, p.nodeMass);
     mesh->BuildLattice(p.diagonalSprings, p.springConstant, p.damping, p.preTension);
     return mesh;
+}
+
+} // namespace
+
+Scene BuildScene(const SimOptions& options, const std::string& executableDir) {
+    Scene scene;
+    scene.parameters = options.parameters;
+    scene.floorHeight = options.floorHeight;
+    if (options.demo) {
+        DemoOutcome demo = SetUpDemo(*options.demo, options.parameters, executableDir);
+        scene.mesh = std::move(demo.mesh);
+        scene.parameters = demo.parameters;
+        scene.time = demo.time;
+        scene.error = std::move(demo.error);
+        if (!scene.floorHeight) {
+            scene.floorHeight = kWindowFloorHeight;
+        }
+    } else if (!options.meshPath.empty()) {
+        scene.mesh = ReadMesh(options.meshPath, options.parameters, scene.error);
+    } else {
+        scene.mesh = BuildLattice(options.parameters);
+    }
+    if (scene.mesh && !scene.mesh->m_isLattice && options.massGiven) {
+        const SimulationParameters& p = scene.parameters;
+        scene.mesh->SetParameters(p.nodeMass, p.springConstant, p.damping, p.preTension);
+    }
+    return scene;
 }
 
 std::string CheckNodeIndices(const SimOptions& options, std::int32_t nodeCount) {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <limits>
 #include <string_view>
+#include <utility>
 
 namespace {
 
@@ -176,6 +177,23 @@ std::string ApplyMesh(SimOptions& options, Values values) {
     return {};
 }
 
+std::string ApplyDemo(SimOptions& options, Values values) {
+    static constexpr std::pair<std::string_view, DemoScene> kScenes[] = {
+        {"rotation", DemoScene::Rotation},
+        {"crash", DemoScene::Crash},
+        {"full-gall-bladder", DemoScene::FullGallBladder},
+        {"empty-gall-bladder", DemoScene::EmptyGallBladder},
+    };
+    for (const auto& [name, scene] : kScenes) {
+        if (values[0] == name) {
+            options.demo = scene;
+            return {};
+        }
+    }
+    return Quoted(values[0]) +
+           " is not one of rotation, crash, full-gall-bladder, empty-gall-bladder";
+}
+
 std::string ApplyOut(SimOptions& options, Values values) {
     if (values[0].empty()) {
         return "the file name is empty";
@@ -192,6 +210,7 @@ struct OptionSpec {
 
 constexpr OptionSpec kOptions[] = {
     {"--mesh", 1, ApplyMesh},
+    {"--demo", 1, ApplyDemo},
     {"--lattice", 3, ApplyLattice},
     {"--no-diagonals", 0, ApplyNoDiagonals},
     {"--mass", 1, ApplyMass},
@@ -212,6 +231,9 @@ constexpr OptionSpec kOptions[] = {
 
 // Conflicts between options that each parsed on their own.
 std::string CheckCombination(const SimOptions& options) {
+    if (options.demo && (options.latticeGiven || !options.meshPath.empty())) {
+        return "--demo sets up its own mesh: --lattice, --no-diagonals and --mesh do not apply";
+    }
     if (!options.meshPath.empty() && options.latticeGiven) {
         return "--mesh reads the mesh from a file: --lattice and --no-diagonals do not apply";
     }

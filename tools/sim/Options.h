@@ -18,6 +18,9 @@ enum class Command {
     DecodeBmp,   // decode a BMP picture into a PPM file
 };
 
+// The canned scenes of the window's Demos menu.
+enum class DemoScene { Rotation, Crash, FullGallBladder, EmptyGallBladder };
+
 // An external force on one node, in model units.
 struct NodeForce {
     std::int64_t node = 0;
@@ -33,10 +36,11 @@ struct SimOptions {
     bool latticeGiven = false;       // --lattice or --no-diagonals
     bool massGiven = false;          // --mass; a mesh file keeps its own masses otherwise
     std::string meshPath;            // read the mesh from this file instead of building a lattice
+    std::optional<DemoScene> demo;   // set the scene up as the demonstration does
     std::optional<std::array<float, 3>> rotationDegrees; // about x, then z, then y
     std::vector<NodeForce> forces; // a later force on the same node replaces an earlier one
     std::vector<std::int64_t> fixedNodes;
-    std::optional<float> floorHeight; // step with the floor clamp when set
+    std::optional<float> floorHeight; // step with the floor clamp when set (demonstrations: -2)
     std::int64_t steps = 0;
     std::int64_t every = 0; // 0: only the final state
     OutputFormat format = OutputFormat::Csv;

@@ -37,25 +37,25 @@ void OpenOutput(const SimOptions& options, std::ostream& out, Output& output) {
     output.writer = MakeStreamWriter(options.format, output.file, options.outPath);
 }
 
-void StepOnce(const SimOptions& options, CMesh& mesh) {
-    const SimulationParameters& p = options.parameters;
-    if (options.floorHeight) {
-        mesh.StepWithFloor(p.timeIncrement, p.minNodeForce, *options.floorHeight);
+void StepOnce(const Scene& scene) {
+    const SimulationParameters& p = scene.parameters;
+    if (scene.floorHeight) {
+        scene.mesh->StepWithFloor(p.timeIncrement, p.minNodeForce, *scene.floorHeight);
     } else {
-        mesh.Step(p.timeIncrement, p.minNodeForce);
+        scene.mesh->Step(p.timeIncrement, p.minNodeForce);
     }
 }
 
 } // namespace
 
 int RunSimulation(const SimOptions& options, std::ostream& out, std::ostream& err,
-                  bool errIsTerminal) {
-    std::string readError;
-    const std::unique_ptr<CMesh> mesh = BuildMesh(options, readError);
-    if (!mesh) {
-        err << readError << '\n';
+                  const RunEnvironment& environment) {
+    const Scene scene = BuildScene(options, environment.executableDir);
+    if (!scene.mesh) {
+        err << scene.error << '\n';
         return kExitFailure;
     }
+    CMesh* const mesh = scene.mesh.get();
     if (std::string error = CheckNodeIndices(options, mesh->m_nodeCount); !error.empty()) {
         err << kProgram << error << '\n';
         return kExitUsage;
@@ -74,7 +74,8 @@ int RunSimulation(const SimOptions& options, std::ostream& out, std::ostream& er
         return kExitFailure;
     };
 
-    float time = 0.0f; // the running float sum of the increments, as the window keeps it
+    // The running float sum of the increments, as the window keeps it.
+    float time = scene.time;
     std::int64_t step = 0;
     std::int64_t lastWritten = -1;
     if (options.every > 0) {
@@ -84,12 +85,13 @@ int RunSimulation(const SimOptions& options, std::ostream& out, std::ostream& er
         lastWritten = 0;
     }
 
-    CProgress progress(err, errIsTerminal, options.steps);
-    std::optional<std::int32_t> badNode;
-    while (step < options.steps) {
-        StepOnce(options, *mesh);
+    CProgress progress(err, environment.errIsTerminal, options.steps);
+    // A demonstration's own steps can already have gone non-finite; such a scene is not stepped.
+    std::optional<std::int32_t> badNode = FirstNonFiniteNode(*mesh);
+    while (!badNode && step < options.steps) {
+        StepOnce(scene);
         ++step;
-        time += options.parameters.timeIncrement;
+        time += scene.parameters.timeIncrement;
         progress.Update(step);
         badNode = FirstNonFiniteNode(*mesh);
         if (badNode) {
@@ -113,8 +115,13 @@ int RunSimulation(const SimOptions& options, std::ostream& out, std::ostream& er
         return fail();
     }
     if (badNode) {
-        err << kProgram << "warning: step " << step << " left node " << *badNode
-            << " with a non-finite position or velocity; stopped after it\n";
+        if (step == 0) {
+            err << kProgram << "warning: node " << *badNode
+                << " has a non-finite position or velocity after the set-up; not stepped\n";
+        } else {
+            err << kProgram << "warning: step " << step << " left node " << *badNode
+                << " with a non-finite position or velocity; stopped after it\n";
+        }
         return kExitUnstable;
     }
     return kExitOk;

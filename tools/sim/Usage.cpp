@@ -6,8 +6,8 @@ void PrintUsage(std::ostream& out) {
     out << R"(Usage: gelvora-sim [OPTION]...
        gelvora-sim --check FILE...
        gelvora-sim --decode-bmp FILE OUT.ppm
-Builds a spring-network lattice (or reads a mesh file), steps it and writes
-the node states.
+Builds a spring-network lattice (or reads a mesh file, or sets up a
+demonstration), steps it and writes the node states.
 
 Mesh:
   --lattice NX NY NZ      lattice size in nodes (default 4 4 4)
@@ -19,6 +19,10 @@ Mesh:
   --damping C             damping coefficient (default 0.4)
   --pre-tension P         rest length = distance * (1 - P) (default 0)
   --rotate AX AY AZ       turn the mesh once, in degrees (about x, then z, then y)
+  --demo NAME             set up a demonstration instead: rotation, crash,
+                          full-gall-bladder or empty-gall-bladder; it writes its
+                          own lattice and spring values, and steps with the
+                          floor at -2 unless --floor is given
 
 Loads:
   --force I FX FY FZ      external force on node I (repeatable; the last one
