@@ -1,0 +1,84 @@
+#include "app/AboutDlg.h"
+
+#include "app/DialogLayout.h"
+#include "app/ModalDialogs.h"
+#include "res/CommandIds.h"
+
+#include <QFontMetrics>
+#include <QIcon>
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+
+constexpr const char* kContact = "maintainers@users.noreply.c-seed-2774ae73.example";
+
+// The two columns of four lines under the description.
+constexpr const char* kColumns[2][4] = {
+    {"Gelvora project", "Feder-Masse-Netze", "Qt 6 und OpenGL 1.1", "Version 1.0"},
+    {"Kontakt: Gelvora maintainers", "Fehlerberichte und Fragen", "über das Projektarchiv",
+     kContact},
+};
+constexpr int kColumnX[2] = {9, 136};
+constexpr int kColumnWidth[2] = {125, 166};
+constexpr int kLineY[4] = {74, 82, 90, 99};
+
+QLabel* AddText(QWidget* dialog, const QString& text, const QRect& rect) {
+    auto* label = new QLabel(text, dialog);
+    label->setGeometry(rect);
+    return label;
+}
+
+// A line that must stay whole (an address) gets a smaller font rather than being cut.
+void ShrinkToFit(QLabel* label) {
+    QFont font = label->font();
+    while (font.pointSize() > 6 &&
+           QFontMetrics(font).horizontalAdvance(label->text()) > label->width()) {
+        font.setPointSize(font.pointSize() - 1);
+    }
+    label->setFont(font);
+}
+
+} // namespace
+
+CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
+    setWindowTitle(QStringLiteral("Info about Gelvora"));
+    setFont(DialogFont(8));
+    const CDialogUnits du(font());
+    setFixedSize(du.X(309), du.Y(114));
+
+    auto* icon = new QLabel(this);
+    SetControlId(icon, res::IDR_MAINFRAME);
+    icon->setPixmap(QIcon(QStringLiteral(":/res/images/gelvora_32.png")).pixmap(32, 32));
+    icon->setGeometry(du.X(7), du.Y(7), 32, 32);
+
+    AddText(this, QStringLiteral("Gelvora, Demoprogram"), du.Rect(40, 10, 119, 8));
+    AddText(this, QStringLiteral("2026"), du.Rect(40, 20, 119, 8));
+
+    auto* ok = new QPushButton(QStringLiteral("OK"), this);
+    SetControlId(ok, res::IDOK);
+    ok->setGeometry(du.Rect(270, 7, 32, 14));
+    ok->setDefault(true);
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+
+    QLabel* description = AddText(
+        this,
+        QStringLiteral("Diese Demonstration zeigt, wie sich deformierbare Objekte unter äußeren "
+                       "Kräften verhalten. Die Simulation verwendet neuronale Netze. Die "
+                       "Lernkomponente ist nicht Teil dieser Demonstration."),
+        du.Rect(7, 43, 295, 22));
+    description->setWordWrap(true);
+
+    for (int column = 0; column < 2; ++column) {
+        for (int line = 0; line < 4; ++line) {
+            QLabel* label =
+                AddText(this, QString::fromUtf8(kColumns[column][line]),
+                        du.Rect(kColumnX[column], kLineY[line], kColumnWidth[column], 8));
+            ShrinkToFit(label);
+        }
+    }
+}
+
+int CAboutDlg::DoModal() {
+    return RunModal(*this);
+}

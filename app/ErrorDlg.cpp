@@ -1,0 +1,46 @@
+#include "app/ErrorDlg.h"
+
+#include "app/DialogLayout.h"
+#include "app/ModalDialogs.h"
+#include "res/CommandIds.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+QLabel* AddStatic(QWidget* dialog, const CDialogUnits& du, int id, const QString& placeholder,
+                  int y) {
+    auto* label = new QLabel(placeholder, dialog);
+    SetControlId(label, id);
+    label->setGeometry(du.Rect(7, y, 173, 11));
+    return label;
+}
+} // namespace
+
+CErrorDlg::CErrorDlg(QWidget* parent) : QDialog(parent) {
+    setWindowTitle(QStringLiteral("Error"));
+    setFont(DialogFont(10));
+    const CDialogUnits du(font());
+    setFixedSize(du.X(187), du.Y(82));
+
+    m_function = AddStatic(this, du, res::IDC_ERROR_FUNCTION, QStringLiteral("Function"), 7);
+    m_line = AddStatic(this, du, res::IDC_ERROR_LINE, QStringLiteral("Row"), 24);
+    m_error = AddStatic(this, du, res::IDC_ERROR_MESSAGE, QStringLiteral("Error message"), 42);
+
+    auto* ok = new QPushButton(QStringLiteral("OK"), this);
+    SetControlId(ok, res::IDOK);
+    ok->setGeometry(du.Rect(70, 61, 50, 14));
+    ok->setDefault(true);
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+int CErrorDlg::DoModal() {
+    OnInitDialog();
+    return RunModal(*this);
+}
+
+void CErrorDlg::OnInitDialog() {
+    m_function->setText(m_functionText.left(kMaxTextLength));
+    m_line->setText(m_lineText.left(kMaxTextLength));
+    m_error->setText(m_errorText.left(kMaxTextLength));
+}

@@ -1,0 +1,198 @@
+#include "app/GelvoraApp.h"
+
+#include "app/AboutDlg.h"
+#include "app/GelvoraDoc.h"
+#include "app/GelvoraView.h"
+#include "app/MainFrame.h"
+#include "app/ModalDialogs.h"
+#include "meshfile/Messages.h"
+#include "res/CommandIds.h"
+#include "res/Strings.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFileDialog>
+#include <QFileSystemModel>
+#include <QSettings>
+#include <cstdio>
+
+namespace {
+
+// Initial client size of the main window, px.
+constexpr int kInitialWidth = 900;
+constexpr int kInitialHeight = 700;
+
+// Unattended runs (--screenshot) report dialogs on stderr instead of waiting for a person.
+int ReportDialogOnStderr(QDialog& dialog) {
+    std::fprintf(stderr, "%s\n", DescribeDialog(dialog).toLocal8Bit().constData());
+    return QDialog::Accepted;
+}
+
+} // namespace
+
+CGelvoraApp::CGelvoraApp() = default;
+
+CGelvoraApp::~CGelvoraApp() {
+    ExitInstance();
+}
+
+bool CGelvoraApp::InitInstance(const QStringList& arguments) {
+    m_started = true;
+    // 1. Dialog controls look as the platform style draws them; nothing to switch on.
+    // 2. and 3. Settings and the recent-file list.
+    m_settings = std::make_unique<QSettings>(QString::fromLatin1(kCompanyKey),
+                                             QString::fromLatin1(kAppName));
+    m_recentFiles.ReadList(*m_settings);
+
+    // 4. and 5. Document, frame and view, then the command line.
+    m_commandLine = ParseCommandLine(arguments);
+    if (!m_commandLine.error.isEmpty()) {
+        std::fprintf(stderr, "%s\n%s\n", m_commandLine.error.toLocal8Bit().constData(),
+                     CommandLineUsage().toLocal8Bit().constData());
+        return false;
+    }
+    if (!m_commandLine.screenshotPath.isEmpty()) {
+        InstallModalRunner(ReportDialogOnStderr);
+    }
+    CreateFrame();
+    if (m_commandLine.fileName.isEmpty()) {
+        m_document->NewDocument();
+        m_frame->UpdateFrameTitle(m_document->GetTitle());
+    } else if (!OpenDocumentFile(m_commandLine.fileName)) {
+        return false;
+    }
+
+    // 6. Shown in its normal state and painted at once.
+    m_frame->showNormal();
+    m_frame->repaint();
+    return true;
+}
+
+void CGelvoraApp::CreateFrame() {
+    m_document = std::make_unique<CGelvoraDoc>();
+    m_frame = std::make_unique<CMainFrame>();
+    m_frame->resize(kInitialWidth, kInitialHeight);
+    m_view = new CGelvoraView;
+    m_frame->SetView(m_view);
+    m_view->SetDocument(m_document.get());
+    m_document->SetView(m_view);
+    m_frame->SetRecentFiles(m_recentFiles.Files());
+    WireCommands();
+
+    CMainFrame* frame = m_frame.get();
+    InstallMessageHandler([frame](const std::string& caption, const std::string& text) {
+        ShowCaptionedMessage(frame, QString::fromStdString(caption), QString::fromStdString(text));
+    });
+    // The view builds its default lattice as soon as its context exists.
+    m_view->EnsureInitialized();
+}
+
+void CGelvoraApp::WireCommands() {
+    CMainFrame& frame = *m_frame;
+    CGelvoraView* view = m_view;
+    frame.SetCommandHandler(res::ID_APP_ABOUT, [this] { OnAppAbout(); });
+    frame.SetCommandHandler(res::ID_FILE_NEW, [this] { OnFileNew(); });
+    frame.SetCommandHandler(res::ID_FILE_OPEN, [this] { OnFileOpen(); });
+    for (int i = 0; i < m_recentFiles.MaxSize(); ++i) {
+        frame.SetCommandHandler(res::ID_FILE_MRU_FILE1 + i, [this, i] { OnOpenRecentFile(i); });
+    }
+    frame.SetCommandHandler(res::ID_APP_EXIT, [&frame] { frame.close(); });
+
+    frame.SetCommandHandler(res::ID_PROPAGATE, [view] { view->OnPropagate(); });
+    frame.SetCommandHandler(res::ID_STOP, [view] { view->OnStop(); });
+    frame.SetCommandHandler(res::ID_CLEAR_FORCES, [view] { view->OnClearForces(); });
+    frame.SetCommandHandler(res::ID_INIT_LATTICE, [view] { view->OnInitLattice(); });
+    frame.SetCommandHandler(res::ID_SET_PARAMETERS, [view] { view->OnSetParameters(); });
+    frame.SetCommandHandler(res::ID_SET_FORCE_VECTOR, [view] { view->OnSetForceVector(); });
+    frame.SetCommandHandler(res::ID_DEMO_ROTATION, [view] { view->OnDemoRotation(); });
+    frame.SetCommandHandler(res::ID_DEMO_CRASH, [view] { view->OnDemoCrash(); });
+    frame.SetCommandHandler(res::ID_DEMO_FULL_GALL_BLADDER,
+                            [view] { view->OnDemoFullGallBladder(); });
+    frame.SetCommandHandler(res::ID_DEMO_EMPTY_GALL_BLADDER,
+                            [view] { view->OnDemoEmptyGallBladder(); });
+}
+
+void CGelvoraApp::ExitInstance() {
+    if (!m_started) {
+        return;
+    }
+    m_started = false;
+    InstallMessageHandler({});
+    // The view's destructor stops the worker before the mesh goes.
+    m_frame.reset();
+    m_view = nullptr;
+    m_document.reset();
+    if (m_settings) {
+        m_recentFiles.WriteList(*m_settings);
+        m_settings->sync();
+        m_settings.reset();
+    }
+}
+
+void CGelvoraApp::OnAppAbout() {
+    CAboutDlg dialog(m_frame.get());
+    dialog.DoModal();
+}
+
+void CGelvoraApp::OnFileNew() {
+    if (m_document->NewDocument()) {
+        m_frame->UpdateFrameTitle(m_document->GetTitle());
+    }
+}
+
+void CGelvoraApp::OnFileOpen() {
+    QFileDialog dialog(m_frame.get(), res::QtString(res::IDS_OPEN_FILE_TITLE), QString(),
+                       res::QtString(res::IDS_ALL_FILES_FILTER));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    // "*.*" would hide names without a dot here; the caption stays, every file is listed.
+    if (auto* model = dialog.findChild<QFileSystemModel*>()) {
+        model->setNameFilters({});
+    }
+    if (RunModal(dialog) != QDialog::Accepted) {
+        return;
+    }
+    const QStringList files = dialog.selectedFiles();
+    if (!files.isEmpty()) {
+        OpenDocumentFile(files.first());
+    }
+}
+
+void CGelvoraApp::OnOpenRecentFile(int index) {
+    if (index < 0 || index >= m_recentFiles.Files().size()) {
+        return;
+    }
+    if (!OpenDocumentFile(m_recentFiles.Files()[index])) {
+        m_recentFiles.Remove(index);
+        m_frame->SetRecentFiles(m_recentFiles.Files());
+    }
+}
+
+bool CGelvoraApp::OpenDocumentFile(const QString& path) {
+    if (!m_document->OpenDocument(path)) {
+        return false;
+    }
+    m_document->SetPathName(path);
+    m_frame->UpdateFrameTitle(m_document->GetTitle());
+    m_recentFiles.Add(path);
+    m_frame->SetRecentFiles(m_recentFiles.Files());
+    return true;
+}
+
+bool CGelvoraApp::SaveScreenshot(const QString& path, QString& error) {
+    if (!m_view || !m_view->IsSceneReady()) {
+        error = QStringLiteral("Die OpenGL-Ansicht konnte nicht eingerichtet werden.");
+        return false;
+    }
+    const QImage image = m_view->GrabFrame();
+    if (image.isNull()) {
+        error = QStringLiteral("Es wurde kein Bild gezeichnet.");
+        return false;
+    }
+    if (!image.save(path, "PNG")) {
+        error = QStringLiteral("%1 kann nicht geschrieben werden.").arg(path);
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "app/CommandLine.h"
+#include "app/RecentFileList.h"
+
+#include <QImage>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+class CGelvoraDoc;
+class CGelvoraView;
+class CMainFrame;
+class QSettings;
+
+// The application object: settings key, recent-file list, and the single
+// document, frame and view it creates at start-up and keeps until exit.
+// Needs a QApplication; several can be created one after another (tests).
+class CGelvoraApp : public QObject {
+    Q_OBJECT
+public:
+    static constexpr const char* kCompanyKey = "Local AppWizard-Generated Applications";
+    static constexpr const char* kAppName = "Gelvora";
+
+    CGelvoraApp();
+    ~CGelvoraApp() override; // ExitInstance if it has not run
+
+    // Start-up: settings, recent files, document/frame/view, the command line
+    // (arguments without the program name), then shows the frame. False when
+    // the command line could not be carried out; the application then quits.
+    bool InitInstance(const QStringList& arguments);
+    // Destroys frame and view (stopping the worker), then writes the recent files.
+    void ExitInstance();
+
+    CMainFrame* MainFrame() const { return m_frame.get(); }
+    CGelvoraDoc* Document() const { return m_document.get(); }
+    CGelvoraView* View() const { return m_view; }
+    const CRecentFileList& RecentFiles() const { return m_recentFiles; }
+    const CommandLineInfo& CommandLine() const { return m_commandLine; }
+
+    // 57664: the about box.
+    void OnAppAbout();
+    // 57600: a new document; the scene stays as it is.
+    void OnFileNew();
+    // 57601: the file-open dialog, then OpenDocumentFile.
+    void OnFileOpen();
+    // 57616 + index: opens a recent file; an entry that cannot be opened is dropped.
+    void OnOpenRecentFile(int index);
+    // OpenDocument, then title and recent-file list. False when the file could not be opened.
+    bool OpenDocumentFile(const QString& path);
+
+    // --screenshot: draws a frame and saves it as PNG. False with `error` set on failure.
+    bool SaveScreenshot(const QString& path, QString& error);
+
+private:
+    void CreateFrame();
+    void WireCommands();
+
+    std::unique_ptr<QSettings> m_settings;
+    CRecentFileList m_recentFiles;
+    CommandLineInfo m_commandLine;
+    std::unique_ptr<CGelvoraDoc> m_document;
+    std::unique_ptr<CMainFrame> m_frame;
+    CGelvoraView* m_view = nullptr; // owned by m_frame
+    bool m_started = false;
+};

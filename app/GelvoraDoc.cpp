@@ -1,0 +1,84 @@
+#include "app/GelvoraDoc.h"
+
+#include "app/ErrorDlg.h"
+#include "app/GelvoraView.h"
+#include "app/ModalDialogs.h"
+#include "res/CommandIds.h"
+#include "res/Strings.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <memory>
+#include <new>
+
+bool CGelvoraDoc::NewDocument() {
+    m_pathName.clear();
+    m_title = res::QtString(res::IDS_UNTITLED);
+    return true;
+}
+
+bool CGelvoraDoc::CanOpenForReading(const QString& path) const {
+    QFile file(path);
+    if (!path.isEmpty() && file.open(QIODevice::ReadOnly)) {
+        return true;
+    }
+    const QFileInfo info(path);
+    const int message =
+        !path.isEmpty() && info.exists() ? res::IDS_FILE_NOT_OPENED : res::IDS_FILE_NOT_FOUND;
+    ShowMessage(m_view, res::QtString(message).arg(QDir::toNativeSeparators(path)));
+    return false;
+}
+
+bool CGelvoraDoc::OpenDocument(const QString& path) {
+    if (!m_view || !CanOpenForReading(path)) {
+        return false;
+    }
+    m_view->StopWorker(); // the mesh is about to be replaced
+
+    const SimulationParameters parameters = m_view->m_parameters;
+    int error = Ok;
+    long errorLine = 0;
+    QString errorMessage;
+    bool outOfMemory = false;
+    {
+        std::lock_guard lock(m_view->m_meshMutex);
+        m_view->m_mesh.reset(); // gone before the new file is read
+        try {
+            m_view->m_mesh = std::make_unique<CMesh>(QFile::encodeName(path).toStdString(),
+                                                     parameters.springConstant, parameters.damping,
+                                                     parameters.preTension);
+            error = m_view->m_mesh->m_error;
+            errorLine = m_view->m_mesh->m_errorLine;
+            errorMessage = QString::fromUtf8(m_view->m_mesh->ErrorMessage());
+        } catch (const std::bad_alloc&) {
+            outOfMemory = true;
+            m_view->m_mesh = CGelvoraView::EmptyMesh(parameters.nodeMass);
+        }
+        if (!outOfMemory && error == Ok) {
+            m_view->m_dirty = true;
+        }
+        m_view->m_simulationTime = 0.0f;
+    }
+    m_view->update();
+
+    if (outOfMemory) {
+        ShowMessage(m_view,
+                    res::QtString(res::IDS_FILE_NO_MEMORY).arg(QDir::toNativeSeparators(path)));
+        return false;
+    }
+    if (error != Ok) {
+        CErrorDlg dialog(m_view);
+        dialog.m_functionText = QString::asprintf("%s", "Function: File Open");
+        dialog.m_lineText = QString::asprintf("line: %ld", errorLine);
+        dialog.m_errorText =
+            QString::asprintf("error: %d, %s", error, errorMessage.toUtf8().constData());
+        dialog.DoModal();
+    }
+    return true;
+}
+
+void CGelvoraDoc::SetPathName(const QString& path) {
+    m_pathName = QFileInfo(path).absoluteFilePath();
+    m_title = QFileInfo(path).fileName();
+}

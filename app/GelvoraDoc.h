@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+
+class CGelvoraView;
+
+// The document: no data of its own, never modified, writes nothing. Opening
+// it reads a mesh-definition file into the view in place of its mesh.
+// Window thread only.
+class CGelvoraDoc {
+public:
+    CGelvoraDoc() = default;
+
+    void SetView(CGelvoraView* view) { m_view = view; }
+    CGelvoraView* GetView() const { return m_view; }
+
+    // What the platform does for a new document; the view's mesh, parameters
+    // and time stay as they are. The title becomes "Unbenannt".
+    bool NewDocument();
+    // False, after a message with the file name, when the file cannot be
+    // opened for reading (the view is then untouched). Otherwise stops the
+    // worker, replaces the view's mesh by the one read from the file, shows
+    // the error dialog on a reader error, resets the time and returns true.
+    bool OpenDocument(const QString& path);
+
+    // The path of the open document and the title it gives the window.
+    void SetPathName(const QString& path);
+    const QString& GetPathName() const { return m_pathName; }
+    const QString& GetTitle() const { return m_title; }
+
+private:
+    // Step 1 of an open: the file must be readable; reports it otherwise.
+    bool CanOpenForReading(const QString& path) const;
+
+    CGelvoraView* m_view = nullptr;
+    QString m_pathName;
+    QString m_title;
+};

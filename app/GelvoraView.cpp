@@ -1,0 +1,124 @@
+#include "app/GelvoraView.h"
+
+#include "app/ModalDialogs.h"
+#include "res/Strings.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QMetaObject>
+#include <QThread>
+#include <new>
+
+CGelvoraView::CGelvoraView(QWidget* parent) : CSceneView(parent) {}
+
+CGelvoraView::~CGelvoraView() {
+    // The worker steps m_mesh: it must be gone before the scene is released.
+    StopWorker();
+}
+
+namespace {
+// Longer than the frame throttle's interval (0.1 s), ms.
+constexpr int kThrottlePauseMs = 120;
+constexpr int kGrabTimeoutMs = 5000;
+} // namespace
+
+void CGelvoraView::OnPropagate() {
+    if (StartPropagation() == StartResult::ThreadFailed) {
+        ShowMessage(this, res::QtString(res::IDS_THREAD_FAILED));
+    }
+}
+
+void CGelvoraView::OnStop() {
+    StopPropagation();
+}
+
+void CGelvoraView::OnClearForces() {
+    std::lock_guard lock(m_meshMutex);
+    if (!m_mesh) {
+        return;
+    }
+    CNode* nodes = m_mesh->Nodes();
+    for (std::int32_t n = 0; n < m_mesh->m_nodeCount; ++n) {
+        nodes[n].m_externalForce.Set(0.0f, 0.0f, 0.0f);
+    }
+}
+
+void CGelvoraView::OnInitLattice() {
+    StopWorker();
+    bool outOfMemory = false;
+    {
+        std::lock_guard lock(m_meshMutex);
+        m_mesh.reset(); // the old mesh and its display lists go first
+        try {
+            m_mesh = NewLattice();
+        } catch (const std::bad_alloc&) {
+            outOfMemory = true;
+            m_mesh = EmptyMesh(m_parameters.nodeMass);
+        }
+        m_simulationTime = 0.0f;
+    }
+    RequestRedraw();
+    if (outOfMemory) {
+        ShowMessage(this, res::QtString(res::IDS_LATTICE_NO_MEMORY)
+                              .arg(m_parameters.sizeX)
+                              .arg(m_parameters.sizeY)
+                              .arg(m_parameters.sizeZ));
+    }
+}
+
+std::unique_ptr<CMesh> CGelvoraView::EmptyMesh(float nodeMass) noexcept {
+    try {
+        return std::make_unique<CMesh>(0, 0, 0, nodeMass);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
+std::unique_ptr<CMesh> CGelvoraView::NewLattice() const {
+    const SimulationParameters& p = m_parameters;
+    auto mesh = std::make_unique<CMesh>(p.sizeX, p.sizeY, p.sizeZ, p.nodeMass);
+    mesh->BuildLattice(p.diagonalSprings, p.springConstant, p.damping, p.preTension);
+    return mesh;
+}
+
+void CGelvoraView::PropagationPass() {
+    std::lock_guard lock(m_meshMutex);
+    // Read afresh each pass: the parameter dialog may have changed them.
+    const float timeIncrement = m_parameters.timeIncrement;
+    const float minNodeForce = m_parameters.minNodeForce;
+    if (m_mesh) {
+        m_mesh->StepWithFloor(timeIncrement, minNodeForce, kFloorHeight);
+    }
+    m_simulationTime += timeIncrement; // single precision, as shown
+    m_dirty = true;
+}
+
+void CGelvoraView::PostRepaint(std::uint64_t ticket) {
+    // Queued to the window thread; dropped if the view is destroyed first.
+    QMetaObject::invokeMethod(
+        this,
+        [this, ticket] {
+            repaint();
+            RepaintHandled(ticket);
+        },
+        Qt::QueuedConnection);
+}
+
+QImage CGelvoraView::GrabFrame() {
+    const int drawnBefore = DrawnFrameCount();
+    QElapsedTimer total;
+    total.start();
+    while (total.elapsed() < kGrabTimeoutMs) {
+        QElapsedTimer pause;
+        pause.start();
+        while (pause.elapsed() < kThrottlePauseMs) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            QThread::msleep(10);
+        }
+        QImage image = grabFramebuffer();
+        if (DrawnFrameCount() > drawnBefore && !image.isNull()) {
+            return image;
+        }
+    }
+    return {};
+}

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "app/ForceVectorDlg.h"
+#include "app/ParameterDlg.h"
+#include "app/PropagationControl.h"
+#include "render/SceneView.h"
+
+#include <QImage>
+#include <cstdint>
+#include <memory>
+
+class CGelvoraDoc;
+
+// The system's single view: the drawing half (CSceneView) plus the view's
+// commands and the propagation worker (CPropagationControl).
+//
+// Threads: every command runs on the window thread. The worker runs
+// PropagationPass under m_meshMutex and requests one repaint per pass. Every
+// command that replaces or deletes m_mesh calls StopWorker first; every
+// window-thread use of the mesh holds m_meshMutex and releases it before
+// RequestRedraw.
+class CGelvoraView : public CSceneView, public CPropagationControl {
+    Q_OBJECT
+public:
+    // Floor height of every propagation pass, model units.
+    static constexpr float kFloorHeight = -2.0f;
+
+    explicit CGelvoraView(QWidget* parent = nullptr);
+    ~CGelvoraView() override; // StopWorker before anything of the scene is released
+
+    // The document whose OpenDocument replaces this view's mesh (not owned).
+    void SetDocument(CGelvoraDoc* document) { m_document = document; }
+    CGelvoraDoc* GetDocument() const { return m_document; }
+
+    // What the view holds when memory ran out for a new mesh: an empty
+    // lattice (no nodes), or none if even that cannot be made.
+    static std::unique_ptr<CMesh> EmptyMesh(float nodeMass) noexcept;
+
+    // Draws one frame (waiting out the frame throttle) and returns it; a null
+    // image when no frame could be drawn within a few seconds.
+    QImage GrabFrame();
+
+public slots:
+    // 32774: starts the worker unless it runs.
+    void OnPropagate();
+    // 32791: ends the propagation after the current pass.
+    void OnStop();
+    // 32793: every node's external force to zero; no redraw.
+    void OnClearForces();
+    // 32783: stops the worker and replaces the mesh by a new lattice from m_parameters.
+    void OnInitLattice();
+
+    // 32771: parameter dialog, then rebuild or re-parameterise (ViewParameterCommands.cpp).
+    void OnSetParameters();
+    // 32773: force-vector dialog, then force and fixed flag of one node
+    // (ViewParameterCommands.cpp).
+    void OnSetForceVector();
+    // 32786..32789: the demonstrations (ViewDemoCommands.cpp).
+    void OnDemoRotation();
+    void OnDemoCrash();
+    void OnDemoFullGallBladder();
+    void OnDemoEmptyGallBladder();
+
+protected:
+    void PropagationPass() override;
+    void PostRepaint(std::uint64_t ticket) override;
+
+    // Builds the lattice of m_parameters; throws std::bad_alloc when memory runs out.
+    virtual std::unique_ptr<CMesh> NewLattice() const;
+
+private:
+    CGelvoraDoc* m_document = nullptr;
+    // Created with the view and kept as long as it lives, so that their values
+    // carry over between openings. The parameter dialog edits m_parameters
+    // under m_meshMutex.
+    std::unique_ptr<CParameterDlg> m_parameterDialog =
+        std::make_unique<CParameterDlg>(m_parameters, m_meshMutex, this);
+    std::unique_ptr<CForceVectorDlg> m_forceDialog = std::make_unique<CForceVectorDlg>(this);
+};

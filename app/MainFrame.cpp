@@ -1,0 +1,191 @@
+#include "app/MainFrame.h"
+
+#include "app/GelvoraView.h"
+#include "app/SimulationToolBar.h"
+#include "res/CommandIds.h"
+#include "res/ResourceInit.h"
+#include "res/Resources.h"
+#include "res/Strings.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QDir>
+#include <QIcon>
+#include <QKeySequence>
+#include <QMenu>
+#include <QMenuBar>
+#include <QToolBar>
+
+namespace {
+
+QString FromUtf8(const char* text) {
+    return QString::fromUtf8(text);
+}
+
+QAction* FindById(const QList<QAction*>& actions, int id) {
+    for (QAction* action : actions) {
+        if (!action->isSeparator() && action->data().toInt() == id) {
+            return action;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
+    res::InitResources();
+    setWindowIcon(QIcon(QString::fromLatin1(res::kAppIcon32)));
+    setContextMenuPolicy(Qt::NoContextMenu); // the View menu shows and hides the toolbar
+    setDockNestingEnabled(false);
+    CreateMenu();
+    CreateAccelerators();
+    CreateToolBar();
+    m_simulationToolBar = AddSimulationToolBar(*this);
+    UpdateFrameTitle(res::QtString(res::IDS_UNTITLED));
+}
+
+CMainFrame::~CMainFrame() = default;
+
+QAction* CMainFrame::NewCommandAction(int id, const QString& text, QObject* owner) {
+    auto* action = new QAction(text, owner);
+    action->setData(id);
+    action->setMenuRole(QAction::NoRole);
+    const QString prompt = QString::fromUtf8(res::PromptOf(id).data(),
+                                             static_cast<qsizetype>(res::PromptOf(id).size()));
+    action->setStatusTip(prompt);
+    connect(action, &QAction::triggered, this, [this, id] { OnCommand(id); });
+    return action;
+}
+
+void CMainFrame::CreateMenu() {
+    for (const res::MenuPopup& popup : res::MainMenu()) {
+        QMenu* menu = menuBar()->addMenu(FromUtf8(popup.text));
+        menu->menuAction()->setEnabled(!popup.grayed);
+        for (const res::MenuItem& item : popup.items) {
+            if (item.id == 0) {
+                menu->addSeparator();
+                continue;
+            }
+            QAction* action = nullptr;
+            if (item.id == res::ID_VIEW_TOOLBAR) {
+                // Checked while the toolbar is shown; handled by the frame itself.
+                action = new QAction(FromUtf8(item.text), menu);
+                action->setData(item.id);
+                action->setCheckable(true);
+                action->setChecked(true);
+                connect(action, &QAction::triggered, this, &CMainFrame::OnViewToolbar);
+            } else {
+                action = NewCommandAction(item.id, FromUtf8(item.text), menu);
+            }
+            action->setEnabled(!item.grayed);
+            menu->addAction(action);
+            if (item.id == res::ID_FILE_MRU_FILE1) {
+                m_recentPlaceholder = action;
+            }
+        }
+        if (popup.grayed) {
+            m_fileMenu = menu;
+        }
+    }
+}
+
+void CMainFrame::CreateAccelerators() {
+    // Separate from the menu entries: those are grayed, the accelerators still act.
+    for (const res::Accelerator& accelerator : res::MainAccelerators()) {
+        QAction* action = NewCommandAction(accelerator.id, QString(), this);
+        action->setShortcut(QKeySequence(FromUtf8(accelerator.key), QKeySequence::PortableText));
+        action->setShortcutContext(Qt::WindowShortcut);
+        addAction(action);
+        m_accelerators.append(action);
+    }
+}
+
+void CMainFrame::CreateToolBar() {
+    m_toolBar = new QToolBar(QStringLiteral("Symbolleiste"), this);
+    m_toolBar->setObjectName(QStringLiteral("toolbar%1").arg(res::ID_VIEW_TOOLBAR));
+    m_toolBar->setIconSize(QSize(res::kToolbarImageWidth, res::kToolbarImageHeight));
+    m_toolBar->setMovable(true);
+    m_toolBar->setFloatable(true);
+    m_toolBar->setAllowedAreas(Qt::AllToolBarAreas);
+    for (const res::ToolbarButton& button : res::MainToolbar()) {
+        if (button.id == 0) {
+            m_toolBar->addSeparator();
+            continue;
+        }
+        // The action's text is the tool tip of the command's string; a command
+        // without a string has no text and so shows no tool tip.
+        QAction* action = NewCommandAction(button.id, res::QtToolTip(button.id), m_toolBar);
+        action->setIcon(QIcon(FromUtf8(button.image)));
+        m_toolBar->addAction(action);
+    }
+    addToolBar(Qt::TopToolBarArea, m_toolBar);
+
+    QAction* toggle = MenuAction(res::ID_VIEW_TOOLBAR);
+    connect(m_toolBar->toggleViewAction(), &QAction::toggled, toggle, &QAction::setChecked);
+}
+
+void CMainFrame::OnViewToolbar(bool show) {
+    m_toolBar->setVisible(show);
+}
+
+void CMainFrame::SetView(CGelvoraView* view) {
+    m_view = view;
+    setCentralWidget(view);
+}
+
+void CMainFrame::SetCommandHandler(int id, CommandHandler handler) {
+    m_handlers[id] = std::move(handler);
+}
+
+bool CMainFrame::OnCommand(int id) {
+    const auto it = m_handlers.find(id);
+    if (it == m_handlers.end() || !it->second) {
+        return false;
+    }
+    it->second();
+    return true;
+}
+
+void CMainFrame::UpdateFrameTitle(const QString& documentTitle) {
+    setWindowTitle(documentTitle + QStringLiteral(" - ") + res::QtString(res::IDS_APP_TITLE));
+}
+
+void CMainFrame::SetRecentFiles(const QStringList& files) {
+    for (QAction* action : m_recentActions) {
+        m_fileMenu->removeAction(action);
+        delete action;
+    }
+    m_recentActions.clear();
+    m_recentPlaceholder->setVisible(files.isEmpty());
+    for (int i = 0; i < files.size() && res::ID_FILE_MRU_FILE1 + i <= res::ID_FILE_MRU_LAST; ++i) {
+        const int id = res::ID_FILE_MRU_FILE1 + i;
+        QAction* action = NewCommandAction(
+            id, QStringLiteral("&%1 %2").arg(i + 1).arg(QDir::toNativeSeparators(files[i])),
+            m_fileMenu);
+        m_fileMenu->insertAction(m_recentPlaceholder, action);
+        m_recentActions.append(action);
+    }
+}
+
+QAction* CMainFrame::MenuAction(int id) const {
+    for (QAction* top : menuBar()->actions()) {
+        if (QMenu* menu = top->menu()) {
+            if (QAction* action = FindById(menu->actions(), id)) {
+                return action;
+            }
+        }
+    }
+    return nullptr;
+}
+
+QAction* CMainFrame::ToolbarAction(int id) const {
+    return FindById(m_toolBar->actions(), id);
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event) {
+    if (m_view) {
+        m_view->StopWorker();
+    }
+    QMainWindow::closeEvent(event);
+}

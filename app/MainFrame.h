@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QStringList>
+#include <functional>
+#include <map>
+
+class CGelvoraView;
+class QAction;
+class QMenu;
+class QToolBar;
+
+// The top-level window: menu 128, accelerator table 128, the dockable
+// toolbar 128 (window id 59392) and the view as its client. No status bar.
+//
+// Every menu entry, toolbar button and accelerator issues its numeric
+// command id; OnCommand runs the handler registered for that id, if any.
+class CMainFrame : public QMainWindow {
+    Q_OBJECT
+public:
+    using CommandHandler = std::function<void()>;
+
+    explicit CMainFrame(QWidget* parent = nullptr);
+    ~CMainFrame() override;
+
+    // Makes the view the frame's client (the frame owns it from then on).
+    void SetView(CGelvoraView* view);
+    CGelvoraView* View() const { return m_view; }
+
+    void SetCommandHandler(int id, CommandHandler handler);
+    // Runs the handler of `id`; false when the id has none.
+    bool OnCommand(int id);
+
+    // "<document title> - Gelvora".
+    void UpdateFrameTitle(const QString& documentTitle);
+    // Puts the recent files in place of the grayed "Recent File" entry.
+    void SetRecentFiles(const QStringList& files);
+
+    // The menu entry, toolbar button action or accelerators of a command.
+    QAction* MenuAction(int id) const;
+    QAction* ToolbarAction(int id) const;
+    QList<QAction*> Accelerators() const { return m_accelerators; }
+    QToolBar* ToolBar() const { return m_toolBar; }
+    // The second toolbar: parameters, force vector, lattice rebuild.
+    QToolBar* SimulationToolBar() const { return m_simulationToolBar; }
+
+protected:
+    // Stops the worker before the window goes, so nothing steps a closed scene.
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void CreateMenu();
+    void CreateAccelerators();
+    void CreateToolBar();
+    QAction* NewCommandAction(int id, const QString& text, QObject* owner);
+    void OnViewToolbar(bool show);
+
+    CGelvoraView* m_view = nullptr;
+    QToolBar* m_toolBar = nullptr;
+    QToolBar* m_simulationToolBar = nullptr;
+    QMenu* m_fileMenu = nullptr;
+    QAction* m_recentPlaceholder = nullptr; // "Recent File", grayed; shown while the list is empty
+    QList<QAction*> m_recentActions;
+    QList<QAction*> m_accelerators;
+    std::map<int, CommandHandler> m_handlers;
+};

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <thread>
+
+// The running flag and the worker thread of the propagation, without any
+// window: the derived class supplies one pass and the repaint request.
+//
+// Threads: StartPropagation, StopPropagation and StopWorker are called on
+// the window thread only; m_worker is touched only there. The worker runs
+// PropagationWorker: while m_running is set it runs one pass, then asks the
+// window thread to repaint and waits until that repaint has been handled or
+// m_running has been cleared. So StopWorker, which joins the worker on the
+// window thread, never waits for a repaint the window thread cannot serve.
+class CPropagationControl {
+public:
+    enum class StartResult {
+        Started,
+        AlreadyRunning, // m_running was set: nothing done
+        ThreadFailed,   // the thread could not be created; the control is idle
+    };
+
+    CPropagationControl() = default;
+    CPropagationControl(const CPropagationControl&) = delete;
+    CPropagationControl& operator=(const CPropagationControl&) = delete;
+    // The derived destructor must call StopWorker first: the worker calls
+    // the derived class's pass. This one only joins a worker left behind.
+    virtual ~CPropagationControl();
+
+    // Starts the worker unless m_running is set; a worker that is still
+    // finishing its last pass is waited for first. m_running is set before
+    // the new thread can test it.
+    StartResult StartPropagation();
+    // Clears m_running and wakes a waiting worker, which ends after the pass
+    // in progress. Does not wait.
+    void StopPropagation();
+    // Clears m_running, wakes a waiting worker and returns once no worker exists.
+    void StopWorker();
+
+    bool IsRunning() const { return m_running.load(); }
+    // A worker thread exists (running or finishing its pass). Window thread only.
+    bool HasWorker() const { return m_worker.joinable(); }
+
+    // The worker thread's function; returns 0.
+    static int PropagationWorker(CPropagationControl* control);
+
+    std::atomic<bool> m_running{false}; // the worker shall go on stepping
+    std::thread m_worker;               // from its start until it has ended and been joined
+
+protected:
+    // One pass: parameters, time step, time and dirty flag, all under the
+    // mesh lock. Runs on the worker thread.
+    virtual void PropagationPass() = 0;
+    // Asks the window thread to repaint; once that repaint has run (or was
+    // dropped), the window thread calls RepaintHandled(ticket). Runs on the
+    // worker thread; must not wait itself.
+    virtual void PostRepaint(std::uint64_t ticket) = 0;
+    // Creates the worker thread; throws std::system_error when it cannot.
+    virtual std::thread LaunchWorker();
+
+    // Called on the window thread when the repaint of `ticket` is done.
+    void RepaintHandled(std::uint64_t ticket);
+
+private:
+    void RunWorkerLoop();
+    // Posts a repaint and waits until it is handled or m_running is cleared.
+    void RepaintAndWait();
+
+    std::mutex m_waitMutex;           // guards m_handledTicket; pairs with m_wake
+    std::condition_variable m_wake;   // repaint handled, or a stop
+    std::uint64_t m_postedTicket = 0; // worker thread only
+    std::uint64_t m_handledTicket = 0;
+};

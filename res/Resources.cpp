@@ -1,0 +1,74 @@
+#include "res/Resources.h"
+
+#include "res/CommandIds.h"
+
+#include <array>
+
+namespace res {
+namespace {
+
+constexpr std::array kFileItems = {
+    MenuItem{ID_FILE_NEW, "&New\tCtrl+N", true},
+    MenuItem{ID_FILE_OPEN, "&Open...\tCtrl+O", true},
+    MenuItem{ID_FILE_SAVE, "&Save\tStrg+S", true},
+    MenuItem{ID_FILE_SAVE_AS, "Save &As...", true},
+    MenuItem{0, "", false},
+    MenuItem{ID_FILE_MRU_FILE1, "Recent File", true},
+    MenuItem{0, "", false},
+    MenuItem{ID_APP_EXIT, "E&xit", false},
+};
+
+constexpr std::array kDemoItems = {
+    MenuItem{ID_DEMO_ROTATION, "&Rotation", false},
+    MenuItem{ID_DEMO_CRASH, "&Crash", false},
+    MenuItem{ID_DEMO_FULL_GALL_BLADDER, "Shaking &full gall bladder", false},
+    MenuItem{ID_DEMO_EMPTY_GALL_BLADDER, "Shaking &empty gall bladder", false},
+};
+
+constexpr std::array kViewItems = {
+    MenuItem{ID_VIEW_TOOLBAR, "&Toolbar", false},
+};
+
+constexpr std::array kHelpItems = {
+    MenuItem{ID_APP_ABOUT, "&About Gelvora...", false},
+};
+
+constexpr std::array kMenu = {
+    MenuPopup{"&File", true, kFileItems},
+    MenuPopup{"&Demos", false, kDemoItems},
+    MenuPopup{"&View", false, kViewItems},
+    MenuPopup{"&?", false, kHelpItems},
+};
+
+constexpr std::array kAccelerators = {
+    Accelerator{"Ctrl+N", ID_FILE_NEW},         Accelerator{"Ctrl+O", ID_FILE_OPEN},
+    Accelerator{"Ctrl+S", ID_FILE_SAVE},        Accelerator{"Ctrl+Z", ID_EDIT_UNDO},
+    Accelerator{"Alt+Backspace", ID_EDIT_UNDO}, Accelerator{"Ctrl+X", ID_EDIT_CUT},
+    Accelerator{"Shift+Del", ID_EDIT_CUT},      Accelerator{"Ctrl+C", ID_EDIT_COPY},
+    Accelerator{"Ctrl+Ins", ID_EDIT_COPY},      Accelerator{"Ctrl+V", ID_EDIT_PASTE},
+    Accelerator{"Shift+Ins", ID_EDIT_PASTE},    Accelerator{"F6", ID_NEXT_PANE},
+    Accelerator{"Shift+F6", ID_PREV_PANE},
+};
+
+constexpr std::array kToolbar = {
+    ToolbarButton{ID_APP_ABOUT, ":/res/images/toolbar_about.png"},
+    ToolbarButton{0, nullptr},
+    ToolbarButton{ID_PROPAGATE, ":/res/images/toolbar_propagate.png"},
+    ToolbarButton{ID_STOP, ":/res/images/toolbar_stop.png"},
+    ToolbarButton{0, nullptr},
+    ToolbarButton{ID_CLEAR_FORCES, ":/res/images/toolbar_clear_forces.png"},
+};
+
+} // namespace
+
+std::span<const MenuPopup> MainMenu() {
+    return kMenu;
+}
+std::span<const Accelerator> MainAccelerators() {
+    return kAccelerators;
+}
+std::span<const ToolbarButton> MainToolbar() {
+    return kToolbar;
+}
+
+} // namespace res

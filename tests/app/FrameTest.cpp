@@ -1,0 +1,354 @@
+// The application as it starts: title, default lattice, menu 128,
+// accelerators, toolbar 128, the file commands, the reader's error dialog,
+// a missing file and the recent-file list in the settings.
+#include "AppTestSupport.h"
+#include "app/GelvoraApp.h"
+#include "app/GelvoraDoc.h"
+#include "app/GelvoraView.h"
+#include "app/MainFrame.h"
+#include "res/CommandIds.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHelpEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+#include <QToolTip>
+#include <memory>
+
+using namespace apptest;
+
+namespace {
+
+struct ExpectedItem {
+    int id; // 0: separator
+    const char* text;
+    bool enabled;
+};
+
+struct ExpectedPopup {
+    const char* text;
+    bool enabled;
+    std::vector<ExpectedItem> items;
+};
+
+const std::vector<ExpectedPopup>& ExpectedMenu() {
+    static const std::vector<ExpectedPopup> menu = {
+        {"&File",
+         false,
+         {{57600, "&New\tCtrl+N", false},
+          {57601, "&Open...\tCtrl+O", false},
+          {57603, "&Save\tStrg+S", false},
+          {57604, "Save &As...", false},
+          {0, "", true},
+          {57616, "Recent File", false},
+          {0, "", true},
+          {57665, "E&xit", true}}},
+        {"&Demos",
+         true,
+         {{32786, "&Rotation", true},
+          {32787, "&Crash", true},
+          {32788, "Shaking &full gall bladder", true},
+          {32789, "Shaking &empty gall bladder", true}}},
+        {"&View", true, {{59392, "&Toolbar", true}}},
+        {"&?", true, {{57664, "&About Gelvora...", true}}},
+    };
+    return menu;
+}
+
+} // namespace
+
+class FrameTest : public QObject {
+    Q_OBJECT
+
+private:
+    ScopedSettingsDir m_settings;
+    QTemporaryDir m_files;
+    std::unique_ptr<DialogRecorder> m_dialogs;
+    std::unique_ptr<CGelvoraApp> m_app;
+
+    CMainFrame* Frame() const { return m_app->MainFrame(); }
+    CGelvoraView* View() const { return m_app->View(); }
+
+    void Start(const QStringList& arguments = {}) {
+        m_app = std::make_unique<CGelvoraApp>();
+        QVERIFY(m_app->InitInstance(arguments));
+        QVERIFY(QTest::qWaitForWindowExposed(Frame()));
+    }
+
+    void Activate() {
+        Frame()->activateWindow();
+        QApplication::setActiveWindow(Frame());
+        QVERIFY(QTest::qWaitForWindowActive(Frame()));
+    }
+
+    static QStringList StoredRecentFiles() {
+        QSettings settings(QString::fromLatin1(CGelvoraApp::kCompanyKey),
+                           QString::fromLatin1(CGelvoraApp::kAppName));
+        settings.beginGroup(QStringLiteral("Recent File List"));
+        QStringList files;
+        for (int n = 1; n <= 5; ++n) {
+            files.append(settings.value(QStringLiteral("File%1").arg(n)).toString());
+        }
+        return files;
+    }
+
+    static void ClearStoredSettings() {
+        QSettings settings(QString::fromLatin1(CGelvoraApp::kCompanyKey),
+                           QString::fromLatin1(CGelvoraApp::kAppName));
+        settings.clear();
+    }
+
+private slots:
+    void init() {
+        ClearStoredSettings();
+        m_dialogs = std::make_unique<DialogRecorder>();
+    }
+
+    void cleanup() {
+        m_app.reset();
+        m_dialogs.reset();
+    }
+
+    void startsUntitledWithTheDefaultLattice() {
+        Start();
+        QCOMPARE(Frame()->windowTitle(), QStringLiteral("Unbenannt - Gelvora"));
+        QVERIFY(View()->IsSceneReady());
+        QVERIFY(View()->m_mesh);
+        QCOMPARE(View()->m_mesh->m_nodeCount, 64);
+        QCOMPARE(View()->m_simulationTime, 0.0f);
+        QVERIFY(!View()->IsRunning());
+        QVERIFY(Frame()->findChild<QStatusBar*>() == nullptr);
+        QVERIFY(m_dialogs->Seen().empty());
+        // The settings went to the temporary folder, not to the user's.
+        QVERIFY(QSettings(QString::fromLatin1(CGelvoraApp::kCompanyKey),
+                          QString::fromLatin1(CGelvoraApp::kAppName))
+                    .fileName()
+                    .startsWith(m_settings.Path()));
+    }
+
+    void menuMatchesTheResource() {
+        Start();
+        const QList<QAction*> popups = Frame()->menuBar()->actions();
+        const auto& expected = ExpectedMenu();
+        QCOMPARE(popups.size(), qsizetype(expected.size()));
+        for (std::size_t p = 0; p < expected.size(); ++p) {
+            QAction* popup = popups[qsizetype(p)];
+            QCOMPARE(popup->text(), QString::fromUtf8(expected[p].text));
+            QCOMPARE(popup->isEnabled(), expected[p].enabled);
+            const QList<QAction*> items = popup->menu()->actions();
+            QCOMPARE(items.size(), qsizetype(expected[p].items.size()));
+            for (std::size_t i = 0; i < expected[p].items.size(); ++i) {
+                const ExpectedItem& want = expected[p].items[i];
+                QAction* item = items[qsizetype(i)];
+                if (want.id == 0) {
+                    QVERIFY(item->isSeparator());
+                    continue;
+                }
+                QCOMPARE(item->data().toInt(), want.id);
+                QCOMPARE(item->text(), QString::fromUtf8(want.text));
+                QCOMPARE(item->isEnabled(), want.enabled);
+            }
+        }
+        QAction* toolbarItem = Frame()->MenuAction(res::ID_VIEW_TOOLBAR);
+        QVERIFY(toolbarItem->isCheckable());
+        QVERIFY(toolbarItem->isChecked());
+    }
+
+    void acceleratorsMatchTheResource() {
+        Start();
+        const QList<std::pair<QString, int>> expected = {
+            {"Ctrl+N", 57600},        {"Ctrl+O", 57601}, {"Ctrl+S", 57603},    {"Ctrl+Z", 57643},
+            {"Alt+Backspace", 57643}, {"Ctrl+X", 57635}, {"Shift+Del", 57635}, {"Ctrl+C", 57634},
+            {"Ctrl+Ins", 57634},      {"Ctrl+V", 57637}, {"Shift+Ins", 57637}, {"F6", 57680},
+            {"Shift+F6", 57681},
+        };
+        const QList<QAction*> accelerators = Frame()->Accelerators();
+        QCOMPARE(accelerators.size(), expected.size());
+        for (qsizetype i = 0; i < expected.size(); ++i) {
+            QCOMPARE(accelerators[i]->shortcut(),
+                     QKeySequence(expected[i].first, QKeySequence::PortableText));
+            QCOMPARE(accelerators[i]->data().toInt(), expected[i].second);
+            QVERIFY(accelerators[i]->isEnabled());
+        }
+    }
+
+    void toolbarMatchesTheResource() {
+        Start();
+        QToolBar* toolBar = Frame()->ToolBar();
+        QVERIFY(toolBar->isMovable());
+        QCOMPARE(toolBar->allowedAreas(), Qt::AllToolBarAreas);
+        QCOMPARE(Frame()->toolBarArea(toolBar), Qt::TopToolBarArea);
+        QCOMPARE(toolBar->iconSize(), QSize(16, 15));
+
+        const QList<int> order = {57664, 0, 32774, 32791, 0, 32793};
+        const QStringList tips = {"Info", "", "Propagieren", "", "", ""};
+        const QList<QAction*> actions = toolBar->actions();
+        QCOMPARE(actions.size(), order.size());
+        for (qsizetype i = 0; i < order.size(); ++i) {
+            if (order[i] == 0) {
+                QVERIFY(actions[i]->isSeparator());
+                continue;
+            }
+            QCOMPARE(actions[i]->data().toInt(), order[i]);
+            QVERIFY(!actions[i]->icon().isNull());
+            auto* button = qobject_cast<QToolButton*>(toolBar->widgetForAction(actions[i]));
+            QVERIFY(button);
+            // What a hovering pointer would show.
+            QToolTip::hideText();
+            QTRY_VERIFY(!QToolTip::isVisible());
+            QHelpEvent help(QEvent::ToolTip, QPoint(2, 2), button->mapToGlobal(QPoint(2, 2)));
+            QApplication::sendEvent(button, &help);
+            const QString shown = QToolTip::isVisible() ? QToolTip::text() : QString();
+            QCOMPARE(shown, tips[i]);
+        }
+        QToolTip::hideText();
+    }
+
+    void toolbarMenuEntryHidesAndShowsTheToolbar() {
+        Start();
+        QAction* entry = Frame()->MenuAction(res::ID_VIEW_TOOLBAR);
+        entry->trigger();
+        QVERIFY(Frame()->ToolBar()->isHidden());
+        QVERIFY(!entry->isChecked());
+        entry->trigger();
+        QVERIFY(!Frame()->ToolBar()->isHidden());
+        QVERIFY(entry->isChecked());
+    }
+
+    void ctrlOOpensTheFileDialogAndCtrlNMakesANewDocument() {
+        const QString mesh = WriteFile(m_files, QStringLiteral("small.dat"), SmallMesh());
+        Start();
+        Activate();
+        QStringList filters;
+        m_dialogs->SetAnswer([&](QDialog& dialog) {
+            auto& files = dynamic_cast<QFileDialog&>(dialog);
+            filters = files.nameFilters();
+            files.selectFile(mesh);
+            return int(QDialog::Accepted);
+        });
+        QTest::keyClick(Frame(), Qt::Key_O, Qt::ControlModifier);
+        QCOMPARE(m_dialogs->Seen().size(), std::size_t(1));
+        QCOMPARE(m_dialogs->Seen()[0].title, QStringLiteral("Öffnen"));
+        QCOMPARE(filters, QStringList{QStringLiteral("Alle Dateien (*.*)")});
+        QCOMPARE(Frame()->windowTitle(), QStringLiteral("small.dat - Gelvora"));
+        QCOMPARE(View()->m_mesh->m_nodeCount, 3);
+        QCOMPARE(m_app->RecentFiles().Files().value(0), QFileInfo(mesh).absoluteFilePath());
+
+        // New keeps the picture and the time; only the title changes.
+        const CMesh* mesh3 = View()->m_mesh.get();
+        View()->m_simulationTime = 1.5f;
+        QTest::keyClick(Frame(), Qt::Key_N, Qt::ControlModifier);
+        QCOMPARE(Frame()->windowTitle(), QStringLiteral("Unbenannt - Gelvora"));
+        QCOMPARE(View()->m_mesh.get(), mesh3);
+        QCOMPARE(View()->m_simulationTime, 1.5f);
+
+        // Save writes nothing and asks nothing.
+        const QByteArray before = SmallMesh();
+        QTest::keyClick(Frame(), Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(m_dialogs->Seen().size(), std::size_t(1));
+        QFile file(mesh);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), before);
+    }
+
+    void cancelledFileDialogChangesNothing() {
+        Start();
+        const CMesh* before = View()->m_mesh.get();
+        m_dialogs->SetAnswer([](QDialog&) { return int(QDialog::Rejected); });
+        Frame()->OnCommand(res::ID_FILE_OPEN);
+        QCOMPARE(m_dialogs->Seen().size(), std::size_t(1));
+        QCOMPARE(View()->m_mesh.get(), before);
+        QCOMPARE(Frame()->windowTitle(), QStringLiteral("Unbenannt - Gelvora"));
+    }
+
+    void readerErrorShowsTheErrorDialog() {
+        const QString bad =
+            WriteFile(m_files, QStringLiteral("bad nodes.dat"), MeshWithBadNodesLine());
+        Start();
+        View()->m_simulationTime = 3.0f;
+        View()->m_dirty = false;
+        QVERIFY(m_app->OpenDocumentFile(bad));
+
+        QCOMPARE(m_dialogs->Seen().size(), std::size_t(1));
+        const SeenDialog& seen = m_dialogs->Seen()[0];
+        QCOMPARE(seen.title, QStringLiteral("Error"));
+        QCOMPARE(seen.Control(1015), QStringLiteral("Function: File Open"));
+        QCOMPARE(seen.Control(1017), QStringLiteral("line: 2"));
+        QCOMPARE(seen.Control(1016), QStringLiteral("error: 2, no node definition"));
+
+        QCOMPARE(View()->m_mesh->m_nodeCount, 0);
+        QCOMPARE(View()->m_simulationTime, 0.0f);
+        QVERIFY(!View()->m_dirty);
+        QCOMPARE(Frame()->windowTitle(), QStringLiteral("bad nodes.dat - Gelvora"));
+        QCOMPARE(m_app->RecentFiles().Files().value(0), QFileInfo(bad).absoluteFilePath());
+    }
+
+    void missingFileOnTheCommandLineQuits() {
+        const QString missing = m_files.filePath(QStringLiteral("not there.dat"));
+        m_app = std::make_unique<CGelvoraApp>();
+        QVERIFY(!m_app->InitInstance({missing}));
+        QCOMPARE(m_dialogs->Seen().size(), std::size_t(1));
+        QCOMPARE(m_dialogs->Seen()[0].title, QStringLiteral("Gelvora"));
+        QVERIFY(m_dialogs->Seen()[0].texts.endsWith(missing +
+                                                    QStringLiteral(" wurde nicht gefunden.")));
+        QVERIFY(m_app->RecentFiles().Files().isEmpty());
+    }
+
+    void missingFileLeavesTheViewUntouched() {
+        Start();
+        const CMesh* before = View()->m_mesh.get();
+        View()->m_simulationTime = 2.0f;
+        QVERIFY(!m_app->Document()->OpenDocument(m_files.filePath(QStringLiteral("gone.dat"))));
+        QCOMPARE(View()->m_mesh.get(), before);
+        QCOMPARE(View()->m_simulationTime, 2.0f);
+    }
+
+    void meshFileOnTheCommandLineIsOpened() {
+        const QString mesh = WriteFile(m_files, QStringLiteral("start.dat"), SmallMesh());
+        Start({mesh});
+        QCOMPARE(Frame()->windowTitle(), QStringLiteral("start.dat - Gelvora"));
+        QCOMPARE(View()->m_mesh->m_nodeCount, 3);
+        QVERIFY(m_dialogs->Seen().empty());
+    }
+
+    void recentFilesAreLoadedAndWritten() {
+        const QString a = WriteFile(m_files, QStringLiteral("a.dat"), SmallMesh());
+        const QString b = WriteFile(m_files, QStringLiteral("b.dat"), SmallMesh());
+        {
+            QSettings settings(QString::fromLatin1(CGelvoraApp::kCompanyKey),
+                               QString::fromLatin1(CGelvoraApp::kAppName));
+            settings.setValue(QStringLiteral("Recent File List/File1"), a);
+        }
+        Start();
+        QCOMPARE(m_app->RecentFiles().Files(), QStringList{a});
+        QVERIFY(m_app->OpenDocumentFile(b));
+        QVERIFY(m_app->OpenDocumentFile(a)); // moves up, no duplicate
+        m_app->ExitInstance();
+        const QStringList stored = StoredRecentFiles();
+        QCOMPARE(stored.mid(0, 3), (QStringList{a, b, QString()}));
+    }
+
+    void aboutBoxShowsTheProject() {
+        Start();
+        Frame()->OnCommand(res::ID_APP_ABOUT);
+        QCOMPARE(m_dialogs->Seen().size(), std::size_t(1));
+        QCOMPARE(m_dialogs->Seen()[0].title, QStringLiteral("Info about Gelvora"));
+        QVERIFY(m_dialogs->Seen()[0].texts.contains(QStringLiteral("Gelvora, Demoprogram")));
+    }
+
+    void exitClosesTheFrame() {
+        Start();
+        Frame()->OnCommand(res::ID_APP_EXIT);
+        QVERIFY(!Frame()->isVisible());
+    }
+};
+
+QTEST_MAIN(FrameTest)
+#include "FrameTest.moc"

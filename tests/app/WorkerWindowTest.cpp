@@ -1,0 +1,285 @@
+// The propagation worker of the real view: one worker, passes that never
+// overlap, the time as a single-precision sum, the floor in every pass, and
+// every way of replacing the mesh or closing the window stopping it first.
+#include "AppTestSupport.h"
+#include "app/GelvoraApp.h"
+#include "app/GelvoraDoc.h"
+#include "app/GelvoraView.h"
+#include "app/MainFrame.h"
+
+#include <QTest>
+#include <atomic>
+#include <cmath>
+#include <memory>
+#include <new>
+#include <system_error>
+
+using namespace apptest;
+
+namespace {
+
+constexpr int kPatienceMs = 10000;
+
+// The real view, with counters around the worker's pass and thread start.
+class ProbeView : public CGelvoraView {
+public:
+    ~ProbeView() override { StopWorker(); }
+
+    std::atomic<int> passes{0};
+    std::atomic<int> launches{0};
+    std::atomic<int> inPass{0};
+    std::atomic<int> mostInPass{0};
+    std::atomic<int> stopAfter{0}; // > 0: the worker clears the flag itself after this many passes
+    bool failLaunch = false;
+    bool failLattice = false;
+
+    float Time() {
+        std::lock_guard lock(m_meshMutex);
+        return m_simulationTime;
+    }
+
+protected:
+    void PropagationPass() override {
+        const int now = ++inPass;
+        int most = mostInPass.load();
+        while (now > most && !mostInPass.compare_exchange_weak(most, now)) {
+        }
+        CGelvoraView::PropagationPass();
+        --inPass;
+        const int done = ++passes;
+        if (stopAfter > 0 && done >= stopAfter) {
+            StopPropagation();
+        }
+    }
+
+    std::thread LaunchWorker() override {
+        if (failLaunch) {
+            throw std::system_error(
+                std::make_error_code(std::errc::resource_unavailable_try_again));
+        }
+        ++launches;
+        return CGelvoraView::LaunchWorker();
+    }
+
+    std::unique_ptr<CMesh> NewLattice() const override {
+        if (failLattice) {
+            throw std::bad_alloc();
+        }
+        return CGelvoraView::NewLattice();
+    }
+};
+
+} // namespace
+
+class WorkerWindowTest : public QObject {
+    Q_OBJECT
+
+private:
+    ScopedSettingsDir m_settings;
+    QTemporaryDir m_files;
+    std::unique_ptr<DialogRecorder> m_dialogs;
+    std::unique_ptr<ProbeView> m_view;
+
+    void WaitForPasses(int count) {
+        QVERIFY(QTest::qWaitFor([&] { return m_view->passes >= count; }, kPatienceMs));
+    }
+
+    void WaitForWorkerEnd() {
+        // The worker ends by itself (stopAfter); served repaints let it get there.
+        QVERIFY(QTest::qWaitFor([&] { return !m_view->IsRunning(); }, kPatienceMs));
+        m_view->StopWorker();
+    }
+
+private slots:
+    void init() {
+        m_dialogs = std::make_unique<DialogRecorder>();
+        m_view = std::make_unique<ProbeView>();
+        m_view->resize(320, 240);
+        m_view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
+        QVERIFY(m_view->IsSceneReady());
+    }
+
+    void cleanup() {
+        m_view.reset();
+        m_dialogs.reset();
+    }
+
+    void propagateTwiceStartsOneWorker() {
+        m_view->OnPropagate();
+        m_view->OnPropagate();
+        QCOMPARE(m_view->launches.load(), 1);
+        WaitForPasses(3);
+        QVERIFY(m_view->IsRunning());
+        m_view->OnStop();
+        QVERIFY(!m_view->IsRunning());
+        m_view->StopWorker();
+        QVERIFY(!m_view->HasWorker());
+    }
+
+    void stopThenPropagateNeverOverlapsTwoWorkers() {
+        for (int round = 1; round <= 20; ++round) {
+            m_view->OnPropagate();
+            WaitForPasses(round * 2);
+            m_view->OnStop();
+        }
+        m_view->StopWorker();
+        QCOMPARE(m_view->launches.load(), 20);
+        QCOMPARE(m_view->mostInPass.load(), 1);
+    }
+
+    void timeAfterNPassesIsTheSinglePrecisionSum_data() {
+        QTest::addColumn<float>("increment");
+        QTest::addColumn<int>("passes");
+        QTest::newRow("0.1 x 37") << 0.1f << 37;
+        QTest::newRow("0.05 x 101") << 0.05f << 101;
+    }
+
+    void timeAfterNPassesIsTheSinglePrecisionSum() {
+        QFETCH(float, increment);
+        QFETCH(int, passes);
+        m_view->m_parameters.timeIncrement = increment;
+        m_view->stopAfter = passes;
+        m_view->OnPropagate();
+        WaitForWorkerEnd();
+        QCOMPARE(m_view->passes.load(), passes);
+
+        float expected = 0.0f;
+        for (int n = 0; n < passes; ++n) {
+            expected += increment;
+        }
+        QCOMPARE(m_view->Time(), expected); // exact: the same float additions
+
+        // Propagate after a stop continues from the current time.
+        m_view->stopAfter = passes + 1;
+        m_view->OnPropagate();
+        WaitForWorkerEnd();
+        QCOMPARE(m_view->Time(), expected + increment);
+    }
+
+    void floorHoldsInEveryPass() {
+        // A falling node may end a step below the floor by that step's motion
+        // and is raised in the next one; free fall would be 1.2 below it by now.
+        constexpr float kFloorOvershoot = 0.1f;
+        {
+            std::lock_guard lock(m_view->m_meshMutex);
+            CNode* nodes = m_view->m_mesh->Nodes();
+            for (int n = 0; n < m_view->m_mesh->m_nodeCount; ++n) {
+                nodes[n].m_externalForce.Set(0.0f, -0.1f, 0.0f);
+            }
+        }
+        m_view->stopAfter = 30;
+        m_view->OnPropagate();
+        WaitForWorkerEnd();
+        float lowest = 1.0f;
+        for (int n = 0; n < m_view->m_mesh->m_nodeCount; ++n) {
+            const float y = m_view->m_mesh->Nodes()[n].m_position[1];
+            QVERIFY(std::isfinite(y));
+            lowest = std::min(lowest, y);
+        }
+        QVERIFY(lowest > CGelvoraView::kFloorHeight - kFloorOvershoot);
+        QVERIFY(lowest < CGelvoraView::kFloorHeight + kFloorOvershoot);
+    }
+
+    void clearForcesZeroesEveryNodeWithoutARedraw() {
+        m_view->m_mesh->Nodes()[5].m_externalForce.Set(0.3f, -0.2f, 0.1f);
+        m_view->m_mesh->Nodes()[63].m_externalForce.Set(1.0f, 0.0f, 0.0f);
+        m_view->m_dirty = false;
+        m_view->OnClearForces();
+        for (int n = 0; n < m_view->m_mesh->m_nodeCount; ++n) {
+            const CVector& force = m_view->m_mesh->Nodes()[n].m_externalForce;
+            QCOMPARE(force[0], 0.0f);
+            QCOMPARE(force[1], 0.0f);
+            QCOMPARE(force[2], 0.0f);
+        }
+        QVERIFY(!m_view->m_dirty);
+    }
+
+    void rebuildingWhileRunningStopsTheWorker() {
+        m_view->m_parameters.sizeX = 5;
+        m_view->OnPropagate();
+        WaitForPasses(5);
+        m_view->OnInitLattice();
+        QVERIFY(!m_view->IsRunning());
+        QVERIFY(!m_view->HasWorker());
+        QCOMPARE(m_view->Time(), 0.0f);
+        QCOMPARE(m_view->m_mesh->m_nodeCount, 5 * 4 * 4);
+        const int passes = m_view->passes;
+        QTest::qWait(50);
+        QCOMPARE(m_view->passes.load(), passes); // stays stopped
+    }
+
+    void openingWhileRunningStopsTheWorker() {
+        CGelvoraDoc document;
+        document.SetView(m_view.get());
+        m_view->SetDocument(&document);
+        const QString mesh = WriteFile(m_files, QStringLiteral("small.dat"), SmallMesh());
+        m_view->OnPropagate();
+        WaitForPasses(5);
+        QVERIFY(document.OpenDocument(mesh));
+        QVERIFY(!m_view->IsRunning());
+        QVERIFY(!m_view->HasWorker());
+        QCOMPARE(m_view->Time(), 0.0f);
+        QCOMPARE(m_view->m_mesh->m_nodeCount, 3);
+        m_view->SetDocument(nullptr);
+    }
+
+    void destroyingTheViewWhileRunningEndsTheWorkerFirst() {
+        m_view->OnPropagate();
+        WaitForPasses(3);
+        m_view.reset(); // must return: the destructor stops the worker before the mesh goes
+        QVERIFY(!m_view);
+    }
+
+    void closingTheWindowWhileRunningExits() {
+        m_view.reset();
+        CGelvoraApp app;
+        QVERIFY(app.InitInstance({}));
+        QVERIFY(QTest::qWaitForWindowExposed(app.MainFrame()));
+        app.View()->OnPropagate();
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                std::lock_guard lock(app.View()->m_meshMutex);
+                return app.View()->m_simulationTime > 0.5f;
+            },
+            kPatienceMs));
+        QVERIFY(app.MainFrame()->close());
+        QVERIFY(!app.View()->HasWorker());
+        app.ExitInstance();
+        QVERIFY(!app.View());
+    }
+
+    void threadThatCannotStartIsReported() {
+        m_view->failLaunch = true;
+        m_view->OnPropagate();
+        QVERIFY(!m_view->IsRunning());
+        QVERIFY(!m_view->HasWorker());
+        QCOMPARE(m_dialogs->Seen().size(), std::size_t(1));
+        QVERIFY(m_dialogs->Seen()[0].texts.contains(QStringLiteral("Thread")));
+        m_view->failLaunch = false;
+        m_view->OnPropagate();
+        WaitForPasses(1);
+    }
+
+    void latticeWithoutMemoryLeavesAnEmptyMeshAndSaysSo() {
+        m_view->m_parameters.sizeX = 1000;
+        m_view->m_parameters.sizeY = 1000;
+        m_view->m_parameters.sizeZ = 1000;
+        m_view->failLattice = true;
+        m_view->m_simulationTime = 4.0f;
+        m_view->OnInitLattice();
+        QVERIFY(m_view->m_mesh);
+        QCOMPARE(m_view->m_mesh->m_nodeCount, 0);
+        QCOMPARE(m_view->Time(), 0.0f);
+        QCOMPARE(m_dialogs->Seen().size(), std::size_t(1));
+        QVERIFY(m_dialogs->Seen()[0].texts.contains(QStringLiteral("1000 × 1000 × 1000")));
+        // The empty mesh can be propagated: only the time advances.
+        m_view->stopAfter = 3;
+        m_view->OnPropagate();
+        WaitForWorkerEnd();
+        QCOMPARE(m_view->Time(), 0.1f + 0.1f + 0.1f);
+    }
+};
+
+QTEST_MAIN(WorkerWindowTest)
+#include "WorkerWindowTest.moc"

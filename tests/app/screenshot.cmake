@@ -1,0 +1,4 @@
+# The executable itself: --screenshot writes a PNG; a missing file ends it with status 1.
+add_test(NAME gelvora_screenshot
+  COMMAND ${CMAKE_CURRENT_LIST_DIR}/screenshot_test.sh $<TARGET_FILE:gelvora> ${PROJECT_SOURCE_DIR}/data)
+set_tests_properties(gelvora_screenshot PROPERTIES TIMEOUT 120 LABELS window)

@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# gelvora --screenshot: a PNG and status 0 for the default lattice and for a
+# mesh file; status 1 and the file message for a missing mesh file.
+set -u
+gui=$1
+data=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+export XDG_CONFIG_HOME=$work/config  # never the user's recent-file list
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+is_png() { [[ -s $1 ]] && [[ $(head -c 8 "$1" | od -An -tx1 | tr -d ' \n') == 89504e470d0a1a0a ]]; }
+
+"$gui" --screenshot "$work/lattice.png" || fail "default lattice: status $?"
+is_png "$work/lattice.png" || fail "default lattice: no PNG"
+
+(cd "$data" && "$gui" --screenshot "$work/full.png" "gall bladder (full).dat") || fail "mesh file: status $?"
+is_png "$work/full.png" || fail "mesh file: no PNG"
+
+"$gui" --screenshot "$work/missing.png" "$work/not there.dat" 2>"$work/stderr"
+status=$?
+[[ $status -eq 1 ]] || fail "missing file: status $status"
+grep -q "not there.dat wurde nicht gefunden." "$work/stderr" || fail "missing file: no message"
+[[ ! -e $work/missing.png ]] || fail "missing file: a PNG was written"
+
+"$gui" --no-such-option 2>/dev/null && fail "unknown option accepted"
+echo "screenshot: ok"
