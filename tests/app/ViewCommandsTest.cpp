@@ -22,6 +22,7 @@ namespace {
 // A view that counts its paints.
 class CountingView : public CGelvoraView {
 public:
+    using CGelvoraView::DrawnFrameCount;
     int m_paints = 0;
 
 protected:
@@ -96,19 +97,25 @@ int SpringCount(const CMesh& mesh) {
 
 // Tells whether a command asks for a redraw: it runs with the dirty flag
 // cleared and no event handled meanwhile, so a request shows as the flag set
-// again or as a paint done on the spot.
+// again, as a paint done on the spot, or as a frame drawn by the repaint
+// (which clears the flag again when the throttle lets it through).
 class RedrawProbe {
 public:
     explicit RedrawProbe(CountingView& view) : m_view(view) {
         QTest::qWait(150); // pending paints done, frame throttle passed
         m_view.m_dirty = false;
         m_paints = m_view.m_paints;
+        m_frames = m_view.DrawnFrameCount();
     }
-    bool Requested() const { return m_view.m_dirty || m_view.m_paints > m_paints; }
+    bool Requested() const {
+        return m_view.m_dirty || m_view.m_paints > m_paints ||
+               m_view.DrawnFrameCount() > m_frames;
+    }
 
 private:
     CountingView& m_view;
     int m_paints = 0;
+    int m_frames = 0;
 };
 
 float TimeOf(CGelvoraView& view) {
