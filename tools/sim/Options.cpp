@@ -202,13 +202,13 @@ std::string ApplyOut(SimOptions& options, Values values) {
     return {};
 }
 
-struct OptionSpec {
+struct OptionRule {
     std::string_view name;
     int valueCount;
     std::string (*apply)(SimOptions&, Values);
 };
 
-constexpr OptionSpec kOptions[] = {
+constexpr OptionRule kOptions[] = {
     {"--mesh", 1, ApplyMesh},
     {"--demo", 1, ApplyDemo},
     {"--lattice", 3, ApplyLattice},
@@ -289,14 +289,14 @@ ParsedCommandLine ParseCommandLine(std::span<const std::string> args) {
             result.error = name + " cannot be combined with other options";
             return result;
         }
-        const auto spec =
+        const auto known =
             std::find_if(std::begin(kOptions), std::end(kOptions),
-                         [&](const OptionSpec& option) { return option.name == name; });
-        if (spec == std::end(kOptions)) {
+                         [&](const OptionRule& option) { return option.name == name; });
+        if (known == std::end(kOptions)) {
             result.error = "unknown option " + Quoted(name) + " (see --help)";
             return result;
         }
-        const std::size_t count = static_cast<std::size_t>(spec->valueCount);
+        const std::size_t count = static_cast<std::size_t>(known->valueCount);
         const Values values = args.subspan(at + 1, std::min(count, args.size() - at - 1));
         // "--mass --steps 3" lacks a value rather than having a bad one.
         const bool optionInPlaceOfValue = std::any_of(
@@ -306,7 +306,7 @@ ParsedCommandLine ParseCommandLine(std::span<const std::string> args) {
                 name + " needs " + std::to_string(count) + (count == 1 ? " value" : " values");
             return result;
         }
-        if (std::string error = spec->apply(result.options, values); !error.empty()) {
+        if (std::string error = known->apply(result.options, values); !error.empty()) {
             result.error = name + ": " + error;
             return result;
         }
