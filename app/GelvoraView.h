@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/ForceVectorDlg.h"
+#include "app/ParameterDlg.h"
 #include "app/PropagationControl.h"
 #include "app/PropagationSpeed.h"
 #include "render/SceneView.h"
@@ -79,4 +81,10 @@ protected:
 private:
     CGelvoraDoc* m_document = nullptr;
     PropagationSpeed m_speed = kDefaultSpeed;
+    // Created with the view and kept as long as it lives, so that their values
+    // carry over between openings. The parameter dialog edits m_parameters
+    // under m_meshMutex.
+    std::unique_ptr<CParameterDlg> m_parameterDialog =
+        std::make_unique<CParameterDlg>(m_parameters, m_meshMutex, this);
+    std::unique_ptr<CForceVectorDlg> m_forceDialog = std::make_unique<CForceVectorDlg>(this);
 };

@@ -1,6 +1,7 @@
 #include "app/MainFrame.h"
 
 #include "app/GelvoraView.h"
+#include "app/SimulationToolBar.h"
 #include "res/CommandIds.h"
 #include "res/ResourceInit.h"
 #include "res/Resources.h"
@@ -41,7 +42,8 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
     CreateMenu();
     CreateAccelerators();
     CreateToolBar();
-    CreateSimulationToolBar();
+    m_simulationToolBar = AddSimulationToolBar(*this);
+    AddSpeedChoice();
     UpdateFrameTitle(res::QtString(res::IDS_UNTITLED));
 }
 
@@ -125,22 +127,8 @@ void CMainFrame::CreateToolBar() {
     connect(m_toolBar->toggleViewAction(), &QAction::toggled, toggle, &QAction::setChecked);
 }
 
-void CMainFrame::CreateSimulationToolBar() {
-    m_simulationToolBar = new QToolBar(QStringLiteral("Simulation"), this);
-    m_simulationToolBar->setObjectName(
-        QStringLiteral("toolbar%1").arg(res::ID_VIEW_SIMULATION_TOOLBAR));
-    m_simulationToolBar->setIconSize(QSize(res::kToolbarImageWidth, res::kToolbarImageHeight));
-    m_simulationToolBar->setMovable(true);
-    m_simulationToolBar->setFloatable(true);
-    m_simulationToolBar->setAllowedAreas(Qt::AllToolBarAreas);
-    for (const res::ToolbarButton& button : res::SimulationToolbar()) {
-        QAction* action =
-            NewCommandAction(button.id, res::QtToolTip(button.id), m_simulationToolBar);
-        action->setIcon(QIcon(FromUtf8(button.image)));
-        m_simulationToolBar->addAction(action);
-    }
+void CMainFrame::AddSpeedChoice() {
     m_simulationToolBar->addSeparator();
-
     auto* speeds = new QActionGroup(m_simulationToolBar);
     speeds->setExclusive(true);
     for (const res::SpeedButton& button : res::SpeedButtons()) {
@@ -154,7 +142,6 @@ void CMainFrame::CreateSimulationToolBar() {
         m_speedActions.append(action);
     }
     CheckSpeed(res::ID_SPEED_REALTIME);
-    addToolBar(Qt::TopToolBarArea, m_simulationToolBar);
 }
 
 void CMainFrame::CheckSpeed(int id) {

@@ -41,7 +41,8 @@ public:
     QAction* ToolbarAction(int id) const;
     QList<QAction*> Accelerators() const { return m_accelerators; }
     QToolBar* ToolBar() const { return m_toolBar; }
-    // The second toolbar "Simulation" and its speed choices (slowest first).
+    // The second toolbar "Simulation": parameters, force vector, lattice
+    // rebuild, then the speed choices of Propagate (slowest first).
     QToolBar* SimulationToolBar() const { return m_simulationToolBar; }
     QList<QAction*> SpeedActions() const { return m_speedActions; }
     // Checks the speed choice of `id` without issuing its command.
@@ -55,7 +56,7 @@ private:
     void CreateMenu();
     void CreateAccelerators();
     void CreateToolBar();
-    void CreateSimulationToolBar();
+    void AddSpeedChoice();
     QAction* NewCommandAction(int id, const QString& text, QObject* owner);
     void OnViewToolbar(bool show);
 

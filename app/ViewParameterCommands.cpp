@@ -1,10 +1,83 @@
+#include "app/ForceVectorDlg.h"
 #include "app/GelvoraView.h"
+#include "app/ModalDialogs.h"
+#include "app/ParameterDlg.h"
 
-// The parameter and force-vector commands. Until their dialogs exist the
-// commands only redraw.
+#include <QDialog>
+#include <QString>
+#include <mutex>
 
-void CGelvoraView::OnSetParameters() {
-    RequestRedraw();
+// The parameter and force-vector commands.
+
+namespace {
+
+// The node that the force dialog's coordinates name: on a lattice the node at
+// (x, y, z), on a mesh read from a file the first node. Null, with the reason
+// in `problem`, when there is no such node.
+CNode* ForceTarget(CMesh* mesh, int x, int y, int z, QString& problem) {
+    if (mesh == nullptr || mesh->m_nodeCount <= 0) {
+        problem = QStringLiteral("Das Netz hat keine Knoten; es wurde keine Kraft angelegt.");
+        return nullptr;
+    }
+    if (mesh->m_isLattice && (x < 0 || x >= mesh->m_sizeX || y < 0 || y >= mesh->m_sizeY || z < 0 ||
+                              z >= mesh->m_sizeZ)) {
+        problem = QStringLiteral("Den Knoten (%1, %2, %3) gibt es nicht: Das Gitter hat %4 × %5 × "
+                                 "%6 Knoten, gezählt ab 0. Es wurde keine Kraft angelegt.")
+                      .arg(x)
+                      .arg(y)
+                      .arg(z)
+                      .arg(mesh->m_sizeX)
+                      .arg(mesh->m_sizeY)
+                      .arg(mesh->m_sizeZ);
+        return nullptr;
+    }
+    return mesh->LatticeNode(x, y, z);
 }
 
-void CGelvoraView::OnSetForceVector() {}
+} // namespace
+
+void CGelvoraView::OnSetParameters() {
+    // A rebuild compares with the diagonal setting from before the dialog,
+    // which "Standardwerte" may already have changed.
+    const bool diagonalBefore = m_parameters.diagonalSprings;
+    if (m_parameterDialog->DoModal() != QDialog::Accepted) {
+        RequestRedraw();
+        return;
+    }
+    bool rebuild = false;
+    {
+        const std::lock_guard lock(m_meshMutex);
+        const SimulationParameters& p = m_parameters;
+        rebuild = m_mesh && m_mesh->m_isLattice &&
+                  (p.sizeX != m_mesh->m_sizeX || p.sizeY != m_mesh->m_sizeY ||
+                   p.sizeZ != m_mesh->m_sizeZ || p.diagonalSprings != diagonalBefore);
+        if (!rebuild && m_mesh) {
+            m_mesh->SetParameters(p.nodeMass, p.springConstant, p.damping, p.preTension);
+        }
+    }
+    if (rebuild) {
+        OnInitLattice();
+    } else {
+        RequestRedraw();
+    }
+}
+
+void CGelvoraView::OnSetForceVector() {
+    if (m_forceDialog->DoModal() != QDialog::Accepted) {
+        return;
+    }
+    const CForceVectorDlg& d = *m_forceDialog;
+    QString problem;
+    {
+        const std::lock_guard lock(m_meshMutex);
+        if (CNode* node = ForceTarget(m_mesh.get(), d.m_nodeX, d.m_nodeY, d.m_nodeZ, problem)) {
+            node->m_fixed = d.m_fixNode;
+            node->m_externalForce.Set(d.m_forceVector[0], d.m_forceVector[1], d.m_forceVector[2]);
+        }
+    }
+    if (!problem.isEmpty()) {
+        ShowMessage(this, problem);
+        return;
+    }
+    RequestRedraw();
+}

@@ -18,8 +18,8 @@
 
 namespace {
 
-// A full turn as the format has always used it (not a more precise 2 pi), so
-// the segment angle 6.283185308 / k comes out the same in every reader.
+// A full turn to ten digits, kept as it is rather than a more precise 2 pi:
+// the segment angle is exactly 6.283185308 / k, evaluated in double.
 constexpr double kFullTurn = 6.283185308;
 
 struct FileCloser {
@@ -54,6 +54,7 @@ std::string FirstWordAfterSpaces(const char* text) {
 
 CMesh::CMesh(const std::string& fileName, float springConstant, float damping, float preTension)
     : m_meshList(Graphics().ReserveList()) {
+    // The list name is taken first, so even a mesh whose file fails keeps a valid, empty list.
     CMeshReader reader(*this, {springConstant, damping, preTension},
                        CMeshReader::TextureBesideMesh(fileName));
     reader.ReadFile(fileName);

@@ -34,7 +34,7 @@ public:
     // finished body; both keep a file from sizing the node array without bound.
     static constexpr int kMaxSegments = 1000;
     static constexpr int kMaxRevolutionNodes = 100000;
-    // Node counts of a NODES line.
+    // Largest count of a NODES line.
     static constexpr int kMaxNodes = 9999;
 
     CMeshReader(CMesh& mesh, const SpringConstants& constants, TextureLoader loadTexture);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <memory>
 
 CMesh::CMesh(int nx, int ny, int nz, float mass) {
     const std::int64_t count = std::int64_t{nx} * ny * nz;
@@ -47,41 +48,89 @@ void CMesh::BuildLattice(bool diagonal, float springConstant, float damping, flo
         }
     }
 
-    // The order of the springs decides the order of the force sums, so it is fixed.
-    const auto join = [&](CNode& node, int i, int j, int k) {
-        node.ConnectTo(*LatticeNode(i, j, k), springConstant, damping, preTension);
+    // The springs of a node in the order they join it: +x, +y, +z, then the
+    // four space diagonals towards the next z layer. This order, with the
+    // nodes taken i outermost and k innermost, fixes every node's spring list
+    // and so the order of its force sum.
+    constexpr int kLinks = 7;
+    const auto linkTarget = [&](int i, int j, int k, int link) -> CNode* {
+        const bool nextI = i < nx - 1;
+        const bool nextJ = j < ny - 1;
+        const bool nextK = k < nz - 1;
+        const bool diagonalK = diagonal && nextK;
+        switch (link) {
+        case 0:
+            return nextI ? LatticeNode(i + 1, j, k) : nullptr;
+        case 1:
+            return nextJ ? LatticeNode(i, j + 1, k) : nullptr;
+        case 2:
+            return nextK ? LatticeNode(i, j, k + 1) : nullptr;
+        case 3:
+            return diagonalK && nextI && nextJ ? LatticeNode(i + 1, j + 1, k + 1) : nullptr;
+        case 4:
+            return diagonalK && i > 0 && nextJ ? LatticeNode(i - 1, j + 1, k + 1) : nullptr;
+        case 5:
+            return diagonalK && nextI && j > 0 ? LatticeNode(i + 1, j - 1, k + 1) : nullptr;
+        case 6:
+            return diagonalK && i > 0 && j > 0 ? LatticeNode(i - 1, j - 1, k + 1) : nullptr;
+        default:
+            return nullptr;
+        }
     };
+    const auto coordinatesOf = [&](std::int32_t n, int& i, int& j, int& k) {
+        i = n % nx;
+        j = n / nx % ny;
+        k = n / nx / ny;
+    };
+
+    // Memory follows the node index, the order in which the time step walks
+    // the nodes: each node's lists are sized exactly, and the springs are
+    // created node by node in index order (rest lengths only depend on the
+    // positions, which are all placed). They are entered in the lists below
+    // in the joining order, exactly as ConnectTo would have entered them.
+    const auto nodeCount = static_cast<std::size_t>(m_nodeCount);
+    const auto degree = std::make_unique<std::uint8_t[]>(nodeCount);
+    for (std::int32_t n = 0; n < m_nodeCount; ++n) {
+        int i, j, k;
+        coordinatesOf(n, i, j, k);
+        for (int link = 0; link < kLinks; ++link) {
+            if (CNode* other = linkTarget(i, j, k, link)) {
+                ++degree[static_cast<std::size_t>(n)];
+                ++degree[static_cast<std::size_t>(other - m_nodes.get())];
+            }
+        }
+    }
+    // Owned here until they are entered in both lists.
+    const auto created = std::make_unique<std::unique_ptr<CSpring>[]>(nodeCount * kLinks);
+    for (std::int32_t n = 0; n < m_nodeCount; ++n) {
+        CNode& node = m_nodes[n];
+        node.m_springs.reserve(node.m_springs.size() + degree[static_cast<std::size_t>(n)]);
+        node.m_springSigns.reserve(node.m_springSigns.size() + degree[static_cast<std::size_t>(n)]);
+        int i, j, k;
+        coordinatesOf(n, i, j, k);
+        for (int link = 0; link < kLinks; ++link) {
+            if (CNode* other = linkTarget(i, j, k, link)) {
+                created[static_cast<std::size_t>(n) * kLinks + static_cast<std::size_t>(link)] =
+                    std::make_unique<CSpring>(&node, other, springConstant, damping, preTension);
+            }
+        }
+    }
     for (int i = 0; i < nx; ++i) {
         for (int j = 0; j < ny; ++j) {
             for (int k = 0; k < nz; ++k) {
-                CNode& node = *LatticeNode(i, j, k);
-                const bool nextI = i < nx - 1;
-                const bool nextJ = j < ny - 1;
-                const bool nextK = k < nz - 1;
-                if (nextI) {
-                    join(node, i + 1, j, k);
-                }
-                if (nextJ) {
-                    join(node, i, j + 1, k);
-                }
-                if (nextK) {
-                    join(node, i, j, k + 1);
-                }
-                if (!diagonal || !nextK) {
-                    continue;
-                }
-                // Space diagonals, each from the cell corner in the lower z layer.
-                if (nextI && nextJ) {
-                    join(node, i + 1, j + 1, k + 1);
-                }
-                if (i > 0 && nextJ) {
-                    join(node, i - 1, j + 1, k + 1);
-                }
-                if (nextI && j > 0) {
-                    join(node, i + 1, j - 1, k + 1);
-                }
-                if (i > 0 && j > 0) {
-                    join(node, i - 1, j - 1, k + 1);
+                const std::int32_t n = i + (j + k * ny) * nx;
+                for (int link = 0; link < kLinks; ++link) {
+                    // The lists were sized above, so appending cannot fail.
+                    CSpring* spring = created[static_cast<std::size_t>(n) * kLinks +
+                                              static_cast<std::size_t>(link)]
+                                          .release();
+                    if (spring == nullptr) {
+                        continue;
+                    }
+                    spring->m_node1->m_springs.push_back(spring);
+                    spring->m_node2->m_springs.push_back(spring);
+                    spring->m_node1->m_springSigns.push_back(1.0f);
+                    spring->m_node2->m_springSigns.push_back(-1.0f);
                 }
             }
         }

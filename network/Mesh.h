@@ -36,7 +36,8 @@ public:
     // Places the lattice nodes and creates the springs in the fixed order that
     // decides the results. Does nothing on a mesh read from a file.
     void BuildLattice(bool diagonal, float springConstant, float damping, float preTension);
-    // Lattice: node i + (j + k*ny)*nx, null outside the lattice. File mesh: node 0, or null when empty.
+    // Lattice: node i + (j + k*ny)*nx, null outside the lattice.
+    // File mesh: node 0, or null when empty.
     CNode* LatticeNode(int i, int j, int k);
     // Every node gets the mass, every spring the three constants; rest lengths stay.
     void SetParameters(float mass, float springConstant, float damping, float preTension);

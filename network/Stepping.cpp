@@ -1,94 +1,109 @@
 #include "Mesh.h"
-#include "Spring.h"
+#include "SpringPass.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
-
-// The node update. A node without a usable mass (zero, negative or not
-// finite) is not accelerated: it keeps moving with its velocity as if it were
-// infinitely heavy, instead of turning the mesh into NaN.
-float CNode::Propagate(float timeIncrement) {
-    if (m_fixed) {
-        return 0.0f;
-    }
-    // Same roundings as the sum written with CVector operators: each signed
-    // spring force is exact, each addition rounds once to float.
-    float force[3] = {m_externalForce[0], m_externalForce[1], m_externalForce[2]};
-    const std::size_t springCount = m_springs.size();
-    for (std::size_t s = 0; s < springCount; ++s) {
-        const float* springForce = m_springs[s]->m_force.Data();
-        const float sign = m_springSigns[s];
-        for (int i = 0; i < 3; ++i) {
-            force[i] = force[i] + springForce[i] * sign;
-        }
-    }
-    const double f0 = force[0];
-    const double f1 = force[1];
-    const double f2 = force[2];
-    const float magnitude = static_cast<float>(std::sqrt(f0 * f0 + f1 * f1 + f2 * f2));
-    const float change = magnitude - m_lastForceMagnitude;
-    m_lastForceMagnitude = magnitude;
-
-    const bool massUsable = m_mass > 0.0f && std::isfinite(m_mass);
-    float* total = m_totalForce.Data();
-    float* acceleration = m_acceleration.Data();
-    float* position = m_position.Data();
-    float* velocity = m_velocity.Data();
-    const float* savedPosition = m_savedPosition.Data();
-    const float* savedVelocity = m_savedVelocity.Data();
-    for (int i = 0; i < 3; ++i) {
-        total[i] = force[i];
-        acceleration[i] = massUsable ? force[i] / m_mass : 0.0f;
-        // The position moves with the velocity from before this update.
-        position[i] = savedPosition[i] + velocity[i] * timeIncrement;
-        velocity[i] = savedVelocity[i] + acceleration[i] * timeIncrement;
-    }
-    return change;
-}
-
-namespace {
-// Numbers the spring passes of the process; a step runs on one thread at a time.
-std::uint64_t g_passNumber = 0;
-} // namespace
-
-// A node's flag is set when the pass reaches it; a spring whose other end is
-// flagged is skipped and clears that flag. Flags are never reset around the
-// pass, so a spring can be skipped at both ends and keep its earlier force.
-void CMesh::ComputeSpringForces() {
-    const std::uint64_t pass = ++g_passNumber;
-    for (std::int32_t n = 0; n < m_nodeCount; ++n) {
-        CNode& node = m_nodes[n];
-        node.m_visited = true;
-        const std::size_t springCount = node.m_springs.size();
-        for (node.m_springCursor = 0; node.m_springCursor < springCount; ++node.m_springCursor) {
-            CSpring& spring = *node.m_springs[node.m_springCursor];
-            CNode* other = spring.OtherEnd(&node);
-            if (other == nullptr) {
-                continue;
-            }
-            if (other->m_visited) {
-                other->m_visited = false;
-                continue;
-            }
-            // Nothing moves during a pass: a second evaluation would give the same force.
-            if (spring.m_evaluatedInPass != pass) {
-                spring.m_evaluatedInPass = pass;
-                spring.ComputeForce();
-            }
-        }
-    }
-}
+#include <cstdlib>
 
 namespace {
 enum class Floor { None, Clamp };
 
-// Raises a node below the floor to it; true when it was raised.
-bool RaiseToFloor(CNode& node, float floorHeight) {
-    if (node.m_position[1] < floorHeight) {
+// The first update of a step: save the state and update from it. A node below
+// the floor is raised to it first and restarts from zero saved velocity.
+template <Floor floor> float FirstUpdate(CNode& node, float h, float floorHeight) {
+    if (floor == Floor::Clamp && node.m_position[1] < floorHeight) {
         node.m_position[1] = floorHeight;
-        return true;
+        node.m_savedPosition = node.m_position;
+        node.m_savedVelocity = node.m_velocity;
+        node.m_savedVelocity.Fill(0.0f);
+        return std::fabs(node.Propagate(h));
     }
-    return false;
+    return std::fabs(node.SaveAndPropagate(h));
+}
+
+// A retry: update again from the saved state. A node that the previous attempt
+// left below the floor is raised and its saved velocity zeroed.
+template <Floor floor> float RetryUpdate(CNode& node, float h, float floorHeight) {
+    if (floor == Floor::Clamp && node.m_position[1] < floorHeight) {
+        node.m_position[1] = floorHeight;
+        node.m_savedVelocity.Fill(0.0f);
+    }
+    return std::fabs(node.Propagate(h));
+}
+
+// How far apart in the node array the two ends of a spring may lie for the
+// sweep below to overlap node updates with the pass. Starts from a guess;
+// every walked spring is checked against it before any update that relies on
+// it, and the first spring beyond it (or into another array) ends the overlap
+// for the rest of the pass. Also measures the true reach for later passes.
+class Reach {
+public:
+    Reach(const CNode* nodes, std::int32_t count, std::int32_t guess)
+        : m_nodes(reinterpret_cast<std::uintptr_t>(nodes)), m_count(count),
+          m_allowed(std::clamp(guess, 0, count)) {}
+
+    void Check(const CNode* node, const CNode* other) {
+        // Addresses compared as integers: `other` may belong to another array.
+        const std::uintptr_t offset = reinterpret_cast<std::uintptr_t>(other) - m_nodes;
+        if (offset >= static_cast<std::uintptr_t>(m_count) * sizeof(CNode)) {
+            m_measured = m_count;
+            m_allowed = m_count;
+            return;
+        }
+        const auto distance = static_cast<std::int32_t>(std::abs(other - node));
+        m_measured = std::max(m_measured, distance);
+        if (distance > m_allowed) {
+            m_allowed = m_count;
+        }
+    }
+    // Nodes below `walked - Allowed()` are final once `walked` nodes are walked.
+    std::int32_t Allowed() const { return m_allowed; }
+    std::int32_t Measured() const { return m_measured; }
+
+private:
+    std::uintptr_t m_nodes;
+    std::int32_t m_count;
+    std::int32_t m_allowed;
+    std::int32_t m_measured = 0;
+};
+
+// The spring pass and the node updates in one sweep. A node whose springs
+// reach at most `reach` indices is final once the pass has walked `reach`
+// nodes beyond it: all its springs have been walked at both ends, and no later
+// evaluation reads its position or velocity. Updating it then, while its data
+// are still in cache, gives the same result as a full pass followed by all
+// updates in index order. Returns the largest update result.
+//
+// Relies on every spring being listed at both of its ends, so that a spring
+// beyond the reach is seen at its lower end before that end is updated.
+template <class Update>
+float SweepPassAndUpdates(CNode* nodes, std::int32_t count, Reach& reach, Update&& update) {
+    constexpr std::int32_t kChunk = 32; // nodes walked between batch evaluations
+    const std::uint64_t pass = spring_pass::NextPassNumber();
+    spring_pass::Batch batch;
+    float largest = 0.0f;
+    std::int32_t next = 0; // first node not yet updated
+    const auto updateBelow = [&](std::int32_t limit) {
+        for (; next < limit; ++next) {
+            const float change = update(nodes[next]);
+            if (change > largest) {
+                largest = change;
+            }
+        }
+    };
+    const auto check = [&reach](const CNode* node, const CNode* other) {
+        reach.Check(node, other);
+    };
+    const std::int32_t prefetchReach = spring_pass::ReachGuess();
+    for (std::int32_t start = 0; start < count; start += kChunk) {
+        const std::int32_t end = std::min(count, start + kChunk);
+        spring_pass::WalkNodes(nodes, count, prefetchReach, start, end, pass, batch, check);
+        batch.Flush();
+        updateBelow(end - reach.Allowed());
+    }
+    updateBelow(count);
+    return largest;
 }
 
 template <Floor floor>
@@ -96,40 +111,20 @@ void StepMesh(CMesh& mesh, float timeIncrement, float minNodeForce, float floorH
     CNode* nodes = mesh.Nodes();
     const std::int32_t count = mesh.m_nodeCount;
 
-    mesh.ComputeSpringForces();
-    float largest = 0.0f;
-    for (std::int32_t n = 0; n < count; ++n) {
-        CNode& node = nodes[n];
-        float change;
-        if (floor == Floor::Clamp && RaiseToFloor(node, floorHeight)) {
-            node.m_savedPosition = node.m_position;
-            node.m_savedVelocity = node.m_velocity;
-            node.m_savedVelocity.Fill(0.0f);
-            change = std::fabs(node.Propagate(timeIncrement));
-        } else {
-            change = std::fabs(node.SaveAndPropagate(timeIncrement));
-        }
-        if (change > largest) {
-            largest = change;
-        }
-    }
+    Reach firstReach(nodes, count, spring_pass::ReachGuess());
+    float largest = SweepPassAndUpdates(nodes, count, firstReach, [&](CNode& node) {
+        return FirstUpdate<floor>(node, timeIncrement, floorHeight);
+    });
+    spring_pass::ReachGuess() = firstReach.Measured();
 
     // Retries start again from the saved state; the increment only shrinks.
     float h = timeIncrement;
     for (int retries = 0; largest > minNodeForce && retries < 3; ++retries) {
-        mesh.ComputeSpringForces();
         const float previous = largest;
-        largest = 0.0f;
-        for (std::int32_t n = 0; n < count; ++n) {
-            CNode& node = nodes[n];
-            if (floor == Floor::Clamp && RaiseToFloor(node, floorHeight)) {
-                node.m_savedVelocity.Fill(0.0f);
-            }
-            const float change = std::fabs(node.Propagate(h));
-            if (change > largest) {
-                largest = change;
-            }
-        }
+        Reach reach(nodes, count, firstReach.Measured());
+        largest = SweepPassAndUpdates(nodes, count, reach, [&](CNode& node) {
+            return RetryUpdate<floor>(node, h, floorHeight);
+        });
         if (largest > previous) {
             h = h * 0.5f;
         }

@@ -1,15 +1,13 @@
 #include "render/CameraControl.h"
 
-PointerDelta CPointerTracker::Move(int x, int y)
-{
+PointerDelta CPointerTracker::Move(int x, int y) {
     const PointerDelta delta{m_lastX - x, m_lastY - y};
     m_lastX = x;
     m_lastY = y;
     return delta;
 }
 
-CameraPose ApplyMouseMove(CameraPose pose, unsigned int buttonFlags, PointerDelta delta)
-{
+CameraPose ApplyMouseMove(CameraPose pose, unsigned int buttonFlags, PointerDelta delta) {
     const double dx = delta.dx;
     const double dy = delta.dy;
     if ((buttonFlags & kMiddleButton) != 0) {

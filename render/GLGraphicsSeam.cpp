@@ -11,31 +11,27 @@ namespace {
 // The seam currently installed by a view, so a view only ever uninstalls its own.
 CGLGraphicsSeam* g_installed = nullptr;
 
-}  // namespace
+} // namespace
 
 CGLGraphicsSeam::CGLGraphicsSeam(QOpenGLWidget& view) : m_view(view) {}
 
-CGLGraphicsSeam::~CGLGraphicsSeam()
-{
+CGLGraphicsSeam::~CGLGraphicsSeam() {
     Uninstall();
 }
 
-void CGLGraphicsSeam::Install()
-{
+void CGLGraphicsSeam::Install() {
     InstallGraphicsSeam(this);
     g_installed = this;
 }
 
-void CGLGraphicsSeam::Uninstall()
-{
+void CGLGraphicsSeam::Uninstall() {
     if (g_installed == this) {
         InstallGraphicsSeam(nullptr);
         g_installed = nullptr;
     }
 }
 
-bool CGLGraphicsSeam::MakeCurrent()
-{
+bool CGLGraphicsSeam::MakeCurrent() {
     if (!m_view.isValid()) {
         return false;
     }
@@ -43,38 +39,34 @@ bool CGLGraphicsSeam::MakeCurrent()
     return true;
 }
 
-unsigned int CGLGraphicsSeam::ReserveList()
-{
+unsigned int CGLGraphicsSeam::ReserveList() {
     if (!MakeCurrent()) {
         return 0;
     }
     return glGenLists(1);
 }
 
-void CGLGraphicsSeam::DeleteList(unsigned int name)
-{
+void CGLGraphicsSeam::DeleteList(unsigned int name) {
     if (name == 0 || !MakeCurrent()) {
         return;
     }
     glDeleteLists(name, 1);
 }
 
-void CGLGraphicsSeam::UploadTexture(const RgbImage& image)
-{
+void CGLGraphicsSeam::UploadTexture(const RgbImage& image) {
     if (image.width <= 0 || image.height <= 0 || !image.pixels || !MakeCurrent()) {
         return;
     }
     // The image goes into the default texture object, which the surface list
     // samples; another binding (a frame buffer's texture) must not receive it.
     glBindTexture(GL_TEXTURE_2D, 0);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);  // rows of RgbImage have no padding
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1); // rows of RgbImage have no padding
     gluBuild2DMipmaps(GL_TEXTURE_2D, 3, image.width, image.height, GL_RGB, GL_UNSIGNED_BYTE,
                       image.pixels.get());
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_DECAL);
 }
 
-void CGLGraphicsSeam::DisableTexture()
-{
+void CGLGraphicsSeam::DisableTexture() {
     if (MakeCurrent()) {
         glDisable(GL_TEXTURE_2D);
     }

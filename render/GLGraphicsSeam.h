@@ -18,7 +18,7 @@ public:
     explicit CGLGraphicsSeam(QOpenGLWidget& view);
     CGLGraphicsSeam(const CGLGraphicsSeam&) = delete;
     CGLGraphicsSeam& operator=(const CGLGraphicsSeam&) = delete;
-    ~CGLGraphicsSeam() override;  // uninstalls itself if installed
+    ~CGLGraphicsSeam() override; // uninstalls itself if installed
 
     // Makes this the process's graphics seam, or gives it up (only if it is the installed one).
     void Install();

@@ -13,8 +13,7 @@ namespace {
 // compiled: glNewList would fail and the primitives would be drawn at once.
 constexpr std::uint32_t kNoMeshList = 0xFFFFFFFFu;
 
-bool IsCompilableName(std::uint32_t name)
-{
+bool IsCompilableName(std::uint32_t name) {
     return name != 0 && name != kNoMeshList;
 }
 
@@ -22,8 +21,7 @@ bool IsCompilableName(std::uint32_t name)
 // left corner lies at corner 1, its upper left corner at corner 0.
 constexpr float kCornerTexCoords[4][2] = {{0.0f, 1.0f}, {0.0f, 0.0f}, {1.0f, 0.0f}, {1.0f, 1.0f}};
 
-void EmitMarkers(CNode* nodes, int count, float s)
-{
+void EmitMarkers(CNode* nodes, int count, float s) {
     glBegin(GL_TRIANGLES);
     for (int i = 0; i < count; ++i) {
         CNode& node = nodes[i];
@@ -44,8 +42,7 @@ void EmitMarkers(CNode* nodes, int count, float s)
 }
 
 // Each spring is listed at both of its ends, so every line is emitted twice.
-void EmitSprings(CNode* nodes, int count)
-{
+void EmitSprings(CNode* nodes, int count) {
     glBegin(GL_LINES);
     glColor3f(0.0f, 0.0f, 0.0f);
     for (int i = 0; i < count; ++i) {
@@ -64,8 +61,7 @@ void EmitSprings(CNode* nodes, int count)
 }
 
 // A force as a line from position + force to position, in model units at scale 1.
-void EmitForces(const CNode* nodes, int count, CVector CNode::*force, float red, float green)
-{
+void EmitForces(const CNode* nodes, int count, CVector CNode::*force, float red, float green) {
     glBegin(GL_LINES);
     glColor3f(red, green, 0.0f);
     for (int i = 0; i < count; ++i) {
@@ -77,10 +73,9 @@ void EmitForces(const CNode* nodes, int count, CVector CNode::*force, float red,
     glEnd();
 }
 
-}  // namespace
+} // namespace
 
-void CMesh::BuildDisplayLists(float nodeSize)
-{
+void CMesh::BuildDisplayLists(float nodeSize) {
     CNode* const nodes = m_nodes.get();
     const int count = nodes != nullptr ? m_nodeCount : 0;
 
@@ -89,8 +84,8 @@ void CMesh::BuildDisplayLists(float nodeSize)
         glNewList(m_meshList, GL_COMPILE);
         EmitMarkers(nodes, count, nodeSize);
         EmitSprings(nodes, count);
-        EmitForces(nodes, count, &CNode::m_totalForce, 1.0f, 0.0f);  // red
-        EmitForces(nodes, count, &CNode::m_externalForce, 0.0f, 1.0f);  // green
+        EmitForces(nodes, count, &CNode::m_totalForce, 1.0f, 0.0f);    // red
+        EmitForces(nodes, count, &CNode::m_externalForce, 0.0f, 1.0f); // green
         glEndList();
     } else {
         // Nothing to compile into; a build still leaves every flag clear.
@@ -115,7 +110,7 @@ void CMesh::BuildDisplayLists(float nodeSize)
             inside = inside && corners[k] >= 0 && corners[k] < count;
         }
         if (!inside) {
-            continue;  // a corner outside the node array: the quad cannot be placed
+            continue; // a corner outside the node array: the quad cannot be placed
         }
         for (int k = 0; k < 4; ++k) {
             glTexCoord2f(kCornerTexCoords[k][0], kCornerTexCoords[k][1]);

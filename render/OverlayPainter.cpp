@@ -6,14 +6,13 @@
 #include <algorithm>
 #include <cmath>
 
-void COverlayPainter::Render(const QString& text, const QFont& font, qreal devicePixelRatio)
-{
+void COverlayPainter::Render(const QString& text, const QFont& font, qreal devicePixelRatio) {
     const QFontMetrics metrics(font);
     const int width = std::max(metrics.horizontalAdvance(text), 1);
     const int height = std::max(metrics.height(), 1);
-    m_image = QImage(static_cast<int>(std::ceil(width * devicePixelRatio)),
-                     static_cast<int>(std::ceil(height * devicePixelRatio)),
-                     QImage::Format_RGBA8888);
+    m_image =
+        QImage(static_cast<int>(std::ceil(width * devicePixelRatio)),
+               static_cast<int>(std::ceil(height * devicePixelRatio)), QImage::Format_RGBA8888);
     m_image.setDevicePixelRatio(devicePixelRatio);
     m_image.fill(Qt::white);
     QPainter painter(&m_image);
@@ -27,8 +26,7 @@ void COverlayPainter::Render(const QString& text, const QFont& font, qreal devic
 }
 
 void COverlayPainter::Draw(const QString& text, const QFont& font, int framebufferWidth,
-                           int framebufferHeight, qreal devicePixelRatio)
-{
+                           int framebufferHeight, qreal devicePixelRatio) {
     if (framebufferWidth <= 0 || framebufferHeight <= 0) {
         return;
     }
@@ -52,17 +50,16 @@ void COverlayPainter::Draw(const QString& text, const QFont& font, int framebuff
     // an empty bitmap then moves it to the top edge without clipping.
     glRasterPos2i(0, 0);
     glBitmap(0, 0, 0.0f, 0.0f, 0.0f, static_cast<GLfloat>(framebufferHeight), nullptr);
-    glPixelZoom(1.0f, -1.0f);  // image rows run top to bottom
+    glPixelZoom(1.0f, -1.0f); // image rows run top to bottom
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
     glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
-    glDrawPixels(m_image.width(), m_image.height(), GL_RGBA, GL_UNSIGNED_BYTE,
-                 m_image.constBits());
+    glDrawPixels(m_image.width(), m_image.height(), GL_RGBA, GL_UNSIGNED_BYTE, m_image.constBits());
 
     glPopMatrix();
     glMatrixMode(GL_PROJECTION);
     glPopMatrix();
     glPopClientAttrib();
-    glPopAttrib();  // also restores the matrix mode
+    glPopAttrib(); // also restores the matrix mode
 }

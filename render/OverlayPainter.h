@@ -19,7 +19,7 @@ public:
 private:
     void Render(const QString& text, const QFont& font, qreal devicePixelRatio);
 
-    QImage m_image;  // the rendered text, top row first
+    QImage m_image; // the rendered text, top row first
     QString m_text;
     QFont m_font;
     qreal m_ratio = 0.0;

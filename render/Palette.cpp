@@ -1,7 +1,6 @@
 #include "render/Palette.h"
 
-std::uint8_t ComponentFromIndex(unsigned int pixel, int bits, int shift)
-{
+std::uint8_t ComponentFromIndex(unsigned int pixel, int bits, int shift) {
     const unsigned int value = (shift >= 0 && shift < 32) ? pixel >> shift : 0u;
     switch (bits) {
     case 1:
@@ -17,16 +16,14 @@ std::uint8_t ComponentFromIndex(unsigned int pixel, int bits, int shift)
 
 namespace {
 
-bool Is332Layout(const PixelFormatDescription& f)
-{
+bool Is332Layout(const PixelFormatDescription& f) {
     return f.colorBits == 8 && f.redBits == 3 && f.redShift == 0 && f.greenBits == 3 &&
            f.greenShift == 3 && f.blueBits == 2 && f.blueShift == 6;
 }
 
-}  // namespace
+} // namespace
 
-std::vector<PaletteEntry> CreateRGBPalette(const PixelFormatDescription& format)
-{
+std::vector<PaletteEntry> CreateRGBPalette(const PixelFormatDescription& format) {
     if (!format.needsPalette || format.colorBits < 1 || format.colorBits > kMaxPaletteColorBits) {
         return {};
     }

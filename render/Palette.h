@@ -9,14 +9,14 @@
 
 // What the palette needs to know about a pixel format.
 struct PixelFormatDescription {
-    int colorBits = 0;  // bits per pixel of the colour buffer
+    int colorBits = 0; // bits per pixel of the colour buffer
     int redBits = 0;
     int redShift = 0;
     int greenBits = 0;
     int greenShift = 0;
     int blueBits = 0;
     int blueShift = 0;
-    bool needsPalette = false;  // indexed display: colours go through a palette
+    bool needsPalette = false; // indexed display: colours go through a palette
 };
 
 struct PaletteEntry {

@@ -25,36 +25,45 @@ private:
     bool& m_flag;
 };
 
-}  // namespace
+} // namespace
 
-std::int64_t CSceneView::ProcessClock() const
-{
+std::int64_t CSceneView::ProcessClock() const {
     return ProcessClockMs();
 }
 
-void CSceneView::paintGL()
-{
+void CSceneView::paintGL() {
+    ++m_paintCalls;
     if (m_suppressPaint) {
         return;
     }
     OnDraw();
 }
 
-void CSceneView::RequestRedraw()
-{
+void CSceneView::RequestRedraw() {
     m_dirty = true;
-    repaint();
+    RepaintNow();
 }
 
-void CSceneView::OnDraw()
-{
+void CSceneView::RepaintNow() {
+    const int paintCalls = m_paintCalls;
+    repaint();
+    if (m_paintCalls != paintCalls || !isVisible() || !MakeContextCurrent()) {
+        return;
+    }
+    // Qt turns a repaint into a later update when it composed the window less
+    // than a display refresh ago. The paint handler still runs now, into the
+    // frame buffer; that later update puts the frame on screen.
+    OnDraw();
+}
+
+void CSceneView::OnDraw() {
     if (!m_sceneReady || m_paintGuard) {
         return;
     }
     const CFlagGuard guard(m_paintGuard);
     const std::int64_t now = ProcessClock();
     if (!FrameDue(now, m_lastFrameTime)) {
-        return;  // the last frame stays up; a pending rebuild waits for the next frame
+        return; // the last frame stays up; a pending rebuild waits for the next frame
     }
     float simulationTime = 0.0f;
     {
@@ -75,8 +84,7 @@ void CSceneView::OnDraw()
 }
 
 void CSceneView::RenderScene(float angleY, float angleX, float angleZ, float shiftX, float shiftY,
-                             float scale)
-{
+                             float scale) {
     if (m_renderGuard) {
         return;
     }
@@ -101,7 +109,7 @@ void CSceneView::RenderScene(float angleY, float angleX, float angleZ, float shi
             // Only the surface is textured; markers, lines and floor keep their colours.
             const bool textured = m_mesh->m_texture != nullptr;
             if (textured) {
-                glBindTexture(GL_TEXTURE_2D, 0);  // the texture lives in the default object
+                glBindTexture(GL_TEXTURE_2D, 0); // the texture lives in the default object
                 glEnable(GL_TEXTURE_2D);
             }
             glCallList(static_cast<GLuint>(m_mesh->m_textureList));
@@ -115,20 +123,18 @@ void CSceneView::RenderScene(float angleY, float angleX, float angleZ, float shi
     }
 
     glPopMatrix();
-    glFinish();  // the frame is complete before Qt composes it onto the window
+    glFinish(); // the frame is complete before Qt composes it onto the window
 }
 
-void CSceneView::DrawOverlay(float simulationTime)
-{
+void CSceneView::DrawOverlay(float simulationTime) {
     const qreal ratio = devicePixelRatioF();
     m_overlay->Draw(QString::fromStdString(OverlayText(simulationTime)), font(),
                     static_cast<int>(width() * ratio), static_cast<int>(height() * ratio), ratio);
 }
 
-void CSceneView::BuildFloorList(float h)
-{
+void CSceneView::BuildFloorList(float h) {
     if (m_floorList != -1) {
-        return;  // an existing floor stays at its height
+        return; // an existing floor stays at its height
     }
     if (!m_sceneReady || !MakeContextCurrent()) {
         return;
@@ -150,8 +156,7 @@ void CSceneView::BuildFloorList(float h)
     glEndList();
 }
 
-void CSceneView::DeleteFloorList()
-{
+void CSceneView::DeleteFloorList() {
     if (m_floorList == -1) {
         return;
     }

@@ -6,8 +6,7 @@
 
 namespace {
 
-unsigned int ButtonFlags(Qt::MouseButtons buttons)
-{
+unsigned int ButtonFlags(Qt::MouseButtons buttons) {
     unsigned int flags = 0;
     if (buttons.testFlag(Qt::LeftButton)) {
         flags |= kLeftButton;
@@ -21,17 +20,15 @@ unsigned int ButtonFlags(Qt::MouseButtons buttons)
     return flags;
 }
 
-}  // namespace
+} // namespace
 
-void CSceneView::mouseMoveEvent(QMouseEvent* event)
-{
+void CSceneView::mouseMoveEvent(QMouseEvent* event) {
     const QPoint position = event->position().toPoint();
     OnMouseMove(ButtonFlags(event->buttons()), position.x(), position.y());
     QOpenGLWidget::mouseMoveEvent(event);
 }
 
-void CSceneView::OnMouseMove(unsigned int buttonFlags, int x, int y)
-{
+void CSceneView::OnMouseMove(unsigned int buttonFlags, int x, int y) {
     const PointerDelta delta = m_pointer.Move(x, y);
     const CameraPose moved = ApplyMouseMove(
         CameraPose{m_angleY, m_angleX, m_angleZ, m_shiftX, m_shiftY, m_scale}, buttonFlags, delta);
@@ -41,5 +38,5 @@ void CSceneView::OnMouseMove(unsigned int buttonFlags, int x, int y)
     m_shiftX = moved.shiftX;
     m_shiftY = moved.shiftY;
     m_scale = moved.scale;
-    repaint();  // only the camera changed: the lists stay as they are
+    RepaintNow(); // only the camera changed: the lists stay as they are
 }

@@ -20,18 +20,16 @@ constexpr double kFieldOfView = 45.0;
 constexpr double kNearPlane = 3.0;
 constexpr double kFarPlane = 7.0;
 
-QString ApplicationTitle()
-{
+QString ApplicationTitle() {
     const QString title = QApplication::applicationDisplayName();
     return title.isEmpty() ? QStringLiteral("Gelvora") : title;
 }
 
-}  // namespace
+} // namespace
 
 CSceneView::CSceneView(QWidget* parent)
     : QOpenGLWidget(parent), m_seam(std::make_unique<CGLGraphicsSeam>(*this)),
-      m_overlay(std::make_unique<COverlayPainter>())
-{
+      m_overlay(std::make_unique<COverlayPainter>()) {
     setFormat(RequestedSurfaceFormat());
     // Each drawn frame covers the whole view; between frames the last one stays
     // up. Nothing may clear the view behind its back: no background fill, and
@@ -40,11 +38,10 @@ CSceneView::CSceneView(QWidget* parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoSystemBackground);
     setAutoFillBackground(false);
-    setMouseTracking(true);  // moves without a button still repaint
+    setMouseTracking(true); // moves without a button still repaint
 }
 
-CSceneView::~CSceneView()
-{
+CSceneView::~CSceneView() {
     // The derived view has stopped the worker. The mesh's lists and texture
     // are released while the context still exists.
     DeleteFloorList();
@@ -54,8 +51,7 @@ CSceneView::~CSceneView()
     m_palette.clear();
 }
 
-bool CSceneView::MakeContextCurrent()
-{
+bool CSceneView::MakeContextCurrent() {
     if (!isValid()) {
         return false;
     }
@@ -63,8 +59,7 @@ bool CSceneView::MakeContextCurrent()
     return true;
 }
 
-void CSceneView::EnsureInitialized()
-{
+void CSceneView::EnsureInitialized() {
     if (m_sceneReady || m_setupFailed) {
         return;
     }
@@ -81,8 +76,7 @@ void CSceneView::EnsureInitialized()
     }
 }
 
-bool CSceneView::event(QEvent* event)
-{
+bool CSceneView::event(QEvent* event) {
     const bool handled = QOpenGLWidget::event(event);
     // Qt tries to create the context when a visible view gets a size; if it
     // could not, initializeGL never runs and the failure is reported here.
@@ -94,19 +88,17 @@ bool CSceneView::event(QEvent* event)
     return handled;
 }
 
-CSceneView::SetupFailure CSceneView::ProbeContext() const
-{
+CSceneView::SetupFailure CSceneView::ProbeContext() const {
     if (context() == nullptr || !context()->isValid()) {
-        return SetupFailure::ChoosePixelFormat;  // no context for any format close to the request
+        return SetupFailure::ChoosePixelFormat; // no context for any format close to the request
     }
     if (!isValid()) {
-        return SetupFailure::SetPixelFormat;  // a context, but it could not be made current
+        return SetupFailure::SetPixelFormat; // a context, but it could not be made current
     }
     return SetupFailure::None;
 }
 
-bool CSceneView::SetupPixelFormat()
-{
+bool CSceneView::SetupPixelFormat() {
     const SetupFailure failure = ProbeContext();
     if (failure == SetupFailure::None) {
         return true;
@@ -120,26 +112,23 @@ bool CSceneView::SetupPixelFormat()
     return false;
 }
 
-void CSceneView::CreateRGBPalette()
-{
+void CSceneView::CreateRGBPalette() {
     const QSurfaceFormat actual = context() != nullptr ? context()->format() : format();
     m_palette = ::CreateRGBPalette(DescribeSurfaceFormat(actual));
 }
 
-void CSceneView::initializeGL()
-{
+void CSceneView::initializeGL() {
     if (m_setupFailed) {
         return;
     }
     if (m_sceneReady) {
-        RestoreGraphics();  // Qt re-created the context
+        RestoreGraphics(); // Qt re-created the context
         return;
     }
     InitOpenGL();
 }
 
-void CSceneView::InitOpenGL()
-{
+void CSceneView::InitOpenGL() {
     // Qt has created the context from RequestedSurfaceFormat() (the closest
     // format it has) and made it current on the widget's frame buffer.
     if (!SetupPixelFormat()) {
@@ -156,8 +145,7 @@ void CSceneView::InitOpenGL()
     StartScene();
 }
 
-void CSceneView::StartScene()
-{
+void CSceneView::StartScene() {
     m_distance = 4.5f;
     m_angleY = 0.0f;
     m_angleX = 0.0f;
@@ -183,8 +171,7 @@ void CSceneView::StartScene()
     m_sceneReady = true;
 }
 
-void CSceneView::RestoreGraphics()
-{
+void CSceneView::RestoreGraphics() {
     // Every list name and the texture died with the old context.
     m_seam->Install();
     glClearDepth(1.0);
@@ -203,8 +190,7 @@ void CSceneView::RestoreGraphics()
     m_dirty = true;
 }
 
-void CSceneView::AttachMeshGraphics(bool namesStale)
-{
+void CSceneView::AttachMeshGraphics(bool namesStale) {
     if (!m_mesh) {
         return;
     }
@@ -219,31 +205,28 @@ void CSceneView::AttachMeshGraphics(bool namesStale)
     }
 }
 
-void CSceneView::SetProjection(double aspect)
-{
+void CSceneView::SetProjection(double aspect) {
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     gluPerspective(kFieldOfView, aspect, kNearPlane, kFarPlane);
     glMatrixMode(GL_MODELVIEW);
 }
 
-void CSceneView::resizeGL(int width, int height)
-{
+void CSceneView::resizeGL(int width, int height) {
     OnSize(width, height);
 }
 
-void CSceneView::OnSize(int width, int height)
-{
+void CSceneView::OnSize(int width, int height) {
     // Qt has done its own size processing (a frame buffer of the new size).
     if (!m_sceneReady || height <= 0 || !MakeContextCurrent()) {
-        return;  // minimised or no context: viewport, projection and size stay
+        return; // minimised or no context: viewport, projection and size stay
     }
     const qreal ratio = devicePixelRatioF();
     glViewport(0, 0, static_cast<GLsizei>(width * ratio), static_cast<GLsizei>(height * ratio));
     if (width < m_clientRect.right || height < m_clientRect.bottom) {
         // Drawn with the new viewport and the previous projection.
-        repaint();
-        MakeContextCurrent();  // the repaint's composition may have switched contexts
+        RepaintNow();
+        MakeContextCurrent(); // the repaint's composition may have switched contexts
     }
     m_clientRect.right = width;
     m_clientRect.bottom = height;

@@ -45,7 +45,7 @@ class CSceneView : public QOpenGLWidget {
     Q_OBJECT
 public:
     explicit CSceneView(QWidget* parent = nullptr);
-    ~CSceneView() override;  // floor list, then mesh (context made current), then palette
+    ~CSceneView() override; // floor list, then mesh (context made current), then palette
 
     // Sets m_dirty and repaints the whole view at once (synchronously).
     void RequestRedraw();
@@ -72,30 +72,31 @@ public:
     float m_shiftY = 0.0f;
     float m_scale = 1.0f;
 
-    std::unique_ptr<CMesh> m_mesh;  // replaced as a whole; the worker is stopped first
+    std::unique_ptr<CMesh> m_mesh; // replaced as a whole; the worker is stopped first
     SimulationParameters m_parameters;
-    std::atomic<bool> m_dirty{true};  // display lists must be rebuilt before the next drawn frame
-    float m_simulationTime = 0.0f;  // s; written under m_meshMutex
-    int m_floorList = -1;  // floor display list; -1: no floor
-    std::mutex m_meshMutex;  // one worker pass vs. each window-thread use of the mesh
+    std::atomic<bool> m_dirty{true}; // display lists must be rebuilt before the next drawn frame
+    float m_simulationTime = 0.0f;   // s; written under m_meshMutex
+    int m_floorList = -1;            // floor display list; -1: no floor
+    std::mutex m_meshMutex;          // one worker pass vs. each window-thread use of the mesh
 
 protected:
     // Why the context could not be set up; named after the messages shown.
     enum class SetupFailure { None, ChoosePixelFormat, SetPixelFormat };
 
     // QOpenGLWidget hooks map onto the view's handlers.
-    void initializeGL() override;  // InitOpenGL steps after the context exists, then scene start-up
-    void resizeGL(int width, int height) override;  // OnSize
-    void paintGL() override;  // OnDraw
-    void mouseMoveEvent(QMouseEvent* event) override;  // OnMouseMove
-    bool event(QEvent* event) override;  // notices a context that Qt could not create
+    void initializeGL() override; // InitOpenGL steps after the context exists, then scene start-up
+    void resizeGL(int width, int height) override;    // OnSize
+    void paintGL() override;                          // OnDraw
+    void mouseMoveEvent(QMouseEvent* event) override; // OnMouseMove
+    bool event(QEvent* event) override;               // notices a context that Qt could not create
 
     void InitOpenGL();
     void OnSize(int width, int height);
     void OnDraw();
     void RenderScene(float angleY, float angleX, float angleZ, float shiftX, float shiftY,
                      float scale);
-    void OnMouseMove(unsigned int buttonFlags, int x, int y);  // MK_LBUTTON 0x1, MK_RBUTTON 0x2, MK_MBUTTON 0x10
+    void OnMouseMove(unsigned int buttonFlags, int x,
+                     int y); // MK_LBUTTON 0x1, MK_RBUTTON 0x2, MK_MBUTTON 0x10
 
     // False after a failure, which it has reported in a message box ("ChoosePixelFormat
     // failed" / "SetPixelFormat failed", captioned with the application's title).
@@ -107,10 +108,13 @@ protected:
     virtual SetupFailure ProbeContext() const;
     // Process clock of the frame throttle, ms; overridden by tests.
     virtual std::int64_t ProcessClock() const;
+    // Runs the paint handler at once (also when Qt defers the repaint) without
+    // touching m_dirty; the frame reaches the screen with Qt's next composition.
+    void RepaintNow();
     // Frames drawn so far (paints that passed the throttle).
     int DrawnFrameCount() const { return m_drawnFrames; }
 
-    std::vector<PaletteEntry> m_palette;  // empty unless the pixel format needs a palette
+    std::vector<PaletteEntry> m_palette; // empty unless the pixel format needs a palette
     ClientRect m_clientRect;
 
 private:
@@ -123,13 +127,14 @@ private:
 
     std::unique_ptr<CGLGraphicsSeam> m_seam;
     std::unique_ptr<COverlayPainter> m_overlay;
-    CPointerTracker m_pointer;  // last pointer position, from (0, 0)
-    std::int64_t m_lastFrameTime = 0;  // process clock at the start of the last drawn frame, ms
-    float m_floorHeight = 0.0f;  // height of the floor list, to rebuild it in a new context
+    CPointerTracker m_pointer;        // last pointer position, from (0, 0)
+    std::int64_t m_lastFrameTime = 0; // process clock at the start of the last drawn frame, ms
+    float m_floorHeight = 0.0f;       // height of the floor list, to rebuild it in a new context
     int m_drawnFrames = 0;
+    int m_paintCalls = 0;       // paintGL calls, to tell whether a repaint ran at once
     bool m_paintGuard = false;  // OnDraw is running
-    bool m_renderGuard = false;  // RenderScene is running
+    bool m_renderGuard = false; // RenderScene is running
     bool m_sceneReady = false;
-    bool m_setupFailed = false;  // final: the view then draws nothing and touches no mesh
-    bool m_suppressPaint = false;  // EnsureInitialized's off-screen paint draws nothing
+    bool m_setupFailed = false;   // final: the view then draws nothing and touches no mesh
+    bool m_suppressPaint = false; // EnsureInitialized's off-screen paint draws nothing
 };

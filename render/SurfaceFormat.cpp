@@ -2,8 +2,7 @@
 
 #include <algorithm>
 
-QSurfaceFormat RequestedSurfaceFormat()
-{
+QSurfaceFormat RequestedSurfaceFormat() {
     QSurfaceFormat format;
     format.setRenderableType(QSurfaceFormat::OpenGL);
     format.setSwapBehavior(QSurfaceFormat::DoubleBuffer);
@@ -16,8 +15,7 @@ QSurfaceFormat RequestedSurfaceFormat()
     return format;
 }
 
-PixelFormatDescription DescribeSurfaceFormat(const QSurfaceFormat& format)
-{
+PixelFormatDescription DescribeSurfaceFormat(const QSurfaceFormat& format) {
     // Unset sizes are reported as -1.
     const int red = std::max(format.redBufferSize(), 0);
     const int green = std::max(format.greenBufferSize(), 0);

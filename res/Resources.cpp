@@ -59,12 +59,6 @@ constexpr std::array kToolbar = {
     ToolbarButton{ID_CLEAR_FORCES, ":/res/images/toolbar_clear_forces.png"},
 };
 
-constexpr std::array kSimulationToolbar = {
-    ToolbarButton{ID_SET_PARAMETERS, ":/res/images/toolbar_parameters.png"},
-    ToolbarButton{ID_SET_FORCE_VECTOR, ":/res/images/toolbar_force_vector.png"},
-    ToolbarButton{ID_INIT_LATTICE, ":/res/images/toolbar_init_lattice.png"},
-};
-
 constexpr std::array kSpeedButtons = {
     SpeedButton{ID_SPEED_QUARTER, "¼×", "Ctrl+1"},
     SpeedButton{ID_SPEED_REALTIME, "Echtzeit", "Ctrl+2"},
@@ -83,9 +77,6 @@ std::span<const Accelerator> MainAccelerators() {
 }
 std::span<const ToolbarButton> MainToolbar() {
     return kToolbar;
-}
-std::span<const ToolbarButton> SimulationToolbar() {
-    return kSimulationToolbar;
 }
 std::span<const SpeedButton> SpeedButtons() {
     return kSpeedButtons;

@@ -42,10 +42,8 @@ struct SpeedButton {
 std::span<const MenuPopup> MainMenu();
 std::span<const Accelerator> MainAccelerators();
 std::span<const ToolbarButton> MainToolbar();
-// The second toolbar "Simulation": the parameter, force-vector and lattice
-// commands, then (after a separator) the speed choices in SpeedButtons order.
-std::span<const ToolbarButton> SimulationToolbar();
-// Slowest first: 1/4, real time, 4, 16, maximal.
+// The speed choices of the "Simulation" toolbar, slowest first: 1/4, real
+// time, 4, 16, maximal.
 std::span<const SpeedButton> SpeedButtons();
 
 // Toolbar buttons are 16 x 15 pixels.

@@ -112,32 +112,36 @@ def clear_forces():
 
 def parameters():
     img = Image(16, 15)
-    # Three sliders.
+    # Three sliders on their rails.
     for row, knob in ((3, 10), (7, 5), (11, 8)):
         img.line(2, row, 13, row, GREY)
         img.rect(knob - 1, row - 2, knob + 1, row + 2, NAVY)
+        img.line(knob, row - 1, knob, row + 1, SILVER)
     return img
 
 
 def force_vector():
     img = Image(16, 15)
-    img.line(3, 11, 12, 2, GREEN)
-    img.line(4, 11, 13, 2, GREEN)
-    img.line(9, 2, 13, 2, GREEN)
-    img.line(13, 2, 13, 6, GREEN)
-    img.disc(3.5, 11.5, 2.5, YELLOW)
-    img.put(3, 11, OLIVE)
+    # A node with a green force arrow pointing up to the right.
+    img.line(4, 11, 12, 3, GREEN)
+    img.line(5, 11, 13, 3, GREEN)
+    img.line(9, 3, 13, 3, GREEN)
+    img.line(13, 3, 13, 7, GREEN)
+    img.disc(4.5, 11.5, 2.6, BLACK)
+    img.disc(4.5, 11.5, 1.7, YELLOW)
     return img
 
 
 def init_lattice():
     img = Image(16, 15)
-    for i in range(3):
-        img.line(2, 2 + 5 * i, 12, 2 + 5 * i, BLACK)
-        img.line(2 + 5 * i, 2, 2 + 5 * i, 12, BLACK)
-    for i in range(3):
-        for j in range(3):
-            img.rect(1 + 5 * i, 1 + 5 * j, 3 + 5 * i, 3 + 5 * j, SILVER)
+    # A 3 x 3 lattice of nodes joined by springs.
+    points = [2, 7, 12]
+    for a in points:
+        img.line(2, a, 12, a, BLACK)
+        img.line(a, 2, a, 12, BLACK)
+    for x in points:
+        for y in points:
+            img.rect(x - 1, y - 1, x + 1, y + 1, GREY)
     return img
 
 

@@ -83,7 +83,7 @@ inline int SpringCount(const CMesh& mesh) {
     return static_cast<int>(ends / 2);
 }
 
-// Number of springs joining nodes a and b (0-based indices), in either direction.
+// Number of springs joining nodes a and b (0-based indices), whichever end is first.
 int SpringsBetween(const CMesh& mesh, int a, int b);
 
 // A 2x2 24-bit Windows BMP with the 14-byte file header and the 40-byte information header.

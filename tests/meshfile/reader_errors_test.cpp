@@ -2,6 +2,7 @@
 #include "ReaderTestSupport.h"
 
 #include <gtest/gtest.h>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,11 @@ struct ErrorCase {
     int error;
     int line;
 };
+
+// Rows print as their name in test listings.
+void PrintTo(const ErrorCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 // Two profile nodes, then the springs header; rows append to it.
 const std::string kTwoNodes = "MESH_DEFINITION\nNODES 2\n1:(0,0,0) 1\n2:(1,0,0) 1\nSPRINGS\n";

@@ -2,6 +2,7 @@
 #include "ReaderTestSupport.h"
 
 #include <gtest/gtest.h>
+#include <ostream>
 #include <string>
 
 namespace {
@@ -16,6 +17,11 @@ struct LineCase {
     int error;
     int line;
 };
+
+// Rows print as their name in test listings.
+void PrintTo(const LineCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ReaderLines : public testing::TestWithParam<LineCase> {};
 

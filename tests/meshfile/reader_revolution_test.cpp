@@ -30,9 +30,7 @@ TEST(ReaderRevolution, ThreeNodesInFourSegmentsMakeTwelveNodesAndRingSprings) {
     // first.
     for (int j = 0; j < 3; ++j) {
         for (int s = 0; s < 4; ++s) {
-            EXPECT_EQ(SpringsBetween(*mesh, s * 3 + j, ((s + 1) % 4) * 3 + j) +
-                          SpringsBetween(*mesh, ((s + 1) % 4) * 3 + j, s * 3 + j),
-                      1)
+            EXPECT_EQ(SpringsBetween(*mesh, s * 3 + j, ((s + 1) % 4) * 3 + j), 1)
                 << "ring " << j << " segment " << s;
         }
     }

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -39,6 +40,11 @@ struct PlacementCase {
     const char* lines; // between NODES and the node line
     float x, y, z;     // where the node listed at (0,1,0) ends up
 };
+
+// Rows print as their name in test listings.
+void PrintTo(const PlacementCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ReaderPlacement : public testing::TestWithParam<PlacementCase> {};
 
@@ -82,6 +88,11 @@ struct FixCase {
     const char* lines;   // after the springs header of a four-node mesh
     std::set<int> fixed; // node numbers, 1-based
 };
+
+// Rows print as their name in test listings.
+void PrintTo(const FixCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ReaderFixList : public testing::TestWithParam<FixCase> {};
 

@@ -100,6 +100,19 @@ const Scenario kScenarios[] = {
          }
      },
      true, 0.05f, 60},
+    {"LongSpringsAcrossTheMesh", 5, 4, 3, false, 0.05f,
+     [](CMesh& m) {
+         PushCorners(m);
+         // Springs far beyond the lattice's neighbour distance, both directions.
+         for (int n = 0; n + 37 < m.m_nodeCount; n += 5) {
+             m.m_nodes[n + 37].ConnectTo(m.m_nodes[n], 0.8f, 0.2f, 0.1f);
+         }
+         m.m_nodes[0].ConnectTo(m.m_nodes[m.m_nodeCount - 1], 0.5f, 0.1f, 0.0f);
+     },
+     false, 0.05f, 30},
+    // 385 = 12 * 32 + 1 nodes: a batch of the sweep ends just before the last
+    // node, whose longest spring is evaluated from the last node's end.
+    {"LastNodeStartsABatch", 5, 7, 11, true, 0.1f, PushCorners, false, -1.0f, 6},
     {"LeftoverFlags", 4, 3, 3, true, 0.1f,
      [](CMesh& m) {
          PushCorners(m);
@@ -133,6 +146,39 @@ TEST_P(StepEquivalenceTest, OptimisedStepMatchesTheReferenceBitForBit) {
 
 INSTANTIATE_TEST_SUITE_P(Meshes, StepEquivalenceTest, ::testing::ValuesIn(kScenarios),
                          [](const auto& info) { return info.param.name; });
+
+// The step learns how far springs reach from the meshes it steps; a mesh that
+// reaches further than the last one, or grows a longer spring, or a spring
+// into another mesh's nodes, must still give the plain result.
+TEST(StepEquivalenceTest, ReachChangesBetweenSteps) {
+    const Scenario small{"", 3, 3, 3, true, 0.1f, PushCorners, false, 0.05f, 0};
+    const Scenario large{"", 6, 5, 4, true, 0.1f, PushCorners, false, -1.0f, 0};
+    auto smallOptimised = Build(small);
+    auto smallReference = Build(small);
+    auto largeOptimised = Build(large);
+    auto largeReference = Build(large);
+    CMesh foreignOptimised(2, 1, 1, 0.2f);
+    CMesh foreignReference(2, 1, 1, 0.2f);
+    for (int step = 1; step <= 24; ++step) {
+        if (step == 8) {
+            largeOptimised->m_nodes[2].ConnectTo(largeOptimised->m_nodes[100], 1.0f, 0.3f, 0.0f);
+            largeReference->m_nodes[2].ConnectTo(largeReference->m_nodes[100], 1.0f, 0.3f, 0.0f);
+        }
+        if (step == 16) {
+            largeOptimised->m_nodes[7].ConnectTo(foreignOptimised.m_nodes[1], 1.0f, 0.3f, 0.0f);
+            largeReference->m_nodes[7].ConnectTo(foreignReference.m_nodes[1], 1.0f, 0.3f, 0.0f);
+        }
+        smallOptimised->Step(0.1f, 0.05f);
+        reference::Step(*smallReference, 0.1f, 0.05f);
+        largeOptimised->StepWithFloor(0.1f, -1.0f, -0.8f);
+        reference::StepWithFloor(*largeReference, 0.1f, -1.0f, -0.8f);
+        ExpectSameState(*smallOptimised, *smallReference, step);
+        ExpectSameState(*largeOptimised, *largeReference, step);
+        if (HasFailure()) {
+            return;
+        }
+    }
+}
 
 TEST(StepEquivalenceTest, FloorBelowEverythingGivesThePlainStep) {
     const Scenario s{"", 4, 4, 4, true, 0.1f, PushCorners, false, 0.05f, 30};

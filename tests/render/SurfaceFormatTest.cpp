@@ -4,8 +4,7 @@
 
 namespace {
 
-TEST(RequestedSurfaceFormat, AsksForDoubleBufferedRgbWithDepth)
-{
+TEST(RequestedSurfaceFormat, AsksForDoubleBufferedRgbWithDepth) {
     const QSurfaceFormat f = RequestedSurfaceFormat();
     EXPECT_EQ(f.renderableType(), QSurfaceFormat::OpenGL);
     EXPECT_EQ(f.swapBehavior(), QSurfaceFormat::DoubleBuffer);
@@ -16,8 +15,7 @@ TEST(RequestedSurfaceFormat, AsksForDoubleBufferedRgbWithDepth)
     EXPECT_EQ(f.stencilBufferSize(), 0);
 }
 
-TEST(DescribeSurfaceFormat, DirectColourFormatsNeedNoPalette)
-{
+TEST(DescribeSurfaceFormat, DirectColourFormatsNeedNoPalette) {
     const PixelFormatDescription d = DescribeSurfaceFormat(RequestedSurfaceFormat());
     EXPECT_EQ(d.colorBits, 24);
     EXPECT_EQ(d.redShift, 16);
@@ -26,8 +24,8 @@ TEST(DescribeSurfaceFormat, DirectColourFormatsNeedNoPalette)
     EXPECT_FALSE(d.needsPalette);
     EXPECT_TRUE(CreateRGBPalette(d).empty());
 
-    QSurfaceFormat unset;  // sizes -1: nothing known
+    QSurfaceFormat unset; // sizes -1: nothing known
     EXPECT_EQ(DescribeSurfaceFormat(unset).colorBits, 0);
 }
 
-}  // namespace
+} // namespace

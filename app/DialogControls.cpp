@@ -1,0 +1,87 @@
+#include "app/DialogControls.h"
+
+#include <QCheckBox>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
+#include <algorithm>
+
+namespace {
+
+constexpr qsizetype kMaxFieldCharacters = 99;
+
+// The substitute font can be wider than the one the template was laid out
+// for: a one-line text that would be cut grows to its text's width, keeping
+// its left edge (or its centre, when centred).
+void WidenToText(QWidget& widget, bool centred) {
+    const QRect box = widget.geometry();
+    const int needed = widget.sizeHint().width();
+    if (needed <= box.width()) {
+        return;
+    }
+    const int left = centred ? box.center().x() - needed / 2 : box.left();
+    widget.setGeometry(std::max(0, left), box.top(), needed, box.height());
+}
+
+} // namespace
+
+CDialogControls::CDialogControls(QDialog& dialog, const CDialogUnits& units)
+    : m_dialog(dialog), m_units(units) {}
+
+QPushButton* CDialogControls::AddButton(int id, const QString& text, int x, int y, int w, int h) {
+    auto* button = new QPushButton(text, &m_dialog);
+    SetControlId(button, id);
+    button->setGeometry(m_units.Rect(x, y, w, h));
+    return button;
+}
+
+QLabel* CDialogControls::AddLabel(const QString& text, int x, int y, int w, int h, bool centred) {
+    auto* label = new QLabel(text, &m_dialog);
+    label->setAlignment((centred ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignTop);
+    label->setGeometry(m_units.Rect(x, y, w, h));
+    // A box of two lines or more wraps its text; a one-line box never cuts it.
+    if (label->height() >= 2 * label->fontMetrics().height()) {
+        label->setWordWrap(true);
+    } else {
+        WidenToText(*label, centred);
+    }
+    return label;
+}
+
+QLineEdit* CDialogControls::AddEdit(int id, int x, int y, int w, int h, bool digitsOnly,
+                                    bool centred) {
+    auto* edit = new QLineEdit(&m_dialog);
+    SetControlId(edit, id);
+    edit->setGeometry(m_units.Rect(x, y, w, h));
+    if (centred) {
+        edit->setAlignment(Qt::AlignHCenter);
+    }
+    if (digitsOnly) {
+        edit->setValidator(
+            new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
+    }
+    return edit;
+}
+
+QCheckBox* CDialogControls::AddCheckBox(int id, const QString& text, int x, int y, int w, int h) {
+    auto* box = new QCheckBox(text, &m_dialog);
+    SetControlId(box, id);
+    box->setGeometry(m_units.Rect(x, y, w, h));
+    WidenToText(*box, false);
+    return box;
+}
+
+void SetTemplateSize(QDialog& dialog, const CDialogUnits& units, int w, int h) {
+    dialog.setFixedSize(units.X(w), units.Y(h));
+}
+
+std::string FieldText(const QLineEdit& edit) {
+    return edit.text().left(kMaxFieldCharacters).toStdString();
+}
+
+void SetFieldText(QLineEdit& edit, const std::string& text) {
+    edit.setText(QString::fromStdString(text));
+}

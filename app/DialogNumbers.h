@@ -1,0 +1,25 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+// Numbers in the dialogs' edit fields, independent of the process locale:
+// "%d" and "%f" for display, and the matching reading rule.
+
+// Reading rule: leading blanks (space, tab, line breaks, vertical tab, form
+// feed) are skipped, then the longest prefix that forms a number is read and
+// the rest is ignored, so "0,5" reads as 0 and "12abc" as 12. Empty when the
+// text does not begin with a number.
+
+// [sign] digits. Values beyond the int range saturate at its ends.
+std::optional<int> ParseLeadingInt(std::string_view text);
+// [sign] digits [. digits] [e|E [sign] digits] with at least one digit before
+// the exponent; a comma is no decimal point. Overflow gives +-infinity,
+// underflow +-0 or a subnormal, as the C library's float conversion does.
+std::optional<float> ParseLeadingFloat(std::string_view text);
+
+// "%d".
+std::string FormatInt(int value);
+// "%f" of the value widened to double: six decimals, for example 0.200000.
+std::string FormatFloat(float value);

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "network/SimulationParameters.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+// Largest lattice the parameter dialog accepts, in nodes (x * y * z). Beyond
+// it the node and spring arrays run into gigabytes and a step into seconds.
+inline constexpr std::int64_t kMaxLatticeNodes = 100000;
+
+// What is wrong with a parameter set: the control of the parameter dialog to
+// correct and a German message for the user.
+struct ParameterProblem {
+    int controlId;
+    std::string message;
+};
+
+// The first value that the simulation cannot work with: a lattice size below
+// 1, more than kMaxLatticeNodes nodes, a node mass or time increment of 0 or
+// less, or any value that is not finite. Empty when the set is usable.
+std::optional<ParameterProblem> FindParameterProblem(const SimulationParameters& parameters);

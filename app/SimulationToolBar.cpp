@@ -1,0 +1,52 @@
+#include "app/SimulationToolBar.h"
+
+#include "app/MainFrame.h"
+#include "res/CommandIds.h"
+#include "res/Resources.h"
+#include "res/Strings.h"
+
+#include <QAction>
+#include <QIcon>
+#include <QKeySequence>
+#include <QToolBar>
+
+namespace {
+
+struct SimulationButton {
+    int id;
+    const char* image;
+    Qt::Key key;
+};
+
+constexpr SimulationButton kButtons[] = {
+    {res::ID_SET_PARAMETERS, ":/res/images/toolbar_parameters.png", Qt::Key_F2},
+    {res::ID_SET_FORCE_VECTOR, ":/res/images/toolbar_force_vector.png", Qt::Key_F3},
+    {res::ID_INIT_LATTICE, ":/res/images/toolbar_init_lattice.png", Qt::Key_F4},
+};
+
+} // namespace
+
+QToolBar* AddSimulationToolBar(CMainFrame& frame) {
+    auto* toolBar = new QToolBar(QStringLiteral("Simulation"), &frame);
+    toolBar->setObjectName(QStringLiteral("toolbar%1").arg(res::ID_VIEW_SIMULATION_TOOLBAR));
+    toolBar->setIconSize(QSize(res::kToolbarImageWidth, res::kToolbarImageHeight));
+    toolBar->setMovable(true);
+    toolBar->setFloatable(true);
+    toolBar->setAllowedAreas(Qt::AllToolBarAreas);
+    for (const SimulationButton& button : kButtons) {
+        // As on toolbar 128, the action's text is the command's tool tip.
+        auto* action = new QAction(res::QtToolTip(button.id), toolBar);
+        action->setData(button.id);
+        action->setMenuRole(QAction::NoRole);
+        action->setIcon(QIcon(QString::fromLatin1(button.image)));
+        action->setShortcut(QKeySequence(button.key));
+        action->setShortcutContext(Qt::WindowShortcut);
+        QObject::connect(action, &QAction::triggered, &frame,
+                         [&frame, id = button.id] { frame.OnCommand(id); });
+        toolBar->addAction(action);
+        // Also on the frame, so that the key works while the toolbar is hidden.
+        frame.addAction(action);
+    }
+    frame.addToolBar(Qt::TopToolBarArea, toolBar);
+    return toolBar;
+}

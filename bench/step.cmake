@@ -1,0 +1,3 @@
+add_executable(gelvora_step_bench ${CMAKE_CURRENT_LIST_DIR}/step_bench.cpp)
+target_link_libraries(gelvora_step_bench PRIVATE gelvora_network benchmark::benchmark)
+gelvora_target_defaults(gelvora_step_bench)

@@ -1,0 +1,256 @@
+#include "ParameterDlgTest.h"
+
+#include "DialogTestSupport.h"
+#include "app/DialogLayout.h"
+#include "app/ParameterDlg.h"
+#include "network/SimulationParameters.h"
+#include "res/CommandIds.h"
+
+#include <QLabel>
+#include <mutex>
+
+namespace {
+
+struct Fixture {
+    SimulationParameters parameters;
+    std::mutex lock;
+    CParameterDlg dialog{parameters, lock};
+};
+
+// Every parameter differs from its default.
+SimulationParameters Changed() {
+    SimulationParameters p;
+    p.diagonalSprings = false;
+    p.sizeX = 5;
+    p.sizeY = 6;
+    p.sizeZ = 7;
+    p.nodeMass = 0.5f;
+    p.springConstant = 2.5f;
+    p.damping = 0.3f;
+    p.preTension = 0.1f;
+    p.timeIncrement = 0.05f;
+    p.nodeSize = 0.02f;
+    p.minNodeForce = 0.01f;
+    return p;
+}
+
+bool Same(const SimulationParameters& a, const SimulationParameters& b) {
+    return a.diagonalSprings == b.diagonalSprings && a.sizeX == b.sizeX && a.sizeY == b.sizeY &&
+           a.sizeZ == b.sizeZ && a.nodeMass == b.nodeMass && a.springConstant == b.springConstant &&
+           a.damping == b.damping && a.preTension == b.preTension &&
+           a.timeIncrement == b.timeIncrement && a.nodeSize == b.nodeSize &&
+           a.minNodeForce == b.minNodeForce;
+}
+
+void ExpectShown(CParameterDlg& d, const QStringList& texts, bool diagonal) {
+    const int ids[] = {res::IDC_PARAM_SIZE_X,          res::IDC_PARAM_SIZE_Y,
+                       res::IDC_PARAM_SIZE_Z,          res::IDC_PARAM_NODE_MASS,
+                       res::IDC_PARAM_SPRING_CONSTANT, res::IDC_PARAM_DAMPING,
+                       res::IDC_PARAM_PRETENSION,      res::IDC_PARAM_TIME_INCREMENT,
+                       res::IDC_PARAM_NODE_SIZE,       res::IDC_PARAM_MIN_NODE_FORCE};
+    QCOMPARE(texts.size(), 10);
+    for (int i = 0; i < 10; ++i) {
+        QCOMPARE(Edit(d, ids[i])->text(), texts[i]);
+    }
+    QCOMPARE(CheckBox(d, res::IDC_PARAM_DIAGONAL)->isChecked(), diagonal);
+}
+
+const QStringList kDefaultTexts = {"4",        "4",        "4",        "0.200000", "1.500000",
+                                   "0.400000", "0.000000", "0.100000", "0.030000", "0.050000"};
+
+} // namespace
+
+void ParameterDlgTest::firstOpeningShowsTheDefaults() {
+    Fixture f;
+    Open(f.dialog);
+    QCOMPARE(f.dialog.windowTitle(), QString("Parameterfenster"));
+    ExpectShown(f.dialog, kDefaultTexts, true);
+    QCOMPARE(CheckBox(f.dialog, res::IDC_PARAM_DIAGONAL)->text(), QString("Diagonalfedern"));
+
+    QStringList labels;
+    for (const QLabel* label : f.dialog.findChildren<QLabel*>()) {
+        labels << label->text();
+    }
+    for (const char* text :
+         {"Knotenmasse", "Federkonstante", "Dämpfung", "Vorspannung", "Zeitinkrement",
+          "Knotengröße", "min. Knotenkraft", "Größe", "x", "y", "z"}) {
+        QVERIFY2(labels.contains(QString::fromUtf8(text)), text);
+    }
+}
+
+void ParameterDlgTest::controlsArePlacedInDialogUnits() {
+    Fixture f;
+    Open(f.dialog);
+    const CDialogUnits units(f.dialog.font());
+    QCOMPARE(f.dialog.size(), QSize(units.X(217), units.Y(147)));
+    QCOMPARE(FindControl(&f.dialog, 1)->geometry(), units.Rect(160, 7, 50, 14));
+    QCOMPARE(FindControl(&f.dialog, 3)->geometry(), units.Rect(160, 52, 50, 14));
+    QCOMPARE(Edit(f.dialog, res::IDC_PARAM_MIN_NODE_FORCE)->geometry(),
+             units.Rect(139, 96, 52, 12));
+    QCOMPARE(Edit(f.dialog, res::IDC_PARAM_SIZE_Z)->geometry(), units.Rect(150, 128, 40, 12));
+    const QRect client = f.dialog.rect();
+    for (const QWidget* child : f.dialog.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        QVERIFY2(client.contains(child->geometry()),
+                 qPrintable(child->objectName() + " " + child->property("controlId").toString()));
+    }
+    QVERIFY(FindControlAs<QPushButton>(&f.dialog, res::IDOK)->isDefault());
+}
+
+void ParameterDlgTest::okStoresTheFieldsAndTheNextOpeningShowsThem() {
+    Fixture f;
+    Open(f.dialog);
+    const QStringList typed = {"5", "6", "7", "0.5", "2.5", "0.3", "0.1", "0.05", "0.02", "0.01"};
+    const int ids[] = {res::IDC_PARAM_SIZE_X,          res::IDC_PARAM_SIZE_Y,
+                       res::IDC_PARAM_SIZE_Z,          res::IDC_PARAM_NODE_MASS,
+                       res::IDC_PARAM_SPRING_CONSTANT, res::IDC_PARAM_DAMPING,
+                       res::IDC_PARAM_PRETENSION,      res::IDC_PARAM_TIME_INCREMENT,
+                       res::IDC_PARAM_NODE_SIZE,       res::IDC_PARAM_MIN_NODE_FORCE};
+    for (int i = 0; i < 10; ++i) {
+        Edit(f.dialog, ids[i])->setText(typed[i]);
+    }
+    QTest::mouseClick(CheckBox(f.dialog, res::IDC_PARAM_DIAGONAL), Qt::LeftButton);
+    Click(f.dialog, res::IDOK);
+
+    QVERIFY(!f.dialog.isVisible());
+    QCOMPARE(f.dialog.result(), int(QDialog::Accepted));
+    QVERIFY(Same(f.parameters, Changed()));
+
+    Open(f.dialog);
+    ExpectShown(f.dialog,
+                {"5", "6", "7", "0.500000", "2.500000", "0.300000", "0.100000", "0.050000",
+                 "0.020000", "0.010000"},
+                false);
+}
+
+void ParameterDlgTest::cancelKeepsEveryValue() {
+    Fixture f;
+    f.parameters = Changed();
+    for (const auto close : {0, 1, 2}) {
+        Open(f.dialog);
+        Edit(f.dialog, res::IDC_PARAM_DAMPING)->setText("0.9");
+        Edit(f.dialog, res::IDC_PARAM_SIZE_X)->setText("9");
+        CheckBox(f.dialog, res::IDC_PARAM_DIAGONAL)->setChecked(true);
+        if (close == 0) {
+            Click(f.dialog, res::IDCANCEL);
+        } else if (close == 1) {
+            QTest::keyClick(&f.dialog, Qt::Key_Escape);
+        } else {
+            f.dialog.close();
+        }
+        QVERIFY(!f.dialog.isVisible());
+        QCOMPARE(f.dialog.result(), int(QDialog::Rejected));
+        QVERIFY(Same(f.parameters, Changed()));
+    }
+    Open(f.dialog);
+    QCOMPARE(Edit(f.dialog, res::IDC_PARAM_DAMPING)->text(), QString("0.300000"));
+    QCOMPARE(Edit(f.dialog, res::IDC_PARAM_SIZE_X)->text(), QString("5"));
+}
+
+void ParameterDlgTest::defaultsAreWrittenAndShownAtOnce() {
+    Fixture f;
+    f.parameters = Changed();
+    Open(f.dialog);
+    Edit(f.dialog, res::IDC_PARAM_NODE_SIZE)->setText("0.7");
+    Click(f.dialog, res::IDC_DEFAULTS);
+    QVERIFY(f.dialog.isVisible());
+    QVERIFY(Same(f.parameters, SimulationParameters{}));
+    ExpectShown(f.dialog, kDefaultTexts, true);
+
+    // Cancel keeps what "Standardwerte" wrote.
+    Click(f.dialog, res::IDCANCEL);
+    QVERIFY(Same(f.parameters, SimulationParameters{}));
+
+    // Closed, it only writes the set.
+    f.parameters = Changed();
+    f.dialog.SetDefaults();
+    QVERIFY(Same(f.parameters, SimulationParameters{}));
+}
+
+void ParameterDlgTest::textsThatAreNoNumberKeepTheValue_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<float>("damping");
+    QTest::newRow("comma ends the number") << "0,5" << 0.0f;
+    QTest::newRow("letters") << "abc" << 0.4f;
+    QTest::newRow("cleared") << "" << 0.4f;
+    QTest::newRow("blanks") << "   " << 0.4f;
+    QTest::newRow("leading blanks, trailing text") << "  0.25xyz" << 0.25f;
+    QTest::newRow("exponent") << "2.5e-1" << 0.25f;
+}
+
+void ParameterDlgTest::textsThatAreNoNumberKeepTheValue() {
+    QFETCH(QString, typed);
+    QFETCH(float, damping);
+    Fixture f;
+    Open(f.dialog);
+    Edit(f.dialog, res::IDC_PARAM_DAMPING)->setText(typed);
+    Edit(f.dialog, res::IDC_PARAM_SIZE_Y)->clear();
+    Click(f.dialog, res::IDOK);
+    QVERIFY(!f.dialog.isVisible());
+    QCOMPARE(f.parameters.damping, damping);
+    QCOMPARE(f.parameters.sizeY, 4);
+}
+
+void ParameterDlgTest::readsAtMostNinetyNineCharacters() {
+    Fixture f;
+    Open(f.dialog);
+    // 96 blanks and "0.25": the first 99 characters end in "0.2".
+    Edit(f.dialog, res::IDC_PARAM_DAMPING)->setText(QString(96, ' ') + "0.25");
+    Click(f.dialog, res::IDOK);
+    QCOMPARE(f.parameters.damping, 0.2f);
+}
+
+void ParameterDlgTest::sizeFieldsTakeDigitsOnly() {
+    Fixture f;
+    Open(f.dialog);
+    for (const int id : {res::IDC_PARAM_SIZE_X, res::IDC_PARAM_SIZE_Y, res::IDC_PARAM_SIZE_Z}) {
+        QLineEdit* edit = Edit(f.dialog, id);
+        edit->clear();
+        QTest::keyClicks(edit, "-1.5a 7,+");
+        QCOMPARE(edit->text(), QString("157"));
+    }
+    // The float fields take any text.
+    QLineEdit* mass = Edit(f.dialog, res::IDC_PARAM_NODE_MASS);
+    mass->clear();
+    QTest::keyClicks(mass, "-1.5a");
+    QCOMPARE(mass->text(), QString("-1.5a"));
+}
+
+void ParameterDlgTest::refusesValuesTheSimulationCannotUse_data() {
+    QTest::addColumn<int>("id");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("messagePart");
+    QTest::newRow("size 0") << res::IDC_PARAM_SIZE_Y << "0"
+                            << "mindestens 1";
+    QTest::newRow("huge lattice") << res::IDC_PARAM_SIZE_X << "99999999999"
+                                  << "höchstens 100000 Knoten";
+    QTest::newRow("mass 0") << res::IDC_PARAM_NODE_MASS << "0"
+                            << "Knotenmasse muss größer als 0";
+    QTest::newRow("negative increment") << res::IDC_PARAM_TIME_INCREMENT << "-0.1"
+                                        << "Zeitinkrement";
+    QTest::newRow("beyond float") << res::IDC_PARAM_SPRING_CONSTANT << "1e39"
+                                  << "Zahlenbereich";
+}
+
+void ParameterDlgTest::refusesValuesTheSimulationCannotUse() {
+    QFETCH(int, id);
+    QFETCH(QString, typed);
+    QFETCH(QString, messagePart);
+    Fixture f;
+    Open(f.dialog);
+    Edit(f.dialog, res::IDC_PARAM_DAMPING)->setText("0.3"); // a usable edit, not written either
+    Edit(f.dialog, id)->setText(typed);
+    const MessageBoxCatcher catcher;
+    Click(f.dialog, res::IDOK);
+
+    QCOMPARE(catcher.Texts().size(), 1);
+    QVERIFY2(catcher.Texts()[0].contains(messagePart), qPrintable(catcher.Texts()[0]));
+    QVERIFY(f.dialog.isVisible());
+    QVERIFY(Same(f.parameters, SimulationParameters{}));
+    QCOMPARE(f.dialog.focusWidget(), Edit(f.dialog, id));
+
+    // Corrected, OK goes through.
+    Edit(f.dialog, id)->setText("3");
+    Click(f.dialog, res::IDOK);
+    QVERIFY(!f.dialog.isVisible());
+    QCOMPARE(f.parameters.damping, 0.3f);
+}

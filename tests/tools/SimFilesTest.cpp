@@ -1,0 +1,145 @@
+#include "SimCsv.h"
+#include "SimTestSupport.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Three nodes joined in a chain, node 1 fixed, and a fourth without springs.
+constexpr char kChainMesh[] = "MESH_DEFINITION\n"
+                              "NODES 4\n"
+                              "1:(0,0,0) 0.2\n"
+                              "2:(1,0,0) 0.2\n"
+                              "3:(0,1,0) 0.2\n"
+                              "4:(5,5,5) 0.5\n"
+                              "SPRINGS\n"
+                              "(1,2)\n"
+                              "(2,3)\n"
+                              "FIX\n"
+                              "1\n";
+
+void WriteFile(const std::string& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+class SimMeshFiles : public ::testing::Test {
+protected:
+    SimMeshFiles() {
+        WriteFile(m_chain, kChainMesh);
+        WriteFile(m_bad, "MESH_DEFINITION extra\nNODES 1\n");
+    }
+
+    const ScratchDirectory m_dir{"mesh-files"};
+    const std::string m_chain = m_dir.File("chain.dat");
+    const std::string m_bad = m_dir.File("bad.dat");
+    const std::string m_missing = m_dir.File("missing.dat");
+};
+
+TEST_F(SimMeshFiles, CheckReportsEachFile) {
+    const SimRun good = RunSim({"--check", m_chain});
+    EXPECT_EQ(good.status, 0);
+    EXPECT_EQ(good.out, m_chain + ": ok, 4 nodes, 2 springs\n");
+    EXPECT_TRUE(good.err.empty()) << good.err;
+
+    const SimRun mixed = RunSim({"--check", m_bad, m_chain, m_missing});
+    EXPECT_EQ(mixed.status, 1);
+    EXPECT_EQ(mixed.out, m_chain + ": ok, 4 nodes, 2 springs\n");
+    EXPECT_EQ(mixed.err, m_bad + ":1: error 4: end of line expected\n" + m_missing +
+                             ":0: error 0: illegal filename\n");
+}
+
+TEST_F(SimMeshFiles, MeshFileIsSteppedLikeALattice) {
+    const SimRun run = RunSim(
+        {"--mesh", m_chain, "--force", "2", "0", "0.1", "0", "--steps", "3", "--every", "3"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::vector<CsvRow> rows = ParseCsv(run.out);
+    ASSERT_EQ(rows.size(), 8u); // steps 0 and 3, four nodes each
+    EXPECT_TRUE(rows[0].fixed);
+    EXPECT_FALSE(rows[1].fixed);
+    EXPECT_EQ(rows[4 + 0].values[0], 0.0f); // the fixed node stays
+    EXPECT_GT(rows[4 + 2].values[1], 1.0f); // node 3 was pushed along +y
+}
+
+TEST_F(SimMeshFiles, MassOptionOverridesTheFileMasses) {
+    // Node 4 (mass 0.5 in the file) has no springs: one step gives it the velocity F / m * dt.
+    const auto velocityX = [&](std::vector<std::string> extra) {
+        std::vector<std::string> args = {"--mesh", m_chain, "--force", "3", "0.1",
+                                         "0",      "0",     "--steps", "1"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        const SimRun run = RunSim(args);
+        EXPECT_EQ(run.status, 0) << run.err;
+        return ParseCsv(run.out).at(3).values[3];
+    };
+    EXPECT_FLOAT_EQ(velocityX({}), 0.02f); // the file mass 0.5, not the default 0.2
+    EXPECT_FLOAT_EQ(velocityX({"--mass", "0.4"}), 0.025f);
+}
+
+TEST_F(SimMeshFiles, ReaderErrorAndBadNodeIndex) {
+    const SimRun unreadable = RunSim({"--mesh", m_bad, "--steps", "2"});
+    EXPECT_EQ(unreadable.status, 1);
+    EXPECT_TRUE(unreadable.out.empty());
+    EXPECT_EQ(unreadable.err, m_bad + ":1: error 4: end of line expected\n");
+
+    const SimRun missing = RunSim({"--mesh", m_missing});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_EQ(missing.err, m_missing + ":0: error 0: illegal filename\n");
+
+    const SimRun outside = RunSim({"--mesh", m_chain, "--fix", "4"});
+    EXPECT_EQ(outside.status, 2);
+    EXPECT_TRUE(outside.out.empty());
+    EXPECT_NE(outside.err.find("--fix: node 4 does not exist (the mesh has nodes 0 to 3)"),
+              std::string::npos)
+        << outside.err;
+}
+
+// A 2 x 2 24-bit bottom-up BMP: bottom row red, green; top row blue, white.
+std::string TwoByTwoBmp() {
+    const auto le32 = [](std::uint32_t v) {
+        return std::string{static_cast<char>(v), static_cast<char>(v >> 8),
+                           static_cast<char>(v >> 16), static_cast<char>(v >> 24)};
+    };
+    const auto le16 = [](std::uint16_t v) {
+        return std::string{static_cast<char>(v), static_cast<char>(v >> 8)};
+    };
+    const std::string rows = std::string("\x00\x00\xff\x00\xff\x00\x00\x00", 8) +
+                             std::string("\xff\x00\x00\xff\xff\xff\x00\x00", 8);
+    std::string bmp = "BM" + le32(14 + 40 + 16) + le32(0) + le32(14 + 40);
+    bmp += le32(40) + le32(2) + le32(2) + le16(1) + le16(24) + le32(0) + le32(16) + le32(2835) +
+           le32(2835) + le32(0) + le32(0);
+    return bmp + rows;
+}
+
+TEST(SimDecodeBmp, WritesBinaryPpmTopRowFirst) {
+    const ScratchDirectory dir("decode-bmp");
+    WriteFile(dir.File("in.bmp"), TwoByTwoBmp());
+    const SimRun run = RunSim({"--decode-bmp", dir.File("in.bmp"), dir.File("out.ppm")});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string expected = std::string("P6\n2 2\n255\n") +
+                                 std::string("\x00\x00\xff\xff\xff\xff", 6) + // blue, white
+                                 std::string("\xff\x00\x00\x00\xff\x00", 6);  // red, green
+    EXPECT_EQ(ReadWholeFile(dir.File("out.ppm")), expected);
+}
+
+TEST(SimDecodeBmp, FailureGivesTheLoaderMessageAndNoFile) {
+    const ScratchDirectory dir("decode-bmp-bad");
+    WriteFile(dir.File("text.bmp"), "not a picture\n");
+    const struct {
+        std::string input;
+        std::string message;
+    } cases[] = {
+        {dir.File("text.bmp"), "Failed to decode DIB file " + dir.File("text.bmp") + "."},
+        {dir.File("missing.bmp"), "Failed to open DIB file " + dir.File("missing.bmp") + "."},
+    };
+    for (const auto& c : cases) {
+        const SimRun run = RunSim({"--decode-bmp", c.input, dir.File("out.ppm")});
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.err, "gelvora-sim: " + c.message + "\n");
+        EXPECT_FALSE(std::filesystem::exists(dir.File("out.ppm")));
+    }
+}
+
+} // namespace

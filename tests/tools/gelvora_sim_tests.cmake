@@ -1,0 +1,27 @@
+# gelvora-sim: in-process tests of the runner library, plus runs of the real
+# program that check its exit status.
+add_executable(gelvora_sim_tests
+  ${CMAKE_CURRENT_LIST_DIR}/SimDemoTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SimFilesTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SimOptionsTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SimOutputTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SimRunTest.cpp)
+target_link_libraries(gelvora_sim_tests PRIVATE gelvora_simrunner GTest::gtest_main)
+gelvora_target_defaults(gelvora_sim_tests)
+# The demonstrations find their meshes here, as the program finds them beside itself.
+target_compile_definitions(gelvora_sim_tests
+  PRIVATE GELVORA_SOURCE_DATA_DIR="${PROJECT_SOURCE_DIR}/data")
+gtest_discover_tests(gelvora_sim_tests)
+
+# name, expected exit status, arguments
+function(gelvora_sim_status_test name status)
+  add_test(NAME ${name}
+    COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:gelvora-sim> -DEXPECTED=${status}
+            "-DARGS=${ARGN}" -P ${CMAKE_CURRENT_LIST_DIR}/scripts/ExpectExitStatus.cmake)
+endfunction()
+gelvora_sim_status_test(gelvora_sim_runs 0 --lattice 3 3 3 --force 0 0 -0.1 0 --steps 5 --every 2)
+gelvora_sim_status_test(gelvora_sim_bad_option 2 --lattice 3 3 --steps 5)
+gelvora_sim_status_test(gelvora_sim_unstable 3 --lattice 1 1 1 --force 0 3e38 0 0 --steps 5)
+gelvora_sim_status_test(gelvora_sim_checks_shipped_meshes 0 --check
+  "${PROJECT_SOURCE_DIR}/data/gall bladder (full).dat"
+  "${PROJECT_SOURCE_DIR}/data/gall bladder (empty).dat")

@@ -1,0 +1,33 @@
+#include "sim/CommandLine.h"
+#include "sim/ExitStatus.h"
+
+#include <filesystem>
+#include <iostream>
+#include <new>
+#include <string>
+#include <system_error>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+// The folder of the running program; empty when the system does not say.
+std::string ExecutableDir() {
+    std::error_code error;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::string() : program.parent_path().string();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::ios::sync_with_stdio(false);
+    const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+    try {
+        const RunEnvironment environment{isatty(STDERR_FILENO) != 0, ExecutableDir()};
+        return RunCommandLine(args, std::cout, std::cerr, environment);
+    } catch (const std::bad_alloc&) {
+        std::cerr << "gelvora-sim: out of memory\n";
+        return kExitFailure;
+    }
+}

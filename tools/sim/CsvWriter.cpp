@@ -1,0 +1,53 @@
+#include "CsvWriter.h"
+
+#include "FloatFormat.h"
+#include "network/Mesh.h"
+
+namespace {
+constexpr char kHeader[] = "step,time,node,x,y,z,vx,vy,vz,fixed\n";
+}
+
+CCsvWriter::CCsvWriter(std::ostream& out, std::string name) : m_out(out), m_name(std::move(name)) {}
+
+bool CCsvWriter::Write(std::int64_t step, float time, const CMesh& mesh) {
+    if (!m_headerWritten) {
+        m_out << kHeader;
+        m_headerWritten = true;
+    }
+    std::string prefix = std::to_string(step) + ',';
+    AppendFloat(prefix, time);
+    prefix += ',';
+
+    std::string row;
+    for (std::int32_t index = 0; index < mesh.m_nodeCount; ++index) {
+        const CNode& node = mesh.Nodes()[index];
+        row = prefix;
+        row += std::to_string(index);
+        for (const CVector* vector : {&node.m_position, &node.m_velocity}) {
+            for (int axis = 0; axis < 3; ++axis) {
+                row += ',';
+                AppendFloat(row, (*vector)[axis]);
+            }
+        }
+        row += node.m_fixed ? ",1\n" : ",0\n";
+        m_out.write(row.data(), static_cast<std::streamsize>(row.size()));
+    }
+    return Check();
+}
+
+bool CCsvWriter::Finish() {
+    if (!m_headerWritten) {
+        m_out << kHeader;
+        m_headerWritten = true;
+    }
+    m_out.flush();
+    return Check();
+}
+
+bool CCsvWriter::Check() {
+    if (!m_out) {
+        m_error = "cannot write " + m_name;
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,58 @@
+#include "DemoSetup.h"
+
+#include "RunnerDemoHost.h"
+#include "app/scenes/DataFiles.h"
+#include "app/scenes/Demonstrations.h"
+
+#include <filesystem>
+#include <system_error>
+
+namespace {
+
+// Sets up a gall-bladder scene; the outcome's error says why it could not be.
+void SetUpGallBladder(CRunnerDemoHost& host, const char* fileName, const std::string& executableDir,
+                      DemoOutcome& outcome) {
+    const std::string path = FindDataFile(fileName, executableDir);
+    std::error_code unreadable;
+    if (!std::filesystem::is_regular_file(path, unreadable)) {
+        outcome.error = "gelvora-sim: " + std::string(fileName) +
+                        ": not found in the working directory, " + InstalledDataDir() +
+                        (executableDir.empty() ? std::string() : " or " + executableDir);
+        return;
+    }
+    const GallBladderOutcome result = SetUpGallBladderDemo(host, path);
+    if (!host.OpenError().empty()) {
+        outcome.error = host.OpenError();
+    } else if (result == GallBladderOutcome::TooFewNodes) {
+        outcome.error = path + ": the demonstration needs a mesh of at least " +
+                        std::to_string(kGallBladderMinNodes) + " nodes";
+    }
+}
+
+} // namespace
+
+DemoOutcome SetUpDemo(DemoScene scene, const SimulationParameters& parameters,
+                      const std::string& executableDir) {
+    CRunnerDemoHost host(parameters);
+    DemoOutcome outcome;
+    switch (scene) {
+    case DemoScene::Rotation:
+        RunRotationDemo(host);
+        break;
+    case DemoScene::Crash:
+        SetUpCrashDemo(host);
+        break;
+    case DemoScene::FullGallBladder:
+        SetUpGallBladder(host, kFullGallBladderFile, executableDir, outcome);
+        break;
+    case DemoScene::EmptyGallBladder:
+        SetUpGallBladder(host, kEmptyGallBladderFile, executableDir, outcome);
+        break;
+    }
+    outcome.parameters = host.Parameters();
+    outcome.time = host.SimulationTime();
+    if (outcome.error.empty()) {
+        outcome.mesh = host.TakeMesh();
+    }
+    return outcome;
+}

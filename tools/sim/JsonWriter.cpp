@@ -1,0 +1,59 @@
+#include "JsonWriter.h"
+
+#include "FloatFormat.h"
+#include "network/Mesh.h"
+
+#include <cmath>
+
+namespace {
+void AppendNumber(std::string& text, float value) {
+    if (std::isfinite(value)) {
+        AppendFloat(text, value);
+    } else {
+        text += "null";
+    }
+}
+} // namespace
+
+CJsonWriter::CJsonWriter(std::ostream& out, std::string name)
+    : m_out(out), m_name(std::move(name)) {}
+
+bool CJsonWriter::Write(std::int64_t step, float time, const CMesh& mesh) {
+    std::string text = m_anyState ? ",\n" : "{\"states\":[\n";
+    m_anyState = true;
+    text += "{\"step\":" + std::to_string(step) + ",\"time\":";
+    AppendNumber(text, time);
+    text += ",\"nodes\":[";
+    m_out << text;
+
+    static constexpr const char* kNames[] = {
+        "\"x\":", "\"y\":", "\"z\":", "\"vx\":", "\"vy\":", "\"vz\":"};
+    for (std::int32_t index = 0; index < mesh.m_nodeCount; ++index) {
+        const CNode& node = mesh.Nodes()[index];
+        text = index == 0 ? "\n{\"node\":" : ",\n{\"node\":";
+        text += std::to_string(index);
+        for (int axis = 0; axis < 6; ++axis) {
+            text += ',';
+            text += kNames[axis];
+            AppendNumber(text, axis < 3 ? node.m_position[axis] : node.m_velocity[axis - 3]);
+        }
+        text += node.m_fixed ? ",\"fixed\":true}" : ",\"fixed\":false}";
+        m_out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    }
+    m_out << "\n]}";
+    return Check();
+}
+
+bool CJsonWriter::Finish() {
+    m_out << (m_anyState ? "\n]}\n" : "{\"states\":[]}\n");
+    m_out.flush();
+    return Check();
+}
+
+bool CJsonWriter::Check() {
+    if (!m_out) {
+        m_error = "cannot write " + m_name;
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,98 @@
+#include "MeshSetup.h"
+
+#include "DemoSetup.h"
+#include "ReadError.h"
+#include "network/Mesh.h"
+
+#include <cmath>
+
+namespace {
+
+// The height at which the window's propagation stops falling nodes.
+constexpr float kWindowFloorHeight = -2.0f;
+
+std::unique_ptr<CMesh> ReadMesh(const std::string& path, const SimulationParameters& p,
+                                std::string& error) {
+    auto mesh = std::make_unique<CMesh>(path, p.springConstant, p.damping, p.preTension);
+    if (mesh->m_error != Ok) {
+        error = DescribeReadError(path, *mesh);
+        return nullptr;
+    }
+    return mesh;
+}
+
+std::unique_ptr<CMesh> BuildLattice(const SimulationParameters& p) {
+    auto mesh = std::make_unique<CMesh>(p.sizeX, p.sizeY, p.sizeZ, p.nodeMass);
+    mesh->BuildLattice(p.diagonalSprings, p.springConstant, p.damping, p.preTension);
+    return mesh;
+}
+
+} // namespace
+
+Scene BuildScene(const SimOptions& options, const std::string& executableDir) {
+    Scene scene;
+    scene.parameters = options.parameters;
+    scene.floorHeight = options.floorHeight;
+    if (options.demo) {
+        DemoOutcome demo = SetUpDemo(*options.demo, options.parameters, executableDir);
+        scene.mesh = std::move(demo.mesh);
+        scene.parameters = demo.parameters;
+        scene.time = demo.time;
+        scene.error = std::move(demo.error);
+        if (!scene.floorHeight) {
+            scene.floorHeight = kWindowFloorHeight;
+        }
+    } else if (!options.meshPath.empty()) {
+        scene.mesh = ReadMesh(options.meshPath, options.parameters, scene.error);
+    } else {
+        scene.mesh = BuildLattice(options.parameters);
+    }
+    if (scene.mesh && !scene.mesh->m_isLattice && options.massGiven) {
+        const SimulationParameters& p = scene.parameters;
+        scene.mesh->SetParameters(p.nodeMass, p.springConstant, p.damping, p.preTension);
+    }
+    return scene;
+}
+
+std::string CheckNodeIndices(const SimOptions& options, std::int32_t nodeCount) {
+    const auto outOfRange = [&](const char* option, std::int64_t node) {
+        return std::string(option) + ": node " + std::to_string(node) +
+               " does not exist (the mesh has nodes 0 to " + std::to_string(nodeCount - 1) + ")";
+    };
+    for (const NodeForce& force : options.forces) {
+        if (force.node < 0 || force.node >= nodeCount) {
+            return outOfRange("--force", force.node);
+        }
+    }
+    for (const std::int64_t node : options.fixedNodes) {
+        if (node < 0 || node >= nodeCount) {
+            return outOfRange("--fix", node);
+        }
+    }
+    return {};
+}
+
+void ApplyLoads(const SimOptions& options, CMesh& mesh) {
+    if (options.rotationDegrees) {
+        const auto& [ax, ay, az] = *options.rotationDegrees;
+        mesh.Rotate(ax, ay, az);
+    }
+    for (const NodeForce& force : options.forces) {
+        mesh.Nodes()[force.node].m_externalForce.Set(force.x, force.y, force.z);
+    }
+    for (const std::int64_t node : options.fixedNodes) {
+        mesh.Nodes()[node].m_fixed = true;
+    }
+}
+
+std::optional<std::int32_t> FirstNonFiniteNode(const CMesh& mesh) {
+    for (std::int32_t index = 0; index < mesh.m_nodeCount; ++index) {
+        const CNode& node = mesh.Nodes()[index];
+        for (int axis = 0; axis < 3; ++axis) {
+            if (!std::isfinite(node.m_position[axis]) || !std::isfinite(node.m_velocity[axis])) {
+                return index;
+            }
+        }
+    }
+    return std::nullopt;
+}

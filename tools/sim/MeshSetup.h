@@ -1,0 +1,32 @@
+#pragma once
+
+#include "Options.h"
+#include "network/SimulationParameters.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+class CMesh;
+
+// What is stepped: the mesh with the values it is stepped with.
+struct Scene {
+    std::unique_ptr<CMesh> mesh;      // null when it could not be set up
+    SimulationParameters parameters;  // as in force after the set-up
+    float time = 0.0f;                // simulated time at step 0, s
+    std::optional<float> floorHeight; // StepWithFloor at this height when set
+    std::string error;                // why there is no mesh
+};
+
+// A lattice as the window builds it (the lattice constructor, then
+// BuildLattice), a mesh file read with the spring constants, or the scene of a
+// demonstration. A given --mass also applies to the nodes of a mesh file.
+// Demonstrations step with the window's floor at -2 unless --floor is given.
+Scene BuildScene(const SimOptions& options, const std::string& executableDir);
+// Empty when every node index of --force and --fix exists, else the message.
+std::string CheckNodeIndices(const SimOptions& options, std::int32_t nodeCount);
+// Rotation, external forces and fixed nodes; the indices must have been checked.
+void ApplyLoads(const SimOptions& options, CMesh& mesh);
+// The first node whose position or velocity is not finite.
+std::optional<std::int32_t> FirstNonFiniteNode(const CMesh& mesh);

@@ -1,0 +1,317 @@
+#include "Options.h"
+
+#include "NumberParsing.h"
+#include "OutputPattern.h"
+
+#include <algorithm>
+#include <limits>
+#include <string_view>
+#include <utility>
+
+namespace {
+
+using Values = std::span<const std::string>;
+
+std::string Quoted(std::string_view token) {
+    return "'" + std::string(token) + "'";
+}
+
+// Each reader returns an empty string on success, else what is wrong with the token.
+std::string ReadFloat(const std::string& token, float& out) {
+    const std::optional<float> value = ParseFloat(token);
+    if (!value) {
+        return Quoted(token) + " is not a finite number";
+    }
+    out = *value;
+    return {};
+}
+
+std::string ReadPositiveFloat(const std::string& token, float& out) {
+    float value = 0.0f;
+    if (std::string error = ReadFloat(token, value); !error.empty()) {
+        return error;
+    }
+    if (!(value > 0.0f)) {
+        return Quoted(token) + " must be greater than 0";
+    }
+    out = value;
+    return {};
+}
+
+std::string ReadInteger(const std::string& token, std::int64_t minimum, std::int64_t& out) {
+    const std::optional<std::int64_t> value = ParseInteger(token);
+    if (!value) {
+        return Quoted(token) + " is not a whole number";
+    }
+    if (*value < minimum) {
+        return Quoted(token) + " must be at least " + std::to_string(minimum);
+    }
+    out = *value;
+    return {};
+}
+
+// A node index; its upper bound is checked once the mesh exists.
+std::string ReadNodeIndex(const std::string& token, std::int64_t& out) {
+    const std::optional<std::int64_t> value = ParseInteger(token);
+    if (!value) {
+        return Quoted(token) + " is not a node index";
+    }
+    out = *value;
+    return {};
+}
+
+std::string ApplyLattice(SimOptions& options, Values values) {
+    std::int64_t sizes[3] = {};
+    for (int axis = 0; axis < 3; ++axis) {
+        if (std::string error = ReadInteger(values[axis], 1, sizes[axis]); !error.empty()) {
+            return error;
+        }
+    }
+    // The node count is a 32-bit int in the mesh.
+    constexpr std::int64_t kMaxNodes = std::numeric_limits<std::int32_t>::max();
+    if (sizes[0] > kMaxNodes / sizes[1] || sizes[0] * sizes[1] > kMaxNodes / sizes[2]) {
+        return "lattice " + values[0] + "x" + values[1] + "x" + values[2] + " has too many nodes";
+    }
+    options.latticeGiven = true;
+    options.parameters.sizeX = static_cast<std::int32_t>(sizes[0]);
+    options.parameters.sizeY = static_cast<std::int32_t>(sizes[1]);
+    options.parameters.sizeZ = static_cast<std::int32_t>(sizes[2]);
+    return {};
+}
+
+std::string ApplyNoDiagonals(SimOptions& options, Values) {
+    options.latticeGiven = true;
+    options.parameters.diagonalSprings = false;
+    return {};
+}
+
+std::string ApplyMass(SimOptions& options, Values values) {
+    options.massGiven = true;
+    return ReadPositiveFloat(values[0], options.parameters.nodeMass);
+}
+std::string ApplySpringConstant(SimOptions& options, Values values) {
+    return ReadFloat(values[0], options.parameters.springConstant);
+}
+std::string ApplyDamping(SimOptions& options, Values values) {
+    return ReadFloat(values[0], options.parameters.damping);
+}
+std::string ApplyPreTension(SimOptions& options, Values values) {
+    return ReadFloat(values[0], options.parameters.preTension);
+}
+std::string ApplyTimeIncrement(SimOptions& options, Values values) {
+    return ReadPositiveFloat(values[0], options.parameters.timeIncrement);
+}
+std::string ApplyMinNodeForce(SimOptions& options, Values values) {
+    return ReadFloat(values[0], options.parameters.minNodeForce);
+}
+
+std::string ApplyRotate(SimOptions& options, Values values) {
+    std::array<float, 3> angles{};
+    for (int axis = 0; axis < 3; ++axis) {
+        if (std::string error = ReadFloat(values[axis], angles[axis]); !error.empty()) {
+            return error;
+        }
+    }
+    options.rotationDegrees = angles;
+    return {};
+}
+
+std::string ApplyForce(SimOptions& options, Values values) {
+    NodeForce force;
+    if (std::string error = ReadNodeIndex(values[0], force.node); !error.empty()) {
+        return error;
+    }
+    for (auto [index, component] : {std::pair{1, &force.x}, {2, &force.y}, {3, &force.z}}) {
+        if (std::string error = ReadFloat(values[index], *component); !error.empty()) {
+            return error;
+        }
+    }
+    options.forces.push_back(force);
+    return {};
+}
+
+std::string ApplyFix(SimOptions& options, Values values) {
+    std::int64_t node = 0;
+    if (std::string error = ReadNodeIndex(values[0], node); !error.empty()) {
+        return error;
+    }
+    options.fixedNodes.push_back(node);
+    return {};
+}
+
+std::string ApplyFloor(SimOptions& options, Values values) {
+    float height = 0.0f;
+    if (std::string error = ReadFloat(values[0], height); !error.empty()) {
+        return error;
+    }
+    options.floorHeight = height;
+    return {};
+}
+
+std::string ApplySteps(SimOptions& options, Values values) {
+    return ReadInteger(values[0], 0, options.steps);
+}
+std::string ApplyEvery(SimOptions& options, Values values) {
+    return ReadInteger(values[0], 1, options.every);
+}
+
+std::string ApplyFormat(SimOptions& options, Values values) {
+    const std::string& name = values[0];
+    if (name == "csv") {
+        options.format = OutputFormat::Csv;
+    } else if (name == "json") {
+        options.format = OutputFormat::Json;
+    } else if (name == "vtk") {
+        options.format = OutputFormat::Vtk;
+    } else {
+        return Quoted(name) + " is not one of csv, json, vtk";
+    }
+    return {};
+}
+
+std::string ApplyMesh(SimOptions& options, Values values) {
+    if (values[0].empty()) {
+        return "the file name is empty";
+    }
+    options.meshPath = values[0];
+    return {};
+}
+
+std::string ApplyDemo(SimOptions& options, Values values) {
+    static constexpr std::pair<std::string_view, DemoScene> kScenes[] = {
+        {"rotation", DemoScene::Rotation},
+        {"crash", DemoScene::Crash},
+        {"full-gall-bladder", DemoScene::FullGallBladder},
+        {"empty-gall-bladder", DemoScene::EmptyGallBladder},
+    };
+    for (const auto& [name, scene] : kScenes) {
+        if (values[0] == name) {
+            options.demo = scene;
+            return {};
+        }
+    }
+    return Quoted(values[0]) +
+           " is not one of rotation, crash, full-gall-bladder, empty-gall-bladder";
+}
+
+std::string ApplyOut(SimOptions& options, Values values) {
+    if (values[0].empty()) {
+        return "the file name is empty";
+    }
+    options.outPath = values[0];
+    return {};
+}
+
+struct OptionRule {
+    std::string_view name;
+    int valueCount;
+    std::string (*apply)(SimOptions&, Values);
+};
+
+constexpr OptionRule kOptions[] = {
+    {"--mesh", 1, ApplyMesh},
+    {"--demo", 1, ApplyDemo},
+    {"--lattice", 3, ApplyLattice},
+    {"--no-diagonals", 0, ApplyNoDiagonals},
+    {"--mass", 1, ApplyMass},
+    {"--spring-constant", 1, ApplySpringConstant},
+    {"--damping", 1, ApplyDamping},
+    {"--pre-tension", 1, ApplyPreTension},
+    {"--time-increment", 1, ApplyTimeIncrement},
+    {"--min-node-force", 1, ApplyMinNodeForce},
+    {"--rotate", 3, ApplyRotate},
+    {"--force", 4, ApplyForce},
+    {"--fix", 1, ApplyFix},
+    {"--floor", 1, ApplyFloor},
+    {"--steps", 1, ApplySteps},
+    {"--every", 1, ApplyEvery},
+    {"--format", 1, ApplyFormat},
+    {"--out", 1, ApplyOut},
+};
+
+// Conflicts between options that each parsed on their own.
+std::string CheckCombination(const SimOptions& options) {
+    if (options.demo && (options.latticeGiven || !options.meshPath.empty())) {
+        return "--demo sets up its own mesh: --lattice, --no-diagonals and --mesh do not apply";
+    }
+    if (!options.meshPath.empty() && options.latticeGiven) {
+        return "--mesh reads the mesh from a file: --lattice and --no-diagonals do not apply";
+    }
+    if (options.format == OutputFormat::Vtk && options.every > 0) {
+        if (options.outPath.empty()) {
+            return "--format vtk with --every writes one file per state: give --out with %d";
+        }
+        if (std::string error = CheckOutputPattern(options.outPath); !error.empty()) {
+            return "--out: " + error;
+        }
+    }
+    return {};
+}
+
+// --check FILE... and --decode-bmp FILE OUT stand alone on the command line.
+bool IsStandaloneCommand(std::string_view name) {
+    return name == "--check" || name == "--decode-bmp";
+}
+
+ParsedCommandLine ParseStandaloneCommand(std::span<const std::string> args) {
+    ParsedCommandLine result;
+    result.files.assign(args.begin() + 1, args.end());
+    if (args[0] == "--check") {
+        result.command = Command::CheckMeshes;
+        if (result.files.empty()) {
+            result.error = "--check needs at least one mesh file";
+        }
+    } else {
+        result.command = Command::DecodeBmp;
+        if (result.files.size() < 2) {
+            result.error = "--decode-bmp needs 2 values (the BMP file and the PPM file)";
+        } else if (result.files.size() > 2) {
+            result.error = "--decode-bmp takes no further arguments: " + Quoted(result.files[2]);
+        }
+    }
+    return result;
+}
+
+} // namespace
+
+ParsedCommandLine ParseCommandLine(std::span<const std::string> args) {
+    if (!args.empty() && IsStandaloneCommand(args[0])) {
+        return ParseStandaloneCommand(args);
+    }
+    ParsedCommandLine result;
+    for (std::size_t at = 0; at < args.size();) {
+        const std::string& name = args[at];
+        if (name == "--help") {
+            result.help = true;
+            return result;
+        }
+        if (IsStandaloneCommand(name)) {
+            result.error = name + " cannot be combined with other options";
+            return result;
+        }
+        const auto known =
+            std::find_if(std::begin(kOptions), std::end(kOptions),
+                         [&](const OptionRule& option) { return option.name == name; });
+        if (known == std::end(kOptions)) {
+            result.error = "unknown option " + Quoted(name) + " (see --help)";
+            return result;
+        }
+        const std::size_t count = static_cast<std::size_t>(known->valueCount);
+        const Values values = args.subspan(at + 1, std::min(count, args.size() - at - 1));
+        // "--mass --steps 3" lacks a value rather than having a bad one.
+        const bool optionInPlaceOfValue = std::any_of(
+            values.begin(), values.end(), [](const std::string& v) { return v.starts_with("--"); });
+        if (values.size() < count || optionInPlaceOfValue) {
+            result.error =
+                name + " needs " + std::to_string(count) + (count == 1 ? " value" : " values");
+            return result;
+        }
+        if (std::string error = known->apply(result.options, values); !error.empty()) {
+            result.error = name + ": " + error;
+            return result;
+        }
+        at += 1 + count;
+    }
+    result.error = CheckCombination(result.options);
+    return result;
+}

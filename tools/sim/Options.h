@@ -1,0 +1,59 @@
+#pragma once
+
+#include "network/SimulationParameters.h"
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+enum class OutputFormat { Csv, Json, Vtk };
+
+// What one invocation does.
+enum class Command {
+    Simulate,    // build or read a mesh, step it, write its states
+    CheckMeshes, // read each mesh file and report the result
+    DecodeBmp,   // decode a BMP picture into a PPM file
+};
+
+// The canned scenes of the window's Demos menu.
+enum class DemoScene { Rotation, Crash, FullGallBladder, EmptyGallBladder };
+
+// An external force on one node, in model units.
+struct NodeForce {
+    std::int64_t node = 0;
+    float x = 0.0f;
+    float y = 0.0f;
+    float z = 0.0f;
+};
+
+// Everything a headless run is told on its command line. Node indices are
+// checked against the mesh once it exists.
+struct SimOptions {
+    SimulationParameters parameters; // lattice sizes, diagonals, mass, spring and step values
+    bool latticeGiven = false;       // --lattice or --no-diagonals
+    bool massGiven = false;          // --mass; a mesh file keeps its own masses otherwise
+    std::string meshPath;            // read the mesh from this file instead of building a lattice
+    std::optional<DemoScene> demo;   // set the scene up as the demonstration does
+    std::optional<std::array<float, 3>> rotationDegrees; // about x, then z, then y
+    std::vector<NodeForce> forces; // a later force on the same node replaces an earlier one
+    std::vector<std::int64_t> fixedNodes;
+    std::optional<float> floorHeight; // step with the floor clamp when set (demonstrations: -2)
+    std::int64_t steps = 0;
+    std::int64_t every = 0; // 0: only the final state
+    OutputFormat format = OutputFormat::Csv;
+    std::string outPath; // empty: standard output; with VTK and every > 0 a pattern with %d
+};
+
+struct ParsedCommandLine {
+    Command command = Command::Simulate;
+    SimOptions options;
+    std::vector<std::string> files; // CheckMeshes: the mesh files; DecodeBmp: picture, PPM file
+    bool help = false;
+    std::string error; // one line naming the problem; empty when the line was accepted
+};
+
+// Parses the arguments after the program name.
+ParsedCommandLine ParseCommandLine(std::span<const std::string> args);

@@ -1,0 +1,8 @@
+#include "ReadError.h"
+
+#include "network/Mesh.h"
+
+std::string DescribeReadError(const std::string& fileName, const CMesh& mesh) {
+    return fileName + ":" + std::to_string(mesh.m_errorLine) + ": error " +
+           std::to_string(mesh.m_error) + ": " + mesh.ErrorMessage();
+}

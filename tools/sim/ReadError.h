@@ -1,0 +1,8 @@
+#pragma once
+
+#include <string>
+
+class CMesh;
+
+// "FILE:LINE: error CODE: MESSAGE" for a mesh whose reading failed.
+std::string DescribeReadError(const std::string& fileName, const CMesh& mesh);

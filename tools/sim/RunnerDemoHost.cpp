@@ -1,0 +1,32 @@
+#include "RunnerDemoHost.h"
+
+#include "ReadError.h"
+
+CRunnerDemoHost::CRunnerDemoHost(const SimulationParameters& parameters)
+    : m_parameters(parameters) {
+    InitLattice();
+}
+
+void CRunnerDemoHost::InitLattice() {
+    const std::lock_guard lock(m_meshMutex);
+    const SimulationParameters& p = m_parameters;
+    m_mesh.reset();
+    m_mesh = std::make_unique<CMesh>(p.sizeX, p.sizeY, p.sizeZ, p.nodeMass);
+    m_mesh->BuildLattice(p.diagonalSprings, p.springConstant, p.damping, p.preTension);
+    m_simulationTime = 0.0f;
+}
+
+bool CRunnerDemoHost::OpenDocument(const std::string& path) {
+    const std::lock_guard lock(m_meshMutex);
+    const SimulationParameters& p = m_parameters;
+    auto mesh = std::make_unique<CMesh>(path, p.springConstant, p.damping, p.preTension);
+    if (mesh->m_error != Ok) {
+        m_openError = DescribeReadError(path, *mesh);
+    }
+    if (mesh->m_error == IllegalFilename) {
+        return false;
+    }
+    m_mesh = std::move(mesh);
+    m_simulationTime = 0.0f;
+    return true;
+}

@@ -1,0 +1,22 @@
+#include "StateWriter.h"
+
+#include "CsvWriter.h"
+#include "JsonWriter.h"
+#include "VtkWriter.h"
+
+std::unique_ptr<CStateWriter> MakeStreamWriter(OutputFormat format, std::ostream& out,
+                                               std::string name) {
+    switch (format) {
+    case OutputFormat::Json:
+        return std::make_unique<CJsonWriter>(out, std::move(name));
+    case OutputFormat::Vtk:
+        return std::make_unique<CVtkStreamWriter>(out, std::move(name));
+    case OutputFormat::Csv:
+        break;
+    }
+    return std::make_unique<CCsvWriter>(out, std::move(name));
+}
+
+std::unique_ptr<CStateWriter> MakeVtkSeriesWriter(std::string pattern) {
+    return std::make_unique<CVtkSeriesWriter>(std::move(pattern));
+}

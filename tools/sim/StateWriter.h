@@ -1,0 +1,32 @@
+#pragma once
+
+#include "Options.h"
+
+#include <cstdint>
+#include <iosfwd>
+#include <memory>
+#include <string>
+
+class CMesh;
+
+// Streams the states of a run as they are computed; nothing is kept between
+// states, so memory does not grow with the number of steps written.
+class CStateWriter {
+public:
+    virtual ~CStateWriter() = default;
+    // Writes one state (time in seconds); false when the output failed, Error() says why.
+    virtual bool Write(std::int64_t step, float time, const CMesh& mesh) = 0;
+    // Completes and flushes the output; false when the output failed.
+    virtual bool Finish() = 0;
+    const std::string& Error() const { return m_error; }
+
+protected:
+    std::string m_error;
+};
+
+// A writer of all states into one stream (CSV, JSON, or a single VTK file).
+// `name` describes the stream in messages.
+std::unique_ptr<CStateWriter> MakeStreamWriter(OutputFormat format, std::ostream& out,
+                                               std::string name);
+// One legacy VTK file per state, named by ExpandOutputPattern(pattern, step).
+std::unique_ptr<CStateWriter> MakeVtkSeriesWriter(std::string pattern);

@@ -1,0 +1,54 @@
+#include "CommandLine.h"
+
+#include <ostream>
+
+void PrintUsage(std::ostream& out) {
+    out << R"(Usage: gelvora-sim [OPTION]...
+       gelvora-sim --check FILE...
+       gelvora-sim --decode-bmp FILE OUT.ppm
+Builds a spring-network lattice (or reads a mesh file, or sets up a
+demonstration), steps it and writes the node states.
+
+Mesh:
+  --lattice NX NY NZ      lattice size in nodes (default 4 4 4)
+  --no-diagonals          no space-diagonal springs
+  --mesh FILE             read the mesh from a mesh-definition file instead
+  --mass M                node mass (default 0.2; a mesh file keeps its own
+                          masses unless --mass is given)
+  --spring-constant K     spring constant (default 1.5)
+  --damping C             damping coefficient (default 0.4)
+  --pre-tension P         rest length = distance * (1 - P) (default 0)
+  --rotate AX AY AZ       turn the mesh once, in degrees (about x, then z, then y)
+  --demo NAME             set up a demonstration instead: rotation, crash,
+                          full-gall-bladder or empty-gall-bladder; it writes its
+                          own lattice and spring values, and steps with the
+                          floor at -2 unless --floor is given
+
+Loads:
+  --force I FX FY FZ      external force on node I (repeatable; the last one
+                          given for a node counts)
+  --fix I                 hold node I fixed (repeatable)
+
+Stepping:
+  --time-increment DT     time step in seconds (default 0.1)
+  --min-node-force F      retry threshold of a step (default 0.05)
+  --floor H               keep nodes above the height H
+  --steps N               number of steps (default 0)
+
+Output:
+  --every K               also write step 0 and every K-th step
+  --format csv|json|vtk   output format (default csv)
+  --out FILE              output file (default standard output); with
+                          --format vtk and --every a pattern whose %d is the step
+
+Other commands:
+  --check FILE...         read each mesh file and report its node and spring
+                          counts or the line and reason it was rejected
+  --decode-bmp FILE OUT   decode a BMP picture into a binary PPM file
+  --help                  show this text
+
+Exit status: 0 success; 1 a file could not be read or written; 2 bad command
+line (nothing written); 3 a step gave a non-finite position or velocity (the
+states computed up to it are written).
+)";
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "StateWriter.h"
+
+#include <cstdint>
+#include <ostream>
+
+class CMesh;
+
+// One state as a legacy ASCII VTK POLYDATA file: node positions as POINTS,
+// each spring once as a two-point LINES cell (omitted when there are none),
+// velocities and fixed flags as point data.
+void WriteVtkState(std::ostream& out, std::int64_t step, float time, const CMesh& mesh);
+
+// The single state of a run without --every, into one stream.
+class CVtkStreamWriter final : public CStateWriter {
+public:
+    CVtkStreamWriter(std::ostream& out, std::string name);
+    bool Write(std::int64_t step, float time, const CMesh& mesh) override;
+    bool Finish() override;
+
+private:
+    std::ostream& m_out;
+    std::string m_name;
+};
+
+// One file per state, named from a %d pattern.
+class CVtkSeriesWriter final : public CStateWriter {
+public:
+    explicit CVtkSeriesWriter(std::string pattern);
+    bool Write(std::int64_t step, float time, const CMesh& mesh) override;
+    bool Finish() override { return true; }
+
+private:
+    std::string m_pattern;
+};
