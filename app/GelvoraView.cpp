@@ -136,7 +136,7 @@ void CGelvoraView::PostRepaint(std::uint64_t ticket) {
     QMetaObject::invokeMethod(
         this,
         [this, ticket] {
-            repaint();
+            RepaintNow(); // the paint handler runs before the worker goes on
             RepaintHandled(ticket);
         },
         Qt::QueuedConnection);
