@@ -56,6 +56,12 @@ bool CGelvoraApp::InitInstance(const QStringList& arguments) {
         InstallModalRunner(ReportDialogOnStderr);
     }
     CreateFrame();
+    if (!m_view->IsSceneReady()) {
+        // The view has reported why it has no OpenGL context. Showing a window
+        // whose OpenGL widget has none brings Qt's compositor down, so the
+        // program ends after the message instead.
+        return false;
+    }
     if (m_commandLine.fileName.isEmpty()) {
         m_document->NewDocument();
         m_frame->UpdateFrameTitle(m_document->GetTitle());

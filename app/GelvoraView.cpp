@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QMessageBox>
 #include <QMetaObject>
 #include <QThread>
 #include <cmath>
@@ -124,6 +125,8 @@ void CGelvoraView::SetPropagationSpeed(PropagationSpeed speed) {
     m_speed = speed;
     SetSpeed(SpeedFactor(speed));
 }
+
+int CGelvoraView::RunMessageBox(QMessageBox& box) { return RunModal(box); }
 
 void CGelvoraView::OnUnstable() {
     QMetaObject::invokeMethod(

@@ -74,6 +74,7 @@ protected:
     void PostRepaint(std::uint64_t ticket) override;
     // Tells the user, on the window thread, that the simulation has become unstable.
     void OnUnstable() override;
+    int RunMessageBox(QMessageBox& box) override; // through RunModal
 
     // Builds the lattice of m_parameters; throws std::bad_alloc when memory runs out.
     virtual std::unique_ptr<CMesh> NewLattice() const;

@@ -108,9 +108,11 @@ bool CSceneView::SetupPixelFormat() {
                              ? QStringLiteral("ChoosePixelFormat failed")
                              : QStringLiteral("SetPixelFormat failed");
     QMessageBox box(QMessageBox::NoIcon, ApplicationTitle(), text, QMessageBox::Ok, this);
-    box.exec();
+    RunMessageBox(box);
     return false;
 }
+
+int CSceneView::RunMessageBox(QMessageBox& box) { return box.exec(); }
 
 void CSceneView::CreateRGBPalette() {
     const QSurfaceFormat actual = context() != nullptr ? context()->format() : format();

@@ -6,6 +6,8 @@
 #include "render/Palette.h"
 
 #include <QOpenGLWidget>
+
+class QMessageBox;
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -106,6 +108,9 @@ protected:
     void CreateRGBPalette();
     // The state of the context; overridden by tests to simulate a failure.
     virtual SetupFailure ProbeContext() const;
+    // Shows a prepared message box modally and returns its result; the
+    // application routes it through its own modal runner.
+    virtual int RunMessageBox(QMessageBox& box);
     // Process clock of the frame throttle, ms; overridden by tests.
     virtual std::int64_t ProcessClock() const;
     // Runs the paint handler at once (also when Qt defers the repaint) without

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # gelvora --screenshot: a PNG and status 0 for the default lattice and for a
-# mesh file; status 1 and the file message for a missing mesh file.
+# mesh file; status 1 and the file message for a missing mesh file or when
+# no OpenGL context can be made.
 set -u
 gui=$1
 data=$2
@@ -22,6 +23,13 @@ status=$?
 [[ $status -eq 1 ]] || fail "missing file: status $status"
 grep -q "not there.dat wurde nicht gefunden." "$work/stderr" || fail "missing file: no message"
 [[ ! -e $work/missing.png ]] || fail "missing file: a PNG was written"
+
+# No OpenGL at all: the view's message, then the program ends without a window.
+QT_XCB_GL_INTEGRATION=none "$gui" --screenshot "$work/nogl.png" >/dev/null 2>"$work/stderr"
+status=$?
+[[ $status -eq 1 ]] || fail "no OpenGL: status $status"
+grep -q "ChoosePixelFormat failed" "$work/stderr" || fail "no OpenGL: no message"
+[[ ! -e $work/nogl.png ]] || fail "no OpenGL: a PNG was written"
 
 "$gui" --no-such-option 2>/dev/null && fail "unknown option accepted"
 echo "screenshot: ok"
