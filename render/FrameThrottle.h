@@ -8,6 +8,8 @@ std::int64_t ProcessClockMs();
 
 // Minimum time between two drawn frames, s.
 inline constexpr double kFrameInterval = 0.1;
+// The same in whole milliseconds.
+inline constexpr std::int64_t kFrameIntervalMs = 100;
 
 // True when a frame may be drawn at `nowMs`: (now - last) * 0.001 > 0.1,
 // strictly, so a frame 100 ms after the last one is still too soon.

@@ -7,6 +7,8 @@
 #include "render/SceneView.h"
 
 #include <GL/gl.h>
+#include <QTimer>
+#include <algorithm>
 
 namespace {
 
@@ -63,7 +65,13 @@ void CSceneView::OnDraw() {
     const CFlagGuard guard(m_paintGuard);
     const std::int64_t now = ProcessClock();
     if (!FrameDue(now, m_lastFrameTime)) {
-        return; // the last frame stays up; a pending rebuild waits for the next frame
+        // The last frame stays up. A changed mesh must not stay undrawn until
+        // something else happens to repaint: one later paint is queued for when
+        // the frame is due. A camera-only change just waits for the next paint.
+        if (m_dirty) {
+            QueueDueFrame(now);
+        }
+        return;
     }
     float simulationTime = 0.0f;
     {
@@ -81,6 +89,19 @@ void CSceneView::OnDraw() {
     m_lastFrameTime = now;
     DrawOverlay(simulationTime);
     ++m_drawnFrames;
+}
+
+void CSceneView::QueueDueFrame(std::int64_t now) {
+    if (m_dueFrameQueued) {
+        return;
+    }
+    m_dueFrameQueued = true;
+    const auto wait = static_cast<int>(std::clamp<std::int64_t>(
+        m_lastFrameTime + kFrameIntervalMs + 1 - now, 1, kFrameIntervalMs + 1));
+    QTimer::singleShot(wait, this, [this] {
+        m_dueFrameQueued = false;
+        update();
+    });
 }
 
 void CSceneView::RenderScene(float angleY, float angleX, float angleZ, float shiftX, float shiftY,

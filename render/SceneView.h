@@ -136,6 +136,10 @@ private:
     std::int64_t m_lastFrameTime = 0; // process clock at the start of the last drawn frame, ms
     float m_floorHeight = 0.0f;       // height of the floor list, to rebuild it in a new context
     int m_drawnFrames = 0;
+    // Queues one paint for when the next frame is due (a changed mesh that the
+    // throttle turned away).
+    void QueueDueFrame(std::int64_t now);
+    bool m_dueFrameQueued = false;
     int m_paintCalls = 0;       // paintGL calls, to tell whether a repaint ran at once
     bool m_paintGuard = false;  // OnDraw is running
     bool m_renderGuard = false; // RenderScene is running

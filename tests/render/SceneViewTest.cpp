@@ -206,6 +206,31 @@ private slots:
         QVERIFY(!v.m_dirty);
     }
 
+    void changedMeshTurnedAwayIsDrawnWhenTheFrameIsDue() {
+        TestView& v = *m_view;
+        v.Frame();
+        const int frames = v.DrawnFrameCount();
+
+        // Only the camera changed: the turned-away paint is not repeated.
+        v.m_angleY = 10.0f;
+        v.now += 50;
+        v.PaintNow();
+        v.now += 100;
+        QTest::qWait(300);
+        QCOMPARE(v.DrawnFrameCount(), frames);
+
+        // The mesh changed: one later paint draws it without another request.
+        v.Frame();
+        const int before = v.DrawnFrameCount();
+        v.m_dirty = true;
+        v.now += 50;
+        v.PaintNow();
+        QCOMPARE(v.DrawnFrameCount(), before);
+        v.now += 100;
+        QTRY_COMPARE(v.DrawnFrameCount(), before + 1);
+        QVERIFY(!v.m_dirty);
+    }
+
     void floorListIsBuiltOnceAndMovesOnlyAfterDeletion() {
         TestView& v = *m_view;
         QCOMPARE(frameprobe::Count(v.Frame(), kFloorGrey, 2, kSceneArea), 0);
@@ -382,11 +407,14 @@ private slots:
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QTRY_VERIFY(view->DrawnFrameCount() >= 1);
-        QTest::qWait(50);
-        const QImage screen = window.screen()->grabWindow(window.winId()).toImage();
+        // The compositor puts the frame on screen a little later; a loaded machine may take a while.
         const QPoint corner = view->mapTo(&window, QPoint(view->width() - 5, view->height() - 5));
-        QCOMPARE(QColor(screen.pixel(corner)), kWhite);
-        QVERIFY(frameprobe::Count(screen, kMarkerGrey) > 3);
+        const auto onScreen = [&] {
+            const QImage screen = window.screen()->grabWindow(window.winId()).toImage();
+            return QColor(screen.pixel(corner)) == kWhite &&
+                   frameprobe::Count(screen, kMarkerGrey) > 3;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(onScreen(), 3000);
     }
 
     void contextRecreatedOnReparentingKeepsTheScene() {
