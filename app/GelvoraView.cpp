@@ -13,6 +13,14 @@
 
 CGelvoraView::CGelvoraView(QWidget* parent) : CSceneView(parent) {
     SetSpeed(SpeedFactor(m_speed));
+    // Queued signals rather than queued functors: a functor is built on the
+    // worker thread and read on the window thread, a handover only Qt's
+    // (uninstrumented) event queue orders.
+    connect(this, &CGelvoraView::RepaintPosted, this, &CGelvoraView::ServeRepaint,
+            Qt::QueuedConnection);
+    connect(
+        this, &CGelvoraView::UnstablePosted, this,
+        [this] { ShowMessage(this, res::QtString(res::IDS_UNSTABLE)); }, Qt::QueuedConnection);
 }
 
 CGelvoraView::~CGelvoraView() {
@@ -126,23 +134,24 @@ void CGelvoraView::SetPropagationSpeed(PropagationSpeed speed) {
     SetSpeed(SpeedFactor(speed));
 }
 
-int CGelvoraView::RunMessageBox(QMessageBox& box) { return RunModal(box); }
+int CGelvoraView::RunMessageBox(QMessageBox& box) {
+    return RunModal(box);
+}
 
 void CGelvoraView::OnUnstable() {
-    QMetaObject::invokeMethod(
-        this, [this] { ShowMessage(this, res::QtString(res::IDS_UNSTABLE)); },
-        Qt::QueuedConnection);
+    emit UnstablePosted();
 }
 
 void CGelvoraView::PostRepaint(std::uint64_t ticket) {
-    // Queued to the window thread; dropped if the view is destroyed first.
-    QMetaObject::invokeMethod(
-        this,
-        [this, ticket] {
-            RepaintNow(); // the paint handler runs before the worker goes on
-            RepaintHandled(ticket);
-        },
-        Qt::QueuedConnection);
+    // Dropped with the view if it is destroyed first; StopWorker never waits for it.
+    m_repaintTicket.store(ticket);
+    emit RepaintPosted();
+}
+
+void CGelvoraView::ServeRepaint() {
+    const std::uint64_t ticket = m_repaintTicket.load();
+    RepaintNow(); // the paint handler runs before the worker goes on
+    RepaintHandled(ticket);
 }
 
 QImage CGelvoraView::GrabFrame() {

@@ -7,6 +7,7 @@
 #include "render/SceneView.h"
 
 #include <QImage>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 
@@ -69,6 +70,12 @@ public slots:
     void OnDemoFullGallBladder();
     void OnDemoEmptyGallBladder();
 
+signals:
+    // Emitted on the worker thread; queued to the window thread. They carry no
+    // data: what they need is handed over under locks the view owns.
+    void RepaintPosted();
+    void UnstablePosted();
+
 protected:
     PassResult PropagationPass() override;
     void PostRepaint(std::uint64_t ticket) override;
@@ -80,7 +87,11 @@ protected:
     virtual std::unique_ptr<CMesh> NewLattice() const;
 
 private:
+    // The window thread's side of RepaintPosted.
+    void ServeRepaint();
+
     CGelvoraDoc* m_document = nullptr;
+    std::atomic<std::uint64_t> m_repaintTicket{0}; // the latest ticket posted by the worker
     PropagationSpeed m_speed = kDefaultSpeed;
     // Created with the view and kept as long as it lives, so that their values
     // carry over between openings. The parameter dialog edits m_parameters
