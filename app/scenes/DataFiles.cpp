@@ -21,7 +21,12 @@ std::string FindDataFile(const std::string& name, const std::string& executableD
     if (IsFile(name)) {
         return name;
     }
-    for (const std::string& dir : {installDataDir, executableDir}) {
+    // An installed tree moved to another prefix keeps its data at ../share/gelvora.
+    const std::string relocatedDataDir =
+        executableDir.empty()
+            ? std::string()
+            : (std::filesystem::path(executableDir) / ".." / "share" / "gelvora").string();
+    for (const std::string& dir : {installDataDir, relocatedDataDir, executableDir}) {
         if (dir.empty()) {
             continue;
         }

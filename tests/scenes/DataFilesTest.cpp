@@ -50,6 +50,15 @@ TEST_F(DataFileLookup, WorkingDirectoryThenInstallFolderThenExecutableFolder) {
     EXPECT_EQ(Find(kName), kName);
 }
 
+TEST_F(DataFileLookup, MovedInstallKeepsItsDataBesideTheProgramsFolder) {
+    // <prefix>/bin/gelvora with <prefix>/share/gelvora, the prefix moved after building.
+    const fs::path moved = Exe() / ".." / "share" / "gelvora";
+    fs::create_directories(moved);
+    Touch(moved / kName);
+    Touch(Exe() / kName);
+    EXPECT_EQ(FindDataFile(kName, Exe().string(), ""), (moved / kName).string());
+}
+
 TEST_F(DataFileLookup, SkipsEmptyFoldersAndFoldersNamedLikeTheFile) {
     fs::create_directories(Install() / kName);
     Touch(Exe() / kName);
