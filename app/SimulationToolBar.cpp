@@ -24,6 +24,19 @@ constexpr SimulationButton kButtons[] = {
     {res::ID_INIT_LATTICE, ":/res/images/toolbar_init_lattice.png", Qt::Key_F4},
 };
 
+// Keys for the buttons of the main toolbar, which has none of its own; F6 and
+// Shift+F6 belong to the pane commands of the accelerator table.
+struct CommandKey {
+    int id;
+    QKeyCombination key;
+};
+
+constexpr CommandKey kMainToolbarKeys[] = {
+    {res::ID_PROPAGATE, QKeyCombination(Qt::Key_F5)},
+    {res::ID_STOP, QKeyCombination(Qt::ShiftModifier, Qt::Key_F5)},
+    {res::ID_CLEAR_FORCES, QKeyCombination(Qt::Key_F8)},
+};
+
 } // namespace
 
 QToolBar* AddSimulationToolBar(CMainFrame& frame) {
@@ -45,6 +58,16 @@ QToolBar* AddSimulationToolBar(CMainFrame& frame) {
                          [&frame, id = button.id] { frame.OnCommand(id); });
         toolBar->addAction(action);
         // Also on the frame, so that the key works while the toolbar is hidden.
+        frame.addAction(action);
+    }
+    for (const CommandKey& command : kMainToolbarKeys) {
+        // Frame-only actions: the main toolbar's buttons stay as they are.
+        auto* action = new QAction(&frame);
+        action->setShortcut(QKeySequence(command.key));
+        action->setShortcutContext(Qt::WindowShortcut);
+        action->setData(command.id);
+        QObject::connect(action, &QAction::triggered, &frame,
+                         [&frame, id = command.id] { frame.OnCommand(id); });
         frame.addAction(action);
     }
     frame.addToolBar(Qt::TopToolBarArea, toolBar);

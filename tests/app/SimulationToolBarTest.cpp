@@ -64,6 +64,22 @@ void SimulationToolBarTest::keysAvoidTableOneTwentyEightAndWorkWhileHidden() {
     QVERIFY(QTest::qWaitForWindowActive(&frame));
     QTest::keyClick(&frame, Qt::Key_F3);
     QCOMPARE(issued, 1);
+
+    // Propagate, Stop and Clear forces of the main toolbar have keys too.
+    std::vector<int> simulation;
+    for (const int id : {res::ID_PROPAGATE, res::ID_STOP, res::ID_CLEAR_FORCES}) {
+        frame.SetCommandHandler(id, [&simulation, id] { simulation.push_back(id); });
+    }
+    QTest::keyClick(&frame, Qt::Key_F5);
+    QTest::keyClick(&frame, Qt::Key_F5, Qt::ShiftModifier);
+    QTest::keyClick(&frame, Qt::Key_F8);
+    QCOMPARE(simulation, (std::vector<int>{res::ID_PROPAGATE, res::ID_STOP, res::ID_CLEAR_FORCES}));
+    for (const QKeySequence& key : {QKeySequence(Qt::Key_F5), QKeySequence(Qt::SHIFT | Qt::Key_F5),
+                                    QKeySequence(Qt::Key_F8)}) {
+        for (const QAction* accelerator : frame.Accelerators()) {
+            QVERIFY(accelerator->shortcut() != key);
+        }
+    }
 }
 
 QTEST_MAIN(SimulationToolBarTest)
