@@ -1,9 +1,8 @@
-# gelvora_target_defaults(<target>): warnings, and floating point that does not
-# depend on compiler flags (no contraction into FMA, never fast-math).
+# Floating point that does not depend on compiler flags: no contraction into
+# FMA anywhere (third-party test and benchmark mains included), never fast-math.
+add_compile_options(-ffp-contract=off -fno-fast-math)
+
+# gelvora_target_defaults(<target>): the warning set of the project's own targets.
 function(gelvora_target_defaults target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic)
-  target_compile_options(${target} PRIVATE -ffp-contract=off -fno-fast-math)
 endfunction()
-
-# Flags for every target, including third-party test mains.
-add_compile_options(-ffp-contract=off)
