@@ -438,11 +438,7 @@ bool CMeshReader::ExpectLineEnd(const char* text) {
     while (IsBlank(*p)) {
         ++p;
     }
-    if (*p == '\0') {
-        return true;
-    }
-    m_mesh.m_error = EndOfLineExpected;
-    return false;
+    return *p == '\0';
 }
 
 int CMeshReader::SkipBlanks(const char* text, int position) {

@@ -78,9 +78,8 @@ private:
     // 1 when the current line's first word is `keyword`, after moving the
     // line's text to the start of the buffer; 0 otherwise (the line stays).
     int MatchKeyword(const char* keyword);
-    // True when nothing but blanks follows the first word of `text`;
-    // otherwise sets the mesh's error to EndOfLineExpected and returns false.
-    bool ExpectLineEnd(const char* text);
+    // True when nothing but blanks follows the first word of `text`.
+    static bool ExpectLineEnd(const char* text);
     // The index of the first non-blank at or after `position`.
     static int SkipBlanks(const char* text, int position);
     // Ends the line at its first "//".

@@ -3,11 +3,11 @@
 #include "FloatFormat.h"
 #include "network/Mesh.h"
 
+#include <ostream>
+
 namespace {
 constexpr char kHeader[] = "step,time,node,x,y,z,vx,vy,vz,fixed\n";
 }
-
-CCsvWriter::CCsvWriter(std::ostream& out, std::string name) : m_out(out), m_name(std::move(name)) {}
 
 bool CCsvWriter::Write(std::int64_t step, float time, const CMesh& mesh) {
     if (!m_headerWritten) {
@@ -42,12 +42,4 @@ bool CCsvWriter::Finish() {
     }
     m_out.flush();
     return Check();
-}
-
-bool CCsvWriter::Check() {
-    if (!m_out) {
-        m_error = "cannot write " + m_name;
-        return false;
-    }
-    return true;
 }

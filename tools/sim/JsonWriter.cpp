@@ -4,6 +4,7 @@
 #include "network/Mesh.h"
 
 #include <cmath>
+#include <ostream>
 
 namespace {
 void AppendNumber(std::string& text, float value) {
@@ -14,9 +15,6 @@ void AppendNumber(std::string& text, float value) {
     }
 }
 } // namespace
-
-CJsonWriter::CJsonWriter(std::ostream& out, std::string name)
-    : m_out(out), m_name(std::move(name)) {}
 
 bool CJsonWriter::Write(std::int64_t step, float time, const CMesh& mesh) {
     std::string text = m_anyState ? ",\n" : "{\"states\":[\n";
@@ -48,12 +46,4 @@ bool CJsonWriter::Finish() {
     m_out << (m_anyState ? "\n]}\n" : "{\"states\":[]}\n");
     m_out.flush();
     return Check();
-}
-
-bool CJsonWriter::Check() {
-    if (!m_out) {
-        m_error = "cannot write " + m_name;
-        return false;
-    }
-    return true;
 }

@@ -4,6 +4,19 @@
 #include "JsonWriter.h"
 #include "VtkWriter.h"
 
+#include <ostream>
+
+CStreamStateWriter::CStreamStateWriter(std::ostream& out, std::string name)
+    : m_out(out), m_name(std::move(name)) {}
+
+bool CStreamStateWriter::Check() {
+    if (!m_out) {
+        m_error = "cannot write " + m_name;
+        return false;
+    }
+    return true;
+}
+
 std::unique_ptr<CStateWriter> MakeStreamWriter(OutputFormat format, std::ostream& out,
                                                std::string name) {
     switch (format) {

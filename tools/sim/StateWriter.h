@@ -24,6 +24,19 @@ protected:
     std::string m_error;
 };
 
+// A writer into one stream; `name` describes the stream in messages.
+class CStreamStateWriter : public CStateWriter {
+public:
+    CStreamStateWriter(std::ostream& out, std::string name);
+
+protected:
+    // True while the stream is good; otherwise sets Error() and returns false.
+    bool Check();
+
+    std::ostream& m_out;
+    std::string m_name;
+};
+
 // A writer of all states into one stream (CSV, JSON, or a single VTK file).
 // `name` describes the stream in messages.
 std::unique_ptr<CStateWriter> MakeStreamWriter(OutputFormat format, std::ostream& out,

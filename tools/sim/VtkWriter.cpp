@@ -55,25 +55,14 @@ void WriteVtkState(std::ostream& out, std::int64_t step, float time, const CMesh
     }
 }
 
-CVtkStreamWriter::CVtkStreamWriter(std::ostream& out, std::string name)
-    : m_out(out), m_name(std::move(name)) {}
-
 bool CVtkStreamWriter::Write(std::int64_t step, float time, const CMesh& mesh) {
     WriteVtkState(m_out, step, time, mesh);
-    if (!m_out) {
-        m_error = "cannot write " + m_name;
-        return false;
-    }
-    return true;
+    return Check();
 }
 
 bool CVtkStreamWriter::Finish() {
     m_out.flush();
-    if (!m_out) {
-        m_error = "cannot write " + m_name;
-        return false;
-    }
-    return true;
+    return Check();
 }
 
 CVtkSeriesWriter::CVtkSeriesWriter(std::string pattern) : m_pattern(std::move(pattern)) {}

@@ -13,15 +13,11 @@ class CMesh;
 void WriteVtkState(std::ostream& out, std::int64_t step, float time, const CMesh& mesh);
 
 // The single state of a run without --every, into one stream.
-class CVtkStreamWriter final : public CStateWriter {
+class CVtkStreamWriter final : public CStreamStateWriter {
 public:
-    CVtkStreamWriter(std::ostream& out, std::string name);
+    using CStreamStateWriter::CStreamStateWriter;
     bool Write(std::int64_t step, float time, const CMesh& mesh) override;
     bool Finish() override;
-
-private:
-    std::ostream& m_out;
-    std::string m_name;
 };
 
 // One file per state, named from a %d pattern.
