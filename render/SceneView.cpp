@@ -112,7 +112,9 @@ bool CSceneView::SetupPixelFormat() {
     return false;
 }
 
-int CSceneView::RunMessageBox(QMessageBox& box) { return box.exec(); }
+int CSceneView::RunMessageBox(QMessageBox& box) {
+    return box.exec();
+}
 
 void CSceneView::CreateRGBPalette() {
     const QSurfaceFormat actual = context() != nullptr ? context()->format() : format();
@@ -137,14 +139,18 @@ void CSceneView::InitOpenGL() {
         return;
     }
     CreateRGBPalette();
+    m_clientRect = ClientRect{0, 0, width(), height()};
+    SetUpContext();
+    StartScene();
+}
+
+void CSceneView::SetUpContext() {
     m_seam->Install();
     glClearDepth(1.0);
     glEnable(GL_DEPTH_TEST);
-    m_clientRect = ClientRect{0, 0, width(), height()};
-    SetProjection(m_clientRect.bottom == 0
+    SetProjection(m_clientRect.bottom <= 0
                       ? 1.0
                       : static_cast<double>(m_clientRect.right) / m_clientRect.bottom);
-    StartScene();
 }
 
 void CSceneView::StartScene() {
@@ -175,12 +181,7 @@ void CSceneView::StartScene() {
 
 void CSceneView::RestoreGraphics() {
     // Every list name and the texture died with the old context.
-    m_seam->Install();
-    glClearDepth(1.0);
-    glEnable(GL_DEPTH_TEST);
-    SetProjection(m_clientRect.bottom <= 0
-                      ? 1.0
-                      : static_cast<double>(m_clientRect.right) / m_clientRect.bottom);
+    SetUpContext();
     if (m_floorList != -1) {
         m_floorList = -1;
         BuildFloorList(m_floorHeight);

@@ -6,8 +6,6 @@
 #include "render/Palette.h"
 
 #include <QOpenGLWidget>
-
-class QMessageBox;
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -16,6 +14,7 @@ class QMessageBox;
 
 class CGLGraphicsSeam;
 class COverlayPainter;
+class QMessageBox;
 
 // Client area of the view in logical pixels; right and bottom hold the width
 // and height of the last resize with a positive height.
@@ -124,11 +123,17 @@ protected:
 
 private:
     void StartScene();
+    // Installs the seam, enables depth testing and sets the projection for
+    // m_clientRect, in the current context (a new one or a re-created one).
+    void SetUpContext();
     void RestoreGraphics();
     void AttachMeshGraphics(bool namesStale);
     void SetProjection(double aspect);
     bool MakeContextCurrent();
     void DrawOverlay(float simulationTime);
+    // Queues one paint for when the next frame is due (a changed mesh that the
+    // throttle turned away).
+    void QueueDueFrame(std::int64_t now);
 
     std::unique_ptr<CGLGraphicsSeam> m_seam;
     std::unique_ptr<COverlayPainter> m_overlay;
@@ -136,13 +141,10 @@ private:
     std::int64_t m_lastFrameTime = 0; // process clock at the start of the last drawn frame, ms
     float m_floorHeight = 0.0f;       // height of the floor list, to rebuild it in a new context
     int m_drawnFrames = 0;
-    // Queues one paint for when the next frame is due (a changed mesh that the
-    // throttle turned away).
-    void QueueDueFrame(std::int64_t now);
-    bool m_dueFrameQueued = false;
-    int m_paintCalls = 0;       // paintGL calls, to tell whether a repaint ran at once
-    bool m_paintGuard = false;  // OnDraw is running
-    bool m_renderGuard = false; // RenderScene is running
+    bool m_dueFrameQueued = false; // a QueueDueFrame paint is pending
+    int m_paintCalls = 0;          // paintGL calls, to tell whether a repaint ran at once
+    bool m_paintGuard = false;     // OnDraw is running
+    bool m_renderGuard = false;    // RenderScene is running
     bool m_sceneReady = false;
     bool m_setupFailed = false;   // final: the view then draws nothing and touches no mesh
     bool m_suppressPaint = false; // EnsureInitialized's off-screen paint draws nothing

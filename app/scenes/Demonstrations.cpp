@@ -22,12 +22,19 @@ CNode* FarCorner(CMesh& mesh) {
     return mesh.LatticeNode(mesh.m_sizeX - 1, mesh.m_sizeY - 1, mesh.m_sizeZ - 1);
 }
 
+// Lets `write` set the lattice parameters under the mesh lock, then builds the lattice from them.
+template <typename Write> void InitLatticeWith(DemoHost& host, Write write) {
+    {
+        const std::lock_guard lock(host.MeshMutex());
+        write(host.Parameters());
+    }
+    host.InitLattice();
+}
+
 } // namespace
 
 void RunRotationDemo(DemoHost& host) {
-    {
-        const std::lock_guard lock(host.MeshMutex());
-        SimulationParameters& p = host.Parameters();
+    InitLatticeWith(host, [](SimulationParameters& p) {
         p.sizeX = 3;
         p.sizeY = 3;
         p.sizeZ = 3;
@@ -35,8 +42,7 @@ void RunRotationDemo(DemoHost& host) {
         p.damping = 0.1f;
         p.springConstant = 1.5f;
         p.preTension = 0.0f;
-    }
-    host.InitLattice();
+    });
     host.DeleteFloorList();
 
     for (int i = 0; i < kRotationPasses; ++i) {
@@ -65,9 +71,7 @@ void RunRotationDemo(DemoHost& host) {
 }
 
 void SetUpCrashDemo(DemoHost& host) {
-    {
-        const std::lock_guard lock(host.MeshMutex());
-        SimulationParameters& p = host.Parameters();
+    InitLatticeWith(host, [](SimulationParameters& p) {
         p.sizeX = 4;
         p.sizeY = 4;
         p.sizeZ = 4;
@@ -75,8 +79,7 @@ void SetUpCrashDemo(DemoHost& host) {
         p.springConstant = 3.5f;
         p.damping = 0.4f;
         p.preTension = 0.0f;
-    }
-    host.InitLattice();
+    });
     {
         const std::lock_guard lock(host.MeshMutex());
         if (CMesh* mesh = host.Mesh()) {
