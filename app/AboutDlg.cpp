@@ -1,6 +1,6 @@
 #include "app/AboutDlg.h"
 
-#include "app/DialogLayout.h"
+#include "app/DialogControls.h"
 #include "app/ModalDialogs.h"
 #include "res/CommandIds.h"
 
@@ -45,7 +45,7 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Info about Gelvora"));
     setFont(DialogFont(8));
     const CDialogUnits du(font());
-    setFixedSize(du.X(309), du.Y(114));
+    SetTemplateSize(*this, du, 309, 114);
 
     auto* icon = new QLabel(this);
     SetControlId(icon, res::IDR_MAINFRAME);
@@ -55,9 +55,8 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
     AddText(this, QStringLiteral("Gelvora, Demoprogram"), du.Rect(40, 10, 119, 8));
     AddText(this, QStringLiteral("2026"), du.Rect(40, 20, 119, 8));
 
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
-    SetControlId(ok, res::IDOK);
-    ok->setGeometry(du.Rect(270, 7, 32, 14));
+    QPushButton* ok =
+        CDialogControls(*this, du).AddButton(res::IDOK, QStringLiteral("OK"), 270, 7, 32, 14);
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
 

@@ -1,5 +1,7 @@
 #include "app/DialogControls.h"
 
+#include "app/DialogNumbers.h"
+
 #include <QCheckBox>
 #include <QDialog>
 #include <QLabel>
@@ -84,4 +86,16 @@ std::string FieldText(const QLineEdit& edit) {
 
 void SetFieldText(QLineEdit& edit, const std::string& text) {
     edit.setText(QString::fromStdString(text));
+}
+
+void ReadIntField(const QLineEdit& edit, std::int32_t& value) {
+    if (const auto parsed = ParseLeadingInt(FieldText(edit))) {
+        value = *parsed;
+    }
+}
+
+void ReadFloatField(const QLineEdit& edit, float& value) {
+    if (const auto parsed = ParseLeadingFloat(FieldText(edit))) {
+        value = *parsed;
+    }
 }

@@ -3,6 +3,7 @@
 #include "app/DialogLayout.h"
 
 #include <QString>
+#include <cstdint>
 #include <string>
 
 class QCheckBox;
@@ -40,3 +41,7 @@ void SetTemplateSize(QDialog& dialog, const CDialogUnits& units, int w, int h);
 std::string FieldText(const QLineEdit& edit);
 // Sets an edit field's text from a formatted number.
 void SetFieldText(QLineEdit& edit, const std::string& text);
+// Reads an edit field's number into `value`; leaves it as it was when the
+// text does not begin with a number (DialogNumbers.h).
+void ReadIntField(const QLineEdit& edit, std::int32_t& value);
+void ReadFloatField(const QLineEdit& edit, float& value);

@@ -36,16 +36,20 @@ bool IsSign(char c) {
     return c == '+' || c == '-';
 }
 
+// Skips an optional leading sign of `text`; true when it was a minus.
+bool TakeSign(std::string_view text, std::size_t& i) {
+    if (i < text.size() && IsSign(text[i])) {
+        return text[i++] == '-';
+    }
+    return false;
+}
+
 } // namespace
 
 std::optional<int> ParseLeadingInt(std::string_view text) {
     text = SkipBlanks(text);
     std::size_t i = 0;
-    bool negative = false;
-    if (i < text.size() && IsSign(text[i])) {
-        negative = text[i] == '-';
-        ++i;
-    }
+    const bool negative = TakeSign(text, i);
     const std::size_t digits = CountDigits(text, i);
     if (digits == 0) {
         return std::nullopt;
@@ -69,11 +73,7 @@ std::optional<int> ParseLeadingInt(std::string_view text) {
 std::optional<float> ParseLeadingFloat(std::string_view text) {
     text = SkipBlanks(text);
     std::size_t i = 0;
-    bool negative = false;
-    if (i < text.size() && IsSign(text[i])) {
-        negative = text[i] == '-';
-        ++i;
-    }
+    const bool negative = TakeSign(text, i);
     const std::size_t mantissaStart = i;
     const std::size_t whole = CountDigits(text, i);
     i += whole;
@@ -91,10 +91,7 @@ std::optional<float> ParseLeadingFloat(std::string_view text) {
     bool negativeExponent = false;
     if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
         std::size_t k = i + 1;
-        if (k < text.size() && IsSign(text[k])) {
-            negativeExponent = text[k] == '-';
-            ++k;
-        }
+        negativeExponent = TakeSign(text, k);
         const std::size_t exponentDigits = CountDigits(text, k);
         if (exponentDigits > 0) {
             i = k + exponentDigits;

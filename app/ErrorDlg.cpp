@@ -1,6 +1,6 @@
 #include "app/ErrorDlg.h"
 
-#include "app/DialogLayout.h"
+#include "app/DialogControls.h"
 #include "app/ModalDialogs.h"
 #include "res/CommandIds.h"
 
@@ -21,15 +21,14 @@ CErrorDlg::CErrorDlg(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Error"));
     setFont(DialogFont(10));
     const CDialogUnits du(font());
-    setFixedSize(du.X(187), du.Y(82));
+    SetTemplateSize(*this, du, 187, 82);
 
     m_function = AddStatic(this, du, res::IDC_ERROR_FUNCTION, QStringLiteral("Function"), 7);
     m_line = AddStatic(this, du, res::IDC_ERROR_LINE, QStringLiteral("Row"), 24);
     m_error = AddStatic(this, du, res::IDC_ERROR_MESSAGE, QStringLiteral("Error message"), 42);
 
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
-    SetControlId(ok, res::IDOK);
-    ok->setGeometry(du.Rect(70, 61, 50, 14));
+    QPushButton* ok =
+        CDialogControls(*this, du).AddButton(res::IDOK, QStringLiteral("OK"), 70, 61, 50, 14);
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
 }

@@ -11,16 +11,6 @@
 #include <QShowEvent>
 #include <cmath>
 
-namespace {
-
-void ReadInt(const QLineEdit& edit, std::int32_t& value) {
-    if (const auto parsed = ParseLeadingInt(FieldText(edit))) {
-        value = *parsed;
-    }
-}
-
-} // namespace
-
 CForceVectorDlg::CForceVectorDlg(QWidget* parent) : QDialog(parent) {
     m_forceVector.SetSize(3);
     m_forceVector.Fill(0.0f);
@@ -95,11 +85,11 @@ void CForceVectorDlg::accept() {
             force[axis] = *parsed;
         }
     }
-    ReadInt(*m_nodeXEdit, m_nodeX);
-    ReadInt(*m_nodeYEdit, m_nodeY);
-    ReadInt(*m_nodeZEdit, m_nodeZ);
+    ReadIntField(*m_nodeXEdit, m_nodeX);
+    ReadIntField(*m_nodeYEdit, m_nodeY);
+    ReadIntField(*m_nodeZEdit, m_nodeZ);
     m_forceVector.Set(force[0], force[1], force[2]);
-    ReadInt(*m_timeStepsEdit, m_timeSteps);
+    ReadIntField(*m_timeStepsEdit, m_timeSteps);
     m_fixNode = m_fixNodeBox->isChecked();
     QDialog::accept();
 }

@@ -10,7 +10,6 @@
 #include "res/Strings.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QSettings>

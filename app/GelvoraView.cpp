@@ -6,7 +6,6 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QMessageBox>
-#include <QMetaObject>
 #include <QThread>
 #include <cmath>
 #include <new>

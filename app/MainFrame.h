@@ -48,6 +48,10 @@ public:
     // Checks the speed choice of `id` without issuing its command.
     void CheckSpeed(int id);
 
+    // An action owned by `owner` that issues command `id`, with the command's
+    // prompt as its status tip.
+    QAction* NewCommandAction(int id, const QString& text, QObject* owner);
+
 protected:
     // Stops the worker before the window goes, so nothing steps a closed scene.
     void closeEvent(QCloseEvent* event) override;
@@ -57,7 +61,6 @@ private:
     void CreateAccelerators();
     void CreateToolBar();
     void AddSpeedChoice();
-    QAction* NewCommandAction(int id, const QString& text, QObject* owner);
     void OnViewToolbar(bool show);
 
     CGelvoraView* m_view = nullptr;

@@ -28,7 +28,6 @@ public:
     Clock::duration WaitAt(Clock::time_point now) const;
 
     bool IsPaced() const { return m_factor > 0.0; }
-    double Factor() const { return m_factor; }
 
 private:
     // Wall time at which the simulated time reached so far is due.

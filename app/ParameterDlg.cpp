@@ -11,22 +11,6 @@
 #include <QPushButton>
 #include <QShowEvent>
 
-namespace {
-
-void ReadInt(const QLineEdit& edit, std::int32_t& value) {
-    if (const auto parsed = ParseLeadingInt(FieldText(edit))) {
-        value = *parsed;
-    }
-}
-
-void ReadFloat(const QLineEdit& edit, float& value) {
-    if (const auto parsed = ParseLeadingFloat(FieldText(edit))) {
-        value = *parsed;
-    }
-}
-
-} // namespace
-
 CParameterDlg::CParameterDlg(SimulationParameters& parameters, std::mutex& parameterLock,
                              QWidget* parent)
     : QDialog(parent), m_parameters(parameters), m_parameterLock(parameterLock) {
@@ -111,16 +95,16 @@ void CParameterDlg::OnInitDialog() {
 
 void CParameterDlg::accept() {
     SimulationParameters edited = m_parameters;
-    ReadInt(*m_sizeX, edited.sizeX);
-    ReadInt(*m_sizeY, edited.sizeY);
-    ReadInt(*m_sizeZ, edited.sizeZ);
-    ReadFloat(*m_nodeMass, edited.nodeMass);
-    ReadFloat(*m_springConstant, edited.springConstant);
-    ReadFloat(*m_damping, edited.damping);
-    ReadFloat(*m_preTension, edited.preTension);
-    ReadFloat(*m_timeIncrement, edited.timeIncrement);
-    ReadFloat(*m_minNodeForce, edited.minNodeForce);
-    ReadFloat(*m_nodeSize, edited.nodeSize);
+    ReadIntField(*m_sizeX, edited.sizeX);
+    ReadIntField(*m_sizeY, edited.sizeY);
+    ReadIntField(*m_sizeZ, edited.sizeZ);
+    ReadFloatField(*m_nodeMass, edited.nodeMass);
+    ReadFloatField(*m_springConstant, edited.springConstant);
+    ReadFloatField(*m_damping, edited.damping);
+    ReadFloatField(*m_preTension, edited.preTension);
+    ReadFloatField(*m_timeIncrement, edited.timeIncrement);
+    ReadFloatField(*m_minNodeForce, edited.minNodeForce);
+    ReadFloatField(*m_nodeSize, edited.nodeSize);
     edited.diagonalSprings = m_diagonalSprings->isChecked();
 
     if (const auto problem = FindParameterProblem(edited)) {

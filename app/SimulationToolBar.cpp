@@ -48,26 +48,19 @@ QToolBar* AddSimulationToolBar(CMainFrame& frame) {
     toolBar->setAllowedAreas(Qt::AllToolBarAreas);
     for (const SimulationButton& button : kButtons) {
         // As on toolbar 128, the action's text is the command's tool tip.
-        auto* action = new QAction(res::QtToolTip(button.id), toolBar);
-        action->setData(button.id);
-        action->setMenuRole(QAction::NoRole);
+        QAction* action = frame.NewCommandAction(button.id, res::QtToolTip(button.id), toolBar);
         action->setIcon(QIcon(QString::fromLatin1(button.image)));
         action->setShortcut(QKeySequence(button.key));
         action->setShortcutContext(Qt::WindowShortcut);
-        QObject::connect(action, &QAction::triggered, &frame,
-                         [&frame, id = button.id] { frame.OnCommand(id); });
         toolBar->addAction(action);
         // Also on the frame, so that the key works while the toolbar is hidden.
         frame.addAction(action);
     }
     for (const CommandKey& command : kMainToolbarKeys) {
         // Frame-only actions: the main toolbar's buttons stay as they are.
-        auto* action = new QAction(&frame);
+        QAction* action = frame.NewCommandAction(command.id, QString(), &frame);
         action->setShortcut(QKeySequence(command.key));
         action->setShortcutContext(Qt::WindowShortcut);
-        action->setData(command.id);
-        QObject::connect(action, &QAction::triggered, &frame,
-                         [&frame, id = command.id] { frame.OnCommand(id); });
         frame.addAction(action);
     }
     frame.addToolBar(Qt::TopToolBarArea, toolBar);

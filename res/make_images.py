@@ -46,6 +46,20 @@ class Image:
         for i in range(steps + 1):
             self.put(round(x0 + (x1 - x0) * i / steps), round(y0 + (y1 - y0) * i / steps), colour)
 
+    def outline(self, x0, y0, x1, y1, colour):
+        self.line(x0, y0, x1, y0, colour)
+        self.line(x0, y1, x1, y1, colour)
+        self.line(x0, y0, x0, y1, colour)
+        self.line(x1, y0, x1, y1, colour)
+
+    def arrow(self, x0, y0, x1, y1, colour):
+        """A two-pixel shaft from (x0, y0) up to the tip (x1, y1), with a head
+        pointing up and to the right."""
+        self.line(x0, y0, x1 - 1, y1, colour)
+        self.line(x0 + 1, y0, x1, y1, colour)
+        self.line(x1 - 4, y1, x1, y1, colour)
+        self.line(x1, y1, x1, y1 + 4, colour)
+
     def disc(self, cx, cy, r, colour):
         for y in range(self.height):
             for x in range(self.width):
@@ -89,20 +103,14 @@ def propagate():
 def stop():
     img = Image(16, 15)
     img.rect(3, 2, 12, 11, RED)
-    img.line(3, 2, 12, 2, BLACK)
-    img.line(3, 11, 12, 11, BLACK)
-    img.line(3, 2, 3, 11, BLACK)
-    img.line(12, 2, 12, 11, BLACK)
+    img.outline(3, 2, 12, 11, BLACK)
     return img
 
 
 def clear_forces():
     img = Image(16, 15)
     # A green force arrow...
-    img.line(2, 12, 11, 3, GREEN)
-    img.line(3, 12, 12, 3, GREEN)
-    img.line(8, 3, 12, 3, GREEN)
-    img.line(12, 3, 12, 7, GREEN)
+    img.arrow(2, 12, 12, 3, GREEN)
     img.disc(2.5, 12.5, 1.6, GREY)
     # ...struck through in red.
     img.line(2, 2, 13, 13, RED)
@@ -123,10 +131,7 @@ def parameters():
 def force_vector():
     img = Image(16, 15)
     # A node with a green force arrow pointing up to the right.
-    img.line(4, 11, 12, 3, GREEN)
-    img.line(5, 11, 13, 3, GREEN)
-    img.line(9, 3, 13, 3, GREEN)
-    img.line(13, 3, 13, 7, GREEN)
+    img.arrow(4, 11, 13, 3, GREEN)
     img.disc(4.5, 11.5, 2.6, BLACK)
     img.disc(4.5, 11.5, 1.7, YELLOW)
     return img
@@ -171,10 +176,7 @@ def document_icon(size):
     s = size / 32.0
     x0, y0, x1, y1 = round(6 * s), round(2 * s), round(26 * s), round(30 * s)
     img.rect(x0, y0, x1, y1, WHITE)
-    img.line(x0, y0, x1, y0, BLACK)
-    img.line(x0, y1, x1, y1, BLACK)
-    img.line(x0, y0, x0, y1, BLACK)
-    img.line(x1, y0, x1, y1, BLACK)
+    img.outline(x0, y0, x1, y1, BLACK)
     for row in range(3):
         for col in range(3):
             x = round((10 + 6 * col) * s)
