@@ -64,23 +64,9 @@ void CNode::DetachSprings() {
     m_springCursor = 0;
 }
 
-namespace {
-// Assignment, with the usual case of two three-element vectors done in place.
-void Save(CVector& saved, const CVector& current) {
-    if (saved.Count() == 3 && current.Count() == 3) {
-        float* to = saved.Data();
-        const float* from = current.Data();
-        to[0] = from[0];
-        to[1] = from[1];
-        to[2] = from[2];
-    } else {
-        saved = current;
-    }
-}
-} // namespace
-
 float CNode::SaveAndPropagate(float timeIncrement) {
-    Save(m_savedPosition, m_position);
-    Save(m_savedVelocity, m_velocity);
+    // Equal lengths: assignment copies in place.
+    m_savedPosition = m_position;
+    m_savedVelocity = m_velocity;
     return Propagate(timeIncrement);
 }

@@ -55,28 +55,26 @@ inline void EvaluateSpringLaws(CSpring* const* springs, int count) {
             __m128 f2 = load(c.m_endFactors), f3 = load(d.m_endFactors);
             _MM_TRANSPOSE4_PS(f0, f1, f2, f3);
 
-            __m128 x1x = load(a.m_node1->m_position), x1y = load(b.m_node1->m_position);
-            __m128 x1z = load(c.m_node1->m_position), x1w = load(d.m_node1->m_position);
-            _MM_TRANSPOSE4_PS(x1x, x1y, x1z, x1w);
-            __m128 x2x = load(a.m_node2->m_position), x2y = load(b.m_node2->m_position);
-            __m128 x2z = load(c.m_node2->m_position), x2w = load(d.m_node2->m_position);
-            _MM_TRANSPOSE4_PS(x2x, x2y, x2z, x2w);
-            group.dx = _mm_sub_ps(_mm_mul_ps(x1x, f0), _mm_mul_ps(x2x, f1));
-            group.dy = _mm_sub_ps(_mm_mul_ps(x1y, f0), _mm_mul_ps(x2y, f1));
-            group.dz = _mm_sub_ps(_mm_mul_ps(x1z, f0), _mm_mul_ps(x2z, f1));
+            // Per component, one lane per spring: first end * f1st - second end * f2nd.
+            const auto endDifference = [&](CVector CNode::*field, __m128 f1st, __m128 f2nd,
+                                           __m128& x, __m128& y, __m128& z) {
+                __m128 e1x = load(a.m_node1->*field), e1y = load(b.m_node1->*field);
+                __m128 e1z = load(c.m_node1->*field), e1w = load(d.m_node1->*field);
+                _MM_TRANSPOSE4_PS(e1x, e1y, e1z, e1w);
+                __m128 e2x = load(a.m_node2->*field), e2y = load(b.m_node2->*field);
+                __m128 e2z = load(c.m_node2->*field), e2w = load(d.m_node2->*field);
+                _MM_TRANSPOSE4_PS(e2x, e2y, e2z, e2w);
+                x = _mm_sub_ps(_mm_mul_ps(e1x, f1st), _mm_mul_ps(e2x, f2nd));
+                y = _mm_sub_ps(_mm_mul_ps(e1y, f1st), _mm_mul_ps(e2y, f2nd));
+                z = _mm_sub_ps(_mm_mul_ps(e1z, f1st), _mm_mul_ps(e2z, f2nd));
+            };
+
+            endDifference(&CNode::m_position, f0, f1, group.dx, group.dy, group.dz);
             group.squaredLow = squared(widenLow(group.dx), widenLow(group.dy), widenLow(group.dz));
             group.squaredHigh =
                 squared(widenHigh(group.dx), widenHigh(group.dy), widenHigh(group.dz));
 
-            __m128 v1x = load(a.m_node1->m_velocity), v1y = load(b.m_node1->m_velocity);
-            __m128 v1z = load(c.m_node1->m_velocity), v1w = load(d.m_node1->m_velocity);
-            _MM_TRANSPOSE4_PS(v1x, v1y, v1z, v1w);
-            __m128 v2x = load(a.m_node2->m_velocity), v2y = load(b.m_node2->m_velocity);
-            __m128 v2z = load(c.m_node2->m_velocity), v2w = load(d.m_node2->m_velocity);
-            _MM_TRANSPOSE4_PS(v2x, v2y, v2z, v2w);
-            group.wx = _mm_sub_ps(_mm_mul_ps(v1x, f2), _mm_mul_ps(v2x, f3));
-            group.wy = _mm_sub_ps(_mm_mul_ps(v1y, f2), _mm_mul_ps(v2y, f3));
-            group.wz = _mm_sub_ps(_mm_mul_ps(v1z, f2), _mm_mul_ps(v2z, f3));
+            endDifference(&CNode::m_velocity, f2, f3, group.wx, group.wy, group.wz);
 
             group.rest =
                 _mm_setr_ps(a.m_restLength, b.m_restLength, c.m_restLength, d.m_restLength);

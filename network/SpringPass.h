@@ -77,10 +77,6 @@ inline void WalkNode(CNode& node, std::uint64_t pass, Batch& batch, FarEndSeen&&
     node.m_springCursor = springCount;
 }
 
-inline void WalkNode(CNode& node, std::uint64_t pass, Batch& batch) {
-    WalkNode(node, pass, batch, [](const CNode*) {});
-}
-
 // Asks the cache for a whole node ahead of its use.
 inline void PrefetchNode(const CNode& node) {
     const auto* bytes = reinterpret_cast<const char*>(&node);
