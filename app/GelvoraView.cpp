@@ -1,6 +1,7 @@
 #include "app/GelvoraView.h"
 
 #include "app/ModalDialogs.h"
+#include "network/LatticeFromParameters.h"
 #include "res/Strings.h"
 
 #include <QCoreApplication>
@@ -86,10 +87,7 @@ std::unique_ptr<CMesh> CGelvoraView::EmptyMesh(float nodeMass) noexcept {
 }
 
 std::unique_ptr<CMesh> CGelvoraView::NewLattice() const {
-    const SimulationParameters& p = m_parameters;
-    auto mesh = std::make_unique<CMesh>(p.sizeX, p.sizeY, p.sizeZ, p.nodeMass);
-    mesh->BuildLattice(p.diagonalSprings, p.springConstant, p.damping, p.preTension);
-    return mesh;
+    return NewLatticeFrom(m_parameters);
 }
 
 CPropagationControl::PassResult CGelvoraView::PropagationPass() {

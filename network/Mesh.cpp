@@ -6,7 +6,7 @@ CMesh::~CMesh() {
     // Every node detaches its springs, so each spring is deleted exactly once.
     m_nodes.reset();
     m_nodeCount = 0;
-    if (m_meshList != static_cast<std::uint32_t>(-1)) {
+    if (m_meshList != kNoMeshList) {
         Graphics().DeleteList(m_meshList);
     }
     UnloadTexture();

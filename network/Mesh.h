@@ -65,6 +65,9 @@ public:
     const CNode* Nodes() const { return m_nodes.get(); }
 
     std::unique_ptr<CNode[]> m_nodes;  // m_nodeCount nodes, allocated and destroyed as one array
+    // m_meshList value that stands for "no list" (-1 as an unsigned name).
+    static constexpr std::uint32_t kNoMeshList = 0xFFFFFFFFu;
+
     std::uint32_t m_meshList = 0;  // display list of markers, springs and forces
     std::int32_t m_textureList = -1;  // display list of the textured surface; -1: none
     std::unique_ptr<RgbImage> m_texture;  // null: no texture

@@ -11,10 +11,9 @@ namespace {
 // m_meshList holds -1 as an unsigned name when there is no list; 0 is what
 // the graphics seam gives when no context was current. Neither may be
 // compiled: glNewList would fail and the primitives would be drawn at once.
-constexpr std::uint32_t kNoMeshList = 0xFFFFFFFFu;
 
 bool IsCompilableName(std::uint32_t name) {
-    return name != 0 && name != kNoMeshList;
+    return name != 0 && name != CMesh::kNoMeshList;
 }
 
 // Texture coordinates of a surface quad's corners 0..3: the picture's lower

@@ -123,7 +123,7 @@ void CSceneView::RenderScene(float angleY, float angleX, float angleZ, float shi
     glRotatef(angleZ, 0.0f, 0.0f, 1.0f);
 
     if (m_mesh) {
-        if (m_mesh->m_meshList != 0xFFFFFFFFu) {
+        if (m_mesh->m_meshList != CMesh::kNoMeshList) {
             glCallList(m_mesh->m_meshList);
         }
         if (m_mesh->m_textureList != -1) {

@@ -2,6 +2,7 @@
 
 #include "render/SceneView.h"
 
+#include "network/LatticeFromParameters.h"
 #include "render/GLGraphicsSeam.h"
 #include "render/OverlayPainter.h"
 #include "render/SurfaceFormat.h"
@@ -167,9 +168,7 @@ void CSceneView::StartScene() {
         // A mesh put in place before the context existed is kept and gets its
         // graphics now; otherwise the default lattice.
         if (!m_mesh) {
-            const SimulationParameters& p = m_parameters;
-            m_mesh = std::make_unique<CMesh>(p.sizeX, p.sizeY, p.sizeZ, p.nodeMass);
-            m_mesh->BuildLattice(p.diagonalSprings, p.springConstant, p.damping, p.preTension);
+            m_mesh = NewLatticeFrom(m_parameters);
         }
         AttachMeshGraphics(false);
         m_mesh->BuildDisplayLists(m_parameters.nodeSize);

@@ -1,6 +1,7 @@
 #include "HeadlessDemoHost.h"
 
 #include "meshfile/Messages.h"
+#include "network/LatticeFromParameters.h"
 
 #include <fstream>
 
@@ -12,10 +13,8 @@ HeadlessDemoHost::HeadlessDemoHost() {
 void HeadlessDemoHost::InitLattice() {
     {
         const std::lock_guard lock(m_meshMutex);
-        const SimulationParameters& p = m_parameters;
         m_mesh.reset();
-        m_mesh = std::make_unique<CMesh>(p.sizeX, p.sizeY, p.sizeZ, p.nodeMass);
-        m_mesh->BuildLattice(p.diagonalSprings, p.springConstant, p.damping, p.preTension);
+        m_mesh = NewLatticeFrom(m_parameters);
         m_simulationTime = 0.0f;
     }
     RequestRedraw();

@@ -2,6 +2,7 @@
 
 #include "DemoSetup.h"
 #include "ReadError.h"
+#include "network/LatticeFromParameters.h"
 #include "network/Mesh.h"
 
 #include <cmath>
@@ -18,12 +19,6 @@ std::unique_ptr<CMesh> ReadMesh(const std::string& path, const SimulationParamet
         error = DescribeReadError(path, *mesh);
         return nullptr;
     }
-    return mesh;
-}
-
-std::unique_ptr<CMesh> BuildLattice(const SimulationParameters& p) {
-    auto mesh = std::make_unique<CMesh>(p.sizeX, p.sizeY, p.sizeZ, p.nodeMass);
-    mesh->BuildLattice(p.diagonalSprings, p.springConstant, p.damping, p.preTension);
     return mesh;
 }
 
@@ -45,7 +40,7 @@ Scene BuildScene(const SimOptions& options, const std::string& executableDir) {
     } else if (!options.meshPath.empty()) {
         scene.mesh = ReadMesh(options.meshPath, options.parameters, scene.error);
     } else {
-        scene.mesh = BuildLattice(options.parameters);
+        scene.mesh = NewLatticeFrom(options.parameters);
     }
     if (scene.mesh && !scene.mesh->m_isLattice && options.massGiven) {
         const SimulationParameters& p = scene.parameters;

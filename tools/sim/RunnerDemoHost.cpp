@@ -1,6 +1,7 @@
 #include "RunnerDemoHost.h"
 
 #include "ReadError.h"
+#include "network/LatticeFromParameters.h"
 
 CRunnerDemoHost::CRunnerDemoHost(const SimulationParameters& parameters)
     : m_parameters(parameters) {
@@ -9,10 +10,8 @@ CRunnerDemoHost::CRunnerDemoHost(const SimulationParameters& parameters)
 
 void CRunnerDemoHost::InitLattice() {
     const std::lock_guard lock(m_meshMutex);
-    const SimulationParameters& p = m_parameters;
     m_mesh.reset();
-    m_mesh = std::make_unique<CMesh>(p.sizeX, p.sizeY, p.sizeZ, p.nodeMass);
-    m_mesh->BuildLattice(p.diagonalSprings, p.springConstant, p.damping, p.preTension);
+    m_mesh = NewLatticeFrom(m_parameters);
     m_simulationTime = 0.0f;
 }
 

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "Mesh.h"
+#include "SimulationParameters.h"
+
+#include <memory>
+
+// The lattice a parameter set describes: the lattice constructor with its sizes
+// and node mass, then BuildLattice with its diagonal flag and spring constants.
+// Throws std::bad_alloc when memory runs out.
+std::unique_ptr<CMesh> NewLatticeFrom(const SimulationParameters& parameters);
