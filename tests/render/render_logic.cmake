@@ -3,6 +3,7 @@
 add_executable(gelvora_render_logic_tests
   ${CMAKE_CURRENT_LIST_DIR}/PaletteTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CameraControlTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/NodePickingTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FrameThrottleTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/OverlayTextTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SurfaceFormatTest.cpp
