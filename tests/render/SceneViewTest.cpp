@@ -461,7 +461,8 @@ private slots:
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QTRY_VERIFY(view->DrawnFrameCount() >= 1);
-        // The compositor puts the frame on screen a little later; a loaded machine may take a while.
+        // The compositor puts the frame on screen a little later; a loaded machine may take a
+        // while.
         const QPoint corner = view->mapTo(&window, QPoint(view->width() - 5, view->height() - 5));
         const auto onScreen = [&] {
             const QImage screen = window.screen()->grabWindow(window.winId()).toImage();
