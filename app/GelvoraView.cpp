@@ -97,6 +97,7 @@ CPropagationControl::PassResult CGelvoraView::PropagationPass() {
     const float minNodeForce = m_parameters.minNodeForce;
     bool stable = true;
     if (m_mesh) {
+        ApplyHeldPull(); // a node held by the hand is pulled from where it is now
         m_mesh->StepWithFloor(timeIncrement, minNodeForce, kFloorHeight);
         stable = IsMeshFinite(*m_mesh);
     }

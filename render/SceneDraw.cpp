@@ -2,6 +2,7 @@
 
 #include "render/FrameThrottle.h"
 #include "render/GLGraphicsSeam.h"
+#include "render/MeshPicture.h"
 #include "render/OverlayPainter.h"
 #include "render/OverlayText.h"
 #include "render/SceneView.h"
@@ -123,8 +124,8 @@ void CSceneView::RenderScene(float angleY, float angleX, float angleZ, float shi
     glRotatef(angleZ, 0.0f, 0.0f, 1.0f);
 
     if (m_mesh) {
-        if (m_mesh->m_meshList != CMesh::kNoMeshList) {
-            glCallList(m_mesh->m_meshList);
+        if (const CMeshPicture* picture = CMeshPicture::Find(*m_mesh)) {
+            picture->Draw();
         }
         if (m_mesh->m_textureList != -1) {
             // Only the surface is textured; markers, lines and floor keep their colours.
@@ -142,6 +143,7 @@ void CSceneView::RenderScene(float angleY, float angleX, float angleZ, float shi
     if (m_floorList != -1) {
         glCallList(static_cast<GLuint>(m_floorList));
     }
+    DrawHoverHighlight(); // overlay step of its own, outside the mesh's lists
 
     glPopMatrix();
     glFinish(); // the frame is complete before Qt composes it onto the window

@@ -17,3 +17,4 @@ endfunction()
 
 gelvora_app_window_test(gelvora_frame_tests FrameTest.cpp)
 gelvora_app_window_test(gelvora_worker_window_tests WorkerWindowTest.cpp thread)
+gelvora_app_window_test(gelvora_hands_window_tests HandsWindowTest.cpp thread)

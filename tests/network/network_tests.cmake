@@ -1,5 +1,6 @@
 add_executable(gelvora_network_tests
   ${CMAKE_CURRENT_LIST_DIR}/SpringTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/EnergyTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/LatticeTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SteppingTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MeshErrorTest.cpp

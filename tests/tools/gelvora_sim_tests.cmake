@@ -2,6 +2,7 @@
 # program that check its exit status.
 add_executable(gelvora_sim_tests
   ${CMAKE_CURRENT_LIST_DIR}/SimDemoTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SimEnergyTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SimFilesTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SimOptionsTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SimOutputTest.cpp

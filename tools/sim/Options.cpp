@@ -202,6 +202,14 @@ std::string ApplyOut(SimOptions& options, Values values) {
     return {};
 }
 
+std::string ApplyEnergy(SimOptions& options, Values values) {
+    if (values[0].empty()) {
+        return "the file name is empty";
+    }
+    options.energyPath = values[0];
+    return {};
+}
+
 struct OptionRule {
     std::string_view name;
     int valueCount;
@@ -227,6 +235,7 @@ constexpr OptionRule kOptions[] = {
     {"--every", 1, ApplyEvery},
     {"--format", 1, ApplyFormat},
     {"--out", 1, ApplyOut},
+    {"--energy", 1, ApplyEnergy},
 };
 
 // Conflicts between options that each parsed on their own.
