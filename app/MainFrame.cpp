@@ -2,6 +2,7 @@
 
 #include "app/GelvoraView.h"
 #include "app/SimulationToolBar.h"
+#include "app/ToolBarKeyTip.h"
 #include "res/CommandIds.h"
 #include "res/ResourceInit.h"
 #include "res/Resources.h"
@@ -15,6 +16,7 @@
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTimer>
 #include <QToolBar>
 
 namespace {
@@ -37,13 +39,22 @@ QAction* FindById(const QList<QAction*>& actions, int id) {
 CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
     res::InitResources();
     setWindowIcon(QIcon(QString::fromLatin1(res::kAppIcon32)));
-    setContextMenuPolicy(Qt::NoContextMenu); // the View menu shows and hides the toolbar
+    // The toolbar area's context menu (createPopupMenu) lists every toolbar
+    // and dock panel to show or hide; the View menu keeps its one entry.
     setDockNestingEnabled(false);
     CreateMenu();
     CreateAccelerators();
     CreateToolBar();
     m_simulationToolBar = AddSimulationToolBar(*this);
     AddSpeedChoice();
+    CreateCameraKeys();
+    ShowKeysOverToolBar(*m_toolBar);
+    ShowKeysOverToolBar(*m_simulationToolBar);
+    // Propagate shows pressed while the worker runs; the worker may also end
+    // by itself (instability), so the state is looked at regularly too.
+    auto* runningWatch = new QTimer(this);
+    connect(runningWatch, &QTimer::timeout, this, &CMainFrame::ShowRunningState);
+    runningWatch->start(kRunningWatchMs);
     UpdateFrameTitle(res::QtString(res::IDS_UNTITLED));
 }
 
@@ -119,6 +130,7 @@ void CMainFrame::CreateToolBar() {
         // without a string has no text and so shows no tool tip.
         QAction* action = NewCommandAction(button.id, res::QtToolTip(button.id), m_toolBar);
         action->setIcon(QIcon(FromUtf8(button.image)));
+        action->setCheckable(button.id == res::ID_PROPAGATE); // pressed while running
         m_toolBar->addAction(action);
     }
     addToolBar(Qt::TopToolBarArea, m_toolBar);
@@ -150,6 +162,31 @@ void CMainFrame::CheckSpeed(int id) {
     }
 }
 
+void CMainFrame::CreateCameraKeys() {
+    // Frame actions, so that the keys act wherever the focus is.
+    const auto addKey = [this](QKeyCombination key, void (CGelvoraView::*move)()) {
+        auto* action = new QAction(this);
+        action->setShortcut(QKeySequence(key));
+        action->setShortcutContext(Qt::WindowShortcut);
+        connect(action, &QAction::triggered, this, [this, move] {
+            if (m_view) {
+                (m_view->*move)();
+            }
+        });
+        addAction(action);
+        m_cameraKeys.append(action);
+    };
+    addKey(QKeyCombination(Qt::Key_Home), &CGelvoraView::ResetCamera);
+    addKey(QKeyCombination(Qt::ShiftModifier, Qt::Key_Home), &CGelvoraView::FitCamera);
+}
+
+void CMainFrame::ShowRunningState() {
+    QAction* propagate = ToolbarAction(res::ID_PROPAGATE);
+    if (propagate != nullptr) {
+        propagate->setChecked(m_view != nullptr && m_view->IsRunning());
+    }
+}
+
 void CMainFrame::OnViewToolbar(bool show) {
     m_toolBar->setVisible(show);
 }
@@ -169,6 +206,7 @@ bool CMainFrame::OnCommand(int id) {
         return false;
     }
     it->second();
+    ShowRunningState(); // a click on Propagate toggles its button; the worker decides
     return true;
 }
 

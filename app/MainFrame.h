@@ -48,6 +48,11 @@ public:
     // Checks the speed choice of `id` without issuing its command.
     void CheckSpeed(int id);
 
+    // Home and Shift+Home: camera back to its start values / fit the body into view.
+    QList<QAction*> CameraKeys() const { return m_cameraKeys; }
+    // Checks the Propagate button while the worker runs, clears it otherwise.
+    void ShowRunningState();
+
     // An action owned by `owner` that issues command `id`, with the command's
     // prompt as its status tip.
     QAction* NewCommandAction(int id, const QString& text, QObject* owner);
@@ -61,12 +66,16 @@ private:
     void CreateAccelerators();
     void CreateToolBar();
     void AddSpeedChoice();
+    void CreateCameraKeys();
+
+    static constexpr int kRunningWatchMs = 100;
     void OnViewToolbar(bool show);
 
     CGelvoraView* m_view = nullptr;
     QToolBar* m_toolBar = nullptr;
     QToolBar* m_simulationToolBar = nullptr;
     QList<QAction*> m_speedActions;
+    QList<QAction*> m_cameraKeys;
     QMenu* m_fileMenu = nullptr;
     QAction* m_recentPlaceholder = nullptr; // "Recent File", grayed; shown while the list is empty
     QList<QAction*> m_recentActions;
