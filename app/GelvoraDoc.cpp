@@ -62,6 +62,7 @@ bool CGelvoraDoc::OpenDocument(const QString& path) {
         }
         m_view->m_simulationTime = 0.0f;
     }
+    m_view->RestartEnergyCurve();
     m_view->update();
 
     if (outOfMemory) {
