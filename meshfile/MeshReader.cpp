@@ -1,6 +1,7 @@
 #include "MeshReader.h"
 
 #include "LineScanner.h"
+#include "RegularFile.h"
 #include "TexturePath.h"
 #include "network/GraphicsSeam.h"
 #include "network/Mesh.h"
@@ -10,9 +11,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
-#include <filesystem>
 #include <memory>
-#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -21,11 +20,6 @@ namespace {
 // A full turn to ten digits, kept as it is rather than a more precise 2 pi:
 // the segment angle is exactly 6.283185308 / k, evaluated in double.
 constexpr double kFullTurn = 6.283185308;
-
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
 
 // The format's blanks: space, tab, carriage return, line feed.
 bool IsBlank(char c) {
@@ -70,12 +64,8 @@ CMeshReader::TextureLoader CMeshReader::TextureBesideMesh(const std::string& mes
 }
 
 void CMeshReader::ReadFile(const std::string& fileName) {
-    // fopen accepts a directory on some systems and then fails on the first read.
-    std::error_code error;
-    FileHandle file;
-    if (!std::filesystem::is_directory(fileName, error)) {
-        file.reset(std::fopen(fileName.c_str(), "r"));
-    }
+    // A directory, FIFO or device cannot be opened: the file could block or never end.
+    const FileHandle file = OpenRegularFile(fileName);
     if (!file) {
         Begin();
         Finish(IllegalFilename);
@@ -87,7 +77,10 @@ void CMeshReader::ReadFile(const std::string& fileName) {
 void CMeshReader::Read(std::FILE* file) {
     Begin();
     m_file = file;
-    Finish(ReadStates());
+    const int code = ReadStates();
+    // Text that is not text (a NUL) or goes on past the limit ends reading at
+    // that line, even where the end of the file would be welcome.
+    Finish(m_notText ? IllegalEndOfFile : code);
     m_file = nullptr;
 }
 
@@ -100,6 +93,8 @@ void CMeshReader::Begin() {
     m_mesh.m_error = Ok;
     m_mesh.m_errorLine = 0;
     m_atEnd = false;
+    m_notText = false;
+    m_bytesRead = 0;
     m_start = 0;
     m_line[0] = '\0';
 }
@@ -359,21 +354,39 @@ int CMeshReader::ReadFixList(int totalNodes) {
     return Ok;
 }
 
+int CMeshReader::NextChar() {
+    // The reader alone uses its stream, so the unlocked read is safe.
+    const int c = getc_unlocked(m_file);
+    if (c == EOF) {
+        return EOF;
+    }
+    if (c == '\0' || ++m_bytesRead > kMaxFileBytes) {
+        m_notText = true;
+        return EOF;
+    }
+    return c;
+}
+
+void CMeshReader::PutBack(int c) {
+    std::ungetc(c, m_file);
+    --m_bytesRead;
+}
+
 bool CMeshReader::ReadPhysicalLine() {
     int length = 0;
     while (length < kLineSize - 1) {
-        int c = std::getc(m_file);
+        int c = NextChar();
         if (c == EOF) {
             m_line[length] = '\0';
             return false;
         }
         if (c == '\r') {
             // Text mode: a CR LF pair is one line break.
-            const int next = std::getc(m_file);
+            const int next = NextChar();
             if (next == '\n') {
                 c = '\n';
             } else if (next != EOF) {
-                std::ungetc(next, m_file);
+                PutBack(next);
             }
         }
         m_line[length++] = static_cast<char>(c);
@@ -385,11 +398,11 @@ bool CMeshReader::ReadPhysicalLine() {
     m_line[length] = '\0';
     // A full buffer counts as a line of its own, unless the file ends right
     // after it: text without a closing line break is never read.
-    const int next = std::getc(m_file);
+    const int next = NextChar();
     if (next == EOF) {
         return false;
     }
-    std::ungetc(next, m_file);
+    PutBack(next);
     return true;
 }
 
