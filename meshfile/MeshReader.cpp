@@ -1,10 +1,12 @@
 #include "MeshReader.h"
 
 #include "LineScanner.h"
+#include "Messages.h"
 #include "RegularFile.h"
 #include "TexturePath.h"
 #include "network/GraphicsSeam.h"
 #include "network/Mesh.h"
+#include "network/MeshMemory.h"
 #include "numerics/Matrix.h"
 #include "numerics/Vector.h"
 
@@ -55,7 +57,22 @@ CMesh::CMesh(const std::string& fileName, float springConstant, float damping, f
 }
 
 CMeshReader::CMeshReader(CMesh& mesh, const SpringConstants& constants, TextureLoader loadTexture)
-    : m_mesh(mesh), m_constants(constants), m_loadTexture(std::move(loadTexture)) {}
+    : m_mesh(mesh), m_constants(constants), m_loadTexture(std::move(loadTexture)),
+      m_memoryLimit(PhysicalMemoryBytes()) {
+    if (m_memoryLimit == 0) {
+        m_memoryLimit = UINT64_MAX; // the system does not say: no limit
+    }
+}
+
+bool CMeshReader::Fits(std::uint64_t nodes, std::uint64_t springs, const char* what) const {
+    const std::uint64_t needed = EstimateMeshBytes(nodes, springs);
+    if (needed <= m_memoryLimit) {
+        return true;
+    }
+    ReportMessage("Error",
+                  std::string(what) + " " + DescribeMemoryShortage(needed, m_memoryLimit) + ".");
+    return false;
+}
 
 CMeshReader::TextureLoader CMeshReader::TextureBesideMesh(const std::string& meshFileName) {
     return [meshFileName](CMesh& mesh, const std::string& name) {
@@ -176,6 +193,11 @@ int CMeshReader::ReadStates() {
             rotation.SetRotation(0.0, angle, 0.0);
         } else {
             return IllegalAxis;
+        }
+        // The nodes and their rings; every profile spring line adds k springs more.
+        const auto bodyNodes = static_cast<std::uint64_t>(segments) * nodeCount;
+        if (!Fits(bodyNodes, bodyNodes, "The body of revolution")) {
+            return IllegalSegments;
         }
         m_mesh.m_nodes = std::make_unique<CNode[]>(static_cast<std::size_t>(segments) * nodeCount);
         if (ReadLine() < 0) {
@@ -306,6 +328,7 @@ int CMeshReader::ReadSprings(int nodeCount, int segments) {
     const int total = segments * nodeCount;
     CNode* nodes = m_mesh.m_nodes.get();
     const auto [springConstant, damping, preTension] = m_constants;
+    std::uint64_t springs = segments > 1 ? static_cast<std::uint64_t>(total) : 0; // the rings
     while (ReadLine() >= 0) {
         const char* text = m_line + m_start;
         if (std::strncmp(text, "FIX", 3) == 0) {
@@ -320,9 +343,14 @@ int CMeshReader::ReadSprings(int nodeCount, int segments) {
         if (!complete || a < 1 || a > total || b < 1 || b > total || a == b) {
             return IllegalSpring;
         }
-        nodes[a - 1].ConnectTo(nodes[b - 1], springConstant, damping, preTension);
         // A spring between profile nodes repeats in every later segment.
-        if (segments > 1 && a <= nodeCount && b <= nodeCount) {
+        const bool repeats = segments > 1 && a <= nodeCount && b <= nodeCount;
+        springs += repeats ? segments : 1;
+        if (!Fits(static_cast<std::uint64_t>(total), springs, "The mesh")) {
+            return IllegalSpring;
+        }
+        nodes[a - 1].ConnectTo(nodes[b - 1], springConstant, damping, preTension);
+        if (repeats) {
             for (int s = 1; s < segments; ++s) {
                 nodes[s * nodeCount + a - 1].ConnectTo(nodes[s * nodeCount + b - 1], springConstant,
                                                        damping, preTension);

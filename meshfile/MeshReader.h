@@ -44,6 +44,12 @@ public:
     CMeshReader(const CMeshReader&) = delete;
     CMeshReader& operator=(const CMeshReader&) = delete;
 
+    // The most memory the finished mesh may take (EstimateMeshBytes); the
+    // default is the machine's physical memory. A ROTATE line or a spring line
+    // that would need more is refused before its nodes or springs are built,
+    // with a message naming the need.
+    void SetMemoryLimit(std::uint64_t bytes) { m_memoryLimit = bytes; }
+
     // Opens and reads the file; error 0 when it is not a regular file that can
     // be opened for reading (a FIFO, device or directory is never opened).
     // The file is closed before this returns.
@@ -68,6 +74,9 @@ private:
     void BuildRevolution(int nodeCount, int segments, const CMatrix& rotation);
     int ReadSprings(int nodeCount, int segments);
     int ReadFixList(int totalNodes);
+    // True when `nodes` and `springs` fit in m_memoryLimit; otherwise reports
+    // "`what` needs about ..." and returns false.
+    bool Fits(std::uint64_t nodes, std::uint64_t springs, const char* what) const;
     // Records the code; after an error the mesh keeps no nodes and no quads.
     void Finish(int code);
 
@@ -103,6 +112,7 @@ private:
     bool m_atEnd = false;        // the end of the file has been met
     bool m_notText = false;      // a NUL or kMaxFileBytes ended reading
     std::int64_t m_bytesRead = 0;
+    std::uint64_t m_memoryLimit;
     int m_start = 0; // first non-blank of the current line
     char m_line[kLineSize] = {};
 };
