@@ -1,5 +1,6 @@
 #include "app/MainFrame.h"
 
+#include "app/EnergyPanel.h"
 #include "app/GelvoraView.h"
 #include "app/SimulationToolBar.h"
 #include "app/ToolBarKeyTip.h"
@@ -194,6 +195,9 @@ void CMainFrame::OnViewToolbar(bool show) {
 void CMainFrame::SetView(CGelvoraView* view) {
     m_view = view;
     setCentralWidget(view);
+    if (m_energyPanel == nullptr) {
+        m_energyPanel = AddEnergyPanel(*this, view->EnergyHistory());
+    }
 }
 
 void CMainFrame::SetCommandHandler(int id, CommandHandler handler) {
@@ -204,6 +208,10 @@ bool CMainFrame::OnCommand(int id) {
     const auto it = m_handlers.find(id);
     if (it == m_handlers.end() || !it->second) {
         return false;
+    }
+    // A new speed only changes the pace of a playing Rotation.
+    if (m_view && FindById(m_speedActions, id) == nullptr) {
+        m_view->EndRotationPlayback();
     }
     it->second();
     ShowRunningState(); // a click on Propagate toggles its button; the worker decides
@@ -248,6 +256,7 @@ QAction* CMainFrame::ToolbarAction(int id) const {
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
     if (m_view) {
+        m_view->EndRotationPlayback();
         m_view->StopWorker();
     }
     QMainWindow::closeEvent(event);

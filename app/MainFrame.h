@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 
+class CEnergyPanel;
 class CGelvoraView;
 class QAction;
 class QMenu;
@@ -23,12 +24,16 @@ public:
     explicit CMainFrame(QWidget* parent = nullptr);
     ~CMainFrame() override;
 
-    // Makes the view the frame's client (the frame owns it from then on).
+    // Makes the view the frame's client (the frame owns it from then on) and
+    // adds the "Energie" panel that plots the view's energy curve.
     void SetView(CGelvoraView* view);
     CGelvoraView* View() const { return m_view; }
+    // Hidden at first; F9 shows and hides it. Null before SetView.
+    CEnergyPanel* EnergyPanel() const { return m_energyPanel; }
 
     void SetCommandHandler(int id, CommandHandler handler);
-    // Runs the handler of `id`; false when the id has none.
+    // Runs the handler of `id`; false when the id has none. Any command but
+    // a speed choice first ends a Rotation that is still playing.
     bool OnCommand(int id);
 
     // "<document title> - Gelvora".
@@ -72,6 +77,7 @@ private:
     void OnViewToolbar(bool show);
 
     CGelvoraView* m_view = nullptr;
+    CEnergyPanel* m_energyPanel = nullptr;
     QToolBar* m_toolBar = nullptr;
     QToolBar* m_simulationToolBar = nullptr;
     QList<QAction*> m_speedActions;
