@@ -59,6 +59,19 @@ void CSceneView::RepaintNow() {
     OnDraw();
 }
 
+void CSceneView::RepaintWhenDue() {
+    if (m_sceneReady && !m_paintGuard) {
+        const std::int64_t now = ProcessClock();
+        if (!FrameDue(now, m_lastFrameTime)) {
+            if (m_dirty || CurrentFrameState() != m_drawnState) {
+                QueueDueFrame(now);
+            }
+            return;
+        }
+    }
+    RepaintNow();
+}
+
 void CSceneView::OnDraw() {
     if (!m_sceneReady || m_paintGuard) {
         return;
@@ -66,10 +79,11 @@ void CSceneView::OnDraw() {
     const CFlagGuard guard(m_paintGuard);
     const std::int64_t now = ProcessClock();
     if (!FrameDue(now, m_lastFrameTime)) {
-        // The last frame stays up. A changed mesh must not stay undrawn until
-        // something else happens to repaint: one later paint is queued for when
-        // the frame is due. A camera-only change just waits for the next paint.
-        if (m_dirty) {
+        // The last frame stays up. If it no longer shows the current picture
+        // (mesh, camera, size, projection or highlight changed, or Qt replaced
+        // the frame buffer with an empty one), one paint is queued for when
+        // the frame is due, so the view never stays stale waiting for input.
+        if (m_dirty || CurrentFrameState() != m_drawnState) {
             QueueDueFrame(now);
         }
         return;
@@ -86,10 +100,22 @@ void CSceneView::OnDraw() {
         }
         simulationTime = m_simulationTime;
     }
+    OnPictureTaken();
     RenderScene(m_angleY, m_angleX, m_angleZ, m_shiftX, m_shiftY, m_scale);
     m_lastFrameTime = now;
+    m_drawnState = CurrentFrameState();
     DrawOverlay(simulationTime);
     ++m_drawnFrames;
+}
+
+CSceneView::FrameState CSceneView::CurrentFrameState() const {
+    const qreal ratio = devicePixelRatioF();
+    return FrameState{CameraPose{m_angleY, m_angleX, m_angleZ, m_shiftX, m_shiftY, m_scale},
+                      static_cast<int>(width() * ratio),
+                      static_cast<int>(height() * ratio),
+                      m_clientRect.right,
+                      m_clientRect.bottom,
+                      m_hoveredNode};
 }
 
 void CSceneView::QueueDueFrame(std::int64_t now) {
@@ -99,7 +125,7 @@ void CSceneView::QueueDueFrame(std::int64_t now) {
     m_dueFrameQueued = true;
     const auto wait = static_cast<int>(std::clamp<std::int64_t>(
         m_lastFrameTime + kFrameIntervalMs + 1 - now, 1, kFrameIntervalMs + 1));
-    QTimer::singleShot(wait, this, [this] {
+    QTimer::singleShot(wait, Qt::PreciseTimer, this, [this] {
         m_dueFrameQueued = false;
         update();
     });

@@ -144,6 +144,15 @@ protected:
     // Runs the paint handler at once (also when Qt defers the repaint) without
     // touching m_dirty; the frame reaches the screen with Qt's next composition.
     void RepaintNow();
+    // The worker's repaint request: RepaintNow when a frame is due. Otherwise
+    // nothing is drawn and Qt's repaint and composition are skipped; a stale
+    // view gets one paint queued for when the frame is due, as a turned-away
+    // paint does.
+    void RepaintWhenDue();
+    // Called by OnDraw once the frame has taken what it needs of the mesh
+    // (display lists rebuilt if dirty, time read) and before it renders: the
+    // rest of the frame reads nothing the worker writes.
+    virtual void OnPictureTaken() {}
     // Frames drawn so far (paints that passed the throttle).
     int DrawnFrameCount() const { return m_drawnFrames; }
 
@@ -160,8 +169,20 @@ private:
     void SetProjection(double aspect);
     bool MakeContextCurrent();
     void DrawOverlay(float simulationTime);
-    // Queues one paint for when the next frame is due (a changed mesh that the
-    // throttle turned away).
+    // What a drawn frame shows besides the mesh: when any of it differs from
+    // the last drawn frame, the view is stale.
+    struct FrameState {
+        CameraPose pose;
+        int framebufferWidth = 0; // Qt re-creates the frame buffer, empty, when the size changes
+        int framebufferHeight = 0;
+        int projectionWidth = 0; // the size the projection was set for
+        int projectionHeight = 0;
+        int hoveredNode = -1;
+        friend bool operator==(const FrameState&, const FrameState&) = default;
+    };
+    FrameState CurrentFrameState() const;
+    // Queues one paint for when the next frame is due: the throttle turned a
+    // paint away while the view was stale.
     void QueueDueFrame(std::int64_t now);
 
     // A node held by Ctrl + left drag. Guarded by m_meshMutex (the worker re-aims it).
@@ -197,6 +218,7 @@ private:
     float m_floorHeight = 0.0f;       // height of the floor list, to rebuild it in a new context
     int m_drawnFrames = 0;
     bool m_dueFrameQueued = false; // a QueueDueFrame paint is pending
+    FrameState m_drawnState;       // as of the last drawn frame
     int m_paintCalls = 0;          // paintGL calls, to tell whether a repaint ran at once
     bool m_paintGuard = false;     // OnDraw is running
     bool m_renderGuard = false;    // RenderScene is running

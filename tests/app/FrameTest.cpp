@@ -23,6 +23,7 @@
 #include <QToolButton>
 #include <QToolTip>
 #include <memory>
+#include <sys/stat.h>
 
 using namespace apptest;
 
@@ -414,6 +415,23 @@ private slots:
         QVERIFY(!m_app->Document()->OpenDocument(m_files.filePath(QStringLiteral("gone.dat"))));
         QCOMPARE(View()->m_mesh.get(), before);
         QCOMPARE(View()->m_simulationTime, 2.0f);
+    }
+
+    void specialFilesAreRefusedWithoutBlocking() {
+        // A FIFO would hold the open until a writer comes; /dev/zero never ends.
+        const QString fifo = m_files.filePath(QStringLiteral("pipe.dat"));
+        QCOMPARE(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        Start();
+        const CMesh* before = View()->m_mesh.get();
+        const QString paths[] = {fifo, QStringLiteral("/dev/zero"), m_files.path()};
+        for (const QString& path : paths) {
+            m_dialogs->Clear();
+            QVERIFY(!m_app->Document()->OpenDocument(path));
+            QCOMPARE(View()->m_mesh.get(), before);
+            QCOMPARE(m_dialogs->Seen().size(), std::size_t(1));
+            QVERIFY(m_dialogs->Seen()[0].texts.endsWith(
+                path + QStringLiteral(" kann nicht gelesen werden.")));
+        }
     }
 
     void meshFileOnTheCommandLineIsOpened() {

@@ -267,8 +267,13 @@ ParsedCommandLine ParseStandaloneCommand(std::span<const std::string> args) {
     result.files.assign(args.begin() + 1, args.end());
     if (args[0] == "--check") {
         result.command = Command::CheckMeshes;
+        // "--check m.dat --steps 1" would read "--steps" and "1" as mesh files.
+        const auto option = std::find_if(result.files.begin(), result.files.end(),
+                                         [](const std::string& f) { return f.starts_with("--"); });
         if (result.files.empty()) {
             result.error = "--check needs at least one mesh file";
+        } else if (option != result.files.end()) {
+            result.error = "--check takes only mesh files: " + Quoted(*option) + " is an option";
         }
     } else {
         result.command = Command::DecodeBmp;
