@@ -182,8 +182,18 @@ void CGelvoraView::PostRepaint(std::uint64_t ticket) {
 
 void CGelvoraView::ServeRepaint() {
     const std::uint64_t ticket = m_repaintTicket.load();
-    RepaintNow(); // the paint handler runs before the worker goes on
+    // A frame that is due is drawn before the worker goes on (answered as soon
+    // as it has its picture); one that is not due is answered at once.
+    m_servingTicket = ticket;
+    RepaintWhenDue();
+    m_servingTicket = 0;
     RepaintHandled(ticket);
+}
+
+void CGelvoraView::OnPictureTaken() {
+    if (m_servingTicket != 0) {
+        RepaintHandled(m_servingTicket);
+    }
 }
 
 QImage CGelvoraView::GrabFrame() {
