@@ -111,7 +111,8 @@ CPropagationControl::PassResult CGelvoraView::PropagationPass() {
         stable = IsMeshFinite(*m_mesh);
     }
     m_simulationTime += timeIncrement; // single precision, as shown
-    AppendEnergySample();              // a non-finite sum ends the curve where the worker stops
+    ++m_passCount;
+    AppendEnergySample(); // a non-finite sum ends the curve where the worker stops
     if (stable) {
         m_dirty = true; // an unstable mesh is not drawn: the last frame stays
     }
