@@ -182,12 +182,12 @@ int CMeshReader::ReadStates() {
         } else {
             return IllegalAxis;
         }
-        m_mesh.m_nodes = std::make_unique<CNode[]>(static_cast<std::size_t>(segments) * nodeCount);
+        m_mesh.CreateNodes(segments * nodeCount);
         if (ReadLine() < 0) {
             return IllegalEndOfFile;
         }
     } else {
-        m_mesh.m_nodes = std::make_unique<CNode[]>(static_cast<std::size_t>(nodeCount));
+        m_mesh.CreateNodes(nodeCount);
     }
 
     // Optional offset "(x,y,z)": components that cannot be read stay 0.

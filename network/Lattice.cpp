@@ -16,7 +16,7 @@ CMesh::CMesh(int nx, int ny, int nz, float mass) {
         m_sizeY = ny;
         m_sizeZ = nz;
         m_nodeCount = static_cast<std::int32_t>(count);
-        m_nodes = std::make_unique<CNode[]>(static_cast<std::size_t>(count));
+        CreateNodes(static_cast<std::int32_t>(count));
         for (std::int32_t n = 0; n < m_nodeCount; ++n) {
             m_nodes[n].m_mass = mass;
         }
