@@ -91,6 +91,7 @@ void CGelvoraApp::CreateFrame() {
     });
     // The view builds its default lattice as soon as its context exists.
     m_view->EnsureInitialized();
+    m_view->RestartEnergyCurve(); // the energy curve starts with the default lattice at rest
 }
 
 void CGelvoraApp::WireCommands() {

@@ -19,11 +19,13 @@ bool CGelvoraDoc::NewDocument() {
 }
 
 bool CGelvoraDoc::CanOpenForReading(const QString& path) const {
+    // Only a regular file is opened: a FIFO would block the open until a writer
+    // comes, a device such as /dev/zero never ends. Both freeze the window.
+    const QFileInfo info(path);
     QFile file(path);
-    if (!path.isEmpty() && file.open(QIODevice::ReadOnly)) {
+    if (!path.isEmpty() && info.isFile() && file.open(QIODevice::ReadOnly)) {
         return true;
     }
-    const QFileInfo info(path);
     const int message =
         !path.isEmpty() && info.exists() ? res::IDS_FILE_NOT_OPENED : res::IDS_FILE_NOT_FOUND;
     ShowMessage(m_view, res::QtString(message).arg(QDir::toNativeSeparators(path)));
@@ -60,6 +62,7 @@ bool CGelvoraDoc::OpenDocument(const QString& path) {
         }
         m_view->m_simulationTime = 0.0f;
     }
+    m_view->RestartEnergyCurve();
     m_view->update();
 
     if (outOfMemory) {

@@ -1,6 +1,7 @@
 #include "app/GelvoraView.h"
 
 #include "app/ModalDialogs.h"
+#include "network/Energy.h"
 #include "network/LatticeFromParameters.h"
 #include "res/Strings.h"
 
@@ -21,6 +22,9 @@ CGelvoraView::CGelvoraView(QWidget* parent) : CSceneView(parent) {
     connect(
         this, &CGelvoraView::UnstablePosted, this,
         [this] { ShowMessage(this, res::QtString(res::IDS_UNSTABLE)); }, Qt::QueuedConnection);
+    m_rotationTimer.setSingleShot(true);
+    m_rotationTimer.setTimerType(Qt::PreciseTimer);
+    connect(&m_rotationTimer, &QTimer::timeout, this, &CGelvoraView::OnRotationTimer);
 }
 
 CGelvoraView::~CGelvoraView() {
@@ -35,16 +39,19 @@ constexpr int kGrabTimeoutMs = 5000;
 } // namespace
 
 void CGelvoraView::OnPropagate() {
+    EndRotationPlayback();
     if (StartPropagation() == StartResult::ThreadFailed) {
         ShowMessage(this, res::QtString(res::IDS_THREAD_FAILED));
     }
 }
 
 void CGelvoraView::OnStop() {
+    EndRotationPlayback();
     StopPropagation();
 }
 
 void CGelvoraView::OnClearForces() {
+    EndRotationPlayback();
     std::lock_guard lock(m_meshMutex);
     if (!m_mesh) {
         return;
@@ -56,6 +63,7 @@ void CGelvoraView::OnClearForces() {
 }
 
 void CGelvoraView::OnInitLattice() {
+    EndRotationPlayback();
     StopWorker();
     bool outOfMemory = false;
     {
@@ -69,6 +77,7 @@ void CGelvoraView::OnInitLattice() {
         }
         m_simulationTime = 0.0f;
     }
+    RestartEnergyCurve();
     RequestRedraw();
     if (outOfMemory) {
         ShowMessage(this, res::QtString(res::IDS_LATTICE_NO_MEMORY)
@@ -97,10 +106,12 @@ CPropagationControl::PassResult CGelvoraView::PropagationPass() {
     const float minNodeForce = m_parameters.minNodeForce;
     bool stable = true;
     if (m_mesh) {
+        ApplyHeldPull(); // a node held by the hand is pulled from where it is now
         m_mesh->StepWithFloor(timeIncrement, minNodeForce, kFloorHeight);
         stable = IsMeshFinite(*m_mesh);
     }
     m_simulationTime += timeIncrement; // single precision, as shown
+    AppendEnergySample();              // a non-finite sum ends the curve where the worker stops
     if (stable) {
         m_dirty = true; // an unstable mesh is not drawn: the last frame stays
     }
@@ -129,6 +140,30 @@ bool CGelvoraView::IsMeshFinite(const CMesh& mesh) {
 void CGelvoraView::SetPropagationSpeed(PropagationSpeed speed) {
     m_speed = speed;
     SetSpeed(SpeedFactor(speed));
+    if (IsRotationPlaying()) {
+        // A playing Rotation follows the new pace from now; Maximal runs the rest at once.
+        if (SpeedFactor(speed) > 0.0) {
+            m_rotationPacer.Restart(SpeedFactor(speed), CPacer::Clock::now());
+        } else {
+            m_rotationTimer.stop();
+            while (PlayRotationPass()) {
+            }
+        }
+    }
+}
+
+void CGelvoraView::AppendEnergySample() {
+    if (!m_mesh) {
+        return;
+    }
+    const MeshEnergy energy = ComputeEnergy(*m_mesh);
+    m_energyHistory.Append({m_simulationTime, energy.kinetic, energy.spring, energy.Total()});
+}
+
+void CGelvoraView::RestartEnergyCurve() {
+    std::lock_guard lock(m_meshMutex);
+    m_energyHistory.Reset();
+    AppendEnergySample();
 }
 
 int CGelvoraView::RunMessageBox(QMessageBox& box) {

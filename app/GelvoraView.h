@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/EnergyHistory.h"
 #include "app/ForceVectorDlg.h"
 #include "app/ParameterDlg.h"
 #include "app/PropagationControl.h"
@@ -7,6 +8,7 @@
 #include "render/SceneView.h"
 
 #include <QImage>
+#include <QTimer>
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -44,6 +46,17 @@ public:
 
     // True when every node's position and velocity is finite. Caller holds m_meshMutex.
     static bool IsMeshFinite(const CMesh& mesh);
+
+    // The energy curve the worker and the Rotation passes feed; read by the Energie panel.
+    const CEnergyHistory& EnergyHistory() const { return m_energyHistory; }
+    // Starts a new curve at the current state (a new mesh). Window thread, no worker running.
+    void RestartEnergyCurve();
+
+    // True while a paced Rotation demonstration is playing its passes.
+    bool IsRotationPlaying() const { return m_rotationPass >= 0; }
+    // Ends a playing Rotation after the pass already run: its two forces go
+    // back to zero, the rest of the state stays. Does nothing otherwise.
+    void EndRotationPlayback();
 
     // Draws one frame (waiting out the frame throttle) and returns it; a null
     // image when no frame could be drawn within a few seconds.
@@ -89,10 +102,22 @@ protected:
 private:
     // The window thread's side of RepaintPosted.
     void ServeRepaint();
+    // Appends the energy of the current state. Caller holds m_meshMutex.
+    void AppendEnergySample();
+    // Runs the next pass of a playing Rotation; false once it has ended.
+    bool PlayRotationPass();
+    void OnRotationTimer();
+    // Starts the timer of the next pass of a playing Rotation.
+    void ScheduleRotationPass();
 
     CGelvoraDoc* m_document = nullptr;
     std::atomic<std::uint64_t> m_repaintTicket{0}; // the latest ticket posted by the worker
     PropagationSpeed m_speed = kDefaultSpeed;
+    CEnergyHistory m_energyHistory;
+    // A paced Rotation: the next pass to run (-1: none playing), its clock and its timer.
+    int m_rotationPass = -1;
+    CPacer m_rotationPacer;
+    QTimer m_rotationTimer;
     // Created with the view and kept as long as it lives, so that their values
     // carry over between openings. The parameter dialog edits m_parameters
     // under m_meshMutex.

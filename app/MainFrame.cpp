@@ -1,7 +1,9 @@
 #include "app/MainFrame.h"
 
+#include "app/EnergyPanel.h"
 #include "app/GelvoraView.h"
 #include "app/SimulationToolBar.h"
+#include "app/ToolBarKeyTip.h"
 #include "res/CommandIds.h"
 #include "res/ResourceInit.h"
 #include "res/Resources.h"
@@ -15,6 +17,7 @@
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTimer>
 #include <QToolBar>
 
 namespace {
@@ -37,13 +40,22 @@ QAction* FindById(const QList<QAction*>& actions, int id) {
 CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
     res::InitResources();
     setWindowIcon(QIcon(QString::fromLatin1(res::kAppIcon32)));
-    setContextMenuPolicy(Qt::NoContextMenu); // the View menu shows and hides the toolbar
+    // The toolbar area's context menu (createPopupMenu) lists every toolbar
+    // and dock panel to show or hide; the View menu keeps its one entry.
     setDockNestingEnabled(false);
     CreateMenu();
     CreateAccelerators();
     CreateToolBar();
     m_simulationToolBar = AddSimulationToolBar(*this);
     AddSpeedChoice();
+    CreateCameraKeys();
+    ShowKeysOverToolBar(*m_toolBar);
+    ShowKeysOverToolBar(*m_simulationToolBar);
+    // Propagate shows pressed while the worker runs; the worker may also end
+    // by itself (instability), so the state is looked at regularly too.
+    auto* runningWatch = new QTimer(this);
+    connect(runningWatch, &QTimer::timeout, this, &CMainFrame::ShowRunningState);
+    runningWatch->start(kRunningWatchMs);
     UpdateFrameTitle(res::QtString(res::IDS_UNTITLED));
 }
 
@@ -119,6 +131,7 @@ void CMainFrame::CreateToolBar() {
         // without a string has no text and so shows no tool tip.
         QAction* action = NewCommandAction(button.id, res::QtToolTip(button.id), m_toolBar);
         action->setIcon(QIcon(FromUtf8(button.image)));
+        action->setCheckable(button.id == res::ID_PROPAGATE); // pressed while running
         m_toolBar->addAction(action);
     }
     addToolBar(Qt::TopToolBarArea, m_toolBar);
@@ -150,6 +163,31 @@ void CMainFrame::CheckSpeed(int id) {
     }
 }
 
+void CMainFrame::CreateCameraKeys() {
+    // Frame actions, so that the keys act wherever the focus is.
+    const auto addKey = [this](QKeyCombination key, void (CGelvoraView::*move)()) {
+        auto* action = new QAction(this);
+        action->setShortcut(QKeySequence(key));
+        action->setShortcutContext(Qt::WindowShortcut);
+        connect(action, &QAction::triggered, this, [this, move] {
+            if (m_view) {
+                (m_view->*move)();
+            }
+        });
+        addAction(action);
+        m_cameraKeys.append(action);
+    };
+    addKey(QKeyCombination(Qt::Key_Home), &CGelvoraView::ResetCamera);
+    addKey(QKeyCombination(Qt::ShiftModifier, Qt::Key_Home), &CGelvoraView::FitCamera);
+}
+
+void CMainFrame::ShowRunningState() {
+    QAction* propagate = ToolbarAction(res::ID_PROPAGATE);
+    if (propagate != nullptr) {
+        propagate->setChecked(m_view != nullptr && m_view->IsRunning());
+    }
+}
+
 void CMainFrame::OnViewToolbar(bool show) {
     m_toolBar->setVisible(show);
 }
@@ -157,6 +195,9 @@ void CMainFrame::OnViewToolbar(bool show) {
 void CMainFrame::SetView(CGelvoraView* view) {
     m_view = view;
     setCentralWidget(view);
+    if (m_energyPanel == nullptr) {
+        m_energyPanel = AddEnergyPanel(*this, view->EnergyHistory());
+    }
 }
 
 void CMainFrame::SetCommandHandler(int id, CommandHandler handler) {
@@ -168,7 +209,12 @@ bool CMainFrame::OnCommand(int id) {
     if (it == m_handlers.end() || !it->second) {
         return false;
     }
+    // A new speed only changes the pace of a playing Rotation.
+    if (m_view && FindById(m_speedActions, id) == nullptr) {
+        m_view->EndRotationPlayback();
+    }
     it->second();
+    ShowRunningState(); // a click on Propagate toggles its button; the worker decides
     return true;
 }
 
@@ -210,6 +256,7 @@ QAction* CMainFrame::ToolbarAction(int id) const {
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
     if (m_view) {
+        m_view->EndRotationPlayback();
         m_view->StopWorker();
     }
     QMainWindow::closeEvent(event);

@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 
+class CEnergyPanel;
 class CGelvoraView;
 class QAction;
 class QMenu;
@@ -23,12 +24,16 @@ public:
     explicit CMainFrame(QWidget* parent = nullptr);
     ~CMainFrame() override;
 
-    // Makes the view the frame's client (the frame owns it from then on).
+    // Makes the view the frame's client (the frame owns it from then on) and
+    // adds the "Energie" panel that plots the view's energy curve.
     void SetView(CGelvoraView* view);
     CGelvoraView* View() const { return m_view; }
+    // Hidden at first; F9 shows and hides it. Null before SetView.
+    CEnergyPanel* EnergyPanel() const { return m_energyPanel; }
 
     void SetCommandHandler(int id, CommandHandler handler);
-    // Runs the handler of `id`; false when the id has none.
+    // Runs the handler of `id`; false when the id has none. Any command but
+    // a speed choice first ends a Rotation that is still playing.
     bool OnCommand(int id);
 
     // "<document title> - Gelvora".
@@ -48,6 +53,11 @@ public:
     // Checks the speed choice of `id` without issuing its command.
     void CheckSpeed(int id);
 
+    // Home and Shift+Home: camera back to its start values / fit the body into view.
+    QList<QAction*> CameraKeys() const { return m_cameraKeys; }
+    // Checks the Propagate button while the worker runs, clears it otherwise.
+    void ShowRunningState();
+
     // An action owned by `owner` that issues command `id`, with the command's
     // prompt as its status tip.
     QAction* NewCommandAction(int id, const QString& text, QObject* owner);
@@ -61,12 +71,17 @@ private:
     void CreateAccelerators();
     void CreateToolBar();
     void AddSpeedChoice();
+    void CreateCameraKeys();
+
+    static constexpr int kRunningWatchMs = 100;
     void OnViewToolbar(bool show);
 
     CGelvoraView* m_view = nullptr;
+    CEnergyPanel* m_energyPanel = nullptr;
     QToolBar* m_toolBar = nullptr;
     QToolBar* m_simulationToolBar = nullptr;
     QList<QAction*> m_speedActions;
+    QList<QAction*> m_cameraKeys;
     QMenu* m_fileMenu = nullptr;
     QAction* m_recentPlaceholder = nullptr; // "Recent File", grayed; shown while the list is empty
     QList<QAction*> m_recentActions;

@@ -49,6 +49,10 @@ QToolBar* AddSimulationToolBar(CMainFrame& frame) {
     for (const SimulationButton& button : kButtons) {
         // As on toolbar 128, the action's text is the command's tool tip.
         QAction* action = frame.NewCommandAction(button.id, res::QtToolTip(button.id), toolBar);
+        // The tool tip names the key, as the speed choices' do.
+        action->setToolTip(QStringLiteral("%1 (%2)").arg(
+            res::QtToolTip(button.id),
+            QKeySequence(button.key).toString(QKeySequence::NativeText)));
         action->setIcon(QIcon(QString::fromLatin1(button.image)));
         action->setShortcut(QKeySequence(button.key));
         action->setShortcutContext(Qt::WindowShortcut);

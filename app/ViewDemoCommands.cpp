@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QString>
+#include <chrono>
 #include <mutex>
 
 // The demonstrations of the Demos menu. Each leaves the worker stopped.
@@ -15,10 +16,14 @@ namespace {
 // Opens the gall-bladder file found by the data-file lookup and shakes it;
 // tells the user when the mesh then held is too small for the two forces.
 void ShakeGallBladder(CGelvoraView& view, const char* fileName) {
+    view.EndRotationPlayback();
     CViewDemoHost host(view);
     const std::string path =
         FindDataFile(fileName, QCoreApplication::applicationDirPath().toStdString());
-    if (SetUpGallBladderDemo(host, path) == GallBladderOutcome::ForcesSet) {
+    const GallBladderOutcome outcome = SetUpGallBladderDemo(host, path);
+    // Also when the open failed and the previous mesh stays: the demonstration starts afresh.
+    view.RestartEnergyCurve();
+    if (outcome == GallBladderOutcome::ForcesSet) {
         return;
     }
     int nodes = 0;
@@ -34,12 +39,72 @@ void ShakeGallBladder(CGelvoraView& view, const char* fileName) {
 
 } // namespace
 
+// Rotation runs its passes on this thread, as the headless host does. At
+// Maximal they run back to back at once; at any other speed a timer spreads
+// them so that the simulated time keeps the chosen pace, and the window
+// answers in between. Either way the passes, forces and final state are
+// those of RunRotationDemo; any other command ends a playing Rotation first.
 void CGelvoraView::OnDemoRotation() {
+    EndRotationPlayback();
     CViewDemoHost host(*this);
-    RunRotationDemo(host);
+    BeginRotationDemo(host);
+    m_rotationPass = 0;
+    const double factor = SpeedFactor(m_speed);
+    if (factor > 0.0) {
+        m_rotationPacer.Restart(factor, CPacer::Clock::now());
+        ScheduleRotationPass();
+        return;
+    }
+    while (PlayRotationPass()) {
+    }
+}
+
+bool CGelvoraView::PlayRotationPass() {
+    CViewDemoHost host(*this);
+    if (!RunRotationPass(host, m_rotationPass)) {
+        m_rotationPass = -1; // no mesh to turn: over, as RunRotationDemo is
+        return false;
+    }
+    {
+        std::lock_guard lock(m_meshMutex);
+        AppendEnergySample();
+    }
+    if (++m_rotationPass < kRotationPasses) {
+        return true;
+    }
+    m_rotationPass = -1;
+    EndRotationDemo(host);
+    return false;
+}
+
+void CGelvoraView::OnRotationTimer() {
+    if (IsRotationPlaying() && PlayRotationPass()) {
+        ScheduleRotationPass();
+    }
+}
+
+void CGelvoraView::ScheduleRotationPass() {
+    // A pass runs when the simulated time at its end is due: the last one at
+    // 70 increments (7 s at Echtzeit with the default increment).
+    const auto wait = m_rotationPacer.AfterPass(m_parameters.timeIncrement, CPacer::Clock::now());
+    // Rounded up: a pass never comes before its simulated time is due.
+    const auto waitMs = std::chrono::ceil<std::chrono::milliseconds>(wait);
+    m_rotationTimer.start(static_cast<int>(waitMs.count()));
+}
+
+void CGelvoraView::EndRotationPlayback() {
+    if (!IsRotationPlaying()) {
+        return;
+    }
+    m_rotationTimer.stop();
+    m_rotationPass = -1;
+    CViewDemoHost host(*this);
+    EndRotationDemo(host);
+    RequestRedraw();
 }
 
 void CGelvoraView::OnDemoCrash() {
+    EndRotationPlayback();
     CViewDemoHost host(*this);
     SetUpCrashDemo(host);
 }

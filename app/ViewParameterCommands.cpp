@@ -37,6 +37,7 @@ CNode* ForceTarget(CMesh* mesh, int x, int y, int z, QString& problem) {
 } // namespace
 
 void CGelvoraView::OnSetParameters() {
+    EndRotationPlayback();
     // A rebuild compares with the diagonal setting from before the dialog,
     // which "Standardwerte" may already have changed.
     const bool diagonalBefore = m_parameters.diagonalSprings;
@@ -63,6 +64,7 @@ void CGelvoraView::OnSetParameters() {
 }
 
 void CGelvoraView::OnSetForceVector() {
+    EndRotationPlayback();
     if (m_forceDialog->DoModal() != QDialog::Accepted) {
         return;
     }

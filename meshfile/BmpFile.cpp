@@ -1,5 +1,7 @@
 #include "BmpDecoder.h"
 #include "Messages.h"
+#include "PrintableText.h"
+#include "RegularFile.h"
 
 #include <cstdio>
 #include <memory>
@@ -8,21 +10,12 @@
 
 namespace {
 
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
-
 enum class ReadResult { Ok, Unreadable, TooLarge };
 
 // Reads the whole file, giving up once it holds more than kBmpMaxFileBytes.
-// A directory opens but cannot be read, so it is Unreadable as well.
+// Only a regular file is read: a directory, FIFO or device is Unreadable.
 ReadResult ReadFile(const std::string& fileName, std::vector<std::uint8_t>& bytes) {
-    // A name with a NUL in it would open a different, shorter name.
-    if (fileName.find('\0') != std::string::npos) {
-        return ReadResult::Unreadable;
-    }
-    const File file(std::fopen(fileName.c_str(), "rb"));
+    const FileHandle file = OpenRegularFile(fileName);
     if (!file) {
         return ReadResult::Unreadable;
     }
@@ -46,7 +39,9 @@ ReadResult ReadFile(const std::string& fileName, std::vector<std::uint8_t>& byte
 }
 
 void ReportFailure(const char* what, const std::string& fileName) {
-    ReportMessage("Error", std::string(what) + " DIB file " + fileName + ".");
+    // The name comes from a mesh file: printed as it stands it could drive the terminal.
+    ReportMessage("Error",
+                  std::string(what) + " DIB file " + EscapeControlCharacters(fileName) + ".");
 }
 
 } // namespace

@@ -17,9 +17,17 @@ public:
         : m_palette(palette), m_topDown(topDown), m_image(image), m_width(image.width),
           m_height(image.height) {}
 
-    // One pixel at the cursor; false past the row, past the picture or past the palette.
+    // One pixel at the cursor; false above the last row or past the palette.
+    // Encoders write the padded scanline, so a pixel past the width is row
+    // padding: it is dropped unchecked and the cursor stays just past the row.
     bool Put(std::uint8_t index) {
-        if (m_x >= m_width || m_y >= m_height || index >= m_palette.count) {
+        if (m_y >= m_height) {
+            return false;
+        }
+        if (m_x >= m_width) {
+            return true;
+        }
+        if (index >= m_palette.count) {
             return false;
         }
         const std::int64_t row = m_topDown ? m_height - 1 - m_y : m_y;

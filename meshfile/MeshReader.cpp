@@ -1,18 +1,19 @@
 #include "MeshReader.h"
 
 #include "LineScanner.h"
+#include "Messages.h"
+#include "RegularFile.h"
 #include "TexturePath.h"
 #include "network/GraphicsSeam.h"
 #include "network/Mesh.h"
+#include "network/MeshMemory.h"
 #include "numerics/Matrix.h"
 #include "numerics/Vector.h"
 
 #include <algorithm>
 #include <climits>
 #include <cstring>
-#include <filesystem>
 #include <memory>
-#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -21,11 +22,6 @@ namespace {
 // A full turn to ten digits, kept as it is rather than a more precise 2 pi:
 // the segment angle is exactly 6.283185308 / k, evaluated in double.
 constexpr double kFullTurn = 6.283185308;
-
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
 
 // The format's blanks: space, tab, carriage return, line feed.
 bool IsBlank(char c) {
@@ -61,7 +57,22 @@ CMesh::CMesh(const std::string& fileName, float springConstant, float damping, f
 }
 
 CMeshReader::CMeshReader(CMesh& mesh, const SpringConstants& constants, TextureLoader loadTexture)
-    : m_mesh(mesh), m_constants(constants), m_loadTexture(std::move(loadTexture)) {}
+    : m_mesh(mesh), m_constants(constants), m_loadTexture(std::move(loadTexture)),
+      m_memoryLimit(PhysicalMemoryBytes()) {
+    if (m_memoryLimit == 0) {
+        m_memoryLimit = UINT64_MAX; // the system does not say: no limit
+    }
+}
+
+bool CMeshReader::Fits(std::uint64_t nodes, std::uint64_t springs, const char* what) const {
+    const std::uint64_t needed = EstimateMeshBytes(nodes, springs);
+    if (needed <= m_memoryLimit) {
+        return true;
+    }
+    ReportMessage("Error",
+                  std::string(what) + " " + DescribeMemoryShortage(needed, m_memoryLimit) + ".");
+    return false;
+}
 
 CMeshReader::TextureLoader CMeshReader::TextureBesideMesh(const std::string& meshFileName) {
     return [meshFileName](CMesh& mesh, const std::string& name) {
@@ -70,12 +81,8 @@ CMeshReader::TextureLoader CMeshReader::TextureBesideMesh(const std::string& mes
 }
 
 void CMeshReader::ReadFile(const std::string& fileName) {
-    // fopen accepts a directory on some systems and then fails on the first read.
-    std::error_code error;
-    FileHandle file;
-    if (!std::filesystem::is_directory(fileName, error)) {
-        file.reset(std::fopen(fileName.c_str(), "r"));
-    }
+    // A directory, FIFO or device cannot be opened: the file could block or never end.
+    const FileHandle file = OpenRegularFile(fileName);
     if (!file) {
         Begin();
         Finish(IllegalFilename);
@@ -87,7 +94,10 @@ void CMeshReader::ReadFile(const std::string& fileName) {
 void CMeshReader::Read(std::FILE* file) {
     Begin();
     m_file = file;
-    Finish(ReadStates());
+    const int code = ReadStates();
+    // Text that is not text (a NUL) or goes on past the limit ends reading at
+    // that line, even where the end of the file would be welcome.
+    Finish(m_notText ? IllegalEndOfFile : code);
     m_file = nullptr;
 }
 
@@ -100,6 +110,8 @@ void CMeshReader::Begin() {
     m_mesh.m_error = Ok;
     m_mesh.m_errorLine = 0;
     m_atEnd = false;
+    m_notText = false;
+    m_bytesRead = 0;
     m_start = 0;
     m_line[0] = '\0';
 }
@@ -181,6 +193,11 @@ int CMeshReader::ReadStates() {
             rotation.SetRotation(0.0, angle, 0.0);
         } else {
             return IllegalAxis;
+        }
+        // The nodes and their rings; every profile spring line adds k springs more.
+        const auto bodyNodes = static_cast<std::uint64_t>(segments) * nodeCount;
+        if (!Fits(bodyNodes, bodyNodes, "The body of revolution")) {
+            return IllegalSegments;
         }
         m_mesh.CreateNodes(segments * nodeCount);
         if (ReadLine() < 0) {
@@ -311,6 +328,7 @@ int CMeshReader::ReadSprings(int nodeCount, int segments) {
     const int total = segments * nodeCount;
     CNode* nodes = m_mesh.m_nodes.get();
     const auto [springConstant, damping, preTension] = m_constants;
+    std::uint64_t springs = segments > 1 ? static_cast<std::uint64_t>(total) : 0; // the rings
     while (ReadLine() >= 0) {
         const char* text = m_line + m_start;
         if (std::strncmp(text, "FIX", 3) == 0) {
@@ -325,9 +343,14 @@ int CMeshReader::ReadSprings(int nodeCount, int segments) {
         if (!complete || a < 1 || a > total || b < 1 || b > total || a == b) {
             return IllegalSpring;
         }
-        nodes[a - 1].ConnectTo(nodes[b - 1], springConstant, damping, preTension);
         // A spring between profile nodes repeats in every later segment.
-        if (segments > 1 && a <= nodeCount && b <= nodeCount) {
+        const bool repeats = segments > 1 && a <= nodeCount && b <= nodeCount;
+        springs += repeats ? segments : 1;
+        if (!Fits(static_cast<std::uint64_t>(total), springs, "The mesh")) {
+            return IllegalSpring;
+        }
+        nodes[a - 1].ConnectTo(nodes[b - 1], springConstant, damping, preTension);
+        if (repeats) {
             for (int s = 1; s < segments; ++s) {
                 nodes[s * nodeCount + a - 1].ConnectTo(nodes[s * nodeCount + b - 1], springConstant,
                                                        damping, preTension);
@@ -359,21 +382,39 @@ int CMeshReader::ReadFixList(int totalNodes) {
     return Ok;
 }
 
+int CMeshReader::NextChar() {
+    // The reader alone uses its stream, so the unlocked read is safe.
+    const int c = getc_unlocked(m_file);
+    if (c == EOF) {
+        return EOF;
+    }
+    if (c == '\0' || ++m_bytesRead > kMaxFileBytes) {
+        m_notText = true;
+        return EOF;
+    }
+    return c;
+}
+
+void CMeshReader::PutBack(int c) {
+    std::ungetc(c, m_file);
+    --m_bytesRead;
+}
+
 bool CMeshReader::ReadPhysicalLine() {
     int length = 0;
     while (length < kLineSize - 1) {
-        int c = std::getc(m_file);
+        int c = NextChar();
         if (c == EOF) {
             m_line[length] = '\0';
             return false;
         }
         if (c == '\r') {
             // Text mode: a CR LF pair is one line break.
-            const int next = std::getc(m_file);
+            const int next = NextChar();
             if (next == '\n') {
                 c = '\n';
             } else if (next != EOF) {
-                std::ungetc(next, m_file);
+                PutBack(next);
             }
         }
         m_line[length++] = static_cast<char>(c);
@@ -385,11 +426,11 @@ bool CMeshReader::ReadPhysicalLine() {
     m_line[length] = '\0';
     // A full buffer counts as a line of its own, unless the file ends right
     // after it: text without a closing line break is never read.
-    const int next = std::getc(m_file);
+    const int next = NextChar();
     if (next == EOF) {
         return false;
     }
-    std::ungetc(next, m_file);
+    PutBack(next);
     return true;
 }
 

@@ -36,12 +36,22 @@ public:
     static constexpr int kMaxRevolutionNodes = 100000;
     // Largest count of a NODES line.
     static constexpr int kMaxNodes = 9999;
+    // Largest file read (256 MiB): reading stops with IllegalEndOfFile at the
+    // line that goes past it, so endless input cannot keep the reader busy.
+    static constexpr std::int64_t kMaxFileBytes = std::int64_t{256} * 1024 * 1024;
 
     CMeshReader(CMesh& mesh, const SpringConstants& constants, TextureLoader loadTexture);
     CMeshReader(const CMeshReader&) = delete;
     CMeshReader& operator=(const CMeshReader&) = delete;
 
-    // Opens and reads the file; error 0 when it cannot be opened for reading.
+    // The most memory the finished mesh may take (EstimateMeshBytes); the
+    // default is the machine's physical memory. A ROTATE line or a spring line
+    // that would need more is refused before its nodes or springs are built,
+    // with a message naming the need.
+    void SetMemoryLimit(std::uint64_t bytes) { m_memoryLimit = bytes; }
+
+    // Opens and reads the file; error 0 when it is not a regular file that can
+    // be opened for reading (a FIFO, device or directory is never opened).
     // The file is closed before this returns.
     void ReadFile(const std::string& fileName);
     // Reads an open text stream to its end (the caller keeps and closes it).
@@ -64,9 +74,17 @@ private:
     void BuildRevolution(int nodeCount, int segments, const CMatrix& rotation);
     int ReadSprings(int nodeCount, int segments);
     int ReadFixList(int totalNodes);
+    // True when `nodes` and `springs` fit in m_memoryLimit; otherwise reports
+    // "`what` needs about ..." and returns false.
+    bool Fits(std::uint64_t nodes, std::uint64_t springs, const char* what) const;
     // Records the code; after an error the mesh keeps no nodes and no quads.
     void Finish(int code);
 
+    // The next character of the file, counted against kMaxFileBytes; EOF at
+    // the end of the file and, with m_notText set, at a NUL or past the limit.
+    int NextChar();
+    // Gives back the character NextChar just read.
+    void PutBack(int c);
     // Reads one physical line of at most kLineSize - 1 characters into
     // m_line; false when the read met the end of the file first.
     bool ReadPhysicalLine();
@@ -92,6 +110,9 @@ private:
     TextureLoader m_loadTexture;
     std::FILE* m_file = nullptr; // not owned
     bool m_atEnd = false;        // the end of the file has been met
-    int m_start = 0;             // first non-blank of the current line
+    bool m_notText = false;      // a NUL or kMaxFileBytes ended reading
+    std::int64_t m_bytesRead = 0;
+    std::uint64_t m_memoryLimit;
+    int m_start = 0; // first non-blank of the current line
     char m_line[kLineSize] = {};
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "MeshError.h"
+#include "MeshPictureData.h"
 #include "Node.h"
 #include "RgbImage.h"
 
@@ -98,10 +99,11 @@ public:
     // m_meshList value that stands for "no list" (-1 as an unsigned name).
     static constexpr std::uint32_t kNoMeshList = 0xFFFFFFFFu;
 
-    std::uint32_t m_meshList = 0;                  // display list of markers, springs and forces
-    std::int32_t m_textureList = -1;               // display list of the textured surface; -1: none
-    std::unique_ptr<RgbImage> m_texture;           // null: no texture
-    std::unique_ptr<std::int32_t[]> m_quadCorners; // four node indices per surface quad; null: none
+    std::uint32_t m_meshList = 0;  // name of the picture of markers, springs and forces
+    std::int32_t m_textureList = -1;  // display list of the textured surface; -1: none
+    std::unique_ptr<MeshPictureData> m_picture;  // renderer's vertex arrays; null until first built
+    std::unique_ptr<RgbImage> m_texture;  // null: no texture
+    std::unique_ptr<std::int32_t[]> m_quadCorners;  // four node indices per surface quad; null: none
     std::int32_t m_quadCount = 0;
     std::int32_t m_nodeCount = 0;
     std::int32_t m_sizeX = 0; // lattice sizes; meaningful for a lattice only

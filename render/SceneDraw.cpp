@@ -2,6 +2,7 @@
 
 #include "render/FrameThrottle.h"
 #include "render/GLGraphicsSeam.h"
+#include "render/MeshPicture.h"
 #include "render/OverlayPainter.h"
 #include "render/OverlayText.h"
 #include "render/SceneView.h"
@@ -65,10 +66,11 @@ void CSceneView::OnDraw() {
     const CFlagGuard guard(m_paintGuard);
     const std::int64_t now = ProcessClock();
     if (!FrameDue(now, m_lastFrameTime)) {
-        // The last frame stays up. A changed mesh must not stay undrawn until
-        // something else happens to repaint: one later paint is queued for when
-        // the frame is due. A camera-only change just waits for the next paint.
-        if (m_dirty) {
+        // The last frame stays up. If it no longer shows the current picture
+        // (mesh, camera, size, projection or highlight changed, or Qt replaced
+        // the frame buffer with an empty one), one paint is queued for when
+        // the frame is due, so the view never stays stale waiting for input.
+        if (m_dirty || CurrentFrameState() != m_drawnState) {
             QueueDueFrame(now);
         }
         return;
@@ -87,8 +89,19 @@ void CSceneView::OnDraw() {
     }
     RenderScene(m_angleY, m_angleX, m_angleZ, m_shiftX, m_shiftY, m_scale);
     m_lastFrameTime = now;
+    m_drawnState = CurrentFrameState();
     DrawOverlay(simulationTime);
     ++m_drawnFrames;
+}
+
+CSceneView::FrameState CSceneView::CurrentFrameState() const {
+    const qreal ratio = devicePixelRatioF();
+    return FrameState{CameraPose{m_angleY, m_angleX, m_angleZ, m_shiftX, m_shiftY, m_scale},
+                      static_cast<int>(width() * ratio),
+                      static_cast<int>(height() * ratio),
+                      m_clientRect.right,
+                      m_clientRect.bottom,
+                      m_hoveredNode};
 }
 
 void CSceneView::QueueDueFrame(std::int64_t now) {
@@ -98,7 +111,7 @@ void CSceneView::QueueDueFrame(std::int64_t now) {
     m_dueFrameQueued = true;
     const auto wait = static_cast<int>(std::clamp<std::int64_t>(
         m_lastFrameTime + kFrameIntervalMs + 1 - now, 1, kFrameIntervalMs + 1));
-    QTimer::singleShot(wait, this, [this] {
+    QTimer::singleShot(wait, Qt::PreciseTimer, this, [this] {
         m_dueFrameQueued = false;
         update();
     });
@@ -123,8 +136,8 @@ void CSceneView::RenderScene(float angleY, float angleX, float angleZ, float shi
     glRotatef(angleZ, 0.0f, 0.0f, 1.0f);
 
     if (m_mesh) {
-        if (m_mesh->m_meshList != CMesh::kNoMeshList) {
-            glCallList(m_mesh->m_meshList);
+        if (const CMeshPicture* picture = CMeshPicture::Find(*m_mesh)) {
+            picture->Draw();
         }
         if (m_mesh->m_textureList != -1) {
             // Only the surface is textured; markers, lines and floor keep their colours.
@@ -142,6 +155,7 @@ void CSceneView::RenderScene(float angleY, float angleX, float angleZ, float shi
     if (m_floorList != -1) {
         glCallList(static_cast<GLuint>(m_floorList));
     }
+    DrawHoverHighlight(); // overlay step of its own, outside the mesh's lists
 
     glPopMatrix();
     glFinish(); // the frame is complete before Qt composes it onto the window

@@ -24,7 +24,19 @@ unsigned int ButtonFlags(Qt::MouseButtons buttons) {
 
 void CSceneView::mouseMoveEvent(QMouseEvent* event) {
     const QPoint position = event->position().toPoint();
-    OnMouseMove(ButtonFlags(event->buttons()), position.x(), position.y());
+    m_lastPointer = position;
+    if (m_pull) {
+        MovePull(position.x(), position.y()); // marks the lists; OnMouseMove repaints
+    }
+    // A button pressed with Ctrl belongs to the hand, not to the camera.
+    OnMouseMove(ButtonFlags(event->buttons()) & ~m_handButtons, position.x(), position.y());
+    if (m_pull) {
+        ShowHoveredNode(m_pull->node, position);
+    } else if (m_sceneReady && event->modifiers().testFlag(Qt::ControlModifier)) {
+        ShowHoveredNode(NodeAt(position.x(), position.y()), position);
+    } else {
+        ShowHoveredNode(-1, position);
+    }
     QOpenGLWidget::mouseMoveEvent(event);
 }
 

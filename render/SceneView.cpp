@@ -40,6 +40,7 @@ CSceneView::CSceneView(QWidget* parent)
     setAttribute(Qt::WA_NoSystemBackground);
     setAutoFillBackground(false);
     setMouseTracking(true); // moves without a button still repaint
+    setFocusPolicy(Qt::StrongFocus); // Ctrl pressed and released over the view shows the node under it
 }
 
 CSceneView::~CSceneView() {

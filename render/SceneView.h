@@ -3,13 +3,17 @@
 #include "network/Mesh.h"
 #include "network/SimulationParameters.h"
 #include "render/CameraControl.h"
+#include "render/NodePicking.h"
 #include "render/Palette.h"
 
 #include <QOpenGLWidget>
+#include <QPoint>
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 class CGLGraphicsSeam;
@@ -64,7 +68,25 @@ public:
     // first show would.
     void EnsureInitialized();
 
-    // Camera (degrees, model units); changed only by OnMouseMove.
+    // Stiffness of the Ctrl + left drag pull: force per model unit between the
+    // node and the pointer's point in the node's depth plane. At 1 the green
+    // external-force line ends at the pointer; the default lattice and the
+    // gall bladders follow it at the default time increment without blowing up.
+    static constexpr double kPullStiffness = 1.0;
+
+    // Home: the camera's start values. Shift+Home: the same angles, with shift
+    // and scale that fit the mesh (and the floor, when one is drawn) into the view.
+    void ResetCamera();
+    void FitCamera();
+    // Aims a held pull at its node's current position (the worker, before each
+    // pass). Caller holds m_meshMutex.
+    void ApplyHeldPull();
+    // The node under the pointer while Ctrl is held, or -1.
+    int HoveredNode() const { return m_hoveredNode; }
+    // The camera as the frame render uses it, for the current client size.
+    ViewGeometry Geometry() const;
+
+    // Camera (degrees, model units); changed by OnMouseMove, Home and Shift+Home.
     float m_distance = 4.5f;
     float m_angleY = 0.0f;
     float m_angleX = 0.0f;
@@ -88,8 +110,15 @@ protected:
     void initializeGL() override; // InitOpenGL steps after the context exists, then scene start-up
     void resizeGL(int width, int height) override;    // OnSize
     void paintGL() override;                          // OnDraw
-    void mouseMoveEvent(QMouseEvent* event) override; // OnMouseMove
-    bool event(QEvent* event) override;               // notices a context that Qt could not create
+    void mouseMoveEvent(QMouseEvent* event) override; // OnMouseMove, then the node under Ctrl
+    // Ctrl + left: pull a node; Ctrl + right: toggle its fixed flag. Buttons
+    // pressed with Ctrl leave the camera alone until they are released.
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;   // Ctrl shows the node under the pointer
+    void keyReleaseEvent(QKeyEvent* event) override; // and releasing it hides it
+    void leaveEvent(QEvent* event) override;
+    bool event(QEvent* event) override; // notices a context that Qt could not create
 
     void InitOpenGL();
     void OnSize(int width, int height);
@@ -131,9 +160,47 @@ private:
     void SetProjection(double aspect);
     bool MakeContextCurrent();
     void DrawOverlay(float simulationTime);
-    // Queues one paint for when the next frame is due (a changed mesh that the
-    // throttle turned away).
+    // What a drawn frame shows besides the mesh: when any of it differs from
+    // the last drawn frame, the view is stale.
+    struct FrameState {
+        CameraPose pose;
+        int framebufferWidth = 0; // Qt re-creates the frame buffer, empty, when the size changes
+        int framebufferHeight = 0;
+        int projectionWidth = 0; // the size the projection was set for
+        int projectionHeight = 0;
+        int hoveredNode = -1;
+        friend bool operator==(const FrameState&, const FrameState&) = default;
+    };
+    FrameState CurrentFrameState() const;
+    // Queues one paint for when the next frame is due: the throttle turned a
+    // paint away while the view was stale.
     void QueueDueFrame(std::int64_t now);
+
+    // A node held by Ctrl + left drag. Guarded by m_meshMutex (the worker re-aims it).
+    struct HeldPull {
+        const CMesh* mesh = nullptr; // the pull ends with this mesh
+        int node = -1;
+        std::array<float, 3> forceBefore{}; // external force before the drag
+        Point3 target{};                    // the pointer's point in the node's depth plane
+    };
+    // Node positions of m_mesh, in index order. Caller holds m_meshMutex.
+    std::vector<Point3> NodePositions() const;
+    // The node under client pixel (x, y), or -1.
+    int NodeAt(int x, int y);
+    bool StartPull(int x, int y);
+    void MovePull(int x, int y);
+    void EndPull();
+    void TogglePin(int x, int y);
+    // Highlight and tool tip of the node under (x, y) with Ctrl held; -1 hides them.
+    void ShowHoveredNode(int node, const QPoint& position);
+    // The small marker over the hovered node, drawn on top of the scene.
+    void DrawHoverHighlight();
+    void SetPose(const CameraPose& pose);
+
+    std::optional<HeldPull> m_pull;
+    unsigned int m_handButtons = 0; // buttons pressed with Ctrl: no camera mapping while held
+    int m_hoveredNode = -1;
+    QPoint m_lastPointer; // client pixels of the last mouse event
 
     std::unique_ptr<CGLGraphicsSeam> m_seam;
     std::unique_ptr<COverlayPainter> m_overlay;
@@ -142,6 +209,7 @@ private:
     float m_floorHeight = 0.0f;       // height of the floor list, to rebuild it in a new context
     int m_drawnFrames = 0;
     bool m_dueFrameQueued = false; // a QueueDueFrame paint is pending
+    FrameState m_drawnState;       // as of the last drawn frame
     int m_paintCalls = 0;          // paintGL calls, to tell whether a repaint ran at once
     bool m_paintGuard = false;     // OnDraw is running
     bool m_renderGuard = false;    // RenderScene is running

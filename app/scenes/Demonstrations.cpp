@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr int kRotationPasses = 70;
 constexpr float kRotationForceStep = 0.005f; // force component growth per pass
 constexpr float kCrashAngle = 30.0f;         // degrees, about each axis
 constexpr float kCrashFloorHeight = -2.01f;  // drawn 0.01 below the worker's floor at -2.0
@@ -34,6 +33,16 @@ template <typename Write> void InitLatticeWith(DemoHost& host, Write write) {
 } // namespace
 
 void RunRotationDemo(DemoHost& host) {
+    BeginRotationDemo(host);
+    for (int i = 0; i < kRotationPasses; ++i) {
+        if (!RunRotationPass(host, i)) {
+            return;
+        }
+    }
+    EndRotationDemo(host);
+}
+
+void BeginRotationDemo(DemoHost& host) {
     InitLatticeWith(host, [](SimulationParameters& p) {
         p.sizeX = 3;
         p.sizeY = 3;
@@ -44,25 +53,28 @@ void RunRotationDemo(DemoHost& host) {
         p.preTension = 0.0f;
     });
     host.DeleteFloorList();
+}
 
-    for (int i = 0; i < kRotationPasses; ++i) {
-        {
-            const std::lock_guard lock(host.MeshMutex());
-            CMesh* mesh = host.Mesh();
-            if (mesh == nullptr || mesh->m_nodeCount <= 0) {
-                return;
-            }
-            const float f = kRotationForceStep * static_cast<float>(i);
-            FarCorner(*mesh)->m_externalForce.Set(f, -f, f);
-            mesh->Nodes()[0].m_externalForce.Set(-f, f, -f);
-
-            const SimulationParameters& p = host.Parameters();
-            mesh->Step(p.timeIncrement, p.minNodeForce);
-            host.SimulationTime() += p.timeIncrement;
+bool RunRotationPass(DemoHost& host, int pass) {
+    {
+        const std::lock_guard lock(host.MeshMutex());
+        CMesh* mesh = host.Mesh();
+        if (mesh == nullptr || mesh->m_nodeCount <= 0) {
+            return false;
         }
-        host.RequestRedraw();
-    }
+        const float f = kRotationForceStep * static_cast<float>(pass);
+        FarCorner(*mesh)->m_externalForce.Set(f, -f, f);
+        mesh->Nodes()[0].m_externalForce.Set(-f, f, -f);
 
+        const SimulationParameters& p = host.Parameters();
+        mesh->Step(p.timeIncrement, p.minNodeForce);
+        host.SimulationTime() += p.timeIncrement;
+    }
+    host.RequestRedraw();
+    return true;
+}
+
+void EndRotationDemo(DemoHost& host) {
     const std::lock_guard lock(host.MeshMutex());
     if (CMesh* mesh = host.Mesh(); mesh != nullptr && mesh->m_nodeCount > 0) {
         FarCorner(*mesh)->m_externalForce.Set(0.0f, 0.0f, 0.0f);

@@ -19,6 +19,18 @@ inline constexpr int kGallBladderMinNodes = 14;
 // forces are zero again afterwards; the cube keeps its velocities.
 void RunRotationDemo(DemoHost& host);
 
+// The same in parts, for a host that spreads the passes over time: begin,
+// passes 0 to kRotationPasses - 1 in order, end. Run in full they give
+// RunRotationDemo's state bit for bit; ended early, the state of the passes run.
+inline constexpr int kRotationPasses = 70;
+// Parameters, new lattice, no floor.
+void BeginRotationDemo(DemoHost& host);
+// Sets the two corner forces of pass `pass`, steps once and advances the time.
+// False (nothing done) when the host holds no mesh with nodes.
+bool RunRotationPass(DemoHost& host, int pass);
+// The two corner forces back to zero.
+void EndRotationDemo(DemoHost& host);
+
 // Crash: a 4x4x4 lattice turned by 30 degrees about each axis, the floor at
 // -2.01 and a downward force of 0.1 on every node. Propagate lets it fall.
 void SetUpCrashDemo(DemoHost& host);

@@ -6,6 +6,7 @@
 #include "app/GelvoraDoc.h"
 #include "app/GelvoraView.h"
 #include "app/MainFrame.h"
+#include "render/NodePicking.h"
 #include "res/CommandIds.h"
 
 #include <QAction>
@@ -22,6 +23,7 @@
 #include <QToolButton>
 #include <QToolTip>
 #include <memory>
+#include <sys/stat.h>
 
 using namespace apptest;
 
@@ -232,8 +234,8 @@ private slots:
                 QCOMPARE(actions[i]->text(), labels[i]);
             }
         }
-        QCOMPARE(actions[0]->toolTip(), QStringLiteral("Parameter einstellen"));
-        QCOMPARE(actions[2]->toolTip(), QStringLiteral("Gitter initialisieren"));
+        QCOMPARE(actions[0]->toolTip(), QStringLiteral("Parameter einstellen (F2)"));
+        QCOMPARE(actions[2]->toolTip(), QStringLiteral("Gitter initialisieren (F4)"));
 
         // Echtzeit is the default, in the frame and in the view.
         QVERIFY(Frame()->SpeedActions()[1]->isChecked());
@@ -275,6 +277,56 @@ private slots:
         entry->trigger();
         QVERIFY(!Frame()->ToolBar()->isHidden());
         QVERIFY(entry->isChecked());
+    }
+
+    void propagateShowsPressedWhileTheWorkerRuns() {
+        Start();
+        Activate();
+        QAction* propagate = Frame()->ToolbarAction(res::ID_PROPAGATE);
+        QVERIFY(!propagate->isChecked());
+        propagate->trigger();
+        QVERIFY(View()->IsRunning());
+        QVERIFY(propagate->isChecked());
+        propagate->trigger(); // a second press changes nothing
+        QVERIFY(View()->IsRunning());
+        QVERIFY(propagate->isChecked());
+        Frame()->ToolbarAction(res::ID_STOP)->trigger();
+        QVERIFY(!propagate->isChecked());
+        QTest::keyClick(Frame(), Qt::Key_F5);
+        QVERIFY(propagate->isChecked());
+        // A worker that ends by itself is noticed as well.
+        View()->StopWorker();
+        QTRY_VERIFY(!propagate->isChecked());
+    }
+
+    void homeAndShiftHomeBringTheBodyBackAfterCrash() {
+        Start();
+        Activate();
+        QVERIFY(Frame()->OnCommand(res::ID_DEMO_CRASH));
+        CGelvoraView& view = *View();
+        view.m_angleY = 30.0f;
+        view.m_angleX = -15.0f;
+        view.m_shiftX = 3.0f;
+        view.m_shiftY = -2.0f;
+        view.m_scale = 4.0f;
+        QTest::keyClick(Frame(), Qt::Key_Home, Qt::ShiftModifier);
+        QCOMPARE(view.m_angleY, 30.0f);
+        QCOMPARE(view.m_angleX, -15.0f);
+        for (int n = 0; n < view.m_mesh->m_nodeCount; ++n) {
+            const CVector& p = view.m_mesh->Nodes()[n].m_position;
+            const ScreenPoint seen = ProjectToScreen(view.Geometry(), {p[0], p[1], p[2]});
+            QVERIFY(seen.x > 0 && seen.x < view.width());
+            QVERIFY(seen.y > 0 && seen.y < view.height());
+            QVERIFY(seen.depth > 3.0 && seen.depth < 7.0);
+        }
+        for (const double corner : {-5.0, 5.0}) { // the floor, which Crash draws
+            const ScreenPoint seen = ProjectToScreen(view.Geometry(), {corner, -2.01, corner});
+            QVERIFY(seen.x > 0 && seen.x < view.width());
+            QVERIFY(seen.depth > 3.0 && seen.depth < 7.0);
+        }
+        QTest::keyClick(Frame(), Qt::Key_Home);
+        QVERIFY((CameraPose{view.m_angleY, view.m_angleX, view.m_angleZ, view.m_shiftX,
+                            view.m_shiftY, view.m_scale}) == CameraPose{});
     }
 
     void ctrlOOpensTheFileDialogAndCtrlNMakesANewDocument() {
@@ -363,6 +415,23 @@ private slots:
         QVERIFY(!m_app->Document()->OpenDocument(m_files.filePath(QStringLiteral("gone.dat"))));
         QCOMPARE(View()->m_mesh.get(), before);
         QCOMPARE(View()->m_simulationTime, 2.0f);
+    }
+
+    void specialFilesAreRefusedWithoutBlocking() {
+        // A FIFO would hold the open until a writer comes; /dev/zero never ends.
+        const QString fifo = m_files.filePath(QStringLiteral("pipe.dat"));
+        QCOMPARE(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        Start();
+        const CMesh* before = View()->m_mesh.get();
+        const QString paths[] = {fifo, QStringLiteral("/dev/zero"), m_files.path()};
+        for (const QString& path : paths) {
+            m_dialogs->Clear();
+            QVERIFY(!m_app->Document()->OpenDocument(path));
+            QCOMPARE(View()->m_mesh.get(), before);
+            QCOMPARE(m_dialogs->Seen().size(), std::size_t(1));
+            QVERIFY(m_dialogs->Seen()[0].texts.endsWith(
+                path + QStringLiteral(" kann nicht gelesen werden.")));
+        }
     }
 
     void meshFileOnTheCommandLineIsOpened() {

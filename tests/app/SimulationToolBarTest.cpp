@@ -2,15 +2,19 @@
 #include "res/CommandIds.h"
 
 #include <QAction>
+#include <QMenu>
 #include <QToolBar>
 #include <QtTest>
+#include <memory>
 
-// The second toolbar of the main frame: its three commands, tool tips and keys.
+// The second toolbar of the main frame: its three commands, tool tips and
+// keys; the toolbar area's context menu.
 class SimulationToolBarTest : public QObject {
     Q_OBJECT
 private slots:
     void offersTheThreeViewCommandsWithTheirToolTips();
     void keysAvoidTableOneTwentyEightAndWorkWhileHidden();
+    void contextMenuShowsAndHidesEitherToolbar();
 };
 
 void SimulationToolBarTest::offersTheThreeViewCommandsWithTheirToolTips() {
@@ -24,8 +28,8 @@ void SimulationToolBarTest::offersTheThreeViewCommandsWithTheirToolTips() {
     const QList<QAction*> actions = bar->actions();
     QCOMPARE(actions.size(), 9); // three commands, a separator, five speed choices
     const int ids[] = {res::ID_SET_PARAMETERS, res::ID_SET_FORCE_VECTOR, res::ID_INIT_LATTICE};
-    const char* tips[] = {"Parameter einstellen", "Kraftvektor festsetzen",
-                          "Gitter initialisieren"};
+    const char* tips[] = {"Parameter einstellen (F2)", "Kraftvektor festsetzen (F3)",
+                          "Gitter initialisieren (F4)"};
     std::vector<int> issued;
     for (int i = 0; i < 3; ++i) {
         frame.SetCommandHandler(ids[i], [&issued, id = ids[i]] { issued.push_back(id); });
@@ -80,6 +84,31 @@ void SimulationToolBarTest::keysAvoidTableOneTwentyEightAndWorkWhileHidden() {
             QVERIFY(accelerator->shortcut() != key);
         }
     }
+}
+
+void SimulationToolBarTest::contextMenuShowsAndHidesEitherToolbar() {
+    CMainFrame frame;
+    frame.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&frame));
+    for (QToolBar* bar : {frame.ToolBar(), frame.SimulationToolBar()}) {
+        std::unique_ptr<QMenu> menu(frame.createPopupMenu());
+        QVERIFY(menu != nullptr);
+        QAction* entry = nullptr;
+        for (QAction* action : menu->actions()) {
+            if (action->text() == bar->windowTitle()) {
+                entry = action;
+            }
+        }
+        QVERIFY2(entry != nullptr, qPrintable(bar->windowTitle()));
+        QVERIFY(entry->isChecked());
+        entry->trigger();
+        QVERIFY(bar->isHidden());
+        entry->trigger();
+        QVERIFY(bar->isVisible());
+    }
+    // The View menu's entry follows the main toolbar as before.
+    frame.ToolBar()->toggleViewAction()->trigger();
+    QVERIFY(!frame.MenuAction(res::ID_VIEW_TOOLBAR)->isChecked());
 }
 
 QTEST_MAIN(SimulationToolBarTest)

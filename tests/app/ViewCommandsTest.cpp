@@ -108,8 +108,7 @@ public:
         m_frames = m_view.DrawnFrameCount();
     }
     bool Requested() const {
-        return m_view.m_dirty || m_view.m_paints > m_paints ||
-               m_view.DrawnFrameCount() > m_frames;
+        return m_view.m_dirty || m_view.m_paints > m_paints || m_view.DrawnFrameCount() > m_frames;
     }
 
 private:
@@ -383,10 +382,14 @@ void ViewCommandsTest::rotationEndsWithTurnedCubeAndNoFloor() {
     QVERIFY(view.m_floorList != -1);
     Propagate(view);
 
+    // At Maximal the 70 passes run at once, before the command returns.
+    view.SetPropagationSpeed(PropagationSpeed::Maximum);
     const RedrawProbe redraw(view);
     view.OnDemoRotation();
+    view.SetPropagationSpeed(kDefaultSpeed);
 
     ExpectIdle(view);
+    QVERIFY(!view.IsRotationPlaying());
     QVERIFY(redraw.Requested());
     // The end state is drawn once the window thread is free again.
     const int paints = view.m_paints;
@@ -447,6 +450,7 @@ void ViewCommandsTest::crashKeepsOneFloorAndRotationRemovesIt() {
 
     view.OnDemoRotation();
     QCOMPARE(view.m_floorList, -1);
+    view.EndRotationPlayback(); // playing at Echtzeit: not needed here
 }
 
 void ViewCommandsTest::gallBladderShakesTheShippedMesh() {

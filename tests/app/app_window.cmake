@@ -17,3 +17,6 @@ endfunction()
 
 gelvora_app_window_test(gelvora_frame_tests FrameTest.cpp)
 gelvora_app_window_test(gelvora_worker_window_tests WorkerWindowTest.cpp thread)
+gelvora_app_window_test(gelvora_hands_window_tests HandsWindowTest.cpp thread)
+gelvora_app_window_test(gelvora_energy_panel_tests EnergyPanelTest.cpp thread)
+gelvora_app_window_test(gelvora_rotation_playback_tests RotationPlaybackTest.cpp)

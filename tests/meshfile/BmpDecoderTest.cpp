@@ -330,10 +330,22 @@ const RleCase kRleCases[] = {
      {0, 5, 0x45, 0x67, 0x80, 0x00, 1, 0xFF, 0, 1},
      {{4, 5, 6, 7, 8, 15}}},
     {"Rle4Delta", kRle4, 3, 2, {0, 2, 1, 1, 2, 0x12, 0, 1}, {{-1, -1, -1}, {-1, 1, 2}}},
+    // Runs into the row padding, as encoders write the padded scanline: the
+    // pixels past the width are dropped (not checked against the palette),
+    // the rest of the row and of the picture is kept.
+    {"Rle8PaddedScanlines", kRle8, 3, 2, {4, 5, 0, 0, 4, 6, 0, 0, 0, 1}, {{5, 5, 5}, {6, 6, 6}}},
+    {"Rle8RunPastRow", kRle8, 4, 2, {5, 1, 0, 1}, {{1, 1, 1, 1}, {-1, -1, -1, -1}}},
+    {"Rle8AbsolutePastRow", kRle8, 2, 1, {0, 3, 1, 1, 9, 0, 0, 1}, {{1, 1}}},
+    {"Rle8RunsDoNotWrap", kRle8, 4, 2, {3, 1, 3, 2, 0, 1}, {{1, 1, 1, 2}, {-1, -1, -1, -1}}},
+    {"Rle8DroppedPixelsThenEndOfLine",
+     kRle8,
+     2,
+     2,
+     {3, 1, 0, 4, 2, 2, 2, 2, 0, 0, 1, 3, 0, 1},
+     {{1, 1}, {3, -1}}},
+    {"Rle4RunPastRow", kRle4, 3, 1, {4, 0x12, 0, 1}, {{1, 2, 1}}},
+    {"Rle4AbsolutePastRow", kRle4, 2, 1, {0, 3, 0x12, 0x30, 0, 1}, {{1, 2}}},
     // Hostile streams.
-    {"Rle8RunPastRow", kRle8, 4, 2, {5, 1, 0, 1}, {}},
-    {"Rle8AbsolutePastRow", kRle8, 2, 1, {0, 3, 1, 1, 1, 0, 0, 1}, {}},
-    {"Rle8RunsDoNotWrap", kRle8, 4, 2, {3, 1, 3, 1, 0, 1}, {}},
     {"Rle8DeltaPastRow", kRle8, 4, 2, {0, 2, 5, 0, 0, 1}, {}},
     {"Rle8DeltaPastTop", kRle8, 4, 2, {0, 2, 0, 3, 0, 1}, {}},
     {"Rle8WriteAboveTop", kRle8, 1, 1, {1, 1, 0, 0, 1, 1, 0, 1}, {}},
@@ -343,8 +355,7 @@ const RleCase kRleCases[] = {
     {"Rle8TruncatedAbsolute", kRle8, 4, 1, {0, 4, 1, 2}, {}},
     {"Rle8TruncatedDelta", kRle8, 4, 2, {0, 2, 1}, {}},
     {"Rle8EndsWithRowsMissing", kRle8, 2, 2, {2, 1, 0, 0}, {}},
-    {"Rle4RunPastRow", kRle4, 3, 1, {4, 0x12, 0, 1}, {}},
-    {"Rle4AbsolutePastRow", kRle4, 2, 1, {0, 3, 0x12, 0x30, 0, 1}, {}},
+    {"Rle8DeltaAfterDroppedPixels", kRle8, 2, 2, {3, 1, 0, 2, 1, 0, 0, 1}, {}},
 };
 
 void PrintTo(const RleCase& c, std::ostream* os) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <string>
+#include <sys/stat.h>
 #include <utility>
 #include <vector>
 
@@ -63,7 +64,30 @@ TEST_F(LoadRgbImageTest, DirectoryAndNameWithNulCannotBeOpened) {
     EXPECT_EQ(LoadRgbImage(withNul), nullptr);
     ASSERT_EQ(m_messages.size(), 2u);
     EXPECT_EQ(m_messages[0].second, "Failed to open DIB file " + directory + ".");
-    EXPECT_EQ(m_messages[1].second, "Failed to open DIB file " + withNul + ".");
+    EXPECT_EQ(m_messages[1].second, "Failed to open DIB file " + existing + "\\x00x.");
+}
+
+TEST_F(LoadRgbImageTest, OnlyRegularFilesAreRead) {
+    // A FIFO would block the open until a writer comes, a device never ends.
+    const std::string fifo = m_dir.PathOf("pipe.bmp");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& name : {fifo, std::string("/dev/zero")}) {
+        m_messages.clear();
+        EXPECT_EQ(LoadRgbImage(name), nullptr) << name;
+        ASSERT_EQ(m_messages.size(), 1u) << name;
+        EXPECT_EQ(m_messages[0].second, "Failed to open DIB file " + name + ".");
+    }
+}
+
+TEST_F(LoadRgbImageTest, ControlCharactersOfTheNameAreEscapedInTheMessage) {
+    // A name from a mesh file must not drive the terminal: ESC, BEL, the C1
+    // CSI (as UTF-8 and as a lone byte) are escaped, other letters kept.
+    const std::string name = "\x1b]0;title\a-\xc2\x9b"
+                             "2J-\x9b-\xc3\xa4.bmp";
+    EXPECT_EQ(LoadRgbImage(name), nullptr);
+    ASSERT_EQ(m_messages.size(), 1u);
+    EXPECT_EQ(m_messages[0].second,
+              "Failed to open DIB file \\x1b]0;title\\x07-\\xc2\\x9b2J-\\x9b-\xc3\xa4.bmp.");
 }
 
 TEST_F(LoadRgbImageTest, UndecodableFileIsReported) {

@@ -1,9 +1,12 @@
 // Result codes and stop lines of the reader, one table row per way a file can fail.
 #include "ReaderTestSupport.h"
 
+#include <cstdio>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <ostream>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -100,6 +103,11 @@ std::vector<ErrorCase> Cases() {
         {"FixCommaWithoutNumber", kTwoNodes + "FIX\n1,,2\n", IllegalEndOfLine, 7},
         {"FixNodeZero", kTwoNodes + "FIX\n0\n", IllegalNodeNumber, 7},
         {"FixNodeAboveCount", kTwoNodes + "FIX\n1,3\n", IllegalNodeNumber, 7},
+
+        // A NUL byte: the file is not text, wherever it stands.
+        {"NulInHeader", std::string("MESH_DEFINITION\0\n", 17), IllegalEndOfFile, 1},
+        {"NulLineInSpringList", kTwoNodes + "(1,2)\n" + std::string(3, '\0') + "\n",
+         IllegalEndOfFile, 7},
     };
 }
 
@@ -120,9 +128,13 @@ TEST_P(ReaderErrors, StopWithCodeAndLineAndNoNodes) {
 INSTANTIATE_TEST_SUITE_P(Table, ReaderErrors, testing::ValuesIn(Cases()),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(ReaderErrorsFile, MissingFileOrFolderGivesIllegalFilenameAtLineZero) {
+TEST(ReaderErrorsFile, MissingOrSpecialFileGivesIllegalFilenameAtLineZero) {
+    // Only regular files are read: a FIFO would block, a device may never end.
     TempFolder folder;
-    for (const auto& name : {(folder.Path() / "absent.dat").string(), folder.Path().string()}) {
+    const std::string fifo = (folder.Path() / "pipe.dat").string();
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    for (const auto& name : {(folder.Path() / "absent.dat").string(), folder.Path().string(), fifo,
+                             std::string("/dev/null"), std::string("/dev/zero")}) {
         CMesh mesh(name, kSpringConstant, kDamping, kPreTension);
         EXPECT_EQ(mesh.m_error, IllegalFilename) << name;
         EXPECT_STREQ(mesh.ErrorMessage(), "illegal filename");
@@ -144,6 +156,30 @@ TEST(ReaderErrorsFile, ErrorAfterTheBodyWasBuiltReleasesNodesAndQuads) {
     EXPECT_EQ(mesh->m_quadCount, 0);
     // A texture loaded before the error stays with the mesh.
     EXPECT_NE(mesh->m_texture, nullptr);
+}
+
+// An endless stream of blank lines of 2,047 spaces each; the cookie is the column.
+ssize_t ReadBlankLines(void* cookie, char* buffer, size_t size) {
+    auto& column = *static_cast<std::size_t*>(cookie);
+    for (size_t i = 0; i < size; ++i) {
+        buffer[i] = column == 2047 ? '\n' : ' ';
+        column = column == 2047 ? 0 : column + 1;
+    }
+    return static_cast<ssize_t>(size);
+}
+
+TEST(ReaderErrorsFile, EndlessInputStopsAtTheSizeLimitNamingTheLine) {
+    std::size_t column = 0;
+    std::FILE* endless = fopencookie(&column, "r", {ReadBlankLines, nullptr, nullptr, nullptr});
+    ASSERT_NE(endless, nullptr);
+    CMesh mesh(0, 0, 0, 1.0f);
+    CMeshReader reader(mesh, {kSpringConstant, kDamping, kPreTension}, {});
+    reader.Read(endless);
+    std::fclose(endless);
+    EXPECT_EQ(mesh.m_error, IllegalEndOfFile);
+    // The limit is whole lines of 2,048 bytes; the line past it is where reading stopped.
+    EXPECT_EQ(mesh.m_errorLine, CMeshReader::kMaxFileBytes / 2048 + 1);
+    EXPECT_EQ(mesh.m_nodes, nullptr);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // Bodies of revolution: node layout, ring springs, copied list springs and surface quads.
 #include "ReaderTestSupport.h"
+#include "network/MeshMemory.h"
 #include "network/Spring.h"
 
 #include <array>
@@ -163,6 +164,27 @@ TEST(ReaderRevolution, SpringsGetTheCallersConstantsAndRestLengths) {
     EXPECT_EQ(spring.m_preTension, 0.1f);
     EXPECT_EQ(spring.m_node1, &mesh.Nodes()[0]);
     EXPECT_FLOAT_EQ(spring.m_restLength, 4.5f); // 5 * (1 - 0.1)
+}
+
+TEST(ReaderRevolution, SpringsBeyondTheMemoryLimitAreRefusedBeforeTheyAreBuilt) {
+    // Every profile spring line of a body of 1000 segments adds 1000 springs;
+    // the limit holds the nodes, the rings and two such lines, not a third.
+    std::string text = "MESH_DEFINITION\nNODES 2\nROTATE 1000 Y\n1:(1,0,0) 1\n2:(1,1,0) 1\nSPRINGS\n";
+    text += "(1,2)\n(2,1)\n(1,2)\n";
+    CMesh mesh(0, 0, 0, 1.0f);
+    CMeshReader reader(mesh, {kSpringConstant, kDamping, kPreTension}, {});
+    reader.SetMemoryLimit(EstimateMeshBytes(2000, 2000 + 2 * 1000));
+    TempFolder folder;
+    reader.ReadFile(folder.Write("big.dat", text));
+    EXPECT_EQ(mesh.m_error, IllegalSpring);
+    EXPECT_EQ(mesh.m_errorLine, 9);
+    EXPECT_EQ(mesh.m_nodes, nullptr);
+
+    // The rings alone do not fit either: refused at the ROTATE line.
+    reader.SetMemoryLimit(EstimateMeshBytes(2000, 1999));
+    reader.ReadFile(folder.Write("big.dat", text));
+    EXPECT_EQ(mesh.m_error, IllegalSegments);
+    EXPECT_EQ(mesh.m_errorLine, 3);
 }
 
 } // namespace

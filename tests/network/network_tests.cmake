@@ -1,8 +1,10 @@
 add_executable(gelvora_network_tests
   ${CMAKE_CURRENT_LIST_DIR}/SpringTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/EnergyTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/LatticeTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SteppingTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MeshErrorTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/MeshMemoryTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ReferenceStep.cpp)
 target_link_libraries(gelvora_network_tests PRIVATE gelvora_network GTest::gtest_main)
 gelvora_target_defaults(gelvora_network_tests)

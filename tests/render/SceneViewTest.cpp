@@ -211,8 +211,7 @@ private slots:
         v.Frame();
         const int frames = v.DrawnFrameCount();
 
-        // Only the camera changed: the turned-away paint is not repeated.
-        v.m_angleY = 10.0f;
+        // Nothing changed since the last frame: the turned-away paint is not repeated.
         v.now += 50;
         v.PaintNow();
         v.now += 100;
@@ -229,6 +228,61 @@ private slots:
         v.now += 100;
         QTRY_COMPARE(v.DrawnFrameCount(), before + 1);
         QVERIFY(!v.m_dirty);
+    }
+
+    // After input that the throttle turned away, the view shows the current
+    // picture once the frame is due, without any further input.
+    void pictureCatchesUpAfterInputBursts_data() {
+        QTest::addColumn<int>("input");
+        QTest::newRow("quick drag") << 0;
+        QTest::newRow("single shrink") << 1;
+        QTest::newRow("resize burst") << 2;
+    }
+
+    void pictureCatchesUpAfterInputBursts() {
+        QFETCH(int, input);
+        TestView& v = *m_view;
+        v.Frame();
+        const int before = v.DrawnFrameCount();
+        auto resizeTo = [&v](QSize size) {
+            v.resize(size);
+            QTRY_COMPARE(v.size(), size);
+            QTest::qWait(20);
+        };
+        switch (input) {
+        case 0: // left-button drag, every move within the throttle interval
+            v.now += 200;
+            for (int step = 1; step <= 6; ++step) {
+                const QPoint at(100 + 15 * step, 100 + 5 * step);
+                QMouseEvent event(QEvent::MouseMove, at, v.mapToGlobal(at), Qt::NoButton,
+                                  Qt::LeftButton, Qt::NoModifier);
+                QApplication::sendEvent(&v, &event);
+                v.now += 10;
+            }
+            QCOMPARE(v.DrawnFrameCount(), before + 1); // only the first move was drawn
+            break;
+        case 1: // a shrink is drawn at once with the old projection; the new one must follow
+            v.now += 200;
+            resizeTo(QSize(360, 280));
+            break;
+        case 2: // dragging a window border: every paint of the burst turned away
+            for (const QSize size : {QSize(420, 310), QSize(450, 330), QSize(380, 340),
+                                     QSize(470, 290), QSize(440, 320)}) {
+                v.now += 10;
+                resizeTo(size);
+            }
+            QCOMPARE(v.DrawnFrameCount(), before);
+            break;
+        }
+        QTest::qWait(50); // the paints Qt still owes the input, all within the interval
+        const int afterInput = v.DrawnFrameCount();
+        v.now += 200;
+        QTRY_COMPARE(v.DrawnFrameCount(), afterInput + 1);
+        const QImage shown = v.PaintNow(); // too soon to draw: what the view shows
+        QCOMPARE(v.DrawnFrameCount(), afterInput + 1);
+        const QImage current = v.Frame();
+        QVERIFY(frameprobe::Count(current, kBlack, 2, kSceneArea) > 200);
+        QVERIFY(frameprobe::SameOutside(shown, current));
     }
 
     void floorListIsBuiltOnceAndMovesOnlyAfterDeletion() {
@@ -407,7 +461,8 @@ private slots:
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QTRY_VERIFY(view->DrawnFrameCount() >= 1);
-        // The compositor puts the frame on screen a little later; a loaded machine may take a while.
+        // The compositor puts the frame on screen a little later; a loaded machine may take a
+        // while.
         const QPoint corner = view->mapTo(&window, QPoint(view->width() - 5, view->height() - 5));
         const auto onScreen = [&] {
             const QImage screen = window.screen()->grabWindow(window.winId()).toImage();

@@ -15,6 +15,7 @@ public:
     using CSceneView::m_clientRect;
     using CSceneView::m_palette;
     using CSceneView::OnSize;
+    using CSceneView::RenderScene;
     using CSceneView::SetupFailure;
 
     std::int64_t ProcessClock() const override { return now; }

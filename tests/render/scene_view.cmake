@@ -25,3 +25,19 @@ set_tests_properties(gelvora_scene_view_nogl_tests PROPERTIES
   LABELS "gui"
   ENVIRONMENT "QT_QPA_PLATFORM=xcb;QT_XCB_GL_INTEGRATION=none;LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/lsan.supp"
   TIMEOUT 120)
+
+# The mesh picture against the immediate-mode drawing it replaced, pixel for pixel.
+add_executable(gelvora_frame_identity_tests
+  ${CMAKE_CURRENT_LIST_DIR}/ImmediateModeReference.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/FrameIdentityTest.cpp)
+set_target_properties(gelvora_frame_identity_tests PROPERTIES AUTOMOC ON)
+target_link_libraries(gelvora_frame_identity_tests PRIVATE gelvora_render Qt6::Test)
+target_compile_definitions(gelvora_frame_identity_tests
+  PRIVATE GELVORA_SOURCE_DATA_DIR="${PROJECT_SOURCE_DIR}/data")
+gelvora_target_defaults(gelvora_frame_identity_tests)
+add_test(NAME gelvora_frame_identity_tests
+  COMMAND ${CMAKE_CURRENT_LIST_DIR}/run_with_display.sh $<TARGET_FILE:gelvora_frame_identity_tests>)
+set_tests_properties(gelvora_frame_identity_tests PROPERTIES
+  LABELS "gui"
+  ENVIRONMENT "QT_QPA_PLATFORM=xcb;LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/lsan.supp"
+  TIMEOUT 120)

@@ -52,6 +52,22 @@ TEST_F(SimMeshFiles, CheckReportsEachFile) {
                              ":0: error 0: illegal filename\n");
 }
 
+TEST_F(SimMeshFiles, NamesArePrintedWithControlCharactersEscaped) {
+    // Names from a directory listing or a TEXTURE line must not drive the terminal.
+    const std::string good = m_dir.File("ok\a.dat");
+    const std::string bad = m_dir.File("bad\x1b[2J.dat");
+    const std::string textured = m_dir.File("textured.dat");
+    WriteFile(good, kChainMesh);
+    WriteFile(bad, "MESH_DEFINITION extra\n");
+    WriteFile(textured, "MESH_DEFINITION\nTEXTURE \x1b]0;x\a.bmp\nNODES 1\n1:(0,0,0) 1\nSPRINGS\n");
+    const SimRun run = RunSim({"--check", good, bad, textured});
+    EXPECT_EQ(run.out, m_dir.File("ok\\x07.dat") + ": ok, 4 nodes, 2 springs\n" + textured +
+                           ": ok, 1 nodes, 0 springs\n");
+    EXPECT_EQ(run.err, m_dir.File("bad\\x1b[2J.dat") +
+                           ":1: error 4: end of line expected\n"
+                           "gelvora-sim: Failed to open DIB file \\x1b]0;x\\x07.bmp.\n");
+}
+
 TEST_F(SimMeshFiles, MeshFileIsSteppedLikeALattice) {
     const SimRun run = RunSim(
         {"--mesh", m_chain, "--force", "2", "0", "0.1", "0", "--steps", "3", "--every", "3"});

@@ -2,7 +2,9 @@
 #include "sim/Options.h"
 
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <sstream>
 
 namespace {
 
@@ -79,6 +81,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadCommandLine{{"--check"}, "--check needs at least one mesh file"},
         BadCommandLine{{"--steps", "1", "--check", "m.dat"},
                        "--check cannot be combined with other options"},
+        BadCommandLine{{"--check", "m.dat", "--steps", "1"},
+                       "--check takes only mesh files: '--steps' is an option"},
         BadCommandLine{{"--decode-bmp", "a.bmp"}, "--decode-bmp needs 2 values"},
         BadCommandLine{{"--decode-bmp", "a.bmp", "b.ppm", "--steps"},
                        "takes no further arguments: '--steps'"}));
@@ -182,6 +186,18 @@ TEST(SimOptions, EveryOptionReachesItsField) {
     EXPECT_EQ(o.every, 3);
     EXPECT_EQ(o.format, OutputFormat::Vtk);
     EXPECT_EQ(o.outPath, "s%d.vtk");
+}
+
+TEST(SimOptions, FailedWriteOfStandardOutputExitsOne) {
+    const ScratchDirectory dir("options-full");
+    std::ofstream(dir.File("m.dat")) << "MESH_DEFINITION\nNODES 1\n1:(0,0,0) 1\nSPRINGS\n";
+    const std::vector<std::string> commands[] = {{"--help"}, {"--check", dir.File("m.dat")}};
+    for (const auto& args : commands) {
+        std::ostream full(nullptr); // every write fails, as on a full disk
+        std::ostringstream err;
+        EXPECT_EQ(RunCommandLine(args, full, err, {}), 1) << args[0];
+        EXPECT_EQ(err.str(), "gelvora-sim: cannot write standard output\n");
+    }
 }
 
 TEST(SimOptions, HelpPrintsUsageAndSucceeds) {

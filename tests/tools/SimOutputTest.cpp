@@ -256,7 +256,8 @@ TEST(SimVtk, EveryWritesOneFilePerStateFromThePattern) {
         EXPECT_EQ(counts.points, 8);
         EXPECT_EQ(counts.lines, 16);
     }
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 4);
+    // The four states and their collection.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 5);
 }
 
 } // namespace

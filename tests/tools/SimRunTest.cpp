@@ -111,6 +111,15 @@ TEST(SimRun, FloorStopsAFallingNode) {
     EXPECT_LE(flooredY, -1.5f);
 }
 
+TEST(SimRun, LatticeBeyondPhysicalMemoryIsRefusedBeforeBuilding) {
+    // A billion nodes and seven billion springs: far more than any test machine holds.
+    const SimRun run = RunSim({"--lattice", "1000", "1000", "1000", "--steps", "1"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(run.out.empty());
+    EXPECT_EQ(run.err.rfind("gelvora-sim: lattice 1000x1000x1000 needs about ", 0), 0u) << run.err;
+    EXPECT_NE(run.err.find(" of physical memory\n"), std::string::npos) << run.err;
+}
+
 TEST(SimRun, NonFiniteStepStopsWritesAndExitsThree) {
     const SimRun run = RunSim({"--lattice", "2", "1", "1", "--force", "1", "3e38", "0", "0",
                                "--steps", "50", "--every", "10"});

@@ -2,6 +2,7 @@
 # program that check its exit status.
 add_executable(gelvora_sim_tests
   ${CMAKE_CURRENT_LIST_DIR}/SimDemoTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SimEnergyTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SimFilesTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SimOptionsTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SimOutputTest.cpp
@@ -25,3 +26,15 @@ gelvora_sim_status_test(gelvora_sim_unstable 3 --lattice 1 1 1 --force 0 3e38 0 
 gelvora_sim_status_test(gelvora_sim_checks_shipped_meshes 0 --check
   "${PROJECT_SOURCE_DIR}/data/gall bladder (full).dat"
   "${PROJECT_SOURCE_DIR}/data/gall bladder (empty).dat")
+
+# A failed write of standard output is a failure, not a success.
+function(gelvora_sim_full_output_test name)
+  add_test(NAME ${name}
+    COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:gelvora-sim> -DEXPECTED=1 -DOUTPUT=/dev/full
+            "-DARGS=${ARGN}" -P ${CMAKE_CURRENT_LIST_DIR}/scripts/ExpectExitStatus.cmake)
+endfunction()
+if(EXISTS /dev/full)
+  gelvora_sim_full_output_test(gelvora_sim_help_to_full_disk --help)
+  gelvora_sim_full_output_test(gelvora_sim_check_to_full_disk --check
+    "${PROJECT_SOURCE_DIR}/data/gall bladder (full).dat")
+endif()

@@ -25,6 +25,16 @@ public:
     CMessagesTo& operator=(const CMessagesTo&) = delete;
 };
 
+// A full disk or a closed pipe must not pass for success.
+int StatusAfterFlush(int status, std::ostream& out, std::ostream& err) {
+    out.flush();
+    if (!out) {
+        err << "gelvora-sim: cannot write standard output\n";
+        return kExitFailure;
+    }
+    return status;
+}
+
 } // namespace
 
 int RunCommandLine(std::span<const std::string> args, std::ostream& out, std::ostream& err,
@@ -32,7 +42,7 @@ int RunCommandLine(std::span<const std::string> args, std::ostream& out, std::os
     const ParsedCommandLine parsed = ParseCommandLine(args);
     if (parsed.help) {
         PrintUsage(out);
-        return kExitOk;
+        return StatusAfterFlush(kExitOk, out, err);
     }
     if (!parsed.error.empty()) {
         err << "gelvora-sim: " << parsed.error << '\n';
@@ -41,7 +51,7 @@ int RunCommandLine(std::span<const std::string> args, std::ostream& out, std::os
     const CMessagesTo messages(err);
     switch (parsed.command) {
     case Command::CheckMeshes:
-        return CheckMeshFiles(parsed.files, out, err);
+        return StatusAfterFlush(CheckMeshFiles(parsed.files, out, err), out, err);
     case Command::DecodeBmp:
         return DecodeBmpToPpm(parsed.files[0], parsed.files[1], err);
     case Command::Simulate:

@@ -3,6 +3,7 @@
 #include "ExitStatus.h"
 #include "ReadError.h"
 #include "SpringWalk.h"
+#include "meshfile/PrintableText.h"
 #include "network/Mesh.h"
 #include "network/SimulationParameters.h"
 
@@ -14,8 +15,8 @@ int CheckMeshFiles(std::span<const std::string> files, std::ostream& out, std::o
     for (const std::string& file : files) {
         const CMesh mesh(file, defaults.springConstant, defaults.damping, defaults.preTension);
         if (mesh.m_error == Ok) {
-            out << file << ": ok, " << mesh.m_nodeCount << " nodes, " << CountSprings(mesh)
-                << " springs\n";
+            out << EscapeControlCharacters(file) << ": ok, " << mesh.m_nodeCount << " nodes, "
+                << CountSprings(mesh) << " springs\n";
         } else {
             err << DescribeReadError(file, mesh) << '\n';
             allRead = false;

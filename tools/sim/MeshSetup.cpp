@@ -4,6 +4,7 @@
 #include "ReadError.h"
 #include "network/LatticeFromParameters.h"
 #include "network/Mesh.h"
+#include "network/MeshMemory.h"
 
 #include <cmath>
 
@@ -20,6 +21,22 @@ std::unique_ptr<CMesh> ReadMesh(const std::string& path, const SimulationParamet
         return nullptr;
     }
     return mesh;
+}
+
+// The lattice when the machine can hold it; otherwise null and a message that
+// names the need, since building it would end in "out of memory" or the kernel.
+std::unique_ptr<CMesh> BuildLattice(const SimulationParameters& p, std::string& error) {
+    const std::uint64_t nodes =
+        std::uint64_t(p.sizeX) * std::uint64_t(p.sizeY) * std::uint64_t(p.sizeZ);
+    const std::uint64_t needed =
+        EstimateMeshBytes(nodes, LatticeSpringCount(p.sizeX, p.sizeY, p.sizeZ, p.diagonalSprings));
+    const std::uint64_t physical = PhysicalMemoryBytes();
+    if (physical != 0 && needed > physical) {
+        error = "gelvora-sim: lattice " + std::to_string(p.sizeX) + "x" + std::to_string(p.sizeY) +
+                "x" + std::to_string(p.sizeZ) + " " + DescribeMemoryShortage(needed, physical);
+        return nullptr;
+    }
+    return NewLatticeFrom(p);
 }
 
 } // namespace
@@ -40,7 +57,7 @@ Scene BuildScene(const SimOptions& options, const std::string& executableDir) {
     } else if (!options.meshPath.empty()) {
         scene.mesh = ReadMesh(options.meshPath, options.parameters, scene.error);
     } else {
-        scene.mesh = NewLatticeFrom(options.parameters);
+        scene.mesh = BuildLattice(options.parameters, scene.error);
     }
     if (scene.mesh && !scene.mesh->m_isLattice && options.massGiven) {
         const SimulationParameters& p = scene.parameters;

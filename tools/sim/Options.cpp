@@ -202,6 +202,14 @@ std::string ApplyOut(SimOptions& options, Values values) {
     return {};
 }
 
+std::string ApplyEnergy(SimOptions& options, Values values) {
+    if (values[0].empty()) {
+        return "the file name is empty";
+    }
+    options.energyPath = values[0];
+    return {};
+}
+
 struct OptionRule {
     std::string_view name;
     int valueCount;
@@ -227,6 +235,7 @@ constexpr OptionRule kOptions[] = {
     {"--every", 1, ApplyEvery},
     {"--format", 1, ApplyFormat},
     {"--out", 1, ApplyOut},
+    {"--energy", 1, ApplyEnergy},
 };
 
 // Conflicts between options that each parsed on their own.
@@ -258,8 +267,13 @@ ParsedCommandLine ParseStandaloneCommand(std::span<const std::string> args) {
     result.files.assign(args.begin() + 1, args.end());
     if (args[0] == "--check") {
         result.command = Command::CheckMeshes;
+        // "--check m.dat --steps 1" would read "--steps" and "1" as mesh files.
+        const auto option = std::find_if(result.files.begin(), result.files.end(),
+                                         [](const std::string& f) { return f.starts_with("--"); });
         if (result.files.empty()) {
             result.error = "--check needs at least one mesh file";
+        } else if (option != result.files.end()) {
+            result.error = "--check takes only mesh files: " + Quoted(*option) + " is an option";
         }
     } else {
         result.command = Command::DecodeBmp;

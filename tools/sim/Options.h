@@ -44,7 +44,8 @@ struct SimOptions {
     std::int64_t steps = 0;
     std::int64_t every = 0; // 0: only the final state
     OutputFormat format = OutputFormat::Csv;
-    std::string outPath; // empty: standard output; with VTK and every > 0 a pattern with %d
+    std::string outPath;    // empty: standard output; with VTK and every > 0 a pattern with %d
+    std::string energyPath; // --energy: energy sums after every step; empty: none
 };
 
 struct ParsedCommandLine {

@@ -1,9 +1,11 @@
 #include "Simulation.h"
 
+#include "EnergyLog.h"
 #include "ExitStatus.h"
 #include "MeshSetup.h"
 #include "Progress.h"
 #include "StateWriter.h"
+#include "network/Energy.h"
 #include "network/Mesh.h"
 
 #include <fstream>
@@ -78,6 +80,23 @@ int RunSimulation(const SimOptions& options, std::ostream& out, std::ostream& er
     float time = scene.time;
     std::int64_t step = 0;
     std::int64_t lastWritten = -1;
+
+    std::optional<CEnergyLog> energyLog;
+    if (!options.energyPath.empty()) {
+        energyLog.emplace();
+        if (!energyLog->Open(options.energyPath) ||
+            !energyLog->Write(step, time, ComputeEnergy(*mesh))) {
+            err << kProgram << energyLog->Error() << '\n';
+            return kExitFailure;
+        }
+    }
+    const auto logEnergy = [&] {
+        if (energyLog && !energyLog->Write(step, time, ComputeEnergy(*mesh))) {
+            err << kProgram << energyLog->Error() << '\n';
+            return false;
+        }
+        return true;
+    };
     if (options.every > 0) {
         if (!writer.Write(0, time, *mesh)) {
             return fail();
@@ -93,6 +112,10 @@ int RunSimulation(const SimOptions& options, std::ostream& out, std::ostream& er
         ++step;
         time += scene.parameters.timeIncrement;
         progress.Update(step);
+        if (!logEnergy()) {
+            progress.Finish(step);
+            return kExitFailure;
+        }
         badNode = FirstNonFiniteNode(*mesh);
         if (badNode) {
             break;
@@ -113,6 +136,10 @@ int RunSimulation(const SimOptions& options, std::ostream& out, std::ostream& er
     }
     if (!writer.Finish()) {
         return fail();
+    }
+    if (energyLog && !energyLog->Finish()) {
+        err << kProgram << energyLog->Error() << '\n';
+        return kExitFailure;
     }
     if (badNode) {
         if (step == 0) {

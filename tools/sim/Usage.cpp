@@ -39,7 +39,11 @@ Output:
   --every K               also write step 0 and every K-th step
   --format csv|json|vtk   output format (default csv)
   --out FILE              output file (default standard output); with
-                          --format vtk and --every a pattern whose %d is the step
+                          --format vtk and --every a pattern whose %d is the step;
+                          a ParaView collection (.pvd) named after the pattern
+                          then lists the files with their simulated times
+  --energy FILE           write step,time,kinetic,spring,total after every step
+                          (and for step 0) as CSV
 
 Other commands:
   --check FILE...         read each mesh file and report its node and spring

@@ -65,7 +65,8 @@ bool CVtkStreamWriter::Finish() {
     return Check();
 }
 
-CVtkSeriesWriter::CVtkSeriesWriter(std::string pattern) : m_pattern(std::move(pattern)) {}
+CVtkSeriesWriter::CVtkSeriesWriter(std::string pattern)
+    : m_pattern(std::move(pattern)), m_collection(m_pattern) {}
 
 bool CVtkSeriesWriter::Write(std::int64_t step, float time, const CMesh& mesh) {
     const std::string fileName = ExpandOutputPattern(m_pattern, step);
@@ -78,6 +79,18 @@ bool CVtkSeriesWriter::Write(std::int64_t step, float time, const CMesh& mesh) {
     file.close();
     if (!file) {
         m_error = "cannot write " + fileName;
+        return false;
+    }
+    if (!m_collection.Add(fileName, time)) {
+        m_error = m_collection.Error();
+        return false;
+    }
+    return true;
+}
+
+bool CVtkSeriesWriter::Finish() {
+    if (!m_collection.Finish()) {
+        m_error = m_collection.Error();
         return false;
     }
     return true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PvdCollection.h"
 #include "StateWriter.h"
 
 #include <cstdint>
@@ -20,13 +21,14 @@ public:
     bool Finish() override;
 };
 
-// One file per state, named from a %d pattern.
+// One file per state, named from a %d pattern, and the collection that lists them.
 class CVtkSeriesWriter final : public CStateWriter {
 public:
     explicit CVtkSeriesWriter(std::string pattern);
     bool Write(std::int64_t step, float time, const CMesh& mesh) override;
-    bool Finish() override { return true; }
+    bool Finish() override;
 
 private:
     std::string m_pattern;
+    CPvdCollection m_collection;
 };

@@ -1,0 +1,50 @@
+#include "app/EnergyHistory.h"
+
+#include <cmath>
+
+bool EnergySample::IsFinite() const {
+    return std::isfinite(time) && std::isfinite(kinetic) && std::isfinite(spring) &&
+           std::isfinite(total);
+}
+
+void CEnergyHistory::Append(const EnergySample& sample) {
+    constexpr double kSpacing = kSpan / kMaxSamples;
+    const std::lock_guard lock(m_mutex);
+    if (m_ended) {
+        return;
+    }
+    if (!m_samples.empty() && sample.time < m_samples.back().time) {
+        m_samples.clear(); // time ran backwards: a new run without a Reset
+    }
+    const std::size_t count = m_samples.size();
+    // The last kept sample stands in for the newest until it lies kSpacing
+    // past the one before it; from then on it stays and the next one is added.
+    if (count >= 2 && sample.IsFinite() &&
+        m_samples[count - 1].time - m_samples[count - 2].time < kSpacing) {
+        m_samples.back() = sample;
+    } else {
+        m_samples.push_back(sample);
+    }
+    m_ended = !sample.IsFinite();
+    while (m_samples.front().time < sample.time - kSpan) {
+        m_samples.pop_front();
+    }
+    ++m_revision;
+}
+
+void CEnergyHistory::Reset() {
+    const std::lock_guard lock(m_mutex);
+    m_samples.clear();
+    m_ended = false;
+    ++m_revision;
+}
+
+bool CEnergyHistory::CopyIfChanged(std::uint64_t& revision, std::vector<EnergySample>& out) const {
+    const std::lock_guard lock(m_mutex);
+    if (revision == m_revision) {
+        return false;
+    }
+    out.assign(m_samples.begin(), m_samples.end());
+    revision = m_revision;
+    return true;
+}

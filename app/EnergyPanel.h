@@ -1,0 +1,57 @@
+#pragma once
+
+#include "app/EnergyHistory.h"
+
+#include <QDockWidget>
+#include <QTimer>
+#include <cstdint>
+#include <vector>
+
+class CMainFrame;
+class QChart;
+class QLineSeries;
+class QValueAxis;
+
+// The dockable panel "Energie": kinetic, spring and total energy of the mesh
+// over the last 60 s of simulated time, drawn with Qt Charts.
+//
+// Window thread only. While shown it polls the view's CEnergyHistory ten
+// times a second and redraws only when the curve changed; hidden, it costs
+// nothing. A curve ended by a non-finite value stops at its last finite
+// point and the chart says when the values stopped being finite.
+class CEnergyPanel : public QDockWidget {
+    Q_OBJECT
+public:
+    // Poll interval, ms.
+    static constexpr int kRefreshMs = 100;
+
+    CEnergyPanel(const CEnergyHistory& history, QWidget* parent = nullptr);
+
+    // Takes over the history's current curve now (also done by the timer).
+    void Refresh();
+
+    QChart* Chart() const { return m_chart; }
+    QLineSeries* KineticSeries() const { return m_kinetic; }
+    QLineSeries* SpringSeries() const { return m_spring; }
+    QLineSeries* TotalSeries() const { return m_total; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    const CEnergyHistory& m_history;
+    std::uint64_t m_revision = 0;
+    std::vector<EnergySample> m_samples;
+    QTimer m_timer;
+    QChart* m_chart = nullptr;
+    QLineSeries* m_kinetic = nullptr;
+    QLineSeries* m_spring = nullptr;
+    QLineSeries* m_total = nullptr;
+    QValueAxis* m_timeAxis = nullptr;
+    QValueAxis* m_energyAxis = nullptr;
+};
+
+// Creates the panel for the frame, docked at the bottom and hidden; F9 and
+// its toggle action show and hide it.
+CEnergyPanel* AddEnergyPanel(CMainFrame& frame, const CEnergyHistory& history);

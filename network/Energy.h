@@ -1,0 +1,18 @@
+#pragma once
+
+class CMesh;
+
+// The mechanical energy of a mesh's current state, in model units (mass times
+// length squared per second squared), summed in double.
+struct MeshEnergy {
+    double kinetic = 0.0; // sum of m |v|^2 / 2 over the free nodes
+    double spring = 0.0;  // sum of k (L - L0)^2 / 2 over the springs, each once
+
+    double Total() const { return kinetic + spring; }
+};
+
+// One walk over the nodes and their spring lists: linear in nodes and springs.
+// A fixed node does not move, whatever its stored velocity, so it adds no
+// kinetic energy. Damping and external forces do not enter: the sums are the
+// state's energy, not the work done on it.
+MeshEnergy ComputeEnergy(const CMesh& mesh);

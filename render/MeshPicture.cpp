@@ -1,0 +1,132 @@
+#include "render/MeshPicture.h"
+
+#include "network/Mesh.h"
+#include "network/Spring.h"
+
+#include <GL/gl.h>
+
+namespace {
+
+// Marker colours: fixed nodes yellow, all others grey.
+constexpr float kFixedColour[3] = {1.0f, 1.0f, 0.0f};
+constexpr float kFreeColour[3] = {0.5f, 0.5f, 0.5f};
+
+std::size_t SpringAttachments(const CMesh& mesh) {
+    std::size_t attachments = 0;
+    const CNode* nodes = mesh.Nodes();
+    for (int i = 0; i < mesh.m_nodeCount; ++i) {
+        attachments += nodes[i].m_springs.size();
+    }
+    return attachments;
+}
+
+// The line from position + force to position; the sum is taken in double and
+// stored as float, as CVector's sum is.
+void PutForceLine(float* line, const CVector& position, const CVector& force) {
+    for (int k = 0; k < 3; ++k) {
+        line[k] = static_cast<float>(double(position[k]) + double(force[k]));
+        line[3 + k] = position[k];
+    }
+}
+
+} // namespace
+
+CMeshPicture& CMeshPicture::Of(CMesh& mesh) {
+    if (!mesh.m_picture) {
+        mesh.m_picture = std::make_unique<CMeshPicture>();
+    }
+    return static_cast<CMeshPicture&>(*mesh.m_picture);
+}
+
+const CMeshPicture* CMeshPicture::Find(const CMesh& mesh) {
+    return static_cast<const CMeshPicture*>(mesh.m_picture.get());
+}
+
+void CMeshPicture::BuildSpringEnds(const CMesh& mesh) {
+    const CNode* nodes = mesh.Nodes();
+    m_springEnds.clear();
+    m_springEnds.reserve(m_springAttachments);
+    // Node order, then attachment order: the order the lines had when they
+    // were emitted from both ends, with the copy at the higher end left out.
+    for (int i = 0; i < mesh.m_nodeCount; ++i) {
+        for (const CSpring* spring : nodes[i].m_springs) {
+            const CNode* other = spring->OtherEnd(&nodes[i]);
+            if (other == nullptr || other - nodes <= i) {
+                continue;
+            }
+            m_springEnds.push_back(static_cast<unsigned int>(spring->m_node1 - nodes));
+            m_springEnds.push_back(static_cast<unsigned int>(spring->m_node2 - nodes));
+        }
+    }
+}
+
+void CMeshPicture::Refresh(CMesh& mesh, float nodeSize) {
+    CNode* nodes = mesh.Nodes();
+    const int count = nodes != nullptr ? mesh.m_nodeCount : 0;
+    const std::size_t attachments = SpringAttachments(mesh);
+    if (count != m_nodeCount || attachments != m_springAttachments) {
+        m_nodeCount = count;
+        m_springAttachments = attachments;
+        BuildSpringEnds(mesh);
+    }
+    const auto n = static_cast<std::size_t>(count);
+    m_positions.resize(3 * n);
+    m_markers.resize(9 * n);
+    m_markerColours.resize(9 * n);
+    m_totalForces.resize(6 * n);
+    m_externalForces.resize(6 * n);
+    const float s = nodeSize;
+    for (std::size_t i = 0; i < n; ++i) {
+        CNode& node = nodes[i];
+        node.m_visited = false;
+        const float x = node.m_position[0];
+        const float y = node.m_position[1];
+        const float z = node.m_position[2];
+        float* position = &m_positions[3 * i];
+        position[0] = x;
+        position[1] = y;
+        position[2] = z;
+        // (x - s, y, z), (x + s, y, z), (x, y + s, z + s)
+        float* marker = &m_markers[9 * i];
+        const float corners[9] = {x - s, y, z, x + s, y, z, x, y + s, z + s};
+        const float* colour = node.m_fixed ? kFixedColour : kFreeColour;
+        float* colours = &m_markerColours[9 * i];
+        for (int k = 0; k < 9; ++k) {
+            marker[k] = corners[k];
+            colours[k] = colour[k % 3];
+        }
+        PutForceLine(&m_totalForces[6 * i], node.m_position, node.m_totalForce);
+        PutForceLine(&m_externalForces[6 * i], node.m_position, node.m_externalForce);
+    }
+}
+
+void CMeshPicture::Draw() const {
+    const auto count = static_cast<GLsizei>(m_positions.size() / 3);
+    if (count == 0) {
+        return;
+    }
+    glEnableClientState(GL_VERTEX_ARRAY);
+
+    glEnableClientState(GL_COLOR_ARRAY);
+    glColorPointer(3, GL_FLOAT, 0, m_markerColours.data());
+    glVertexPointer(3, GL_FLOAT, 0, m_markers.data());
+    glDrawArrays(GL_TRIANGLES, 0, 3 * count);
+    glDisableClientState(GL_COLOR_ARRAY);
+
+    glColor3f(0.0f, 0.0f, 0.0f);
+    if (!m_springEnds.empty()) {
+        glVertexPointer(3, GL_FLOAT, 0, m_positions.data());
+        glDrawElements(GL_LINES, static_cast<GLsizei>(m_springEnds.size()), GL_UNSIGNED_INT,
+                       m_springEnds.data());
+    }
+
+    // Red before green: where the two coincide, red shows under GL_LESS.
+    glColor3f(1.0f, 0.0f, 0.0f);
+    glVertexPointer(3, GL_FLOAT, 0, m_totalForces.data());
+    glDrawArrays(GL_LINES, 0, 2 * count);
+    glColor3f(0.0f, 1.0f, 0.0f);
+    glVertexPointer(3, GL_FLOAT, 0, m_externalForces.data());
+    glDrawArrays(GL_LINES, 0, 2 * count);
+
+    glDisableClientState(GL_VERTEX_ARRAY);
+}

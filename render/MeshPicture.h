@@ -1,0 +1,47 @@
+#pragma once
+
+#include "network/MeshPictureData.h"
+
+#include <cstddef>
+#include <vector>
+
+class CMesh;
+
+// The picture of a mesh's markers, springs and forces as OpenGL 1.1 client
+// vertex arrays, drawn straight from them every frame.
+//
+// The spring index pairs are built once per mesh: a mesh's springs never
+// change after it is built. Each spring is listed once, from its end with the
+// lower node index, as (first end, second end). Every other array is
+// refreshed from the node data by Refresh, which runs under the mesh lock;
+// Draw reads only these arrays, never the nodes, so it needs no lock.
+class CMeshPicture final : public MeshPictureData {
+public:
+    // The picture kept with `mesh`, made empty on first use.
+    static CMeshPicture& Of(CMesh& mesh);
+    // The picture of `mesh` if it has one, else null.
+    static const CMeshPicture* Find(const CMesh& mesh);
+
+    // Markers of half width nodeSize, node positions and force lines from the
+    // nodes; the index pairs too when the mesh's springs are not the ones they
+    // were built from. Leaves every node's m_visited clear.
+    void Refresh(CMesh& mesh, float nodeSize);
+    // Markers, springs, total forces (red), external forces (green), in this
+    // order, under the current transform; leaves no client array enabled.
+    void Draw() const;
+
+    // Springs in the picture (each once).
+    std::size_t SpringCount() const { return m_springEnds.size() / 2; }
+
+private:
+    void BuildSpringEnds(const CMesh& mesh);
+
+    std::vector<unsigned int> m_springEnds; // node index pairs into m_positions
+    std::size_t m_springAttachments = 0;    // sum of the nodes' spring counts when built
+    int m_nodeCount = -1;                   // node count when the pairs were built
+    std::vector<float> m_positions;         // 3 per node
+    std::vector<float> m_markers;           // 3 vertices of 3 per node
+    std::vector<float> m_markerColours;     // 3 colours of 3 per node
+    std::vector<float> m_totalForces;       // tip, position: 6 per node
+    std::vector<float> m_externalForces;    // tip, position: 6 per node
+};

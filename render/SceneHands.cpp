@@ -1,0 +1,284 @@
+// CSceneView: hands on the mesh. Ctrl + left drag pulls a node towards the
+// pointer, Ctrl + right click pins or releases it, Ctrl alone shows the node
+// under the pointer; Home and Shift+Home bring the body back into view.
+
+#include "render/SceneView.h"
+
+#include <GL/gl.h>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QToolTip>
+
+namespace {
+
+// The hovered node's marker: a square of this size (pixels) in this colour,
+// drawn over everything else.
+constexpr float kHighlightSize = 11.0f;
+constexpr float kHighlightColour[3] = {0.0f, 0.45f, 1.0f};
+// Half the side of the floor square, model units (as drawn).
+constexpr double kFloorHalfSide = 5.0;
+
+Point3 ToPoint(const CVector& v) {
+    return {v[0], v[1], v[2]};
+}
+
+QString Triple(const CVector& v) {
+    return QStringLiteral("(%1, %2, %3)")
+        .arg(static_cast<double>(v[0]), 0, 'f', 3)
+        .arg(static_cast<double>(v[1]), 0, 'f', 3)
+        .arg(static_cast<double>(v[2]), 0, 'f', 3);
+}
+
+QString NodeText(const CMesh& mesh, int index) {
+    const CNode& node = mesh.Nodes()[index];
+    QString text = QStringLiteral("Knoten %1").arg(index);
+    if (mesh.m_isLattice && mesh.m_sizeX > 0 && mesh.m_sizeY > 0) {
+        const int i = index % mesh.m_sizeX;
+        const int j = index / mesh.m_sizeX % mesh.m_sizeY;
+        const int k = index / (mesh.m_sizeX * mesh.m_sizeY);
+        text += QStringLiteral(" (%1, %2, %3)").arg(i).arg(j).arg(k);
+    }
+    text += QStringLiteral("\nPosition: ") + Triple(node.m_position);
+    text += QStringLiteral("\nGeschwindigkeit: ") + Triple(node.m_velocity);
+    text += QStringLiteral("\nMasse: %1").arg(static_cast<double>(node.m_mass));
+    text +=
+        node.m_fixed ? QStringLiteral("\nfestgesetzt: ja") : QStringLiteral("\nfestgesetzt: nein");
+    return text;
+}
+
+} // namespace
+
+ViewGeometry CSceneView::Geometry() const {
+    return ViewGeometry{CameraPose{m_angleY, m_angleX, m_angleZ, m_shiftX, m_shiftY, m_scale},
+                        m_distance, static_cast<double>(width()), static_cast<double>(height())};
+}
+
+std::vector<Point3> CSceneView::NodePositions() const {
+    std::vector<Point3> positions;
+    if (!m_mesh) {
+        return positions;
+    }
+    positions.reserve(static_cast<std::size_t>(m_mesh->m_nodeCount));
+    const CNode* nodes = m_mesh->Nodes();
+    for (std::int32_t n = 0; n < m_mesh->m_nodeCount; ++n) {
+        positions.push_back(ToPoint(nodes[n].m_position));
+    }
+    return positions;
+}
+
+int CSceneView::NodeAt(int x, int y) {
+    std::vector<Point3> positions;
+    {
+        std::lock_guard lock(m_meshMutex);
+        positions = NodePositions();
+    }
+    return PickNode(Geometry(), positions, x, y);
+}
+
+void CSceneView::mousePressEvent(QMouseEvent* event) {
+    m_lastPointer = event->position().toPoint();
+    if (m_sceneReady && event->modifiers().testFlag(Qt::ControlModifier)) {
+        if (event->button() == Qt::LeftButton) {
+            m_handButtons |= kLeftButton;
+            StartPull(m_lastPointer.x(), m_lastPointer.y());
+            event->accept();
+            return;
+        }
+        if (event->button() == Qt::RightButton) {
+            m_handButtons |= kRightButton;
+            TogglePin(m_lastPointer.x(), m_lastPointer.y());
+            event->accept();
+            return;
+        }
+    }
+    QOpenGLWidget::mousePressEvent(event);
+}
+
+void CSceneView::mouseReleaseEvent(QMouseEvent* event) {
+    m_lastPointer = event->position().toPoint();
+    if (event->button() == Qt::LeftButton && (m_handButtons & kLeftButton) != 0) {
+        m_handButtons &= ~kLeftButton;
+        EndPull();
+    }
+    if (event->button() == Qt::RightButton) {
+        m_handButtons &= ~kRightButton;
+    }
+    QOpenGLWidget::mouseReleaseEvent(event);
+}
+
+void CSceneView::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Control && m_sceneReady && underMouse()) {
+        ShowHoveredNode(NodeAt(m_lastPointer.x(), m_lastPointer.y()), m_lastPointer);
+    }
+    QOpenGLWidget::keyPressEvent(event);
+}
+
+void CSceneView::keyReleaseEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Control && !m_pull) {
+        ShowHoveredNode(-1, m_lastPointer);
+    }
+    QOpenGLWidget::keyReleaseEvent(event);
+}
+
+void CSceneView::leaveEvent(QEvent* event) {
+    if (!m_pull) {
+        ShowHoveredNode(-1, m_lastPointer);
+    }
+    QOpenGLWidget::leaveEvent(event);
+}
+
+bool CSceneView::StartPull(int x, int y) {
+    const int node = NodeAt(x, y);
+    if (node < 0) {
+        return false; // nothing to pull; the camera stays as it is as well
+    }
+    {
+        std::lock_guard lock(m_meshMutex);
+        const CVector& force = m_mesh->Nodes()[node].m_externalForce;
+        m_pull = HeldPull{m_mesh.get(),
+                          node,
+                          {force[0], force[1], force[2]},
+                          ToPoint(m_mesh->Nodes()[node].m_position)};
+    }
+    ShowHoveredNode(node, QPoint(x, y));
+    MovePull(x, y);
+    return true;
+}
+
+void CSceneView::MovePull(int x, int y) {
+    {
+        std::lock_guard lock(m_meshMutex);
+        if (!m_pull || m_pull->mesh != m_mesh.get() || m_pull->node >= m_mesh->m_nodeCount) {
+            m_pull.reset(); // the mesh was replaced under the hand
+            return;
+        }
+        const Point3 position = ToPoint(m_mesh->Nodes()[m_pull->node].m_position);
+        const double depth = ProjectToScreen(Geometry(), position).depth;
+        if (const std::optional<Point3> target = PointerInDepthPlane(Geometry(), x, y, depth)) {
+            m_pull->target = *target;
+        }
+        ApplyHeldPull();
+    }
+    m_dirty = true; // the green line follows; the caller repaints
+}
+
+void CSceneView::ApplyHeldPull() {
+    if (!m_pull || m_pull->mesh != m_mesh.get() || m_pull->node >= m_mesh->m_nodeCount) {
+        return;
+    }
+    CNode& node = m_mesh->Nodes()[m_pull->node];
+    const Point3 force = PullForce(kPullStiffness, m_pull->target, ToPoint(node.m_position));
+    node.m_externalForce.Set(static_cast<float>(force[0]), static_cast<float>(force[1]),
+                             static_cast<float>(force[2]));
+}
+
+void CSceneView::EndPull() {
+    {
+        std::lock_guard lock(m_meshMutex);
+        if (!m_pull) {
+            return;
+        }
+        if (m_pull->mesh == m_mesh.get() && m_pull->node < m_mesh->m_nodeCount) {
+            const auto& before = m_pull->forceBefore;
+            m_mesh->Nodes()[m_pull->node].m_externalForce.Set(before[0], before[1], before[2]);
+        }
+        m_pull.reset();
+    }
+    RequestRedraw();
+}
+
+void CSceneView::TogglePin(int x, int y) {
+    const int node = NodeAt(x, y);
+    if (node < 0) {
+        return;
+    }
+    {
+        std::lock_guard lock(m_meshMutex);
+        if (node >= m_mesh->m_nodeCount) {
+            return;
+        }
+        CNode& chosen = m_mesh->Nodes()[node];
+        chosen.m_fixed = !chosen.m_fixed;
+    }
+    RequestRedraw();
+    ShowHoveredNode(node, QPoint(x, y));
+}
+
+void CSceneView::ShowHoveredNode(int node, const QPoint& position) {
+    const bool changed = node != m_hoveredNode;
+    m_hoveredNode = node;
+    if (node < 0) {
+        if (changed) {
+            QToolTip::hideText();
+            RepaintNow();
+        }
+        return;
+    }
+    QString text;
+    {
+        std::lock_guard lock(m_meshMutex);
+        if (!m_mesh || node >= m_mesh->m_nodeCount) {
+            m_hoveredNode = -1;
+            return;
+        }
+        text = NodeText(*m_mesh, node);
+    }
+    QToolTip::showText(mapToGlobal(position), text, this);
+    if (changed) {
+        RepaintNow();
+    }
+}
+
+void CSceneView::DrawHoverHighlight() {
+    // Called inside RenderScene under the camera transform, outside the mesh
+    // lock: the node's position is read under it here.
+    if (m_hoveredNode < 0) {
+        return;
+    }
+    CVector position;
+    {
+        std::lock_guard lock(m_meshMutex);
+        if (!m_mesh || m_hoveredNode >= m_mesh->m_nodeCount) {
+            return;
+        }
+        position = m_mesh->Nodes()[m_hoveredNode].m_position;
+    }
+    glDisable(GL_DEPTH_TEST);
+    glPointSize(kHighlightSize);
+    glColor3fv(kHighlightColour);
+    glBegin(GL_POINTS);
+    glVertex3f(position[0], position[1], position[2]);
+    glEnd();
+    glPointSize(1.0f);
+    glEnable(GL_DEPTH_TEST);
+}
+
+void CSceneView::SetPose(const CameraPose& pose) {
+    m_angleY = pose.angleY;
+    m_angleX = pose.angleX;
+    m_angleZ = pose.angleZ;
+    m_shiftX = pose.shiftX;
+    m_shiftY = pose.shiftY;
+    m_scale = pose.scale;
+    RepaintNow(); // only the camera changed
+}
+
+void CSceneView::ResetCamera() {
+    SetPose(CameraPose{});
+}
+
+void CSceneView::FitCamera() {
+    std::vector<Point3> points;
+    {
+        std::lock_guard lock(m_meshMutex);
+        points = NodePositions();
+    }
+    if (m_floorList != -1) {
+        for (const double x : {-kFloorHalfSide, kFloorHalfSide}) {
+            for (const double z : {-kFloorHalfSide, kFloorHalfSide}) {
+                points.push_back({x, m_floorHeight, z});
+            }
+        }
+    }
+    SetPose(FitPose(Geometry(), points));
+}

@@ -1,0 +1,169 @@
+// The "Energie" panel in the real window: hidden at first and toggled by F9,
+// fed by the worker after every pass, cleared by a new mesh, and ended by a
+// non-finite value where the instability guard stops the worker.
+#include "app/EnergyPanel.h"
+
+#include "AppTestSupport.h"
+#include "app/GelvoraApp.h"
+#include "app/GelvoraDoc.h"
+#include "app/GelvoraView.h"
+#include "app/MainFrame.h"
+#include "network/Energy.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QChart>
+#include <QLineSeries>
+#include <QTest>
+#include <QValueAxis>
+#include <cmath>
+#include <memory>
+
+using namespace apptest;
+
+namespace {
+constexpr int kPatienceMs = 10000;
+} // namespace
+
+class EnergyPanelTest : public QObject {
+    Q_OBJECT
+
+private:
+    ScopedSettingsDir m_settings;
+    QTemporaryDir m_files;
+    std::unique_ptr<DialogRecorder> m_dialogs;
+    std::unique_ptr<CGelvoraApp> m_app;
+
+    CMainFrame* Frame() const { return m_app->MainFrame(); }
+    CGelvoraView* View() const { return m_app->View(); }
+    CEnergyPanel* Panel() const { return Frame()->EnergyPanel(); }
+
+    float Time() const {
+        std::lock_guard lock(View()->m_meshMutex);
+        return View()->m_simulationTime;
+    }
+
+    void ShowPanel() {
+        Panel()->show();
+        QVERIFY(QTest::qWaitForWindowExposed(Panel()));
+    }
+
+    // Propagates at Maximal until the simulated time passes `seconds`.
+    void PropagateUntil(float seconds) {
+        View()->SetPropagationSpeed(PropagationSpeed::Maximum);
+        View()->OnPropagate();
+        QVERIFY(QTest::qWaitFor([&] { return Time() > seconds; }, kPatienceMs));
+        View()->StopWorker();
+        Panel()->Refresh();
+    }
+
+private slots:
+    void init() {
+        m_dialogs = std::make_unique<DialogRecorder>();
+        m_app = std::make_unique<CGelvoraApp>();
+        QVERIFY(m_app->InitInstance({}));
+        QVERIFY(QTest::qWaitForWindowExposed(Frame()));
+    }
+
+    void cleanup() {
+        m_app.reset();
+        m_dialogs.reset();
+    }
+
+    void hiddenAtFirstAndToggledByF9() {
+        CEnergyPanel* panel = Panel();
+        QVERIFY(panel);
+        QCOMPARE(panel->windowTitle(), QStringLiteral("Energie"));
+        QVERIFY(!panel->objectName().isEmpty());
+        QVERIFY(!panel->isVisible());
+
+        Frame()->activateWindow();
+        QApplication::setActiveWindow(Frame());
+        QVERIFY(QTest::qWaitForWindowActive(Frame()));
+        QTest::keyClick(View(), Qt::Key_F9);
+        QTRY_VERIFY(panel->isVisible());
+        QTest::keyClick(View(), Qt::Key_F9);
+        QTRY_VERIFY(!panel->isVisible());
+
+        // Legend and axis titles say what is drawn.
+        QCOMPARE(panel->KineticSeries()->name(), QStringLiteral("Kinetische Energie"));
+        QCOMPARE(panel->SpringSeries()->name(), QStringLiteral("Federenergie"));
+        QCOMPARE(panel->TotalSeries()->name(), QStringLiteral("Gesamtenergie"));
+        QVERIFY(panel->Chart()->legend()->isVisible());
+        const QList<QAbstractAxis*> axes = panel->Chart()->axes();
+        QCOMPARE(axes.size(), 2);
+        for (QAbstractAxis* axis : axes) {
+            QVERIFY(!axis->titleText().isEmpty());
+        }
+    }
+
+    void workerFeedsOnePointPerPassAndANewMeshClears() {
+        ShowPanel();
+        // Forces that set the lattice swinging, so every sum moves.
+        {
+            std::lock_guard lock(View()->m_meshMutex);
+            View()->m_mesh->Nodes()[63].m_externalForce.Set(0.2f, 0.1f, 0.0f);
+        }
+        PropagateUntil(3.0f);
+        const QLineSeries* total = Panel()->TotalSeries();
+        // The start and every pass of 0.1 s since: all within the plot's spacing.
+        const int passes = static_cast<int>(std::lround(Time() / 0.1f));
+        QCOMPARE(total->count(), passes + 1);
+        QCOMPARE(total->at(0).x(), 0.0);
+        QCOMPARE(total->at(0).y(), 0.0); // the default lattice starts at rest
+        // The last point is the state the worker left.
+        MeshEnergy now;
+        {
+            std::lock_guard lock(View()->m_meshMutex);
+            now = ComputeEnergy(*View()->m_mesh);
+        }
+        QCOMPARE(total->at(total->count() - 1).y(), now.Total());
+        QCOMPARE(Panel()->KineticSeries()->at(passes).y(), now.kinetic);
+        QCOMPARE(Panel()->SpringSeries()->at(passes).y(), now.spring);
+        QVERIFY(now.kinetic > 0.0 && now.spring > 0.0);
+
+        // A rebuild starts a new curve at time 0.
+        View()->OnInitLattice();
+        Panel()->Refresh();
+        QCOMPARE(total->count(), 1);
+        QCOMPARE(total->at(0).x(), 0.0);
+
+        // So does a file opened.
+        PropagateUntil(1.0f);
+        QVERIFY(total->count() > 1);
+        const QString mesh = WriteFile(m_files, QStringLiteral("small.dat"), SmallMesh());
+        QVERIFY(m_app->Document()->OpenDocument(mesh));
+        Panel()->Refresh();
+        QCOMPARE(total->count(), 1);
+
+        // And a demonstration started.
+        PropagateUntil(0.5f);
+        QVERIFY(total->count() > 1);
+        View()->OnDemoCrash();
+        Panel()->Refresh();
+        QCOMPARE(total->count(), 1);
+    }
+
+    void nonFiniteValueEndsTheCurveWhereTheWorkerStops() {
+        ShowPanel();
+        PropagateUntil(0.5f);
+        const int before = Panel()->TotalSeries()->count();
+        {
+            std::lock_guard lock(View()->m_meshMutex);
+            View()->m_mesh->Nodes()[17].m_velocity.Set(0.0f, std::nanf(""), 0.0f);
+        }
+        View()->OnPropagate();
+        QVERIFY(QTest::qWaitFor([&] { return !View()->IsRunning(); }, kPatienceMs));
+        View()->StopWorker();
+        Panel()->Refresh();
+        // The guard stops after the first pass: the curve keeps its finite points.
+        QCOMPARE(Panel()->TotalSeries()->count(), before);
+        for (const QPointF& point : Panel()->TotalSeries()->points()) {
+            QVERIFY(std::isfinite(point.y()));
+        }
+        QVERIFY(Panel()->Chart()->title().contains(QStringLiteral("instabil")));
+    }
+};
+
+QTEST_MAIN(EnergyPanelTest)
+#include "EnergyPanelTest.moc"

@@ -1,0 +1,176 @@
+// Hands on the view's mesh: Ctrl + left drag pulls a node (also while the
+// worker runs) and leaves the camera alone; Ctrl + right click pins and
+// releases a node; Ctrl shows the node under the pointer.
+#include "AppTestSupport.h"
+#include "app/GelvoraView.h"
+#include "render/NodePicking.h"
+
+#include <QMouseEvent>
+#include <QTest>
+#include <QToolTip>
+#include <cmath>
+#include <memory>
+
+using namespace apptest;
+
+namespace {
+
+constexpr int kPatienceMs = 10000;
+
+Point3 PositionOf(CGelvoraView& view, int node) {
+    std::lock_guard lock(view.m_meshMutex);
+    const CVector& p = view.m_mesh->Nodes()[node].m_position;
+    return {p[0], p[1], p[2]};
+}
+
+Point3 ForceOn(CGelvoraView& view, int node) {
+    std::lock_guard lock(view.m_meshMutex);
+    const CVector& f = view.m_mesh->Nodes()[node].m_externalForce;
+    return {f[0], f[1], f[2]};
+}
+
+double Distance(const Point3& a, const Point3& b) {
+    return std::hypot(a[0] - b[0], a[1] - b[1], a[2] - b[2]);
+}
+
+void Send(QWidget& widget, QEvent::Type type, QPointF at, Qt::MouseButton button,
+          Qt::MouseButtons held, Qt::KeyboardModifiers modifiers) {
+    QMouseEvent event(type, at, widget.mapToGlobal(at), button, held, modifiers);
+    QApplication::sendEvent(&widget, &event);
+}
+
+} // namespace
+
+class HandsWindowTest : public QObject {
+    Q_OBJECT
+
+private:
+    ScopedSettingsDir m_settings;
+    std::unique_ptr<DialogRecorder> m_dialogs;
+    std::unique_ptr<CGelvoraView> m_view;
+
+    // A corner of the default lattice that is the front-most node at its own pixel.
+    int FrontCorner(QPointF& pixel) {
+        for (const int corner : {48, 51, 60, 63, 0, 3, 12, 15}) {
+            const ScreenPoint seen =
+                ProjectToScreen(m_view->Geometry(), PositionOf(*m_view, corner));
+            std::vector<Point3> positions;
+            for (int n = 0; n < 64; ++n) {
+                positions.push_back(PositionOf(*m_view, n));
+            }
+            if (PickNode(m_view->Geometry(), positions, seen.x, seen.y) == corner) {
+                pixel =
+                    QPointF(std::round(seen.x), std::round(seen.y)); // events carry whole pixels
+                return corner;
+            }
+        }
+        return -1;
+    }
+
+private slots:
+    void init() {
+        m_dialogs = std::make_unique<DialogRecorder>();
+        m_view = std::make_unique<CGelvoraView>();
+        m_view->SetPropagationSpeed(PropagationSpeed::Maximum);
+        m_view->resize(400, 400);
+        m_view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
+        QVERIFY(m_view->IsSceneReady());
+    }
+
+    void cleanup() {
+        m_view.reset();
+        m_dialogs.reset();
+    }
+
+    void ctrlDragPullsACornerWhileTheCameraStays() {
+        CGelvoraView& view = *m_view;
+        const CameraPose before{view.m_angleY, view.m_angleX, view.m_angleZ,
+                                view.m_shiftX, view.m_shiftY, view.m_scale};
+        // Ctrl + left drag off every node: nothing moves, the camera neither.
+        Send(view, QEvent::MouseButtonPress, {5, 5}, Qt::LeftButton, Qt::LeftButton,
+             Qt::ControlModifier);
+        Send(view, QEvent::MouseMove, {60, 40}, Qt::NoButton, Qt::LeftButton, Qt::ControlModifier);
+        Send(view, QEvent::MouseButtonRelease, {60, 40}, Qt::LeftButton, Qt::NoButton,
+             Qt::ControlModifier);
+
+        QPointF pixel;
+        const int corner = FrontCorner(pixel);
+        QVERIFY(corner >= 0);
+        const Point3 start = PositionOf(view, corner);
+        const Point3 forceBefore{0.0, 0.0, 0.0};
+        QCOMPARE(ForceOn(view, corner), forceBefore);
+
+        Send(view, QEvent::MouseButtonPress, pixel, Qt::LeftButton, Qt::LeftButton,
+             Qt::ControlModifier);
+        const QPointF to = pixel + QPointF(60, -40);
+        Send(view, QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton, Qt::ControlModifier);
+        // Idle: the pull is set at once, pointing at the pointer's point in the node's depth plane.
+        const double depth = ProjectToScreen(view.Geometry(), start).depth;
+        const Point3 target = *PointerInDepthPlane(view.Geometry(), to.x(), to.y(), depth);
+        const Point3 pull = ForceOn(view, corner);
+        const Point3 expected = PullForce(CSceneView::kPullStiffness, target, start);
+        for (int i = 0; i < 3; ++i) {
+            QVERIFY(std::abs(pull[i] - expected[i]) < 1e-5);
+        }
+        QCOMPARE(view.HoveredNode(), corner);
+
+        // Running: the node follows the hand.
+        view.OnPropagate();
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                return Distance(PositionOf(view, corner), target) < 0.5 * Distance(start, target);
+            },
+            kPatienceMs));
+        Send(view, QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton,
+             Qt::ControlModifier);
+        QCOMPARE(ForceOn(view, corner), forceBefore);
+        view.StopWorker();
+
+        const CameraPose after{view.m_angleY, view.m_angleX, view.m_angleZ,
+                               view.m_shiftX, view.m_shiftY, view.m_scale};
+        QVERIFY(after == before);
+
+        // A plain left drag still turns the scene.
+        Send(view, QEvent::MouseMove, {100, 100}, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        Send(view, QEvent::MouseButtonPress, {100, 100}, Qt::LeftButton, Qt::LeftButton,
+             Qt::NoModifier);
+        Send(view, QEvent::MouseMove, {130, 100}, Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QCOMPARE(view.m_angleY, before.angleY + 3.0f);
+    }
+
+    void ctrlRightClickPinsAndReleasesTheNode() {
+        CGelvoraView& view = *m_view;
+        QPointF pixel;
+        const int corner = FrontCorner(pixel);
+        QVERIFY(corner >= 0);
+        const float shiftX = view.m_shiftX;
+
+        // Ctrl alone shows the node under the pointer.
+        Send(view, QEvent::MouseMove, pixel, Qt::NoButton, Qt::NoButton, Qt::ControlModifier);
+        QCOMPARE(view.HoveredNode(), corner);
+        QVERIFY(QToolTip::isVisible());
+        QVERIFY(QToolTip::text().startsWith(QStringLiteral("Knoten %1 (").arg(corner)));
+
+        for (const bool fixed : {true, false}) {
+            Send(view, QEvent::MouseButtonPress, pixel, Qt::RightButton, Qt::RightButton,
+                 Qt::ControlModifier);
+            Send(view, QEvent::MouseMove, pixel + QPointF(20, 0), Qt::NoButton, Qt::RightButton,
+                 Qt::ControlModifier);
+            Send(view, QEvent::MouseButtonRelease, pixel, Qt::RightButton, Qt::NoButton,
+                 Qt::ControlModifier);
+            std::lock_guard lock(view.m_meshMutex);
+            QCOMPARE(view.m_mesh->Nodes()[corner].m_fixed, fixed);
+            for (int n = 0; n < view.m_mesh->m_nodeCount; ++n) {
+                QVERIFY(n == corner || !view.m_mesh->Nodes()[n].m_fixed);
+            }
+        }
+        QCOMPARE(view.m_shiftX, shiftX); // the right drag that came with it did not shift
+
+        Send(view, QEvent::MouseMove, pixel, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QCOMPARE(view.HoveredNode(), -1);
+    }
+};
+
+QTEST_MAIN(HandsWindowTest)
+#include "HandsWindowTest.moc"

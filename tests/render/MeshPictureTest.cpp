@@ -1,0 +1,55 @@
+// The spring index pairs of the mesh picture: every spring once, ends in
+// their own order; the pairs follow a mesh whose springs were made later.
+
+#include "render/MeshPicture.h"
+
+#include "network/LatticeFromParameters.h"
+#include "network/Mesh.h"
+#include "network/Spring.h"
+
+#include <gtest/gtest.h>
+#include <set>
+#include <utility>
+
+namespace {
+
+std::set<std::pair<const CNode*, const CNode*>> SpringsOf(const CMesh& mesh) {
+    std::set<std::pair<const CNode*, const CNode*>> springs;
+    for (int i = 0; i < mesh.m_nodeCount; ++i) {
+        for (const CSpring* spring : mesh.Nodes()[i].m_springs) {
+            springs.emplace(spring->m_node1, spring->m_node2);
+        }
+    }
+    return springs;
+}
+
+TEST(MeshPictureTest, EverySpringIsListedOnce) {
+    for (const bool diagonal : {false, true}) {
+        SimulationParameters parameters;
+        parameters.sizeX = 4;
+        parameters.sizeY = 3;
+        parameters.sizeZ = 2;
+        parameters.diagonalSprings = diagonal;
+        const std::unique_ptr<CMesh> mesh = NewLatticeFrom(parameters);
+        CMeshPicture& picture = CMeshPicture::Of(*mesh);
+        picture.Refresh(*mesh, parameters.nodeSize);
+        const auto springs = SpringsOf(*mesh);
+        EXPECT_EQ(picture.SpringCount(), springs.size());
+        EXPECT_EQ(&CMeshPicture::Of(*mesh), &picture); // kept with the mesh
+    }
+}
+
+TEST(MeshPictureTest, PairsFollowSpringsMadeAfterTheFirstRefresh) {
+    CMesh mesh(3, 3, 3, 0.2f);
+    CMeshPicture& picture = CMeshPicture::Of(mesh);
+    mesh.Nodes()[4].m_visited = true;
+    picture.Refresh(mesh, 0.03f);
+    EXPECT_EQ(picture.SpringCount(), 0u);
+    EXPECT_FALSE(mesh.Nodes()[4].m_visited);
+    mesh.BuildLattice(true, 1.5f, 0.4f, 0.0f);
+    picture.Refresh(mesh, 0.03f);
+    EXPECT_EQ(picture.SpringCount(), SpringsOf(mesh).size());
+    EXPECT_GT(picture.SpringCount(), 0u);
+}
+
+} // namespace
