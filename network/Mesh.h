@@ -80,6 +80,10 @@ public:
     // Threads of the time step: 0 chooses by the mesh's size; 1 steps on the
     // calling thread. Any choice gives the same results bit for bit.
     void SetStepThreads(int threads);
+    // The vector instructions of the time step: the best the processor has,
+    // or SSE2 only (for tests of both paths; the results are the same).
+    enum class StepInstructions { Best, Sse2Only };
+    void SetStepInstructions(StepInstructions instructions);
 
     // The reader's message for m_error.
     const char* ErrorMessage() const { return MeshErrorMessage(m_error); }
@@ -99,11 +103,11 @@ public:
     // m_meshList value that stands for "no list" (-1 as an unsigned name).
     static constexpr std::uint32_t kNoMeshList = 0xFFFFFFFFu;
 
-    std::uint32_t m_meshList = 0;  // name of the picture of markers, springs and forces
-    std::int32_t m_textureList = -1;  // display list of the textured surface; -1: none
-    std::unique_ptr<MeshPictureData> m_picture;  // renderer's vertex arrays; null until first built
-    std::unique_ptr<RgbImage> m_texture;  // null: no texture
-    std::unique_ptr<std::int32_t[]> m_quadCorners;  // four node indices per surface quad; null: none
+    std::uint32_t m_meshList = 0;    // name of the picture of markers, springs and forces
+    std::int32_t m_textureList = -1; // display list of the textured surface; -1: none
+    std::unique_ptr<MeshPictureData> m_picture; // renderer's vertex arrays; null until first built
+    std::unique_ptr<RgbImage> m_texture;        // null: no texture
+    std::unique_ptr<std::int32_t[]> m_quadCorners; // four node indices per surface quad; null: none
     std::int32_t m_quadCount = 0;
     std::int32_t m_nodeCount = 0;
     std::int32_t m_sizeX = 0; // lattice sizes; meaningful for a lattice only
@@ -117,11 +121,13 @@ private:
     // Deletes every spring between two nodes of the array in time linear in
     // their number; springs to other nodes are left to the nodes' destructors.
     void ReleaseSprings();
+    MeshStepper& Stepper(); // made on first use
 
     std::unique_ptr<MeshStorage, MeshStorageDelete> m_storage; // state of m_nodes and their springs
     // Tables and threads of the time step; made on first use.
     std::unique_ptr<MeshStepper, MeshStepperDelete> m_stepper;
     int m_stepThreads = 0;
+    StepInstructions m_stepInstructions = StepInstructions::Best;
 
     // The reading steps (ReadLine, ReadKeyword, ExpectLineEnd, ...) live in the
     // reader's own class in meshfile/, which fills the fields above.

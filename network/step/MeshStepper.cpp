@@ -8,8 +8,6 @@
 #include <algorithm>
 #include <thread>
 
-using step::Attempt;
-
 int MeshStepper::ThreadsFor(std::int32_t nodeCount) const {
     int threads = m_requestedThreads;
     if (threads <= 0) {
@@ -40,6 +38,7 @@ bool MeshStepper::Prepare(CMesh& mesh, MeshStorage* storage) {
     if (!m_usable) {
         return false;
     }
+    m_kernels = &step::KernelsFor(m_instructions);
     const int threads = ThreadsFor(m_nodeCount);
     if (!m_pool || m_pool->Threads() != threads) {
         m_pool.reset();
@@ -70,35 +69,36 @@ float MeshStepper::Sweep(MeshStorage& storage, int planIndex, float h, float flo
     const std::int32_t* springsBefore = plan.SpringsBefore(m_topology);
     const std::int32_t* finalBefore = m_topology.finalBefore.data();
     const std::int32_t count = m_topology.nodeCount;
-    constexpr Attempt kAttempt = attempt == 0 ? Attempt::First : Attempt::Retry;
+    const step::KernelTable::Evaluate evaluate = m_kernels->evaluate;
+    const step::KernelTable::Update update = m_kernels->update[attempt][floor ? 1 : 0];
 
     auto job = [&](int t) {
         const std::int32_t firstBlock = m_firstBlock[static_cast<std::size_t>(t)];
         const std::int32_t endBlock = m_firstBlock[static_cast<std::size_t>(t) + 1];
         const std::int32_t firstNode = firstBlock * step::kBlockNodes;
         const std::int32_t endNode = std::min(count, endBlock * step::kBlockNodes);
+        // The largest of the runs' largest changes is the largest change.
         float largest = 0.0f;
-        const auto update = [&](std::int32_t n) {
-            const float c = step::UpdateNode<kAttempt, floor>(arrays, n, h, floorHeight);
-            if (c > largest) {
-                largest = c;
+        const auto updateTo = [&](std::int32_t& next, std::int32_t end) {
+            if (next < end) {
+                const float c = update(arrays, next, end, h, floorHeight);
+                if (c > largest) {
+                    largest = c;
+                }
+                next = end;
             }
         };
         std::int32_t s = firstBlock == 0 ? 0 : springsBefore[firstBlock - 1];
         std::int32_t next = firstNode;
         for (std::int32_t b = firstBlock; b < endBlock; ++b) {
-            for (const std::int32_t end = springsBefore[b]; s < end; ++s) {
-                step::EvaluateSpring(arrays, springs[s]);
+            if (springsBefore[b] > s) {
+                evaluate(arrays, springs + s, springsBefore[b] - s);
+                s = springsBefore[b];
             }
-            for (const std::int32_t final = std::min(finalBefore[b], endNode); next < final;
-                 ++next) {
-                update(next);
-            }
+            updateTo(next, std::min(finalBefore[b], endNode));
         }
         m_pool->Barrier();
-        for (; next < endNode; ++next) {
-            update(next);
-        }
+        updateTo(next, endNode);
         m_largest[static_cast<std::size_t>(t)] = largest;
     };
     m_pool->Run(job);
@@ -118,9 +118,7 @@ void MeshStepper::EvaluateOnly(MeshStorage& storage, int planIndex) {
     const step::PassPlan& plan = m_plans.Plan(planIndex);
     const std::int32_t* springs = plan.Springs(m_topology);
     const std::int32_t total = plan.SpringsBefore(m_topology)[m_topology.BlockCount() - 1];
-    for (std::int32_t s = 0; s < total; ++s) {
-        step::EvaluateSpring(arrays, springs[s]);
-    }
+    m_kernels->evaluate(arrays, springs, total);
 }
 
 // The flags the last pass left, and every walk's cursor at the end of its list.

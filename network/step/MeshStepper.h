@@ -1,5 +1,6 @@
 #pragma once
 
+#include "KernelTable.h"
 #include "PassPlans.h"
 #include "ThreadPool.h"
 #include "Topology.h"
@@ -23,6 +24,7 @@ public:
 
     // 0: automatic (by the mesh's size).
     void SetThreads(int threads) { m_requestedThreads = threads; }
+    void SetInstructions(step::Instructions instructions) { m_instructions = instructions; }
 
     void ComputeSpringForces(CMesh& mesh, MeshStorage* storage);
     void Step(CMesh& mesh, MeshStorage* storage, float timeIncrement, float minNodeForce,
@@ -42,6 +44,8 @@ private:
     void Finish(MeshStorage& storage, int plan);
 
     int m_requestedThreads = 0;
+    step::Instructions m_instructions = step::Instructions::Best;
+    const step::KernelTable* m_kernels = nullptr;
     bool m_usable = false;
     MeshStorage* m_storage = nullptr; // what the tables were built for
     const CNode* m_nodes = nullptr;

@@ -189,10 +189,17 @@ const std::vector<Scenario>& Scenarios() {
 struct Case {
     int scenario;
     int threads;
+    CMesh::StepInstructions instructions;
 };
 
+std::string NameOf(const Case& c) {
+    return Scenarios()[static_cast<std::size_t>(c.scenario)].name + "_" +
+           std::to_string(c.threads) + "Threads" +
+           (c.instructions == CMesh::StepInstructions::Sse2Only ? "_Sse2" : "_Best");
+}
+
 void PrintTo(const Case& c, std::ostream* out) {
-    *out << Scenarios()[static_cast<std::size_t>(c.scenario)].name << " on " << c.threads;
+    *out << NameOf(c);
 }
 
 std::uint32_t Bits(float f) {
@@ -253,6 +260,7 @@ TEST_P(StepEquivalenceTest, FastStepMatchesTheReferenceBitForBit) {
     auto fast = s.build();
     auto reference = s.build();
     fast->SetStepThreads(GetParam().threads);
+    fast->SetStepInstructions(GetParam().instructions);
     for (int step = 1; step <= s.steps; ++step) {
         if (s.floor) {
             fast->StepWithFloor(s.timeIncrement, s.minNodeForce, -1.2f);
@@ -282,17 +290,17 @@ std::vector<Case> Cases() {
     std::vector<Case> cases;
     for (int s = 0; s < static_cast<int>(Scenarios().size()); ++s) {
         for (int threads : {1, 2, 3, 8}) {
-            cases.push_back({s, threads});
+            for (auto instructions :
+                 {CMesh::StepInstructions::Best, CMesh::StepInstructions::Sse2Only}) {
+                cases.push_back({s, threads, instructions});
+            }
         }
     }
     return cases;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Meshes, StepEquivalenceTest, ::testing::ValuesIn(Cases()), [](const auto& info) {
-        return Scenarios()[static_cast<std::size_t>(info.param.scenario)].name + "_" +
-               std::to_string(info.param.threads) + "Threads";
-    });
+INSTANTIATE_TEST_SUITE_P(Meshes, StepEquivalenceTest, ::testing::ValuesIn(Cases()),
+                         [](const auto& info) { return NameOf(info.param); });
 
 // Connections that change between steps (a spring beyond the last ones, a
 // spring into another mesh's nodes) must still give the plain result.
@@ -345,7 +353,11 @@ TEST(StepEquivalenceTest, SpringPassMatchesTheReference) {
           })}) {
         auto fast = build();
         auto reference = build();
+        fast->SetStepInstructions(CMesh::StepInstructions::Sse2Only);
         for (int pass = 1; pass <= 5; ++pass) {
+            if (pass == 3) {
+                fast->SetStepInstructions(CMesh::StepInstructions::Best);
+            }
             fast->ComputeSpringForces();
             reference::ComputeSpringForces(*reference);
             ExpectSameState(*fast, *reference, pass);
@@ -364,6 +376,7 @@ TEST(StepEquivalenceTest, TwoMeshesStepAtOnceOnTwoThreads) {
     auto secondReference = second();
     firstFast->SetStepThreads(1);
     secondFast->SetStepThreads(3);
+    secondFast->SetStepInstructions(CMesh::StepInstructions::Sse2Only);
     constexpr int kSteps = 10;
     std::thread a([&] {
         for (int step = 0; step < kSteps; ++step) {
