@@ -4,23 +4,28 @@
 #include "SpringLaw.h"
 #include "storage/MeshStorage.h"
 
-namespace {
-MeshStorage* StorageFor(const CNode* first, const CNode* second) {
-    return first->Storage() != nullptr ? first->Storage() : second->Storage();
+CSpring::Placement CSpring::Place(CNode* first, CNode* second) {
+    MeshStorage* storage = first->Storage() != nullptr ? first->Storage() : second->Storage();
+    if (storage != nullptr) {
+        return {storage, storage->AllocateSpring()};
+    }
+    return {new SpringSlot{}, -1};
 }
-} // namespace
 
-SpringSlot& CSpring::Record() {
-    return m_storage != nullptr ? m_storage->Spring(m_slot) : *m_ownSlot;
+SpringSlot& CSpring::Record() const {
+    return m_slot >= 0 ? static_cast<MeshStorage*>(m_record)->Spring(m_slot)
+                       : *static_cast<SpringSlot*>(m_record);
 }
 
 CSpring::CSpring(CNode* first, CNode* second, float springConstant, float damping, float preTension)
-    : m_storage(StorageFor(first, second)),
-      m_slot(m_storage != nullptr ? m_storage->AllocateSpring() : -1),
-      m_ownSlot(m_storage != nullptr ? nullptr : std::make_unique<SpringSlot>()),
-      m_restLength(Record().restLength), m_damping(Record().damping),
-      m_springConstant(Record().springConstant), m_preTension(Record().preTension),
-      m_forceMagnitude(Record().force[3]), m_node1(first), m_node2(second) {
+    : CSpring(Place(first, second), first, second, springConstant, damping, preTension) {}
+
+CSpring::CSpring(Placement placement, CNode* first, CNode* second, float springConstant,
+                 float damping, float preTension)
+    : m_record(placement.record), m_slot(placement.slot), m_restLength(Record().restLength),
+      m_damping(Record().damping), m_springConstant(Record().springConstant),
+      m_preTension(Record().preTension), m_forceMagnitude(Record().force[3]), m_node1(first),
+      m_node2(second) {
     m_damping = damping;
     m_springConstant = springConstant;
     m_preTension = preTension;
@@ -32,15 +37,17 @@ CSpring::CSpring(CNode* first, CNode* second, float springConstant, float dampin
     m_force.SetSize(3);
     m_force.Fill(0.0f);
     m_force.UseStorage(Record().force);
-    if (m_storage != nullptr) {
-        m_storage->TopologyChanged();
+    if (MeshStorage* storage = Storage()) {
+        storage->TopologyChanged();
     }
 }
 
 CSpring::~CSpring() {
-    if (m_storage != nullptr) {
-        m_storage->ReleaseSpring(m_slot);
-        m_storage->TopologyChanged();
+    if (MeshStorage* storage = Storage()) {
+        storage->ReleaseSpring(m_slot);
+        storage->TopologyChanged();
+    } else {
+        delete static_cast<SpringSlot*>(m_record);
     }
 }
 

@@ -16,11 +16,19 @@ struct SpringSlot;
 // storage (the first end's, else the second end's); its fields are views of
 // that record. A spring between nodes made on their own has a record of its own.
 class CSpring {
-    MeshStorage* m_storage; // null: the record is m_ownSlot
-    std::int32_t m_slot;    // record in m_storage; -1 without storage
-    std::unique_ptr<SpringSlot> m_ownSlot;
+    // Where the record is: slot m_slot of the mesh storage at m_record, or,
+    // with m_slot -1, a record of the spring's own at m_record.
+    struct Placement {
+        void* record;
+        std::int32_t slot;
+    };
+    static Placement Place(CNode* first, CNode* second);
+    CSpring(Placement placement, CNode* first, CNode* second, float springConstant, float damping,
+            float preTension);
+    SpringSlot& Record() const;
 
-    SpringSlot& Record();
+    void* m_record;
+    std::int32_t m_slot;
 
 public:
     // Rest length = |a.position - b.position| * (1 - preTension), in double, stored as float.
@@ -36,7 +44,9 @@ public:
     // m_node2 for m_node1, m_node1 for m_node2, null for any other node.
     CNode* OtherEnd(const CNode* node) const;
 
-    MeshStorage* Storage() const { return m_storage; }
+    MeshStorage* Storage() const {
+        return m_slot >= 0 ? static_cast<MeshStorage*>(m_record) : nullptr;
+    }
     std::int32_t Slot() const { return m_slot; }
 
     float& m_restLength;

@@ -98,8 +98,9 @@ inline float UpdateNode(const StepArrays& a, std::int32_t n, float h, float floo
     float force[3] = {external[0], external[1], external[2]};
     const std::int32_t end = t.entryStart[static_cast<std::size_t>(n) + 1];
     for (std::int32_t e = t.entryStart[static_cast<std::size_t>(n)]; e < end; ++e) {
-        const float* springForce = a.Spring(t.entrySlot[static_cast<std::size_t>(e)]).force;
-        const float sign = t.entrySign[static_cast<std::size_t>(e)];
+        const std::uint32_t entry = t.entry[static_cast<std::size_t>(e)];
+        const float* springForce = a.Spring(Topology::SlotOf(entry)).force;
+        const float sign = Topology::SignOf(entry);
         for (int i = 0; i < 3; ++i) {
             force[i] = force[i] + springForce[i] * sign;
         }

@@ -62,7 +62,7 @@ int PassPlans::Make(const Topology& topology, const std::uint8_t* flags) {
         visited[n] = 1;
         for (std::int32_t e = topology.entryStart[static_cast<std::size_t>(n)];
              e < topology.entryStart[static_cast<std::size_t>(n) + 1]; ++e) {
-            const std::int32_t slot = topology.entrySlot[static_cast<std::size_t>(e)];
+            const std::int32_t slot = Topology::SlotOf(topology.entry[static_cast<std::size_t>(e)]);
             const std::int32_t other = topology.OtherEnd(n, slot);
             if (visited[other]) {
                 visited[other] = 0;

@@ -43,17 +43,16 @@ bool Topology::Build(CNode* nodes, std::int32_t count, MeshStorage& storage) {
     };
 
     entryStart.assign(nodesSize + 1, 0);
-    entrySlot.clear();
-    entrySign.clear();
+    entry.clear();
     slotEnds.assign(static_cast<std::size_t>(slotLimit), {-1, -1});
     std::vector<std::uint8_t> seen(static_cast<std::size_t>(slotLimit), 0);
-    std::vector<std::int32_t> firstSeen; // distinct springs in order of first appearance
+    std::size_t springCount = 0;
     for (std::size_t n = 0; n < nodesSize; ++n) {
         CNode& node = nodes[n];
         if (!UsesStorage(node, storage, n) || node.m_springSigns.size() != node.m_springs.size()) {
             return false;
         }
-        entryStart[n] = static_cast<std::int32_t>(entrySlot.size());
+        entryStart[n] = static_cast<std::int32_t>(entry.size());
         for (std::size_t e = 0; e < node.m_springs.size(); ++e) {
             CSpring& spring = *node.m_springs[e];
             const std::int32_t slot = spring.Slot();
@@ -70,30 +69,40 @@ bool Topology::Build(CNode* nodes, std::int32_t count, MeshStorage& storage) {
             if (!seen[static_cast<std::size_t>(slot)]) {
                 seen[static_cast<std::size_t>(slot)] = 1;
                 slotEnds[static_cast<std::size_t>(slot)] = {first, second};
-                firstSeen.push_back(slot);
+                ++springCount;
             }
-            entrySlot.push_back(slot);
-            entrySign.push_back(node.m_springSigns[e]);
+            const float sign = node.m_springSigns[e];
+            if (sign != 1.0f && sign != -1.0f) {
+                return false;
+            }
+            entry.push_back(static_cast<std::uint32_t>(slot) | (sign < 0.0f ? 0x80000000u : 0u));
         }
     }
-    entryStart[nodesSize] = static_cast<std::int32_t>(entrySlot.size());
+    entryStart[nodesSize] = static_cast<std::int32_t>(entry.size());
 
-    // Springs by higher end: a counting sort keeps the order of first appearance.
+    // Springs by higher end: a counting sort in the order of first appearance.
     std::vector<std::int32_t> start(nodesSize + 1, 0);
-    for (const std::int32_t slot : firstSeen) {
-        ++start[static_cast<std::size_t>(HigherEnd(slot)) + 1];
+    for (std::int32_t slot = 0; slot < slotLimit; ++slot) {
+        if (seen[static_cast<std::size_t>(slot)]) {
+            ++start[static_cast<std::size_t>(HigherEnd(slot)) + 1];
+        }
     }
     for (std::size_t n = 0; n < nodesSize; ++n) {
         start[n + 1] += start[n];
     }
-    springs.assign(firstSeen.size(), 0);
+    springs.assign(springCount, 0);
     {
         std::vector<std::int32_t> fill(start.begin(), start.end() - 1);
-        for (const std::int32_t slot : firstSeen) {
-            springs[static_cast<std::size_t>(fill[static_cast<std::size_t>(HigherEnd(slot))]++)] =
-                slot;
+        for (const std::uint32_t e : entry) {
+            const std::int32_t slot = SlotOf(e);
+            if (seen[static_cast<std::size_t>(slot)] == 1) {
+                seen[static_cast<std::size_t>(slot)] = 2;
+                springs[static_cast<std::size_t>(
+                    fill[static_cast<std::size_t>(HigherEnd(slot))]++)] = slot;
+            }
         }
     }
+    seen = {};
 
     // A node is read by the evaluations of its springs, the last of which is
     // in the block of the spring's higher end; nodes are final in index order.
@@ -101,7 +110,7 @@ bool Topology::Build(CNode* nodes, std::int32_t count, MeshStorage& storage) {
     for (std::size_t n = 0; n < nodesSize; ++n) {
         ready[n] = static_cast<std::int32_t>(n);
     }
-    for (const std::int32_t slot : firstSeen) {
+    for (const std::int32_t slot : springs) {
         const auto& ends = slotEnds[static_cast<std::size_t>(slot)];
         const std::int32_t higher = HigherEnd(slot);
         for (const std::int32_t end : ends) {

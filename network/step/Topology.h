@@ -27,8 +27,8 @@ struct Topology {
     std::int32_t nodeCount = 0;
     std::int32_t slotLimit = 0;
     std::vector<std::int32_t> entryStart; // node n's entries: [entryStart[n], entryStart[n+1])
-    std::vector<std::int32_t> entrySlot;  // the entry's spring record
-    std::vector<float> entrySign;         // the node's sign for it
+    // The entry's spring record, with the node's sign in the top bit (set: -1).
+    std::vector<std::uint32_t> entry;
     std::vector<std::array<std::int32_t, 2>> slotEnds; // by record: first and second end
     // Every spring once, ordered by its higher end (then by first appearance).
     std::vector<std::int32_t> springs;
@@ -42,6 +42,10 @@ struct Topology {
         const auto& ends = slotEnds[static_cast<std::size_t>(slot)];
         return ends[0] == node ? ends[1] : ends[0];
     }
+    static std::int32_t SlotOf(std::uint32_t entry) {
+        return static_cast<std::int32_t>(entry & 0x7FFFFFFFu);
+    }
+    static float SignOf(std::uint32_t entry) { return (entry >> 31) != 0 ? -1.0f : 1.0f; }
     std::int32_t HigherEnd(std::int32_t slot) const {
         const auto& ends = slotEnds[static_cast<std::size_t>(slot)];
         return ends[0] > ends[1] ? ends[0] : ends[1];

@@ -148,9 +148,11 @@ inline float UpdateOne(const StepArrays& a, std::int32_t n, float h, float floor
     __m128 force = _mm_and_ps(_mm_load_ps(a.externalForce[n].v), xyz);
     const std::int32_t end = t.entryStart[static_cast<std::size_t>(n) + 1];
     for (std::int32_t e = t.entryStart[static_cast<std::size_t>(n)]; e < end; ++e) {
+        const std::uint32_t entry = t.entry[static_cast<std::size_t>(e)];
         const __m128 springForce =
-            _mm_and_ps(_mm_loadu_ps(a.Spring(t.entrySlot[static_cast<std::size_t>(e)]).force), xyz);
-        const __m128 sign = _mm_set1_ps(t.entrySign[static_cast<std::size_t>(e)]);
+            _mm_and_ps(_mm_loadu_ps(a.Spring(Topology::SlotOf(entry)).force), xyz);
+        // A product with -1.0, not a flip of the sign bit: a NaN keeps its sign as the rule's does.
+        const __m128 sign = _mm_set1_ps(Topology::SignOf(entry));
         force = _mm_add_ps(force, _mm_mul_ps(springForce, sign));
     }
     // ((f0^2 + f1^2) + f2^2) in double.
