@@ -111,6 +111,7 @@ CPropagationControl::PassResult CGelvoraView::PropagationPass() {
         stable = IsMeshFinite(*m_mesh);
     }
     m_simulationTime += timeIncrement; // single precision, as shown
+    ++m_passCount;
     // Only when the plot takes a new point; an unstable state always, it ends the curve.
     if (!stable || m_energyHistory.NeedsSample(m_simulationTime)) {
         AppendEnergySample();

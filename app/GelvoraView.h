@@ -58,6 +58,11 @@ public:
     // back to zero, the rest of the state stays. Does nothing otherwise.
     void EndRotationPlayback();
 
+    // Worker passes since the view was created.
+    std::int64_t PassCount() const { return m_passCount.load(); }
+    // Frames drawn since the view was created.
+    using CSceneView::DrawnFrameCount;
+
     // Draws one frame (waiting out the frame throttle) and returns it; a null
     // image when no frame could be drawn within a few seconds.
     QImage GrabFrame();
@@ -115,7 +120,8 @@ private:
 
     CGelvoraDoc* m_document = nullptr;
     std::atomic<std::uint64_t> m_repaintTicket{0}; // the latest ticket posted by the worker
-    std::uint64_t m_servingTicket = 0;             // ServeRepaint's ticket while it runs; else 0
+    std::atomic<std::int64_t> m_passCount{0};
+    std::uint64_t m_servingTicket = 0; // ServeRepaint's ticket while it runs; else 0
     PropagationSpeed m_speed = kDefaultSpeed;
     CEnergyHistory m_energyHistory;
     // A paced Rotation: the next pass to run (-1: none playing), its clock and its timer.
