@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <algorithm>
 
 namespace {
@@ -16,16 +18,42 @@ namespace {
 constexpr qsizetype kMaxFieldCharacters = 99;
 
 // The substitute font can be wider than the one the template was laid out
-// for: a one-line text that would be cut grows to its text's width, keeping
-// its left edge (or its centre, when centred).
-void WidenToText(QWidget& widget, bool centred) {
+// for: a one-line control that would cut its text grows to `needed` pixels,
+// keeping its left edge (or its centre, when centred) but staying inside the
+// dialog when it can. It never shrinks.
+void WidenTo(QWidget& widget, int needed, bool centred) {
     const QRect box = widget.geometry();
-    const int needed = widget.sizeHint().width();
     if (needed <= box.width()) {
         return;
     }
-    const int left = centred ? box.center().x() - needed / 2 : box.left();
+    int left = centred ? box.center().x() - needed / 2 : box.left();
+    if (const QWidget* parent = widget.parentWidget()) {
+        left = std::min(left, parent->width() - needed);
+    }
     widget.setGeometry(std::max(0, left), box.top(), needed, box.height());
+}
+
+void WidenToText(QWidget& widget, bool centred) {
+    WidenTo(widget, widget.sizeHint().width(), centred);
+}
+
+// The width an edit field needs to show its whole text, as QLineEdit lays it
+// out: the text, 2 px of margin on each side, its text margins, one pixel for
+// the cursor behind the last character, and the frame the style draws.
+int EditWidthForText(const QLineEdit& edit) {
+    const QMargins margins = edit.textMargins();
+    const int content = edit.fontMetrics().horizontalAdvance(edit.text()) + 2 * 2 + margins.left() +
+                        margins.right() + 1;
+    QStyleOptionFrame option;
+    option.initFrom(&edit);
+    option.lineWidth = edit.hasFrame()
+                           ? edit.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, &edit)
+                           : 0;
+    option.midLineWidth = 0;
+    option.state |= QStyle::State_Sunken;
+    return edit.style()
+        ->sizeFromContents(QStyle::CT_LineEdit, &option, QSize(content, edit.height()), &edit)
+        .width();
 }
 
 } // namespace
@@ -86,6 +114,8 @@ std::string FieldText(const QLineEdit& edit) {
 
 void SetFieldText(QLineEdit& edit, const std::string& text) {
     edit.setText(QString::fromStdString(text));
+    // "-0.300000" must not lose its sign to a field laid out for a narrower font.
+    WidenTo(edit, EditWidthForText(edit), (edit.alignment() & Qt::AlignHCenter) != 0);
 }
 
 void ReadIntField(const QLineEdit& edit, std::int32_t& value) {

@@ -39,7 +39,8 @@ void SetTemplateSize(QDialog& dialog, const CDialogUnits& units, int w, int h);
 
 // An edit field's text as the dialogs read it: at most its first 99 characters.
 std::string FieldText(const QLineEdit& edit);
-// Sets an edit field's text from a formatted number.
+// Sets an edit field's text from a formatted number; the field grows (never
+// shrinks) so that the whole text shows, as one-line labels do.
 void SetFieldText(QLineEdit& edit, const std::string& text);
 // Reads an edit field's number into `value`; leaves it as it was when the
 // text does not begin with a number (DialogNumbers.h).

@@ -5,13 +5,18 @@
 #include <QAction>
 #include <QChart>
 #include <QChartView>
+#include <QCheckBox>
 #include <QKeySequence>
 #include <QLineSeries>
 #include <QList>
+#include <QLogValueAxis>
 #include <QPainter>
 #include <QPointF>
+#include <QVBoxLayout>
 #include <QValueAxis>
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace {
 
@@ -27,6 +32,11 @@ QLineSeries* AddSeries(QChart& chart, const QString& name, const QColor& color) 
 
 // Headroom above the largest value, so the curve does not touch the frame.
 constexpr double kHeadroom = 1.05;
+// At most this many labelled powers on the logarithmic axis: its base grows
+// with the decades shown (10, 100, 1000, ...).
+constexpr int kMaxLogLabels = 8;
+
+const QString kEnergyTitle = QStringLiteral("Energie (Modelleinheiten)");
 
 } // namespace
 
@@ -46,20 +56,35 @@ CEnergyPanel::CEnergyPanel(const CEnergyHistory& history, QWidget* parent)
     m_timeAxis->setLabelFormat(QStringLiteral("%.1f"));
     m_timeAxis->setRange(0.0, CEnergyHistory::kSpan);
     m_energyAxis = new QValueAxis(m_chart);
-    m_energyAxis->setTitleText(QStringLiteral("Energie (Modelleinheiten)"));
+    m_energyAxis->setTitleText(kEnergyTitle);
     m_energyAxis->setLabelFormat(QStringLiteral("%.3g"));
     m_energyAxis->setRange(0.0, 1.0);
+    m_logEnergyAxis = new QLogValueAxis(m_chart);
+    m_logEnergyAxis->setTitleText(kEnergyTitle);
+    m_logEnergyAxis->setLabelFormat(QStringLiteral("%.0e"));
+    m_logEnergyAxis->setRange(1e-3, 1.0);
+    m_logEnergyAxis->setVisible(false);
     m_chart->addAxis(m_timeAxis, Qt::AlignBottom);
     m_chart->addAxis(m_energyAxis, Qt::AlignLeft);
+    m_chart->addAxis(m_logEnergyAxis, Qt::AlignLeft);
     for (QLineSeries* series : {m_kinetic, m_spring, m_total}) {
         series->attachAxis(m_timeAxis);
         series->attachAxis(m_energyAxis);
     }
 
-    auto* view = new QChartView(m_chart, this); // owns the chart
+    auto* content = new QWidget(this);
+    auto* layout = new QVBoxLayout(content);
+    layout->setContentsMargins(4, 2, 4, 4);
+    m_logarithmic = new QCheckBox(QStringLiteral("Energieachse logarithmisch"), content);
+    m_logarithmic->setToolTip(
+        QStringLiteral("Zeigt das exponentielle Anwachsen vor einem Zusammenbruch als Gerade"));
+    connect(m_logarithmic, &QCheckBox::toggled, this, &CEnergyPanel::SetLogarithmic);
+    layout->addWidget(m_logarithmic);
+    auto* view = new QChartView(m_chart, content); // owns the chart
     view->setRenderHint(QPainter::Antialiasing);
-    view->setMinimumSize(360, 220);
-    setWidget(view);
+    view->setMinimumSize(360, 240);
+    layout->addWidget(view, 1);
+    setWidget(content);
 
     m_timer.setInterval(kRefreshMs);
     connect(&m_timer, &QTimer::timeout, this, &CEnergyPanel::Refresh);
@@ -77,23 +102,56 @@ void CEnergyPanel::hideEvent(QHideEvent* event) {
 }
 
 void CEnergyPanel::Refresh() {
-    if (!m_history.CopyIfChanged(m_revision, m_samples)) {
+    if (m_history.CopyIfChanged(m_revision, m_samples)) {
+        Replot();
+    }
+}
+
+bool CEnergyPanel::IsLogarithmic() const {
+    return m_logEnergyAxis->isVisible();
+}
+
+void CEnergyPanel::SetLogarithmic(bool logarithmic) {
+    if (logarithmic == IsLogarithmic()) {
         return;
     }
+    QAbstractAxis* from = logarithmic ? static_cast<QAbstractAxis*>(m_energyAxis) : m_logEnergyAxis;
+    QAbstractAxis* to = logarithmic ? static_cast<QAbstractAxis*>(m_logEnergyAxis) : m_energyAxis;
+    for (QLineSeries* series : {m_kinetic, m_spring, m_total}) {
+        series->detachAxis(from);
+        series->attachAxis(to);
+    }
+    from->setVisible(false);
+    to->setVisible(true);
+    m_logarithmic->setChecked(logarithmic);
+    Replot();
+}
+
+void CEnergyPanel::Replot() {
+    const bool logarithmic = IsLogarithmic();
     QList<QPointF> kinetic;
     QList<QPointF> spring;
     QList<QPointF> total;
     double largest = 0.0;
+    double smallestPositive = std::numeric_limits<double>::infinity();
     const EnergySample* stop = nullptr; // the first non-finite sample; the curve ends before it
     for (const EnergySample& sample : m_samples) {
         if (!sample.IsFinite()) {
             stop = &sample;
             break;
         }
-        kinetic.append({sample.time, sample.kinetic});
-        spring.append({sample.time, sample.spring});
-        total.append({sample.time, sample.total});
-        largest = std::max({largest, sample.kinetic, sample.spring, sample.total});
+        const std::pair<QList<QPointF>*, double> values[] = {
+            {&kinetic, sample.kinetic}, {&spring, sample.spring}, {&total, sample.total}};
+        for (const auto& [points, value] : values) {
+            if (logarithmic && !(value > 0.0)) {
+                continue; // no place on a logarithmic axis
+            }
+            points->append({sample.time, value});
+            largest = std::max(largest, value);
+            if (value > 0.0) {
+                smallestPositive = std::min(smallestPositive, value);
+            }
+        }
     }
     m_kinetic->replace(kinetic);
     m_spring->replace(spring);
@@ -105,7 +163,20 @@ void CEnergyPanel::Refresh() {
     double end = std::max(newest, start + CEnergyHistory::kSpan);
     start = end - CEnergyHistory::kSpan;
     m_timeAxis->setRange(start, end);
-    m_energyAxis->setRange(0.0, largest > 0.0 ? largest * kHeadroom : 1.0);
+    if (logarithmic) {
+        if (!(largest > 0.0)) {
+            smallestPositive = 1e-3;
+            largest = 1.0;
+        }
+        const double low = std::pow(10.0, std::floor(std::log10(smallestPositive)));
+        const double high = std::pow(10.0, std::ceil(std::log10(largest)));
+        const double decades = std::max(1.0, std::log10(high / low));
+        const double step = std::ceil(decades / kMaxLogLabels);
+        m_logEnergyAxis->setBase(std::pow(10.0, step));
+        m_logEnergyAxis->setRange(low, high > low ? high : low * 10.0);
+    } else {
+        m_energyAxis->setRange(0.0, largest > 0.0 ? largest * kHeadroom : 1.0);
+    }
 
     m_chart->setTitle(stop == nullptr ? QString()
                                       : QStringLiteral("Nicht mehr endlich bei t = %1 s: "

@@ -9,7 +9,9 @@
 
 class CMainFrame;
 class QChart;
+class QCheckBox;
 class QLineSeries;
+class QLogValueAxis;
 class QValueAxis;
 
 // The dockable panel "Energie": kinetic, spring and total energy of the mesh
@@ -19,6 +21,10 @@ class QValueAxis;
 // times a second and redraws only when the curve changed; hidden, it costs
 // nothing. A curve ended by a non-finite value stops at its last finite
 // point and the chart says when the values stopped being finite.
+//
+// The energy axis is linear at first; a check box makes it logarithmic, where
+// the exponential growth before a blow-up shows as a straight climb long
+// before it shows on the linear axis. The logarithmic axis leaves out zeros.
 class CEnergyPanel : public QDockWidget {
     Q_OBJECT
 public:
@@ -29,6 +35,9 @@ public:
 
     // Takes over the history's current curve now (also done by the timer).
     void Refresh();
+    // Linear or logarithmic energy axis (the check box "logarithmisch").
+    void SetLogarithmic(bool logarithmic);
+    bool IsLogarithmic() const;
 
     QChart* Chart() const { return m_chart; }
     QLineSeries* KineticSeries() const { return m_kinetic; }
@@ -40,6 +49,9 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
+    // Draws m_samples on the current axes.
+    void Replot();
+
     const CEnergyHistory& m_history;
     std::uint64_t m_revision = 0;
     std::vector<EnergySample> m_samples;
@@ -50,6 +62,8 @@ private:
     QLineSeries* m_total = nullptr;
     QValueAxis* m_timeAxis = nullptr;
     QValueAxis* m_energyAxis = nullptr;
+    QLogValueAxis* m_logEnergyAxis = nullptr;
+    QCheckBox* m_logarithmic = nullptr;
 };
 
 // Creates the panel for the frame, docked at the bottom and hidden; F9 and

@@ -13,14 +13,31 @@
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QSettings>
+#include <QTimer>
+#include <cmath>
 #include <cstdio>
 #include <iterator>
+#include <mutex>
 
 namespace {
 
 // Initial client size of the main window, px.
 constexpr int kInitialWidth = 900;
 constexpr int kInitialHeight = 700;
+
+// The speed choices' command ids, slowest first, in the order of kAllSpeeds and the toolbar.
+constexpr int kSpeedIds[] = {res::ID_SPEED_QUARTER, res::ID_SPEED_REALTIME, res::ID_SPEED_FOUR,
+                             res::ID_SPEED_SIXTEEN, res::ID_SPEED_MAXIMUM};
+static_assert(std::size(kSpeedIds) == kAllSpeeds.size());
+
+int SpeedCommandId(PropagationSpeed speed) {
+    for (std::size_t i = 0; i < kAllSpeeds.size(); ++i) {
+        if (kAllSpeeds[i] == speed) {
+            return kSpeedIds[i];
+        }
+    }
+    return res::ID_SPEED_REALTIME;
+}
 
 // Unattended runs (--screenshot) report dialogs on stderr instead of waiting for a person.
 int ReportDialogOnStderr(QDialog& dialog) {
@@ -47,14 +64,13 @@ bool CGelvoraApp::InitInstance(const QStringList& arguments) {
     // 4. and 5. Document, frame and view, then the command line.
     m_commandLine = ParseCommandLine(arguments);
     if (!m_commandLine.error.isEmpty()) {
-        std::fprintf(stderr, "%s\n%s\n", m_commandLine.error.toLocal8Bit().constData(),
-                     CommandLineUsage().toLocal8Bit().constData());
+        std::fprintf(stderr, "%s\n", m_commandLine.error.toLocal8Bit().constData());
         return false;
     }
-    if (!m_commandLine.screenshotPath.isEmpty()) {
+    if (!m_commandLine.screenshotPath.isEmpty() || m_commandLine.quitAfter) {
         InstallModalRunner(ReportDialogOnStderr);
     }
-    CreateFrame();
+    CreateFrame(m_commandLine.lattice);
     if (!m_view->IsSceneReady()) {
         // The view has reported why it has no OpenGL context. Showing a window
         // whose OpenGL widget has none brings Qt's compositor down, so the
@@ -71,10 +87,45 @@ bool CGelvoraApp::InitInstance(const QStringList& arguments) {
     // 6. Shown in its normal state and painted at once.
     m_frame->showNormal();
     m_frame->repaint();
+    StartCommandLineRun();
     return true;
 }
 
-void CGelvoraApp::CreateFrame() {
+void CGelvoraApp::StartCommandLineRun() {
+    m_runClock.start();
+    if (m_commandLine.propagate) {
+        // Through the frame's commands, so the speed choice and the buttons show it.
+        const int speed = SpeedCommandId(*m_commandLine.propagate);
+        m_frame->CheckSpeed(speed);
+        m_frame->OnCommand(speed);
+        QTimer::singleShot(0, m_frame.get(),
+                           [frame = m_frame.get()] { frame->OnCommand(res::ID_PROPAGATE); });
+    }
+    if (m_commandLine.quitAfter) {
+        const auto ms = static_cast<int>(std::lround(*m_commandLine.quitAfter * 1000.0));
+        QTimer::singleShot(ms, Qt::PreciseTimer, this, [this] { FinishTimedRun(); });
+    }
+}
+
+void CGelvoraApp::FinishTimedRun() {
+    if (m_view == nullptr) {
+        return;
+    }
+    m_view->StopWorker();
+    const double wall = static_cast<double>(m_runClock.nsecsElapsed()) * 1e-9;
+    float simulated = 0.0f;
+    {
+        std::lock_guard lock(m_view->m_meshMutex);
+        simulated = m_view->m_simulationTime;
+    }
+    std::printf("passes %lld, simulated %.2f s, frames %d, wall %.2f s\n",
+                static_cast<long long>(m_view->PassCount()), static_cast<double>(simulated),
+                m_view->DrawnFrameCount(), wall);
+    std::fflush(stdout);
+    QApplication::quit();
+}
+
+void CGelvoraApp::CreateFrame(const std::optional<std::array<int, 3>>& lattice) {
     m_document = std::make_unique<CGelvoraDoc>();
     m_frame = std::make_unique<CMainFrame>();
     m_frame->resize(kInitialWidth, kInitialHeight);
@@ -84,6 +135,12 @@ void CGelvoraApp::CreateFrame() {
     m_document->SetView(m_view);
     m_frame->SetRecentFiles(m_recentFiles.Files());
     WireCommands();
+    if (lattice) {
+        // The scene start-up builds this lattice instead of the default one.
+        m_view->m_parameters.sizeX = (*lattice)[0];
+        m_view->m_parameters.sizeY = (*lattice)[1];
+        m_view->m_parameters.sizeZ = (*lattice)[2];
+    }
 
     CMainFrame* frame = m_frame.get();
     InstallMessageHandler([frame](const std::string& caption, const std::string& text) {
@@ -118,13 +175,9 @@ void CGelvoraApp::WireCommands() {
     frame.SetCommandHandler(res::ID_DEMO_EMPTY_GALL_BLADDER,
                             [view] { view->OnDemoEmptyGallBladder(); });
 
-    // The speed choices, slowest first, in the order of the toolbar.
-    const int speedIds[] = {res::ID_SPEED_QUARTER, res::ID_SPEED_REALTIME, res::ID_SPEED_FOUR,
-                            res::ID_SPEED_SIXTEEN, res::ID_SPEED_MAXIMUM};
-    static_assert(std::size(speedIds) == kAllSpeeds.size());
-    for (std::size_t i = 0; i < kAllSpeeds.size(); ++i) {
-        const PropagationSpeed speed = kAllSpeeds[i];
-        frame.SetCommandHandler(speedIds[i], [view, speed] { view->SetPropagationSpeed(speed); });
+    for (const PropagationSpeed speed : kAllSpeeds) {
+        frame.SetCommandHandler(SpeedCommandId(speed),
+                                [view, speed] { view->SetPropagationSpeed(speed); });
     }
 }
 

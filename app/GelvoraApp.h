@@ -3,6 +3,7 @@
 #include "app/CommandLine.h"
 #include "app/RecentFileList.h"
 
+#include <QElapsedTimer>
 #include <QImage>
 #include <QObject>
 #include <QString>
@@ -54,7 +55,12 @@ public:
     bool SaveScreenshot(const QString& path, QString& error);
 
 private:
-    void CreateFrame();
+    // --propagate and --quit-after, once the frame is shown.
+    void StartCommandLineRun();
+    // The end of --quit-after: stops the worker, writes the summary line and quits.
+    void FinishTimedRun();
+    // Frame, document and view; the view starts on `lattice` when given.
+    void CreateFrame(const std::optional<std::array<int, 3>>& lattice);
     void WireCommands();
 
     std::unique_ptr<QSettings> m_settings;
@@ -64,4 +70,5 @@ private:
     std::unique_ptr<CMainFrame> m_frame;
     CGelvoraView* m_view = nullptr; // owned by m_frame
     bool m_started = false;
+    QElapsedTimer m_runClock; // wall time since the frame was shown
 };

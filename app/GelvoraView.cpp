@@ -111,7 +111,11 @@ CPropagationControl::PassResult CGelvoraView::PropagationPass() {
         stable = IsMeshFinite(*m_mesh);
     }
     m_simulationTime += timeIncrement; // single precision, as shown
-    AppendEnergySample();              // a non-finite sum ends the curve where the worker stops
+    ++m_passCount;
+    // Only when the plot takes a new point; an unstable state always, it ends the curve.
+    if (!stable || m_energyHistory.NeedsSample(m_simulationTime)) {
+        AppendEnergySample();
+    }
     if (stable) {
         m_dirty = true; // an unstable mesh is not drawn: the last frame stays
     }
@@ -182,8 +186,18 @@ void CGelvoraView::PostRepaint(std::uint64_t ticket) {
 
 void CGelvoraView::ServeRepaint() {
     const std::uint64_t ticket = m_repaintTicket.load();
-    RepaintNow(); // the paint handler runs before the worker goes on
+    // A frame that is due is drawn before the worker goes on (answered as soon
+    // as it has its picture); one that is not due is answered at once.
+    m_servingTicket = ticket;
+    RepaintWhenDue();
+    m_servingTicket = 0;
     RepaintHandled(ticket);
+}
+
+void CGelvoraView::OnPictureTaken() {
+    if (m_servingTicket != 0) {
+        RepaintHandled(m_servingTicket);
+    }
 }
 
 QImage CGelvoraView::GrabFrame() {

@@ -58,6 +58,11 @@ public:
     // back to zero, the rest of the state stays. Does nothing otherwise.
     void EndRotationPlayback();
 
+    // Worker passes since the view was created.
+    std::int64_t PassCount() const { return m_passCount.load(); }
+    // Frames drawn since the view was created.
+    using CSceneView::DrawnFrameCount;
+
     // Draws one frame (waiting out the frame throttle) and returns it; a null
     // image when no frame could be drawn within a few seconds.
     QImage GrabFrame();
@@ -95,6 +100,9 @@ protected:
     // Tells the user, on the window thread, that the simulation has become unstable.
     void OnUnstable() override;
     int RunMessageBox(QMessageBox& box) override; // through RunModal
+    // Answers the repaint being served: the frame has its picture, so the
+    // worker may step on while the frame is rendered.
+    void OnPictureTaken() override;
 
     // Builds the lattice of m_parameters; throws std::bad_alloc when memory runs out.
     virtual std::unique_ptr<CMesh> NewLattice() const;
@@ -112,6 +120,8 @@ private:
 
     CGelvoraDoc* m_document = nullptr;
     std::atomic<std::uint64_t> m_repaintTicket{0}; // the latest ticket posted by the worker
+    std::atomic<std::int64_t> m_passCount{0};
+    std::uint64_t m_servingTicket = 0; // ServeRepaint's ticket while it runs; else 0
     PropagationSpeed m_speed = kDefaultSpeed;
     CEnergyHistory m_energyHistory;
     // A paced Rotation: the next pass to run (-1: none playing), its clock and its timer.

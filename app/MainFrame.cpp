@@ -165,20 +165,25 @@ void CMainFrame::CheckSpeed(int id) {
 
 void CMainFrame::CreateCameraKeys() {
     // Frame actions, so that the keys act wherever the focus is.
-    const auto addKey = [this](QKeyCombination key, void (CGelvoraView::*move)()) {
+    const auto addKey = [this](QKeyCombination key, bool fit) {
         auto* action = new QAction(this);
         action->setShortcut(QKeySequence(key));
         action->setShortcutContext(Qt::WindowShortcut);
-        connect(action, &QAction::triggered, this, [this, move] {
-            if (m_view) {
-                (m_view->*move)();
+        connect(action, &QAction::triggered, this, [this, fit] {
+            if (m_view == nullptr) {
+                return;
+            }
+            if (fit) {
+                m_view->FitCamera();
+            } else {
+                m_view->ResetCamera();
             }
         });
         addAction(action);
         m_cameraKeys.append(action);
     };
-    addKey(QKeyCombination(Qt::Key_Home), &CGelvoraView::ResetCamera);
-    addKey(QKeyCombination(Qt::ShiftModifier, Qt::Key_Home), &CGelvoraView::FitCamera);
+    addKey(QKeyCombination(Qt::Key_Home), false);
+    addKey(QKeyCombination(Qt::ShiftModifier, Qt::Key_Home), true);
 }
 
 void CMainFrame::ShowRunningState() {

@@ -91,6 +91,15 @@ void CPropagationControl::RunWorkerLoop() {
 void CPropagationControl::RepaintAndWait() {
     const std::uint64_t ticket = ++m_postedTicket;
     PostRepaint(ticket);
+    // Most repaints are answered within microseconds (no frame due): a short
+    // spin spares the worker the sleep and wake-up of the condition variable.
+    const auto spinEnd = Clock::now() + kRepaintSpin;
+    while (m_handledAtomic.load(std::memory_order_acquire) < ticket && m_running.load()) {
+        if (Clock::now() >= spinEnd) {
+            break;
+        }
+        std::this_thread::yield();
+    }
     std::unique_lock lock(m_waitMutex);
     m_wake.wait(lock, [&] { return m_handledTicket >= ticket || !m_running.load(); });
 }
@@ -120,6 +129,7 @@ void CPropagationControl::RepaintHandled(std::uint64_t ticket) {
         std::lock_guard lock(m_waitMutex);
         if (ticket > m_handledTicket) {
             m_handledTicket = ticket;
+            m_handledAtomic.store(ticket, std::memory_order_release);
         }
     }
     m_wake.notify_all();

@@ -3,6 +3,7 @@
 #include "app/Pacer.h"
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -101,6 +102,9 @@ private:
     std::condition_variable m_wake;   // repaint handled, speed changed, or a stop
     std::uint64_t m_postedTicket = 0; // worker thread only
     std::uint64_t m_handledTicket = 0;
+    std::atomic<std::uint64_t> m_handledAtomic{0}; // m_handledTicket, for the worker's spin
+    // How long the worker spins for its repaint's answer before it sleeps.
+    static constexpr std::chrono::microseconds kRepaintSpin{100};
     std::atomic<double> m_speedFactor{0.0};
     std::atomic<std::uint64_t> m_speedGeneration{0}; // counts SetSpeed calls
     ClockFunction m_clock;                           // written only while no worker exists

@@ -15,7 +15,8 @@ int main(int argc, char* argv[]) {
     QStringList arguments = QApplication::arguments();
     arguments.removeFirst();
     if (!app.InitInstance(arguments)) {
-        return 1;
+        // A bad command line (no window was made) is told apart from a failed start.
+        return app.CommandLine().error.isEmpty() ? 1 : 2;
     }
 
     const QString screenshot = app.CommandLine().screenshotPath;

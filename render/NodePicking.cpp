@@ -110,9 +110,6 @@ Point3 PullForce(double stiffness, const Point3& target, const Point3& position)
 }
 
 CameraPose FitPose(const ViewGeometry& view, std::span<const Point3> points) {
-    if (points.empty()) {
-        return view.pose;
-    }
     // Centred on the middle of the turned points' box, at scale s a turned
     // point q sits at eye (s (qx - cx), s (qy - cy), s qz - distance). A
     // larger s only pushes the points outwards, so the largest s that fits is
@@ -124,11 +121,17 @@ CameraPose FitPose(const ViewGeometry& view, std::span<const Point3> points) {
     low.fill(std::numeric_limits<double>::infinity());
     high.fill(-std::numeric_limits<double>::infinity());
     for (const Point3& p : points) {
+        if (!std::isfinite(p[0]) || !std::isfinite(p[1]) || !std::isfinite(p[2])) {
+            continue; // a node of a blown-up mesh has no place to be shown at
+        }
         const Point3& q = turned.emplace_back(Turn(view.pose, p));
         for (int i = 0; i < 3; ++i) {
             low[i] = std::min(low[i], q[i]);
             high[i] = std::max(high[i], q[i]);
         }
+    }
+    if (turned.empty()) {
+        return view.pose;
     }
     const double centreX = (low[0] + high[0]) / 2.0;
     const double centreY = (low[1] + high[1]) / 2.0;

@@ -53,6 +53,6 @@ Point3 PullForce(double stiffness, const Point3& target, const Point3& position)
 
 // The pose with the same three angles whose shift and (positive) scale put
 // every point inside the picture, 10 % from its edges and clear of the near
-// and far planes, as large as that allows (at most 100). No points: the pose
-// as it is.
+// and far planes, as large as that allows (at most 100). Points that are not
+// finite are left out; none left: the pose as it is.
 CameraPose FitPose(const ViewGeometry& view, std::span<const Point3> points);

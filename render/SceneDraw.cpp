@@ -59,6 +59,19 @@ void CSceneView::RepaintNow() {
     OnDraw();
 }
 
+void CSceneView::RepaintWhenDue() {
+    if (m_sceneReady && !m_paintGuard) {
+        const std::int64_t now = ProcessClock();
+        if (!FrameDue(now, m_lastFrameTime)) {
+            if (m_dirty || CurrentFrameState() != m_drawnState) {
+                QueueDueFrame(now);
+            }
+            return;
+        }
+    }
+    RepaintNow();
+}
+
 void CSceneView::OnDraw() {
     if (!m_sceneReady || m_paintGuard) {
         return;
@@ -87,6 +100,7 @@ void CSceneView::OnDraw() {
         }
         simulationTime = m_simulationTime;
     }
+    OnPictureTaken();
     RenderScene(m_angleY, m_angleX, m_angleZ, m_shiftX, m_shiftY, m_scale);
     m_lastFrameTime = now;
     m_drawnState = CurrentFrameState();

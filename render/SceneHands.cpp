@@ -5,6 +5,7 @@
 #include "render/SceneView.h"
 
 #include <GL/gl.h>
+#include <QCursor>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QToolTip>
@@ -121,7 +122,9 @@ void CSceneView::keyReleaseEvent(QKeyEvent* event) {
 }
 
 void CSceneView::leaveEvent(QEvent* event) {
-    if (!m_pull) {
+    // A tool tip shown over the pointer makes a leave too; only a pointer
+    // that is really outside ends the highlight.
+    if (!m_pull && !rect().contains(mapFromGlobal(QCursor::pos()))) {
         ShowHoveredNode(-1, m_lastPointer);
     }
     QOpenGLWidget::leaveEvent(event);
@@ -210,7 +213,7 @@ void CSceneView::ShowHoveredNode(int node, const QPoint& position) {
     if (node < 0) {
         if (changed) {
             QToolTip::hideText();
-            RepaintNow();
+            RequestRedraw();
         }
         return;
     }
@@ -225,7 +228,7 @@ void CSceneView::ShowHoveredNode(int node, const QPoint& position) {
     }
     QToolTip::showText(mapToGlobal(position), text, this);
     if (changed) {
-        RepaintNow();
+        RequestRedraw();
     }
 }
 
@@ -260,7 +263,7 @@ void CSceneView::SetPose(const CameraPose& pose) {
     m_shiftX = pose.shiftX;
     m_shiftY = pose.shiftY;
     m_scale = pose.scale;
-    RepaintNow(); // only the camera changed
+    RequestRedraw(); // a key press is not followed by more moves: the frame must come
 }
 
 void CSceneView::ResetCamera() {

@@ -40,7 +40,8 @@ CSceneView::CSceneView(QWidget* parent)
     setAttribute(Qt::WA_NoSystemBackground);
     setAutoFillBackground(false);
     setMouseTracking(true); // moves without a button still repaint
-    setFocusPolicy(Qt::StrongFocus); // Ctrl pressed and released over the view shows the node under it
+    setFocusPolicy(
+        Qt::StrongFocus); // Ctrl pressed and released over the view shows the node under it
 }
 
 CSceneView::~CSceneView() {
@@ -225,11 +226,17 @@ void CSceneView::OnSize(int width, int height) {
         return; // minimised or no context: viewport, projection and size stay
     }
     const qreal ratio = devicePixelRatioF();
-    glViewport(0, 0, static_cast<GLsizei>(width * ratio), static_cast<GLsizei>(height * ratio));
+    const auto setViewport = [&] {
+        glViewport(0, 0, static_cast<GLsizei>(width * ratio), static_cast<GLsizei>(height * ratio));
+    };
+    setViewport();
     if (width < m_clientRect.right || height < m_clientRect.bottom) {
         // Drawn with the new viewport and the previous projection.
         RepaintNow();
-        MakeContextCurrent(); // the repaint's composition may have switched contexts
+        // The repaint's composition may have switched contexts, and Qt sets
+        // the viewport to the widget's size before every paint it runs.
+        MakeContextCurrent();
+        setViewport();
     }
     m_clientRect.right = width;
     m_clientRect.bottom = height;

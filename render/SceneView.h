@@ -144,6 +144,15 @@ protected:
     // Runs the paint handler at once (also when Qt defers the repaint) without
     // touching m_dirty; the frame reaches the screen with Qt's next composition.
     void RepaintNow();
+    // The worker's repaint request: RepaintNow when a frame is due. Otherwise
+    // nothing is drawn and Qt's repaint and composition are skipped; a stale
+    // view gets one paint queued for when the frame is due, as a turned-away
+    // paint does.
+    void RepaintWhenDue();
+    // Called by OnDraw once the frame has taken what it needs of the mesh
+    // (display lists rebuilt if dirty, time read) and before it renders: the
+    // rest of the frame reads nothing the worker writes.
+    virtual void OnPictureTaken() {}
     // Frames drawn so far (paints that passed the throttle).
     int DrawnFrameCount() const { return m_drawnFrames; }
 

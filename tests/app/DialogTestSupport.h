@@ -57,6 +57,21 @@ inline void Click(QDialog& dialog, int id) {
     QTest::mouseClick(button, Qt::LeftButton);
 }
 
+// True when the field shows its whole text: scrolled to its end (as after
+// the text was set) its first character is still at its left edge, and
+// scrolled to its start the last one is still at its right edge.
+inline bool ShowsWholeText(QLineEdit& edit) {
+    const int middle = edit.height() / 2;
+    edit.setCursorPosition(int(edit.text().size()));
+    edit.repaint(); // the field scrolls its text while it paints
+    const bool startShown = edit.cursorPositionAt(QPoint(2, middle)) == 0;
+    edit.setCursorPosition(0);
+    edit.repaint();
+    const bool endShown =
+        edit.cursorPositionAt(QPoint(edit.width() - 3, middle)) == edit.text().size();
+    return startShown && endShown;
+}
+
 // Opens the dialog without a nested event loop, as each opening does.
 inline void Open(QDialog& dialog) {
     dialog.show();

@@ -10,12 +10,14 @@
 #include "app/MainFrame.h"
 #include "network/Energy.h"
 
+#include <QAbstractAxis>
 #include <QAction>
 #include <QApplication>
 #include <QChart>
 #include <QLineSeries>
 #include <QTest>
 #include <QValueAxis>
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -91,7 +93,7 @@ private slots:
         QCOMPARE(panel->TotalSeries()->name(), QStringLiteral("Gesamtenergie"));
         QVERIFY(panel->Chart()->legend()->isVisible());
         const QList<QAbstractAxis*> axes = panel->Chart()->axes();
-        QCOMPARE(axes.size(), 2);
+        QVERIFY(axes.size() >= 2);
         for (QAbstractAxis* axis : axes) {
             QVERIFY(!axis->titleText().isEmpty());
         }
@@ -142,6 +144,32 @@ private slots:
         View()->OnDemoCrash();
         Panel()->Refresh();
         QCOMPARE(total->count(), 1);
+    }
+
+    void logarithmicAxisLeavesOutZerosAndSpansTheCurve() {
+        ShowPanel();
+        {
+            std::lock_guard lock(View()->m_meshMutex);
+            View()->m_mesh->Nodes()[0].m_externalForce.Set(0.0f, 0.3f, 0.0f);
+        }
+        PropagateUntil(1.0f); // starts at rest: zero kinetic energy at time 0 only
+        const int linearPoints = Panel()->KineticSeries()->count();
+        Panel()->SetLogarithmic(true);
+        QVERIFY(Panel()->IsLogarithmic());
+        const QList<QAbstractAxis*> vertical = Panel()->Chart()->axes(Qt::Vertical);
+        const auto shown = std::count_if(vertical.begin(), vertical.end(),
+                                         [](QAbstractAxis* axis) { return axis->isVisible(); });
+        QCOMPARE(shown, 1);
+        const QList<QAbstractAxis*> attached = Panel()->KineticSeries()->attachedAxes();
+        QVERIFY(std::any_of(attached.begin(), attached.end(), [](QAbstractAxis* axis) {
+            return axis->type() == QAbstractAxis::AxisTypeLogValue;
+        }));
+        QCOMPARE(Panel()->KineticSeries()->count(), linearPoints - 1);
+        for (const QPointF& point : Panel()->KineticSeries()->points()) {
+            QVERIFY(point.y() > 0.0);
+        }
+        Panel()->SetLogarithmic(false);
+        QCOMPARE(Panel()->KineticSeries()->count(), linearPoints);
     }
 
     void nonFiniteValueEndsTheCurveWhereTheWorkerStops() {

@@ -138,3 +138,15 @@ void ForceVectorDlgTest::refusesAForceBeyondTheFloatRange() {
     QCOMPARE(dialog.m_nodeX, 0);
     QTest::keyClick(&dialog, Qt::Key_Escape);
 }
+
+void ForceVectorDlgTest::negativeForcesAreShownWhole() {
+    // The substitute font is wider than the template's: "-0.300000" must not lose its sign.
+    CForceVectorDlg dialog;
+    dialog.m_forceVector.Set(-0.3f, -1234.5f, 0.0f);
+    dialog.m_timeSteps = 1234567;
+    Open(dialog);
+    ExpectShown(dialog, {"-0.300000", "-1234.500000", "0.000000", "0", "0", "0", "1234567"});
+    for (const int id : {res::IDC_FORCE_X, res::IDC_FORCE_Y, res::IDC_FORCE_TIME_STEPS}) {
+        QVERIFY2(ShowsWholeText(*Edit(dialog, id)), qPrintable(Edit(dialog, id)->text()));
+    }
+}

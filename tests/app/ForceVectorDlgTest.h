@@ -11,4 +11,5 @@ private slots:
     void textsThatAreNoNumberKeepTheField();
     void nodeAndStepFieldsTakeDigitsOnly();
     void refusesAForceBeyondTheFloatRange();
+    void negativeForcesAreShownWhole();
 };

@@ -299,6 +299,22 @@ private slots:
         QTRY_VERIFY(!propagate->isChecked());
     }
 
+    void toolbarAreaMenuListsBothToolbarsAndTheEnergyPanel() {
+        Start();
+        std::unique_ptr<QMenu> menu(Frame()->createPopupMenu());
+        QVERIFY(menu != nullptr);
+        QStringList entries;
+        for (QAction* action : menu->actions()) {
+            if (!action->isSeparator()) {
+                entries.append(action->text());
+            }
+        }
+        for (const QString& expected : {QStringLiteral("Symbolleiste"),
+                                        QStringLiteral("Simulation"), QStringLiteral("Energie")}) {
+            QVERIFY2(entries.contains(expected), qPrintable(entries.join(QLatin1Char(','))));
+        }
+    }
+
     void homeAndShiftHomeBringTheBodyBackAfterCrash() {
         Start();
         Activate();

@@ -254,3 +254,16 @@ void ParameterDlgTest::refusesValuesTheSimulationCannotUse() {
     QVERIFY(!f.dialog.isVisible());
     QCOMPARE(f.parameters.damping, 0.3f);
 }
+
+void ParameterDlgTest::longNumbersAreShownWhole() {
+    Fixture f;
+    f.parameters.springConstant = -1234567.875f;
+    f.parameters.timeIncrement = 98765432.0f;
+    f.parameters.sizeX = 123456789;
+    Open(f.dialog);
+    for (const int id :
+         {res::IDC_PARAM_SPRING_CONSTANT, res::IDC_PARAM_TIME_INCREMENT, res::IDC_PARAM_SIZE_X}) {
+        QLineEdit& edit = *Edit(f.dialog, id);
+        QVERIFY2(ShowsWholeText(edit), qPrintable(edit.text()));
+    }
+}

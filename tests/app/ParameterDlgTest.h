@@ -6,6 +6,7 @@ class ParameterDlgTest : public QObject {
     Q_OBJECT
 private slots:
     void firstOpeningShowsTheDefaults();
+    void longNumbersAreShownWhole();
     void controlsArePlacedInDialogUnits();
     void okStoresTheFieldsAndTheNextOpeningShowsThem();
     void cancelKeepsEveryValue();

@@ -8,7 +8,9 @@
 #include "app/MainFrame.h"
 
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QTest>
+#include <QTimer>
 #include <atomic>
 #include <cmath>
 #include <memory>
@@ -33,6 +35,7 @@ public:
     std::atomic<int> inPass{0};
     std::atomic<int> mostInPass{0};
     std::atomic<int> stopAfter{0}; // > 0: the worker clears the flag itself after this many passes
+    int paintEvents = 0;           // Qt's repaints of the widget (window thread)
     bool failLaunch = false;
     bool failLattice = false;
 
@@ -54,6 +57,11 @@ protected:
             StopPropagation();
         }
         return result;
+    }
+
+    void paintEvent(QPaintEvent* event) override {
+        ++paintEvents;
+        CGelvoraView::paintEvent(event);
     }
 
     std::thread LaunchWorker() override {
@@ -119,6 +127,22 @@ private slots:
         QVERIFY(!m_view->IsRunning());
         m_view->StopWorker();
         QVERIFY(!m_view->HasWorker());
+    }
+
+    void repaintsWithNoFrameDueSkipTheWidgetsRepaint() {
+        m_view->paintEvents = 0;
+        m_view->OnPropagate();
+        QEventLoop loop; // serves every repaint at once (QTest::qWait sleeps between events)
+        QTimer::singleShot(500, &loop, &QEventLoop::quit);
+        loop.exec();
+        m_view->StopWorker();
+        // About five frames are due in half a second; every other pass is
+        // answered without Qt's repaint and composition.
+        QVERIFY2(m_view->passes > 100, qPrintable(QString::number(m_view->passes)));
+        QVERIFY2(m_view->paintEvents * 10 < m_view->passes,
+                 qPrintable(QStringLiteral("%1 repaints for %2 passes")
+                                .arg(m_view->paintEvents)
+                                .arg(m_view->passes)));
     }
 
     void stopThenPropagateNeverOverlapsTwoWorkers() {

@@ -31,5 +31,7 @@ status=$?
 grep -q "ChoosePixelFormat failed" "$work/stderr" || fail "no OpenGL: no message"
 [[ ! -e $work/nogl.png ]] || fail "no OpenGL: a PNG was written"
 
-"$gui" --no-such-option 2>/dev/null && fail "unknown option accepted"
+"$gui" --no-such-option 2>/dev/null
+status=$?
+[[ $status -eq 2 ]] || fail "unknown option: status $status"
 echo "screenshot: ok"

@@ -1,5 +1,6 @@
 // Bodies of revolution: node layout, ring springs, copied list springs and surface quads.
 #include "ReaderTestSupport.h"
+#include "meshfile/Messages.h"
 #include "network/MeshMemory.h"
 #include "network/Spring.h"
 
@@ -169,13 +170,19 @@ TEST(ReaderRevolution, SpringsGetTheCallersConstantsAndRestLengths) {
 TEST(ReaderRevolution, SpringsBeyondTheMemoryLimitAreRefusedBeforeTheyAreBuilt) {
     // Every profile spring line of a body of 1000 segments adds 1000 springs;
     // the limit holds the nodes, the rings and two such lines, not a third.
-    std::string text = "MESH_DEFINITION\nNODES 2\nROTATE 1000 Y\n1:(1,0,0) 1\n2:(1,1,0) 1\nSPRINGS\n";
+    std::string text =
+        "MESH_DEFINITION\nNODES 2\nROTATE 1000 Y\n1:(1,0,0) 1\n2:(1,1,0) 1\nSPRINGS\n";
     text += "(1,2)\n(2,1)\n(1,2)\n";
     CMesh mesh(0, 0, 0, 1.0f);
     CMeshReader reader(mesh, {kSpringConstant, kDamping, kPreTension}, {});
     reader.SetMemoryLimit(EstimateMeshBytes(2000, 2000 + 2 * 1000));
     TempFolder folder;
+    std::string message;
+    InstallMessageHandler([&](const std::string&, const std::string& text) { message = text; });
     reader.ReadFile(folder.Write("big.dat", text));
+    InstallMessageHandler({});
+    EXPECT_EQ(message.rfind("The mesh needs about ", 0), 0u) << message;
+    EXPECT_NE(message.find(" of physical memory."), std::string::npos) << message;
     EXPECT_EQ(mesh.m_error, IllegalSpring);
     EXPECT_EQ(mesh.m_errorLine, 9);
     EXPECT_EQ(mesh.m_nodes, nullptr);

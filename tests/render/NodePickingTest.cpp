@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <gtest/gtest.h>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -136,6 +137,9 @@ TEST(FitPose, KeepsTheAnglesAndBringsEveryPointIntoThePicture) {
         EXPECT_TRUE(outside);
     }
     EXPECT_EQ(FitPose(View(start), {}), start);
+    std::vector<Point3> blownUp = cube;
+    blownUp.push_back({std::nan(""), 0.0, std::numeric_limits<double>::infinity()});
+    EXPECT_EQ(FitPose(View(start), blownUp), FitPose(View(start), cube));
 }
 
 } // namespace

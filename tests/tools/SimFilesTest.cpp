@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -66,6 +67,20 @@ TEST_F(SimMeshFiles, NamesArePrintedWithControlCharactersEscaped) {
     EXPECT_EQ(run.err, m_dir.File("bad\\x1b[2J.dat") +
                            ":1: error 4: end of line expected\n"
                            "gelvora-sim: Failed to open DIB file \\x1b]0;x\\x07.bmp.\n");
+}
+
+TEST_F(SimMeshFiles, SpecialFilesAreRefusedWithoutBlocking) {
+    // A FIFO would block the open, /dev/zero never ends: neither is read.
+    const std::string fifo = m_dir.File("pipe");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& name : {fifo, std::string("/dev/zero")}) {
+        const SimRun check = RunSim({"--check", name});
+        EXPECT_EQ(check.status, 1);
+        EXPECT_EQ(check.err, name + ":0: error 0: illegal filename\n");
+        const SimRun decode = RunSim({"--decode-bmp", name, m_dir.File("out.ppm")});
+        EXPECT_EQ(decode.status, 1);
+        EXPECT_EQ(decode.err, "gelvora-sim: Failed to open DIB file " + name + ".\n");
+    }
 }
 
 TEST_F(SimMeshFiles, MeshFileIsSteppedLikeALattice) {

@@ -1,4 +1,5 @@
-// ThreadSanitizer settings compiled into the window tests of a TSan build.
+// ThreadSanitizer settings compiled into the window program and its window
+// tests, in a TSan build only, so that neither needs TSAN_OPTIONS set by hand.
 //
 // Qt, GLib, Mesa and the X libraries are not built with ThreadSanitizer:
 // their locks (futex-based QMutex, the event queue's wake-ups) are invisible

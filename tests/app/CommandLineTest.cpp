@@ -1,0 +1,78 @@
+// The window's command line: what each option sets, and that every bad value
+// is refused with a one-line message.
+#include "app/CommandLine.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QStringList Args(std::initializer_list<const char*> words) {
+    QStringList list;
+    for (const char* word : words) {
+        list.append(QString::fromUtf8(word));
+    }
+    return list;
+}
+
+TEST(CommandLineTest, OptionsAndFileTogether) {
+    const CommandLineInfo info = ParseCommandLine(Args(
+        {"--lattice", "32", "16", "8", "--propagate", "maximal", "--quit-after", "2.5", "a.dat"}));
+    ASSERT_TRUE(info.error.isEmpty()) << info.error.toStdString();
+    ASSERT_TRUE(info.lattice.has_value());
+    EXPECT_EQ(*info.lattice, (std::array<int, 3>{32, 16, 8}));
+    EXPECT_EQ(info.propagate, PropagationSpeed::Maximum);
+    EXPECT_EQ(info.quitAfter, 2.5);
+    EXPECT_EQ(info.fileName, QStringLiteral("a.dat"));
+    EXPECT_TRUE(info.screenshotPath.isEmpty());
+}
+
+TEST(CommandLineTest, EverySpeedByItsName) {
+    const std::pair<const char*, PropagationSpeed> speeds[] = {
+        {"viertel", PropagationSpeed::Quarter}, {"echtzeit", PropagationSpeed::RealTime},
+        {"4x", PropagationSpeed::Four},         {"16x", PropagationSpeed::Sixteen},
+        {"maximal", PropagationSpeed::Maximum}, {"Echtzeit", PropagationSpeed::RealTime},
+    };
+    for (const auto& [name, speed] : speeds) {
+        const CommandLineInfo info = ParseCommandLine(Args({"--propagate", name}));
+        EXPECT_TRUE(info.error.isEmpty()) << name;
+        EXPECT_EQ(info.propagate, speed) << name;
+    }
+}
+
+TEST(CommandLineTest, NothingGivenRunsTheDefaultWindow) {
+    const CommandLineInfo info = ParseCommandLine({});
+    EXPECT_TRUE(info.error.isEmpty());
+    EXPECT_FALSE(info.lattice || info.propagate || info.quitAfter);
+    EXPECT_TRUE(info.fileName.isEmpty());
+}
+
+TEST(CommandLineTest, BadValuesAreRefusedInOneLine) {
+    const std::initializer_list<const char*> bad[] = {
+        {"--lattice"},
+        {"--lattice", "4", "4"},
+        {"--lattice", "4", "x", "4"},
+        {"--lattice", "0", "4", "4"},
+        {"--lattice", "-2", "4", "4"},
+        {"--lattice", "100", "100", "100"}, // more nodes than the parameter dialog allows
+        {"--lattice", "4.5", "4", "4"},
+        {"--propagate"},
+        {"--propagate", "schnell"},
+        {"--quit-after"},
+        {"--quit-after", "0"},
+        {"--quit-after", "-1"},
+        {"--quit-after", "abc"},
+        {"--quit-after", "nan"},
+        {"--quit-after", "inf"},
+        {"--screenshot"},
+        {"--speed", "4x"},
+        {"a.dat", "b.dat"},
+    };
+    for (const auto& words : bad) {
+        const QStringList args = Args(words);
+        const CommandLineInfo info = ParseCommandLine(args);
+        EXPECT_FALSE(info.error.isEmpty()) << args.join(' ').toStdString();
+        EXPECT_FALSE(info.error.contains('\n')) << info.error.toStdString();
+    }
+}
+
+} // namespace

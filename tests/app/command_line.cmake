@@ -1,0 +1,10 @@
+# The window's command line: parsing (no display), then the executable's
+# timed run and its refusal of bad values (a display: xvfb-run).
+add_executable(gelvora_command_line_tests ${CMAKE_CURRENT_LIST_DIR}/CommandLineTest.cpp)
+target_link_libraries(gelvora_command_line_tests PRIVATE gelvora_app GTest::gtest_main)
+gelvora_target_defaults(gelvora_command_line_tests)
+gtest_discover_tests(gelvora_command_line_tests)
+
+add_test(NAME gelvora_timed_run
+  COMMAND ${CMAKE_CURRENT_LIST_DIR}/timed_run_test.sh $<TARGET_FILE:gelvora>)
+set_tests_properties(gelvora_timed_run PROPERTIES TIMEOUT 120 LABELS window)
