@@ -7,8 +7,12 @@ bool EnergySample::IsFinite() const {
            std::isfinite(total);
 }
 
+bool CEnergyHistory::NeedsSample(double time) const {
+    const std::lock_guard lock(m_mutex);
+    return !m_ended && (m_samples.empty() || !(time - m_samples.back().time < kSpacing));
+}
+
 void CEnergyHistory::Append(const EnergySample& sample) {
-    constexpr double kSpacing = kSpan / kMaxSamples;
     const std::lock_guard lock(m_mutex);
     if (m_ended) {
         return;
@@ -16,15 +20,10 @@ void CEnergyHistory::Append(const EnergySample& sample) {
     if (!m_samples.empty() && sample.time < m_samples.back().time) {
         m_samples.clear(); // time ran backwards: a new run without a Reset
     }
-    const std::size_t count = m_samples.size();
-    // The last kept sample stands in for the newest until it lies kSpacing
-    // past the one before it; from then on it stays and the next one is added.
-    if (count >= 2 && sample.IsFinite() &&
-        m_samples[count - 1].time - m_samples[count - 2].time < kSpacing) {
-        m_samples.back() = sample;
-    } else {
-        m_samples.push_back(sample);
+    if (!m_samples.empty() && sample.IsFinite() && sample.time - m_samples.back().time < kSpacing) {
+        return; // thinned out
     }
+    m_samples.push_back(sample);
     m_ended = !sample.IsFinite();
     while (m_samples.front().time < sample.time - kSpan) {
         m_samples.pop_front();

@@ -26,15 +26,18 @@ struct EnergySample {
 // than one Copy of at most kMaxSamples + 2 samples.
 //
 // Thinning: a pass can be far shorter than the plot can show, so kept samples
-// lie at least kSpan / kMaxSamples apart; the newest sample takes the place
-// of the last kept one until that one lies so far past the one before it, so
-// the curve always ends at the newest state. A non-finite sample is kept and ends the
-// curve: later samples are ignored until Reset.
+// lie at least kSpacing apart; NeedsSample tells the worker whether a pass
+// would add a point at all, so that it computes the sums only then (with the
+// default increment of 0.1 s, after every pass). A non-finite sample is always
+// kept and ends the curve: later samples are ignored until Reset.
 class CEnergyHistory {
 public:
     static constexpr double kSpan = 60.0; // simulated seconds shown
     static constexpr int kMaxSamples = 1200;
+    static constexpr double kSpacing = kSpan / kMaxSamples; // simulated seconds
 
+    // False when a finite sample at `time` would be thinned out.
+    bool NeedsSample(double time) const;
     void Append(const EnergySample& sample);
     // Forgets every sample (a new mesh); the next Append starts a new curve.
     void Reset();

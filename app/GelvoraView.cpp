@@ -112,7 +112,10 @@ CPropagationControl::PassResult CGelvoraView::PropagationPass() {
     }
     m_simulationTime += timeIncrement; // single precision, as shown
     ++m_passCount;
-    AppendEnergySample(); // a non-finite sum ends the curve where the worker stops
+    // Only when the plot takes a new point; an unstable state always, it ends the curve.
+    if (!stable || m_energyHistory.NeedsSample(m_simulationTime)) {
+        AppendEnergySample();
+    }
     if (stable) {
         m_dirty = true; // an unstable mesh is not drawn: the last frame stays
     }

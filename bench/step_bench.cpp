@@ -75,6 +75,7 @@ void ReportAllocations(benchmark::State& state, std::uint64_t before) {
 // passes and four node updates per step, so the time divides evenly.
 void BM_StepFourPasses(benchmark::State& state) {
     Lattice lattice(static_cast<int>(state.range(0)));
+    lattice.mesh.SetStepThreads(static_cast<int>(state.range(1)));
     lattice.mesh.Step(0.1f, -1.0f); // first use of any lazily created scratch
     const std::uint64_t before = g_allocations;
     for (auto _ : state) {
@@ -87,11 +88,16 @@ void BM_StepFourPasses(benchmark::State& state) {
         static_cast<double>(lattice.springs * 4),
         benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_StepFourPasses)->Arg(4)->Arg(16)->Arg(32)->Unit(benchmark::kMillisecond);
+// Sizes by threads (0: the automatic choice).
+BENCHMARK(BM_StepFourPasses)
+    ->ArgsProduct({{8, 16, 32, 48, 64}, {1, 2, 4, 8, 0}})
+    ->ArgNames({"n", "threads"})
+    ->Unit(benchmark::kMillisecond);
 
 // The worker's step with the default parameters: retries as the forces demand.
 void BM_StepDefaults(benchmark::State& state) {
     Lattice lattice(static_cast<int>(state.range(0)));
+    lattice.mesh.SetStepThreads(static_cast<int>(state.range(1)));
     const SimulationParameters p;
     lattice.mesh.StepWithFloor(p.timeIncrement, p.minNodeForce, -2.0f);
     const std::uint64_t before = g_allocations;
@@ -101,7 +107,10 @@ void BM_StepDefaults(benchmark::State& state) {
     }
     ReportAllocations(state, before);
 }
-BENCHMARK(BM_StepDefaults)->Arg(4)->Arg(16)->Arg(32)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StepDefaults)
+    ->ArgsProduct({{4, 16, 32}, {1, 0}})
+    ->ArgNames({"n", "threads"})
+    ->Unit(benchmark::kMillisecond);
 
 // Building a 64^3 lattice and stepping it once; run alone for a meaningful
 // peak resident size (--benchmark_filter=BuildAndStep).

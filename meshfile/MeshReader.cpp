@@ -199,12 +199,12 @@ int CMeshReader::ReadStates() {
         if (!Fits(bodyNodes, bodyNodes, "The body of revolution")) {
             return IllegalSegments;
         }
-        m_mesh.m_nodes = std::make_unique<CNode[]>(static_cast<std::size_t>(segments) * nodeCount);
+        m_mesh.CreateNodes(segments * nodeCount);
         if (ReadLine() < 0) {
             return IllegalEndOfFile;
         }
     } else {
-        m_mesh.m_nodes = std::make_unique<CNode[]>(static_cast<std::size_t>(nodeCount));
+        m_mesh.CreateNodes(nodeCount);
     }
 
     // Optional offset "(x,y,z)": components that cannot be read stay 0.

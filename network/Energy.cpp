@@ -17,9 +17,9 @@ double SquaredNorm(const CVector& v) {
     return sum;
 }
 
-double SpringEnergy(const CSpring& spring) {
-    const CVector& first = spring.m_node1->m_position;
-    const CVector& second = spring.m_node2->m_position;
+// The spring's energy, read from its first end's position `first`.
+double SpringEnergy(const CSpring& spring, const float* first) {
+    const float* second = spring.m_node2->m_position.Data();
     double squaredLength = 0.0;
     for (int axis = 0; axis < 3; ++axis) {
         const double d = static_cast<double>(first[axis]) - second[axis];
@@ -40,9 +40,10 @@ MeshEnergy ComputeEnergy(const CMesh& mesh) {
             energy.kinetic += 0.5 * node.m_mass * SquaredNorm(node.m_velocity);
         }
         // Each spring is listed at both ends; it is counted at its first end (sign +1).
+        const float* position = node.m_position.Data();
         for (std::size_t entry = 0; entry < node.m_springs.size(); ++entry) {
             if (node.m_springSigns[entry] > 0.0f) {
-                energy.spring += SpringEnergy(*node.m_springs[entry]);
+                energy.spring += SpringEnergy(*node.m_springs[entry], position);
             }
         }
     }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <vector>
 
 CMesh::CMesh(int nx, int ny, int nz, float mass) {
     const std::int64_t count = std::int64_t{nx} * ny * nz;
@@ -16,7 +17,7 @@ CMesh::CMesh(int nx, int ny, int nz, float mass) {
         m_sizeY = ny;
         m_sizeZ = nz;
         m_nodeCount = static_cast<std::int32_t>(count);
-        m_nodes = std::make_unique<CNode[]>(static_cast<std::size_t>(count));
+        CreateNodes(static_cast<std::int32_t>(count));
         for (std::int32_t n = 0; n < m_nodeCount; ++n) {
             m_nodes[n].m_mass = mass;
         }
@@ -106,14 +107,41 @@ void CMesh::BuildLattice(bool diagonal, float springConstant, float damping, flo
         CNode& node = m_nodes[n];
         node.m_springs.reserve(node.m_springs.size() + degree[static_cast<std::size_t>(n)]);
         node.m_springSigns.reserve(node.m_springSigns.size() + degree[static_cast<std::size_t>(n)]);
+    }
+    // Every link leads to a higher index. The springs are created in the
+    // order of that end, the order in which the time step evaluates them, so
+    // that their records in the mesh's storage are read one after the other.
+    std::vector<std::int32_t> byTarget(nodeCount + 1, 0);
+    for (std::int32_t n = 0; n < m_nodeCount; ++n) {
         int i, j, k;
         coordinatesOf(n, i, j, k);
         for (int link = 0; link < kLinks; ++link) {
             if (CNode* other = linkTarget(i, j, k, link)) {
-                created[static_cast<std::size_t>(n) * kLinks + static_cast<std::size_t>(link)] =
-                    std::make_unique<CSpring>(&node, other, springConstant, damping, preTension);
+                ++byTarget[static_cast<std::size_t>(other - m_nodes.get()) + 1];
             }
         }
+    }
+    for (std::size_t n = 0; n < nodeCount; ++n) {
+        byTarget[n + 1] += byTarget[n];
+    }
+    std::vector<std::int32_t> order(static_cast<std::size_t>(byTarget[nodeCount]));
+    for (std::int32_t n = 0; n < m_nodeCount; ++n) {
+        int i, j, k;
+        coordinatesOf(n, i, j, k);
+        for (int link = 0; link < kLinks; ++link) {
+            if (CNode* other = linkTarget(i, j, k, link)) {
+                order[static_cast<std::size_t>(
+                    byTarget[static_cast<std::size_t>(other - m_nodes.get())]++)] =
+                    n * kLinks + link;
+            }
+        }
+    }
+    for (const std::int32_t link : order) {
+        const std::int32_t n = link / kLinks;
+        int i, j, k;
+        coordinatesOf(n, i, j, k);
+        created[static_cast<std::size_t>(link)] = std::make_unique<CSpring>(
+            &m_nodes[n], linkTarget(i, j, k, link % kLinks), springConstant, damping, preTension);
     }
     for (int i = 0; i < nx; ++i) {
         for (int j = 0; j < ny; ++j) {

@@ -5,9 +5,25 @@
 #include "Node.h"
 #include "RgbImage.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
+
+class MeshStorage;
+class MeshStepper;
+
+// Destroys a node array made by CMesh::CreateNodes.
+struct NodeArrayDelete {
+    std::size_t count = 0;
+    void operator()(CNode* nodes) const;
+};
+struct MeshStorageDelete {
+    void operator()(MeshStorage* storage) const;
+};
+struct MeshStepperDelete {
+    void operator()(MeshStepper* stepper) const;
+};
 
 // The spring network as a whole: a generated lattice or a mesh read from a
 // mesh-definition file.
@@ -15,8 +31,14 @@
 // Threads: the mesh has no lock of its own. The window thread creates,
 // rotates, re-parameterises, draws and destroys it; the worker steps it. The
 // view keeps the two apart (one pass of the worker and each window-thread use
-// exclude each other). A step is not re-entrant: only one step runs at a time
-// in the process.
+// exclude each other). Meshes are independent of each other: two meshes may
+// step at the same time on two threads.
+//
+// The nodes' and springs' state lives in flat arrays owned by the mesh (see
+// MeshStorage); the fields of CNode and CSpring are views of them. Between
+// steps every field holds what the rules say, and whatever is written to them
+// takes effect at the next step. Spring lists change only through ConnectTo,
+// DetachSprings and BuildLattice; a node's vectors keep three elements.
 //
 // Where members are defined: lattice, parameters, rotation, stepping and
 // destruction in network/; the reading constructor and LoadTexture in
@@ -45,12 +67,23 @@ public:
     // Turns every position about the origin; angles in degrees (x, then z, then y).
     void Rotate(float ax, float ay, float az);
 
+    // Makes a node array of `count` default nodes whose state lives in this
+    // mesh's storage, replacing any earlier one. m_nodeCount is the caller's.
+    void CreateNodes(std::int32_t count);
+
     // The spring pass with its visited-flag rule.
     void ComputeSpringForces();
     // One time step with up to three retries and step halving.
     void Step(float timeIncrement, float minNodeForce);
     // Step with the floor clamp on element 1 (y) of every node's position.
     void StepWithFloor(float timeIncrement, float minNodeForce, float floorHeight);
+    // Threads of the time step: 0 chooses by the mesh's size; 1 steps on the
+    // calling thread. Any choice gives the same results bit for bit.
+    void SetStepThreads(int threads);
+    // The vector instructions of the time step: the best the processor has,
+    // or SSE2 only (for tests of both paths; the results are the same).
+    enum class StepInstructions { Best, Sse2Only };
+    void SetStepInstructions(StepInstructions instructions);
 
     // The reader's message for m_error.
     const char* ErrorMessage() const { return MeshErrorMessage(m_error); }
@@ -65,25 +98,37 @@ public:
     CNode* Nodes() { return m_nodes.get(); }
     const CNode* Nodes() const { return m_nodes.get(); }
 
-    std::unique_ptr<CNode[]> m_nodes;  // m_nodeCount nodes, allocated and destroyed as one array
+    using NodeArray = std::unique_ptr<CNode[], NodeArrayDelete>;
+    NodeArray m_nodes; // m_nodeCount nodes, allocated and destroyed as one array
     // m_meshList value that stands for "no list" (-1 as an unsigned name).
     static constexpr std::uint32_t kNoMeshList = 0xFFFFFFFFu;
 
-    std::uint32_t m_meshList = 0;  // name of the picture of markers, springs and forces
-    std::int32_t m_textureList = -1;  // display list of the textured surface; -1: none
-    std::unique_ptr<MeshPictureData> m_picture;  // renderer's vertex arrays; null until first built
-    std::unique_ptr<RgbImage> m_texture;  // null: no texture
-    std::unique_ptr<std::int32_t[]> m_quadCorners;  // four node indices per surface quad; null: none
+    std::uint32_t m_meshList = 0;    // name of the picture of markers, springs and forces
+    std::int32_t m_textureList = -1; // display list of the textured surface; -1: none
+    std::unique_ptr<MeshPictureData> m_picture; // renderer's vertex arrays; null until first built
+    std::unique_ptr<RgbImage> m_texture;        // null: no texture
+    std::unique_ptr<std::int32_t[]> m_quadCorners; // four node indices per surface quad; null: none
     std::int32_t m_quadCount = 0;
     std::int32_t m_nodeCount = 0;
-    std::int32_t m_sizeX = 0;  // lattice sizes; meaningful for a lattice only
+    std::int32_t m_sizeX = 0; // lattice sizes; meaningful for a lattice only
     std::int32_t m_sizeY = 0;
     std::int32_t m_sizeZ = 0;
     bool m_isLattice = false;
-    std::int32_t m_error = Ok;  // MeshError of the reading constructor
-    std::int32_t m_errorLine = 0;  // line at which reading stopped
+    std::int32_t m_error = Ok;    // MeshError of the reading constructor
+    std::int32_t m_errorLine = 0; // line at which reading stopped
 
 private:
+    // Deletes every spring between two nodes of the array in time linear in
+    // their number; springs to other nodes are left to the nodes' destructors.
+    void ReleaseSprings();
+    MeshStepper& Stepper(); // made on first use
+
+    std::unique_ptr<MeshStorage, MeshStorageDelete> m_storage; // state of m_nodes and their springs
+    // Tables and threads of the time step; made on first use.
+    std::unique_ptr<MeshStepper, MeshStepperDelete> m_stepper;
+    int m_stepThreads = 0;
+    StepInstructions m_stepInstructions = StepInstructions::Best;
+
     // The reading steps (ReadLine, ReadKeyword, ExpectLineEnd, ...) live in the
     // reader's own class in meshfile/, which fills the fields above.
     friend class CMeshReader;

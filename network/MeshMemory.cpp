@@ -2,6 +2,7 @@
 
 #include "Node.h"
 #include "Spring.h"
+#include "storage/MeshStorage.h"
 
 #include <cstdio>
 #include <limits>
@@ -17,12 +18,26 @@ constexpr std::uint64_t HeapBlock(std::uint64_t bytes) {
     return (bytes + 8 + 15) / 16 * 16;
 }
 
+// A node's state in the mesh's flat storage, and the time step's tables per
+// node: the start of its spring entries and its flags in each cached pass plan.
+constexpr std::uint64_t kStoragePerNode = 2 * sizeof(NodeMotion) + 3 * sizeof(Float4) +
+                                          2 * sizeof(float) + 2 * sizeof(bool) +
+                                          sizeof(std::size_t);
+constexpr std::uint64_t kStepTablesPerNode = sizeof(std::int32_t) + 2 * 8;
 // A node in the mesh's array, with the two heap blocks of its spring lists.
-constexpr std::uint64_t kBytesPerNode = sizeof(CNode) + 2 * HeapBlock(0);
-// A spring is its own heap block, listed at both ends in two vectors each
-// (pointer and sign); a growing vector holds up to twice its entries.
-constexpr std::uint64_t kBytesPerSpring =
-    HeapBlock(sizeof(CSpring)) + 2 * 2 * (sizeof(CSpring*) + sizeof(float));
+constexpr std::uint64_t kBytesPerNode =
+    sizeof(CNode) + 2 * HeapBlock(0) + kStoragePerNode + kStepTablesPerNode;
+// The step's tables per spring: two entries (record and sign), both ends, its
+// place in the sweep order, and the scratch of building them.
+constexpr std::uint64_t kStepTablesPerSpring = 2 * (sizeof(std::int32_t) + sizeof(float)) +
+                                               2 * sizeof(std::int32_t) + sizeof(std::int32_t) +
+                                               2 * sizeof(std::int32_t) + 1;
+// A spring is its own heap block with a record in the mesh's storage, listed
+// at both ends in two vectors each (pointer and sign); a growing vector holds
+// up to twice its entries.
+constexpr std::uint64_t kBytesPerSpring = HeapBlock(sizeof(CSpring)) + sizeof(SpringSlot) +
+                                          2 * 2 * (sizeof(CSpring*) + sizeof(float)) +
+                                          kStepTablesPerSpring;
 
 // a * b + c, or kSaturated past the range.
 std::uint64_t MultiplyAdd(std::uint64_t a, std::uint64_t b, std::uint64_t c) {

@@ -8,5 +8,5 @@
 struct RgbImage {
     std::int32_t width = 0;
     std::int32_t height = 0;
-    std::unique_ptr<std::uint8_t[]> pixels;  // width * height * 3 bytes
+    std::unique_ptr<std::uint8_t[]> pixels; // width * height * 3 bytes
 };

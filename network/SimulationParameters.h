@@ -6,17 +6,17 @@
 // Written only on the window thread; the worker reads timeIncrement and
 // minNodeForce under the mesh lock at the start of every pass.
 struct SimulationParameters {
-    bool diagonalSprings = true;  // four space diagonals per lattice cell
-    std::int32_t sizeX = 4;  // lattice nodes along x
+    bool diagonalSprings = true; // four space diagonals per lattice cell
+    std::int32_t sizeX = 4;      // lattice nodes along x
     std::int32_t sizeY = 4;
     std::int32_t sizeZ = 4;
     float nodeMass = 0.2f;
     float springConstant = 1.5f;
     float damping = 0.4f;
-    float preTension = 0.0f;  // rest length = creation distance * (1 - preTension)
-    float timeIncrement = 0.1f;  // dt of one step, s
-    float nodeSize = 0.03f;  // half width of a node marker
-    float minNodeForce = 0.05f;  // retries run while the largest force change is greater
+    float preTension = 0.0f;    // rest length = creation distance * (1 - preTension)
+    float timeIncrement = 0.1f; // dt of one step, s
+    float nodeSize = 0.03f;     // half width of a node marker
+    float minNodeForce = 0.05f; // retries run while the largest force change is greater
 
     void SetDefaults() { *this = SimulationParameters{}; }
 };

@@ -5,15 +5,7 @@
 
 #include <cmath>
 
-// SSE2 paths of the time step; GELVORA_SCALAR_STEP selects the portable code
-// (same results bit for bit).
-#if defined(__SSE2__) && !defined(GELVORA_SCALAR_STEP)
-#define GELVORA_STEP_SSE2 1
-#else
-#define GELVORA_STEP_SSE2 0
-#endif
-
-// The spring law, inline so that the spring pass can run it in a tight loop.
+// The spring law on the spring's own fields, end factors included.
 //
 // Each line mirrors one vector operation of the law and rounds to float where
 // that operation stores its element, so the result is the same bit for bit as

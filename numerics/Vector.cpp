@@ -34,6 +34,9 @@ CVector::~CVector() {
 }
 
 void CVector::Allocate(int n) {
+    if (m_outside && n == m_count) {
+        return;
+    }
     Release();
     if (n <= 0) {
         return;
@@ -43,9 +46,10 @@ void CVector::Allocate(int n) {
 }
 
 void CVector::Release() {
-    if (m_elements != m_inline) {
+    if (m_elements != m_inline && !m_outside) {
         delete[] m_elements;
     }
+    m_outside = false;
     m_elements = nullptr;
     m_count = 0;
 }
@@ -54,6 +58,15 @@ void CVector::SetSize(int n) {
     Allocate(n);
     // Defined values rather than leftovers from the previous contents.
     std::fill_n(m_elements, m_count, 0.0f);
+}
+
+void CVector::UseStorage(float* storage) {
+    std::copy_n(m_elements, m_count, storage);
+    const int count = m_count;
+    Release();
+    m_elements = storage;
+    m_count = count;
+    m_outside = true;
 }
 
 int CVector::Fill(float value) {

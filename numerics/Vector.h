@@ -17,13 +17,14 @@
 //
 // Storage: up to four elements live inline, so positions, velocities, forces
 // and a spring's end factors never touch the heap; longer vectors allocate.
-// A vector owns its storage exclusively.
+// A vector owns its storage exclusively, unless its owner hands it outside
+// storage with UseStorage (the mesh keeps its nodes' state in flat arrays).
 class CVector {
 public:
     static constexpr int kInlineCapacity = 4;
 
     CVector() = default;
-    CVector(const CVector& other);  // three elements: other[0..2], missing ones 0
+    CVector(const CVector& other); // three elements: other[0..2], missing ones 0
     CVector& operator=(const CVector& other);
     ~CVector();
 
@@ -35,6 +36,11 @@ public:
     void Set(float x, float y, float z);
     // Square root of the sum of squares, in double, unrounded; 0 when empty.
     double Norm() const;
+    // Moves the elements to `storage` (Count() floats, kept alive by the
+    // caller for as long as this vector uses it). Assignments and SetSize that
+    // keep the length keep the storage; any other length returns the vector to
+    // storage of its own.
+    void UseStorage(float* storage);
 
     int Count() const { return m_count; }
     float* Data() { return m_elements; }
@@ -44,7 +50,7 @@ public:
 
     CVector operator*(float scalar) const;
     CVector operator/(float scalar) const;
-    CVector operator*(const CVector& right) const;  // element-wise
+    CVector operator*(const CVector& right) const; // element-wise
     CVector operator+(const CVector& right) const;
     CVector operator-(const CVector& right) const;
 
@@ -56,12 +62,13 @@ private:
     // prvalue, so it never passes through the three-element copy constructor.
     template <class ElementAt> CVector(int count, ElementAt elementAt);
 
-    void Allocate(int n);  // storage for n elements (none for n <= 0), old storage released
+    void Allocate(int n); // storage for n elements (none for n <= 0), old storage released
     void Release();
 
-    float* m_elements = nullptr;  // m_inline, heap storage, or null when empty
+    float* m_elements = nullptr; // m_inline, heap storage, outside storage, or null when empty
     std::int32_t m_count = 0;
     float m_inline[kInlineCapacity] = {};
+    bool m_outside = false; // m_elements is someone else's (UseStorage)
 };
 
 CVector operator*(float scalar, const CVector& v);

@@ -35,22 +35,34 @@ TEST(EnergyHistory, KeepsEveryPassThatThePlotCanShow) {
     EXPECT_FALSE(history.CopyIfChanged(revision, samples)); // unchanged since
 }
 
-TEST(EnergyHistory, ThinsShortPassesAndAlwaysEndsAtTheNewest) {
+// A worker that appends only what NeedsSample asks for, with passes far
+// shorter than the plot's spacing.
+TEST(EnergyHistory, ThinsShortPassesAtTheSource) {
     CEnergyHistory history;
-    constexpr double kStep = 1e-4;  // 500 passes per kept sample
+    constexpr double kStep = 1e-4;  // 500 passes per plotted point
     constexpr int kPasses = 200000; // 20 s
+    int computed = 0;
     for (int pass = 0; pass <= kPasses; ++pass) {
-        history.Append(At(kStep * pass, pass));
+        if (history.NeedsSample(kStep * pass)) {
+            ++computed;
+            history.Append(At(kStep * pass, pass));
+        }
     }
     const std::vector<EnergySample> samples = Copy(history);
-    constexpr double kSpacing = CEnergyHistory::kSpan / CEnergyHistory::kMaxSamples;
-    EXPECT_LE(samples.size(), static_cast<std::size_t>(20.0 / kSpacing) + 2);
-    EXPECT_GE(samples.size(), static_cast<std::size_t>(20.0 / kSpacing / 2));
+    EXPECT_EQ(static_cast<std::size_t>(computed), samples.size());
+    EXPECT_NEAR(static_cast<double>(computed), 20.0 / CEnergyHistory::kSpacing, 2.0);
     EXPECT_EQ(samples.front().time, 0.0);
-    EXPECT_EQ(samples.back().kinetic, kPasses); // the newest state
-    for (std::size_t at = 1; at + 1 < samples.size(); ++at) {
-        EXPECT_GE(samples[at].time - samples[at - 1].time, kSpacing - 1e-9) << at;
+    for (std::size_t at = 1; at < samples.size(); ++at) {
+        EXPECT_GE(samples[at].time - samples[at - 1].time, CEnergyHistory::kSpacing) << at;
+        EXPECT_LT(samples[at].time - samples[at - 1].time, CEnergyHistory::kSpacing + 1.5 * kStep)
+            << at;
     }
+    // An unasked finite sample inside the spacing is dropped; a non-finite one is kept.
+    history.Append(At(samples.back().time + kStep));
+    EXPECT_EQ(Copy(history).size(), samples.size());
+    history.Append(At(samples.back().time + kStep, std::nan("")));
+    EXPECT_EQ(Copy(history).size(), samples.size() + 1);
+    EXPECT_FALSE(history.NeedsSample(100.0)); // the curve has ended
 }
 
 TEST(EnergyHistory, KeepsOnlyTheLastSpan) {
@@ -97,7 +109,9 @@ TEST(EnergyHistory, WorkerAppendsWhileTheWindowCopies) {
     std::atomic<bool> done{false};
     std::thread worker([&] {
         for (int pass = 0; pass < 100000; ++pass) {
-            history.Append(At(0.001 * pass, pass));
+            if (history.NeedsSample(0.001 * pass)) {
+                history.Append(At(0.001 * pass, pass));
+            }
         }
         done = true;
     });
@@ -111,7 +125,7 @@ TEST(EnergyHistory, WorkerAppendsWhileTheWindowCopies) {
         }
     } while (!done);
     worker.join();
-    EXPECT_EQ(Copy(history).back().kinetic, 99999.0);
+    EXPECT_GT(Copy(history).back().time, 99.999 - CEnergyHistory::kSpacing);
 }
 
 } // namespace

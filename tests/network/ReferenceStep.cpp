@@ -38,7 +38,7 @@ float Propagate(CNode& node, float h) {
     const float change = magnitude - node.m_lastForceMagnitude;
     node.m_lastForceMagnitude = magnitude;
     node.m_totalForce = force;
-    if (node.m_mass > 0.0f && std::isfinite(node.m_mass)) {
+    if (node.m_mass != 0.0f && std::isfinite(node.m_mass)) {
         node.m_acceleration = node.m_totalForce / node.m_mass;
     } else {
         node.m_acceleration.Fill(0.0f);

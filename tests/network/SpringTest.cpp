@@ -1,5 +1,6 @@
 #include "network/Spring.h"
 
+#include "network/Mesh.h"
 #include "network/Node.h"
 
 #include <cmath>
@@ -239,4 +240,21 @@ TEST(SpringTest, ArrayDestructionDeletesEachSpringOnce) {
     ++created;
     nodes.reset();
     EXPECT_EQ(g_springsDestroyed, created);
+}
+
+// Springs between the same two nodes: releasing the mesh must not search the
+// other end's list once per spring (that took seconds for a few hundred
+// thousand springs). The test's time limit catches the quadratic release.
+TEST(SpringTest, ManyParallelSpringsAreReleasedOnceEach) {
+    g_springsDestroyed = 0;
+    constexpr int kSprings = 600000;
+    {
+        CMesh mesh(3, 1, 1, 1.0f);
+        mesh.m_nodes[1].m_position.Set(1, 0, 0);
+        for (int s = 0; s < kSprings; ++s) {
+            Join(mesh.m_nodes[s % 2], mesh.m_nodes[1 - s % 2]);
+        }
+        Join(mesh.m_nodes[1], mesh.m_nodes[2]);
+    }
+    EXPECT_EQ(g_springsDestroyed, kSprings + 1);
 }

@@ -1,38 +1,205 @@
+// The fast time step against the literal reference step, bit for bit, on
+// every field the step touches, for every thread count.
 #include "ReferenceStep.h"
 #include "network/Mesh.h"
 #include "network/Spring.h"
 
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <ostream>
+#include <random>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace {
 struct Scenario {
     std::string name;
-    int nx, ny, nz;
-    bool diagonal;
-    float preTension;
-    std::function<void(CMesh&)> prepare; // forces, fixed nodes, rotation, flags
+    std::function<std::unique_ptr<CMesh>()> build; // called twice: same mesh each time
     bool floor;
     float minNodeForce;
     int steps;
+    float timeIncrement = 0.1f;
 };
 
-void PrintTo(const Scenario& s, std::ostream* out) {
-    *out << s.name;
-}
-
-std::unique_ptr<CMesh> Build(const Scenario& s) {
-    auto mesh = std::make_unique<CMesh>(s.nx, s.ny, s.nz, 0.2f);
-    mesh->BuildLattice(s.diagonal, 1.5f, 0.4f, s.preTension);
-    if (s.prepare) {
-        s.prepare(*mesh);
+std::unique_ptr<CMesh> Lattice(int nx, int ny, int nz, bool diagonal, float preTension,
+                               const std::function<void(CMesh&)>& prepare) {
+    auto mesh = std::make_unique<CMesh>(nx, ny, nz, 0.2f);
+    mesh->BuildLattice(diagonal, 1.5f, 0.4f, preTension);
+    if (prepare) {
+        prepare(*mesh);
     }
     return mesh;
+}
+
+void PushCorners(CMesh& mesh) {
+    mesh.m_nodes[0].m_externalForce.Set(0.3f, -0.2f, 0.1f);
+    mesh.m_nodes[mesh.m_nodeCount - 1].m_externalForce.Set(-0.3f, 0.25f, -0.1f);
+}
+
+// A mesh as a file could describe it: nodes anywhere with their own masses
+// (some zero, negative or infinite), springs mostly between nearby numbers,
+// some across the whole mesh, some doubled, joined from either end; forces,
+// fixed nodes and flags left set at random.
+struct FileLike {
+    unsigned seed;
+    int nodes;
+    double farShare;  // share of nodes with a spring to any other node
+    double stiffness; // spring constants up to this
+};
+
+std::unique_ptr<CMesh> Build(const FileLike& f) {
+    std::mt19937 random(f.seed);
+    std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
+    std::uniform_real_distribution<double> chance(0.0, 1.0);
+    auto mesh = std::make_unique<CMesh>(f.nodes, 1, 1, 1.0f);
+    CNode* nodes = mesh->Nodes();
+    for (int n = 0; n < f.nodes; ++n) {
+        nodes[n].m_position.Set(unit(random), unit(random), unit(random));
+        const double pick = chance(random);
+        nodes[n].m_mass = pick < 0.02   ? 0.0f
+                          : pick < 0.04 ? -0.5f
+                          : pick < 0.05 ? INFINITY
+                                        : 0.05f + 0.5f * (unit(random) + 1.0f);
+    }
+    const auto join = [&](int a, int b) {
+        const float k = static_cast<float>(f.stiffness * chance(random));
+        const float c = static_cast<float>(0.6 * chance(random));
+        const float p = static_cast<float>(0.3 * chance(random) - 0.1);
+        nodes[a].ConnectTo(nodes[b], k, c, p);
+    };
+    std::uniform_int_distribution<int> anyNode(0, f.nodes - 1);
+    for (int n = 0; n < f.nodes; ++n) {
+        for (int step = 1; step <= 3; ++step) {
+            if (n + step < f.nodes && chance(random) < 0.8) {
+                chance(random) < 0.5 ? join(n, n + step) : join(n + step, n);
+            }
+        }
+        if (chance(random) < f.farShare) {
+            const int other = anyNode(random);
+            if (other != n) {
+                join(n, other);
+                if (chance(random) < 0.2) {
+                    join(other, n); // a second spring between the same two nodes
+                }
+            }
+        }
+    }
+    for (int n = 0; n < f.nodes; ++n) {
+        if (chance(random) < 0.1) {
+            nodes[n].m_externalForce.Set(0.3f * unit(random), 0.3f * unit(random),
+                                         0.3f * unit(random));
+        }
+        nodes[n].m_fixed = chance(random) < 0.08;
+        nodes[n].m_visited = chance(random) < 0.3;
+        nodes[n].m_velocity.Set(0.1f * unit(random), 0.1f * unit(random), 0.1f * unit(random));
+    }
+    return mesh;
+}
+
+const std::vector<Scenario>& Scenarios() {
+    static const std::vector<Scenario> scenarios = {
+        {"DiagonalLatticeWithForces", [] { return Lattice(4, 4, 4, true, 0.0f, PushCorners); },
+         false, 0.05f, 40},
+        {"AxisSpringsOnly", [] { return Lattice(5, 3, 4, false, 0.1f, PushCorners); }, false, 0.05f,
+         40},
+        {"AlwaysThreeRetries", [] { return Lattice(3, 4, 2, true, 0.1f, PushCorners); }, false,
+         -1.0f, 25},
+        {"FixedNodes",
+         [] {
+             return Lattice(4, 4, 4, true, 0.05f, [](CMesh& m) {
+                 PushCorners(m);
+                 for (int n = 0; n < m.m_nodeCount; n += 7) {
+                     m.m_nodes[n].m_fixed = true;
+                 }
+             });
+         },
+         false, 0.05f, 40},
+        {"CrashOntoTheFloor",
+         [] {
+             return Lattice(4, 4, 4, true, 0.0f, [](CMesh& m) {
+                 m.SetParameters(0.2f, 3.5f, 0.4f, 0.0f);
+                 m.Rotate(30, 30, 30);
+                 for (int n = 0; n < m.m_nodeCount; ++n) {
+                     m.m_nodes[n].m_externalForce.Set(0, -0.3f, 0);
+                 }
+             });
+         },
+         true, 0.05f, 60},
+        {"LongSpringsAcrossTheMesh",
+         [] {
+             return Lattice(5, 4, 3, false, 0.05f, [](CMesh& m) {
+                 PushCorners(m);
+                 // Springs far beyond the lattice's neighbour distance, both directions.
+                 for (int n = 0; n + 37 < m.m_nodeCount; n += 5) {
+                     m.m_nodes[n + 37].ConnectTo(m.m_nodes[n], 0.8f, 0.2f, 0.1f);
+                 }
+                 m.m_nodes[0].ConnectTo(m.m_nodes[m.m_nodeCount - 1], 0.5f, 0.1f, 0.0f);
+             });
+         },
+         false, 0.05f, 30},
+        {"LeftoverFlags",
+         [] {
+             return Lattice(4, 3, 3, true, 0.1f, [](CMesh& m) {
+                 PushCorners(m);
+                 for (int n = 0; n < m.m_nodeCount; n += 3) {
+                     m.m_nodes[n].m_visited = true;
+                 }
+             });
+         },
+         false, 0.05f, 30},
+        // Large enough for every thread to own several blocks of nodes.
+        {"LatticeOnTheFloor",
+         [] {
+             return Lattice(12, 10, 9, true, 0.1f, [](CMesh& m) {
+                 PushCorners(m);
+                 m.Rotate(20, 10, 30);
+             });
+         },
+         true, -1.0f, 12},
+        {"FileLikeNearSprings",
+         [] {
+             return Build({1, 1500, 0.02, 2.0});
+         },
+         false, 0.05f, 20},
+        {"FileLikeFarSprings",
+         [] {
+             return Build({2, 1100, 0.3, 2.0});
+         },
+         true, -1.0f, 15},
+        {"FileLikeFloorAndRetries",
+         [] {
+             return Build({3, 700, 0.1, 3.0});
+         },
+         true, 0.01f, 25},
+        // Stiff springs and a long increment: the state turns infinite, then NaN.
+        {"FileLikeTurnsNonFinite",
+         [] {
+             return Build({4, 900, 0.05, 400.0});
+         },
+         false, -1.0f, 30, 0.9f},
+    };
+    return scenarios;
+}
+
+struct Case {
+    int scenario;
+    int threads;
+    CMesh::StepInstructions instructions;
+};
+
+std::string NameOf(const Case& c) {
+    return Scenarios()[static_cast<std::size_t>(c.scenario)].name + "_" +
+           std::to_string(c.threads) + "Threads" +
+           (c.instructions == CMesh::StepInstructions::Sse2Only ? "_Sse2" : "_Best");
+}
+
+void PrintTo(const Case& c, std::ostream* out) {
+    *out << NameOf(c);
 }
 
 std::uint32_t Bits(float f) {
@@ -61,6 +228,7 @@ void ExpectSameState(const CMesh& a, const CMesh& b, int step) {
         ExpectSameBits(x.m_savedVelocity, y.m_savedVelocity, at + "saved velocity");
         EXPECT_EQ(Bits(x.m_lastForceMagnitude), Bits(y.m_lastForceMagnitude)) << at;
         EXPECT_EQ(x.m_visited, y.m_visited) << at << "visited";
+        EXPECT_EQ(x.m_springCursor, y.m_springCursor) << at << "cursor";
         ASSERT_EQ(x.m_springs.size(), y.m_springs.size()) << at;
         for (std::size_t s = 0; s < x.m_springs.size(); ++s) {
             ExpectSameBits(x.m_springs[s]->m_force, y.m_springs[s]->m_force, at + "spring force");
@@ -74,106 +242,90 @@ void ExpectSameState(const CMesh& a, const CMesh& b, int step) {
     }
 }
 
-void PushCorners(CMesh& mesh) {
-    mesh.m_nodes[0].m_externalForce.Set(0.3f, -0.2f, 0.1f);
-    mesh.m_nodes[mesh.m_nodeCount - 1].m_externalForce.Set(-0.3f, 0.25f, -0.1f);
+bool AnyNonFinite(const CMesh& mesh) {
+    for (int n = 0; n < mesh.m_nodeCount; ++n) {
+        for (int i = 0; i < 3; ++i) {
+            if (!std::isfinite(mesh.m_nodes[n].m_position[i])) {
+                return true;
+            }
+        }
+    }
+    return false;
 }
 
-const Scenario kScenarios[] = {
-    {"DiagonalLatticeWithForces", 4, 4, 4, true, 0.0f, PushCorners, false, 0.05f, 40},
-    {"AxisSpringsOnly", 5, 3, 4, false, 0.1f, PushCorners, false, 0.05f, 40},
-    {"AlwaysThreeRetries", 3, 4, 2, true, 0.1f, PushCorners, false, -1.0f, 25},
-    {"FixedNodes", 4, 4, 4, true, 0.05f,
-     [](CMesh& m) {
-         PushCorners(m);
-         for (int n = 0; n < m.m_nodeCount; n += 7) {
-             m.m_nodes[n].m_fixed = true;
-         }
-     },
-     false, 0.05f, 40},
-    {"CrashOntoTheFloor", 4, 4, 4, true, 0.0f,
-     [](CMesh& m) {
-         m.SetParameters(0.2f, 3.5f, 0.4f, 0.0f);
-         m.Rotate(30, 30, 30);
-         for (int n = 0; n < m.m_nodeCount; ++n) {
-             m.m_nodes[n].m_externalForce.Set(0, -0.3f, 0);
-         }
-     },
-     true, 0.05f, 60},
-    {"LongSpringsAcrossTheMesh", 5, 4, 3, false, 0.05f,
-     [](CMesh& m) {
-         PushCorners(m);
-         // Springs far beyond the lattice's neighbour distance, both directions.
-         for (int n = 0; n + 37 < m.m_nodeCount; n += 5) {
-             m.m_nodes[n + 37].ConnectTo(m.m_nodes[n], 0.8f, 0.2f, 0.1f);
-         }
-         m.m_nodes[0].ConnectTo(m.m_nodes[m.m_nodeCount - 1], 0.5f, 0.1f, 0.0f);
-     },
-     false, 0.05f, 30},
-    // 385 = 12 * 32 + 1 nodes: a batch of the sweep ends just before the last
-    // node, whose longest spring is evaluated from the last node's end.
-    {"LastNodeStartsABatch", 5, 7, 11, true, 0.1f, PushCorners, false, -1.0f, 6},
-    {"LeftoverFlags", 4, 3, 3, true, 0.1f,
-     [](CMesh& m) {
-         PushCorners(m);
-         for (int n = 0; n < m.m_nodeCount; n += 3) {
-             m.m_nodes[n].m_visited = true;
-         }
-     },
-     false, 0.05f, 30},
-};
+class StepEquivalenceTest : public ::testing::TestWithParam<Case> {};
 
-class StepEquivalenceTest : public ::testing::TestWithParam<Scenario> {};
-
-TEST_P(StepEquivalenceTest, OptimisedStepMatchesTheReferenceBitForBit) {
-    const Scenario& s = GetParam();
-    auto optimised = Build(s);
-    auto reference = Build(s);
+TEST_P(StepEquivalenceTest, FastStepMatchesTheReferenceBitForBit) {
+    const Scenario& s = Scenarios()[static_cast<std::size_t>(GetParam().scenario)];
+    auto fast = s.build();
+    auto reference = s.build();
+    fast->SetStepThreads(GetParam().threads);
+    fast->SetStepInstructions(GetParam().instructions);
     for (int step = 1; step <= s.steps; ++step) {
         if (s.floor) {
-            optimised->StepWithFloor(0.1f, s.minNodeForce, -1.2f);
-            reference::StepWithFloor(*reference, 0.1f, s.minNodeForce, -1.2f);
+            fast->StepWithFloor(s.timeIncrement, s.minNodeForce, -1.2f);
+            reference::StepWithFloor(*reference, s.timeIncrement, s.minNodeForce, -1.2f);
         } else {
-            optimised->Step(0.1f, s.minNodeForce);
-            reference::Step(*reference, 0.1f, s.minNodeForce);
+            fast->Step(s.timeIncrement, s.minNodeForce);
+            reference::Step(*reference, s.timeIncrement, s.minNodeForce);
         }
-        ExpectSameState(*optimised, *reference, step);
+        ExpectSameState(*fast, *reference, step);
         if (HasFailure()) {
             return;
         }
+        // The drawing clears every flag between steps of the window.
+        if (step % 4 == 0) {
+            for (int n = 0; n < fast->m_nodeCount; ++n) {
+                fast->m_nodes[n].m_visited = false;
+                reference->m_nodes[n].m_visited = false;
+            }
+        }
+    }
+    if (s.name.find("NonFinite") != std::string::npos) {
+        EXPECT_TRUE(AnyNonFinite(*reference)) << "the scenario should turn non-finite";
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Meshes, StepEquivalenceTest, ::testing::ValuesIn(kScenarios),
-                         [](const auto& info) { return info.param.name; });
+std::vector<Case> Cases() {
+    std::vector<Case> cases;
+    for (int s = 0; s < static_cast<int>(Scenarios().size()); ++s) {
+        for (int threads : {1, 2, 3, 8}) {
+            for (auto instructions :
+                 {CMesh::StepInstructions::Best, CMesh::StepInstructions::Sse2Only}) {
+                cases.push_back({s, threads, instructions});
+            }
+        }
+    }
+    return cases;
+}
 
-// The step learns how far springs reach from the meshes it steps; a mesh that
-// reaches further than the last one, or grows a longer spring, or a spring
-// into another mesh's nodes, must still give the plain result.
-TEST(StepEquivalenceTest, ReachChangesBetweenSteps) {
-    const Scenario small{"", 3, 3, 3, true, 0.1f, PushCorners, false, 0.05f, 0};
-    const Scenario large{"", 6, 5, 4, true, 0.1f, PushCorners, false, -1.0f, 0};
-    auto smallOptimised = Build(small);
-    auto smallReference = Build(small);
-    auto largeOptimised = Build(large);
-    auto largeReference = Build(large);
-    CMesh foreignOptimised(2, 1, 1, 0.2f);
+INSTANTIATE_TEST_SUITE_P(Meshes, StepEquivalenceTest, ::testing::ValuesIn(Cases()),
+                         [](const auto& info) { return NameOf(info.param); });
+
+// Connections that change between steps (a spring beyond the last ones, a
+// spring into another mesh's nodes) must still give the plain result.
+TEST(StepEquivalenceTest, ConnectionsChangeBetweenSteps) {
+    auto smallFast = Lattice(3, 3, 3, true, 0.1f, PushCorners);
+    auto smallReference = Lattice(3, 3, 3, true, 0.1f, PushCorners);
+    auto largeFast = Lattice(6, 5, 4, true, 0.1f, PushCorners);
+    auto largeReference = Lattice(6, 5, 4, true, 0.1f, PushCorners);
+    CMesh foreignFast(2, 1, 1, 0.2f);
     CMesh foreignReference(2, 1, 1, 0.2f);
     for (int step = 1; step <= 24; ++step) {
         if (step == 8) {
-            largeOptimised->m_nodes[2].ConnectTo(largeOptimised->m_nodes[100], 1.0f, 0.3f, 0.0f);
+            largeFast->m_nodes[2].ConnectTo(largeFast->m_nodes[100], 1.0f, 0.3f, 0.0f);
             largeReference->m_nodes[2].ConnectTo(largeReference->m_nodes[100], 1.0f, 0.3f, 0.0f);
         }
         if (step == 16) {
-            largeOptimised->m_nodes[7].ConnectTo(foreignOptimised.m_nodes[1], 1.0f, 0.3f, 0.0f);
+            largeFast->m_nodes[7].ConnectTo(foreignFast.m_nodes[1], 1.0f, 0.3f, 0.0f);
             largeReference->m_nodes[7].ConnectTo(foreignReference.m_nodes[1], 1.0f, 0.3f, 0.0f);
         }
-        smallOptimised->Step(0.1f, 0.05f);
+        smallFast->Step(0.1f, 0.05f);
         reference::Step(*smallReference, 0.1f, 0.05f);
-        largeOptimised->StepWithFloor(0.1f, -1.0f, -0.8f);
+        largeFast->StepWithFloor(0.1f, -1.0f, -0.8f);
         reference::StepWithFloor(*largeReference, 0.1f, -1.0f, -0.8f);
-        ExpectSameState(*smallOptimised, *smallReference, step);
-        ExpectSameState(*largeOptimised, *largeReference, step);
+        ExpectSameState(*smallFast, *smallReference, step);
+        ExpectSameState(*largeFast, *largeReference, step);
         if (HasFailure()) {
             return;
         }
@@ -181,10 +333,9 @@ TEST(StepEquivalenceTest, ReachChangesBetweenSteps) {
 }
 
 TEST(StepEquivalenceTest, FloorBelowEverythingGivesThePlainStep) {
-    const Scenario s{"", 4, 4, 4, true, 0.1f, PushCorners, false, 0.05f, 30};
-    auto plain = Build(s);
-    auto floored = Build(s);
-    for (int step = 1; step <= s.steps; ++step) {
+    auto plain = Lattice(4, 4, 4, true, 0.1f, PushCorners);
+    auto floored = Lattice(4, 4, 4, true, 0.1f, PushCorners);
+    for (int step = 1; step <= 30; ++step) {
         plain->Step(0.1f, 0.05f);
         floored->StepWithFloor(0.1f, 0.05f, -100.0f);
         ExpectSameState(*plain, *floored, step);
@@ -195,13 +346,55 @@ TEST(StepEquivalenceTest, FloorBelowEverythingGivesThePlainStep) {
 }
 
 TEST(StepEquivalenceTest, SpringPassMatchesTheReference) {
-    const Scenario s{"", 4, 4, 4, true, 0.1f, PushCorners, false, 0.05f, 0};
-    auto optimised = Build(s);
-    auto reference = Build(s);
-    for (int pass = 1; pass <= 5; ++pass) {
-        optimised->ComputeSpringForces();
-        reference::ComputeSpringForces(*reference);
-        ExpectSameState(*optimised, *reference, pass);
+    for (const auto& build :
+         {std::function([] { return Lattice(4, 4, 4, true, 0.1f, PushCorners); }),
+          std::function([] {
+              return Build({5, 300, 0.2, 2.0});
+          })}) {
+        auto fast = build();
+        auto reference = build();
+        fast->SetStepInstructions(CMesh::StepInstructions::Sse2Only);
+        for (int pass = 1; pass <= 5; ++pass) {
+            if (pass == 3) {
+                fast->SetStepInstructions(CMesh::StepInstructions::Best);
+            }
+            fast->ComputeSpringForces();
+            reference::ComputeSpringForces(*reference);
+            ExpectSameState(*fast, *reference, pass);
+        }
     }
+}
+
+// Meshes share nothing: two of them step at once on two threads (each with
+// threads of its own) and each gives its own plain result.
+TEST(StepEquivalenceTest, TwoMeshesStepAtOnceOnTwoThreads) {
+    const auto first = [] { return Lattice(10, 9, 8, true, 0.1f, PushCorners); };
+    const auto second = [] { return Build({6, 1200, 0.1, 2.0}); };
+    auto firstFast = first();
+    auto secondFast = second();
+    auto firstReference = first();
+    auto secondReference = second();
+    firstFast->SetStepThreads(1);
+    secondFast->SetStepThreads(3);
+    secondFast->SetStepInstructions(CMesh::StepInstructions::Sse2Only);
+    constexpr int kSteps = 10;
+    std::thread a([&] {
+        for (int step = 0; step < kSteps; ++step) {
+            firstFast->StepWithFloor(0.1f, -1.0f, -1.2f);
+        }
+    });
+    std::thread b([&] {
+        for (int step = 0; step < kSteps; ++step) {
+            secondFast->Step(0.1f, 0.05f);
+        }
+    });
+    a.join();
+    b.join();
+    for (int step = 0; step < kSteps; ++step) {
+        reference::StepWithFloor(*firstReference, 0.1f, -1.0f, -1.2f);
+        reference::Step(*secondReference, 0.1f, 0.05f);
+    }
+    ExpectSameState(*firstFast, *firstReference, kSteps);
+    ExpectSameState(*secondFast, *secondReference, kSteps);
 }
 } // namespace

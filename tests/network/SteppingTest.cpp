@@ -52,7 +52,7 @@ TEST(PropagateTest, SumsSignedSpringForcesAndReturnsTheChange) {
 }
 
 TEST(PropagateTest, NodeWithoutUsableMassIsNotAccelerated) {
-    for (float mass : {0.0f, -1.0f, std::nanf(""), INFINITY}) {
+    for (float mass : {0.0f, -0.0f, std::nanf(""), INFINITY, -INFINITY}) {
         CNode node;
         node.m_mass = mass;
         node.m_externalForce.Set(0, -1, 0);
@@ -63,6 +63,22 @@ TEST(PropagateTest, NodeWithoutUsableMassIsNotAccelerated) {
         ExpectVector(node.m_position, 0.1f, 0, 0);
         ExpectVector(node.m_totalForce, 0, -1, 0);
     }
+}
+
+// a = F / m holds for every finite non-zero mass: a negative mass moves
+// against the force.
+TEST(PropagateTest, NegativeMassAcceleratesAgainstTheForce) {
+    CNode node;
+    node.m_mass = -2.0f;
+    node.m_externalForce.Set(0, -1, 0.5f);
+    node.SaveAndPropagate(0.1f);
+    ExpectVector(node.m_acceleration, 0, 0.5f, -0.25f);
+    ExpectVector(node.m_velocity, 0, 0.05f, -0.025f);
+
+    FreeNodes nodes(1, -2.0f);
+    nodes[0].m_externalForce.Set(0, -1, 0.5f);
+    nodes.mesh.Step(0.1f, 10.0f);
+    ExpectVector(nodes[0].m_acceleration, 0, 0.5f, -0.25f);
 }
 
 TEST(StepTest, FreeNodeFallsWithOneRetry) {

@@ -58,6 +58,24 @@ TEST(SimRun, EveryWritesStepZeroEachKthAndTheFinalStep) {
     }
 }
 
+TEST(SimRun, ThreadCountDoesNotChangeTheStates) {
+    const std::vector<std::string> base = {
+        "--lattice",        "9",  "8",       "8",    "--force", "0", "0.3",     "-0.2", "0.1",
+        "--min-node-force", "-1", "--floor", "-0.9", "--steps", "5", "--every", "1"};
+    std::string expected;
+    for (const char* threads : {"1", "3", "8", "0"}) {
+        std::vector<std::string> args = base;
+        args.insert(args.end(), {"--threads", threads});
+        const SimRun run = RunSim(args);
+        ASSERT_EQ(run.status, 0) << run.err;
+        if (expected.empty()) {
+            expected = run.out;
+        }
+        EXPECT_EQ(run.out, expected) << "--threads " << threads;
+    }
+    EXPECT_NE(RunSim({"--threads", "-1"}).status, 0);
+}
+
 TEST(SimRun, TimeIsTheRunningFloatSumOfIncrements) {
     const SimRun run = RunSim({"--lattice", "1", "1", "1", "--time-increment", "0.01", "--steps",
                                "1000", "--every", "100"});

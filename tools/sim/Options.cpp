@@ -148,6 +148,14 @@ std::string ApplyFloor(SimOptions& options, Values values) {
     return {};
 }
 
+std::string ApplyThreads(SimOptions& options, Values values) {
+    if (std::string error = ReadInteger(values[0], 0, options.threads); !error.empty()) {
+        return error;
+    }
+    options.threads = std::min<std::int64_t>(options.threads, 256);
+    return {};
+}
+
 std::string ApplySteps(SimOptions& options, Values values) {
     return ReadInteger(values[0], 0, options.steps);
 }
@@ -232,6 +240,7 @@ constexpr OptionRule kOptions[] = {
     {"--fix", 1, ApplyFix},
     {"--floor", 1, ApplyFloor},
     {"--steps", 1, ApplySteps},
+    {"--threads", 1, ApplyThreads},
     {"--every", 1, ApplyEvery},
     {"--format", 1, ApplyFormat},
     {"--out", 1, ApplyOut},

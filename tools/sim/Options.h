@@ -42,7 +42,8 @@ struct SimOptions {
     std::vector<std::int64_t> fixedNodes;
     std::optional<float> floorHeight; // step with the floor clamp when set (demonstrations: -2)
     std::int64_t steps = 0;
-    std::int64_t every = 0; // 0: only the final state
+    std::int64_t threads = 0; // threads of the time step; 0: chosen by the mesh's size
+    std::int64_t every = 0;   // 0: only the final state
     OutputFormat format = OutputFormat::Csv;
     std::string outPath;    // empty: standard output; with VTK and every > 0 a pattern with %d
     std::string energyPath; // --energy: energy sums after every step; empty: none

@@ -63,6 +63,7 @@ int RunSimulation(const SimOptions& options, std::ostream& out, std::ostream& er
         return kExitUsage;
     }
     ApplyLoads(options, *mesh);
+    mesh->SetStepThreads(static_cast<int>(options.threads));
 
     Output output;
     OpenOutput(options, out, output);

@@ -34,6 +34,9 @@ Stepping:
   --min-node-force F      retry threshold of a step (default 0.05)
   --floor H               keep nodes above the height H
   --steps N               number of steps (default 0)
+  --threads N             threads of the time step (default 0: one for small
+                          meshes, up to 8 for large ones); the states are the
+                          same for any N
 
 Output:
   --every K               also write step 0 and every K-th step

@@ -1,0 +1,3 @@
+add_executable(gelvora_energy_bench ${CMAKE_CURRENT_LIST_DIR}/energy_bench.cpp)
+target_link_libraries(gelvora_energy_bench PRIVATE gelvora_network benchmark::benchmark)
+gelvora_target_defaults(gelvora_energy_bench)

@@ -1,0 +1,3 @@
+add_executable(gelvora_release_bench ${CMAKE_CURRENT_LIST_DIR}/release_bench.cpp)
+target_link_libraries(gelvora_release_bench PRIVATE gelvora_meshfile gelvora_network benchmark::benchmark)
+gelvora_target_defaults(gelvora_release_bench)

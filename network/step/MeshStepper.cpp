@@ -1,0 +1,166 @@
+#include "MeshStepper.h"
+
+#include "GenericStep.h"
+#include "Kernels.h"
+#include "network/Mesh.h"
+#include "network/storage/MeshStorage.h"
+
+#include <algorithm>
+#include <thread>
+
+int MeshStepper::ThreadsFor(std::int32_t nodeCount) const {
+    int threads = m_requestedThreads;
+    if (threads <= 0) {
+        const int hardware = static_cast<int>(std::thread::hardware_concurrency());
+        threads =
+            nodeCount < kThreadedFromNodes ? 1 : std::clamp(hardware, 1, kMaxAutomaticThreads);
+    }
+    // Every thread needs a block of its own.
+    const std::int32_t blocks = (nodeCount + step::kBlockNodes - 1) / step::kBlockNodes;
+    return std::max(1, std::min(threads, static_cast<int>(blocks)));
+}
+
+bool MeshStepper::Prepare(CMesh& mesh, MeshStorage* storage) {
+    if (storage == nullptr || mesh.m_nodes == nullptr || mesh.m_nodeCount <= 0) {
+        m_usable = false;
+        m_storage = nullptr;
+        return false;
+    }
+    if (storage != m_storage || mesh.Nodes() != m_nodes || mesh.m_nodeCount != m_nodeCount ||
+        storage->TopologyVersion() != m_version) {
+        m_storage = storage;
+        m_nodes = mesh.Nodes();
+        m_nodeCount = mesh.m_nodeCount;
+        m_version = storage->TopologyVersion();
+        m_plans.Clear();
+        m_usable = m_topology.Build(mesh.Nodes(), mesh.m_nodeCount, *storage);
+    }
+    if (!m_usable) {
+        return false;
+    }
+    m_kernels = &step::KernelsFor(m_instructions);
+    const int threads = ThreadsFor(m_nodeCount);
+    if (!m_pool || m_pool->Threads() != threads) {
+        m_pool.reset();
+        m_pool = std::make_unique<step::ThreadPool>(threads);
+    }
+    // Contiguous node ranges in whole blocks, as even as the blocks allow.
+    const std::int32_t blocks = m_topology.BlockCount();
+    m_firstBlock.resize(static_cast<std::size_t>(threads) + 1);
+    for (int t = 0; t <= threads; ++t) {
+        m_firstBlock[static_cast<std::size_t>(t)] =
+            static_cast<std::int32_t>(std::int64_t{blocks} * t / threads);
+    }
+    m_largest.assign(static_cast<std::size_t>(threads), 0.0f);
+    return true;
+}
+
+// One spring pass and one attempt of node updates over the whole mesh. Each
+// thread sweeps its blocks: it evaluates the springs whose higher end lies in
+// the block, then updates the nodes that no later evaluation reads. Nodes
+// that a later thread's springs read wait for the barrier. The result is that
+// of the whole pass followed by every update, in any order, since an update
+// reads only its own node and the forces of its springs.
+template <int attempt, bool floor>
+float MeshStepper::Sweep(MeshStorage& storage, int planIndex, float h, float floorHeight) {
+    const step::StepArrays arrays(storage, m_topology);
+    const step::PassPlan& plan = m_plans.Plan(planIndex);
+    const std::int32_t* springs = plan.Springs(m_topology);
+    const std::int32_t* springsBefore = plan.SpringsBefore(m_topology);
+    const std::int32_t* finalBefore = m_topology.finalBefore.data();
+    const std::int32_t count = m_topology.nodeCount;
+    const step::KernelTable::Evaluate evaluate = m_kernels->evaluate;
+    const step::KernelTable::Update update = m_kernels->update[attempt][floor ? 1 : 0];
+
+    auto job = [&](int t) {
+        const std::int32_t firstBlock = m_firstBlock[static_cast<std::size_t>(t)];
+        const std::int32_t endBlock = m_firstBlock[static_cast<std::size_t>(t) + 1];
+        const std::int32_t firstNode = firstBlock * step::kBlockNodes;
+        const std::int32_t endNode = std::min(count, endBlock * step::kBlockNodes);
+        // The largest of the runs' largest changes is the largest change.
+        float largest = 0.0f;
+        const auto updateTo = [&](std::int32_t& next, std::int32_t end) {
+            if (next < end) {
+                const float c = update(arrays, next, end, h, floorHeight);
+                if (c > largest) {
+                    largest = c;
+                }
+                next = end;
+            }
+        };
+        std::int32_t s = firstBlock == 0 ? 0 : springsBefore[firstBlock - 1];
+        std::int32_t next = firstNode;
+        for (std::int32_t b = firstBlock; b < endBlock; ++b) {
+            if (springsBefore[b] > s) {
+                evaluate(arrays, springs + s, springsBefore[b] - s);
+                s = springsBefore[b];
+            }
+            updateTo(next, std::min(finalBefore[b], endNode));
+        }
+        m_pool->Barrier();
+        updateTo(next, endNode);
+        m_largest[static_cast<std::size_t>(t)] = largest;
+    };
+    m_pool->Run(job);
+
+    // Fixed order, the rule's comparison: every thread count decides alike.
+    float largest = 0.0f;
+    for (const float c : m_largest) {
+        if (c > largest) {
+            largest = c;
+        }
+    }
+    return largest;
+}
+
+void MeshStepper::EvaluateOnly(MeshStorage& storage, int planIndex) {
+    const step::StepArrays arrays(storage, m_topology);
+    const step::PassPlan& plan = m_plans.Plan(planIndex);
+    const std::int32_t* springs = plan.Springs(m_topology);
+    const std::int32_t total = plan.SpringsBefore(m_topology)[m_topology.BlockCount() - 1];
+    m_kernels->evaluate(arrays, springs, total);
+}
+
+// The flags the last pass left, and every walk's cursor at the end of its list.
+void MeshStepper::Finish(MeshStorage& storage, int planIndex) {
+    const step::PassPlan& plan = m_plans.Plan(planIndex);
+    for (std::int32_t n = 0; n < m_topology.nodeCount; ++n) {
+        storage.visited[static_cast<std::size_t>(n)] = plan.outgoing[static_cast<std::size_t>(n)];
+        storage.springCursor[static_cast<std::size_t>(n)] =
+            static_cast<std::size_t>(m_topology.entryStart[static_cast<std::size_t>(n) + 1] -
+                                     m_topology.entryStart[static_cast<std::size_t>(n)]);
+    }
+}
+
+void MeshStepper::ComputeSpringForces(CMesh& mesh, MeshStorage* storage) {
+    if (!Prepare(mesh, storage)) {
+        step::GenericSpringPass(mesh);
+        return;
+    }
+    const int plan = m_plans.Find(m_topology, storage->visited.get());
+    EvaluateOnly(*storage, plan);
+    Finish(*storage, plan);
+}
+
+void MeshStepper::Step(CMesh& mesh, MeshStorage* storage, float timeIncrement, float minNodeForce,
+                       bool floor, float floorHeight) {
+    if (!Prepare(mesh, storage)) {
+        step::GenericStep(mesh, timeIncrement, minNodeForce, floor, floorHeight);
+        return;
+    }
+    int plan = m_plans.Find(m_topology, storage->visited.get());
+    float largest = floor ? Sweep<0, true>(*storage, plan, timeIncrement, floorHeight)
+                          : Sweep<0, false>(*storage, plan, timeIncrement, floorHeight);
+    // Retries start again from the saved state; the increment only shrinks.
+    float h = timeIncrement;
+    for (int retries = 0; largest > minNodeForce && retries < 3; ++retries) {
+        const float previous = largest;
+        plan = m_plans.Next(m_topology, plan);
+        largest = floor ? Sweep<1, true>(*storage, plan, h, floorHeight)
+                        : Sweep<1, false>(*storage, plan, h, floorHeight);
+        if (largest > previous) {
+            h = h * 0.5f;
+        }
+    }
+    Finish(*storage, plan);
+}

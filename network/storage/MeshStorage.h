@@ -1,0 +1,82 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+// What a spring keeps between evaluations, in one 32-byte record.
+struct SpringSlot {
+    float force[4]; // force on the first end; element 3 holds the force magnitude
+    float restLength;
+    float damping;
+    float springConstant;
+    float preTension;
+};
+
+// A node's position and velocity side by side: the spring law reads both of
+// both ends. Element 3 of each is unused.
+struct alignas(32) NodeMotion {
+    float position[4];
+    float velocity[4];
+};
+
+struct alignas(16) Float4 {
+    float v[4];
+};
+
+// The state of a mesh's nodes and springs in flat arrays, owned by the mesh.
+// The fields of its CNode and CSpring objects are views of these arrays
+// (references and vectors using this storage), so whatever reads or writes a
+// node's or spring's field between steps sees what the time step sees.
+//
+// Node arrays are sized once, for the mesh's node array. Spring records live
+// in fixed-size chunks that never move, handed out as springs are created and
+// returned when they are deleted.
+class MeshStorage {
+public:
+    explicit MeshStorage(std::int32_t nodeCount);
+    MeshStorage(const MeshStorage&) = delete;
+    MeshStorage& operator=(const MeshStorage&) = delete;
+
+    std::int32_t NodeCount() const { return m_nodeCount; }
+
+    std::int32_t AllocateSpring();
+    void ReleaseSpring(std::int32_t slot);
+    // The storage goes with its mesh: released slots need no more bookkeeping.
+    void Close() { m_closing = true; }
+    SpringSlot& Spring(std::int32_t slot) {
+        return m_chunks[static_cast<std::size_t>(slot) >> kChunkShift]
+                       [static_cast<std::size_t>(slot) & kChunkMask];
+    }
+    // Slots handed out so far, including released ones: every slot is below it.
+    std::int32_t SpringSlotLimit() const { return m_nextSlot; }
+    SpringSlot* const* Chunks() { return m_chunkStarts.data(); }
+    static constexpr int kChunkShift = 14;
+    static constexpr std::size_t kChunkMask = (std::size_t{1} << kChunkShift) - 1;
+
+    // Counts every change of a spring list of a node that uses this storage,
+    // so that the time step knows when to rebuild its tables.
+    std::uint64_t TopologyVersion() const { return m_topologyVersion; }
+    void TopologyChanged() { ++m_topologyVersion; }
+
+    std::unique_ptr<NodeMotion[]> motion; // current position and velocity
+    std::unique_ptr<NodeMotion[]> saved;  // state at the start of the step
+    std::unique_ptr<Float4[]> externalForce;
+    std::unique_ptr<Float4[]> totalForce;
+    std::unique_ptr<Float4[]> acceleration;
+    std::unique_ptr<float[]> mass;
+    std::unique_ptr<float[]> lastForceMagnitude;
+    std::unique_ptr<bool[]> fixed;
+    std::unique_ptr<bool[]> visited;
+    std::unique_ptr<std::size_t[]> springCursor;
+
+private:
+    std::int32_t m_nodeCount;
+    std::vector<std::unique_ptr<SpringSlot[]>> m_chunks;
+    std::vector<SpringSlot*> m_chunkStarts; // m_chunks[i].get()
+    std::vector<std::int32_t> m_freeSlots;
+    std::int32_t m_nextSlot = 0;
+    std::uint64_t m_topologyVersion = 0;
+    bool m_closing = false;
+};
