@@ -1,6 +1,8 @@
-// Rebuilding the display lists of a 32 x 32 x 32 lattice and drawing one
-// frame of it, in a real window (run under X or xvfb-run).
+// Rebuilding the picture of a 32 x 32 x 32 lattice (vertex arrays refreshed
+// from the nodes) and drawing one frame of it, in a real window (run under X
+// or xvfb-run).
 
+#include "render/MeshPicture.h"
 #include "render/SceneView.h"
 
 #include <GL/gl.h>
@@ -34,6 +36,9 @@ void BM_BuildDisplayLists(benchmark::State& state) {
         glFinish();
     }
     state.counters["nodes"] = mesh.m_nodeCount;
+    if (const CMeshPicture* picture = CMeshPicture::Find(mesh)) {
+        state.counters["springs"] = double(picture->SpringCount());
+    }
 }
 BENCHMARK(BM_BuildDisplayLists)->Arg(4)->Arg(32)->Unit(benchmark::kMillisecond);
 

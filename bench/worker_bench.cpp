@@ -1,7 +1,10 @@
 // The running propagation worker in a shown view, where each pass waits for
 // its repaint: steps per second at Maximal on the default 4x4x4 lattice and
-// on a 32x32x32 lattice, and simulated seconds per wall second in every speed
-// mode on the default lattice. Needs an X display (xvfb-run).
+// on a 32x32x32 lattice, simulated seconds per wall second in every speed
+// mode on the default lattice and at Echtzeit on the 32x32x32 one, and the
+// frames drawn per second meanwhile. Needs an X display (xvfb-run).
+// `gelvora --propagate SPEED --quit-after SECONDS` measures the same in the
+// application itself.
 #include "app/GelvoraView.h"
 
 #include <QApplication>
@@ -40,9 +43,11 @@ void RunWorker(benchmark::State& state, int size, PropagationSpeed speed) {
     long total = 0;
     double seconds = 0.0;
     double simulated = 0.0;
+    long frames = 0;
     for (auto _ : state) {
         view.passes = 0;
         const float timeBefore = view.m_simulationTime;
+        const int framesBefore = view.DrawnFrameCount();
         QElapsedTimer timer;
         timer.start();
         view.OnPropagate();
@@ -55,9 +60,11 @@ void RunWorker(benchmark::State& state, int size, PropagationSpeed speed) {
         total += view.passes;
         seconds += elapsed;
         simulated += double(view.m_simulationTime - timeBefore);
+        frames += view.DrawnFrameCount() - framesBefore;
     }
     state.counters["steps_per_s"] = double(total) / seconds;
     state.counters["sim_s_per_wall_s"] = simulated / seconds;
+    state.counters["frames_per_s"] = double(frames) / seconds;
     state.counters["nodes"] = double(view.m_mesh->m_nodeCount);
 }
 
@@ -73,6 +80,7 @@ int main(int argc, char** argv) {
     const Scene scenes[] = {
         {"Worker/Lattice4/Maximal", 4, PropagationSpeed::Maximum},
         {"Worker/Lattice32/Maximal", 32, PropagationSpeed::Maximum},
+        {"Worker/Lattice32/Echtzeit", 32, PropagationSpeed::RealTime},
         {"Worker/Lattice4/Quarter", 4, PropagationSpeed::Quarter},
         {"Worker/Lattice4/Echtzeit", 4, PropagationSpeed::RealTime},
         {"Worker/Lattice4/Four", 4, PropagationSpeed::Four},

@@ -20,12 +20,28 @@ std::size_t SpringAttachments(const CMesh& mesh) {
     return attachments;
 }
 
-// The line from position + force to position; the sum is taken in double and
-// stored as float, as CVector's sum is.
-void PutForceLine(float* line, const CVector& position, const CVector& force) {
+// Appends the line from position + force to position; the sum is taken in
+// double and stored as float, as CVector's sum is. A line whose ends are the
+// same point draws no pixel, so it is left out.
+void AddForceLine(std::vector<float>& lines, const CVector& position, const CVector& force) {
+    float tip[3];
+    bool degenerate = true;
     for (int k = 0; k < 3; ++k) {
-        line[k] = static_cast<float>(double(position[k]) + double(force[k]));
-        line[3 + k] = position[k];
+        tip[k] = static_cast<float>(double(position[k]) + double(force[k]));
+        degenerate = degenerate && tip[k] == position[k];
+    }
+    if (degenerate) {
+        return;
+    }
+    lines.insert(lines.end(), tip, tip + 3);
+    lines.insert(lines.end(), position.Data(), position.Data() + 3);
+}
+
+void DrawLines(const std::vector<float>& lines, float red, float green) {
+    glColor3f(red, green, 0.0f);
+    if (!lines.empty()) {
+        glVertexPointer(3, GL_FLOAT, 0, lines.data());
+        glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(lines.size() / 3));
     }
 }
 
@@ -73,8 +89,8 @@ void CMeshPicture::Refresh(CMesh& mesh, float nodeSize) {
     m_positions.resize(3 * n);
     m_markers.resize(9 * n);
     m_markerColours.resize(9 * n);
-    m_totalForces.resize(6 * n);
-    m_externalForces.resize(6 * n);
+    m_totalForces.clear();
+    m_externalForces.clear();
     const float s = nodeSize;
     for (std::size_t i = 0; i < n; ++i) {
         CNode& node = nodes[i];
@@ -95,8 +111,8 @@ void CMeshPicture::Refresh(CMesh& mesh, float nodeSize) {
             marker[k] = corners[k];
             colours[k] = colour[k % 3];
         }
-        PutForceLine(&m_totalForces[6 * i], node.m_position, node.m_totalForce);
-        PutForceLine(&m_externalForces[6 * i], node.m_position, node.m_externalForce);
+        AddForceLine(m_totalForces, node.m_position, node.m_totalForce);
+        AddForceLine(m_externalForces, node.m_position, node.m_externalForce);
     }
 }
 
@@ -121,12 +137,8 @@ void CMeshPicture::Draw() const {
     }
 
     // Red before green: where the two coincide, red shows under GL_LESS.
-    glColor3f(1.0f, 0.0f, 0.0f);
-    glVertexPointer(3, GL_FLOAT, 0, m_totalForces.data());
-    glDrawArrays(GL_LINES, 0, 2 * count);
-    glColor3f(0.0f, 1.0f, 0.0f);
-    glVertexPointer(3, GL_FLOAT, 0, m_externalForces.data());
-    glDrawArrays(GL_LINES, 0, 2 * count);
+    DrawLines(m_totalForces, 1.0f, 0.0f);
+    DrawLines(m_externalForces, 0.0f, 1.0f);
 
     glDisableClientState(GL_VERTEX_ARRAY);
 }

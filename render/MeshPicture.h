@@ -42,6 +42,6 @@ private:
     std::vector<float> m_positions;         // 3 per node
     std::vector<float> m_markers;           // 3 vertices of 3 per node
     std::vector<float> m_markerColours;     // 3 colours of 3 per node
-    std::vector<float> m_totalForces;       // tip, position: 6 per node
-    std::vector<float> m_externalForces;    // tip, position: 6 per node
+    std::vector<float> m_totalForces;       // tip, position: 6 per line, none for a zero force
+    std::vector<float> m_externalForces;    // the same for the external forces
 };

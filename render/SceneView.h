@@ -30,7 +30,7 @@ struct ClientRect {
 };
 
 // The drawing half of the system's single view: OpenGL context and
-// projection, the mesh's and the floor's display lists, the camera, the
+// projection, the mesh picture (vertex arrays) and the floor list, the camera, the
 // throttled paint and the "Simulation Time" overlay. The application's
 // CGelvoraView derives from it and adds the commands and the worker.
 //
