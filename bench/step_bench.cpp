@@ -88,10 +88,12 @@ void BM_StepFourPasses(benchmark::State& state) {
         static_cast<double>(lattice.springs * 4),
         benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
-// Sizes by threads (0: the automatic choice).
+// Sizes by threads (0: the automatic choice); wall-clock time, since the
+// step's threads do the work.
 BENCHMARK(BM_StepFourPasses)
     ->ArgsProduct({{8, 16, 32, 48, 64}, {1, 2, 4, 8, 0}})
     ->ArgNames({"n", "threads"})
+    ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 
 // The worker's step with the default parameters: retries as the forces demand.
@@ -110,6 +112,7 @@ void BM_StepDefaults(benchmark::State& state) {
 BENCHMARK(BM_StepDefaults)
     ->ArgsProduct({{4, 16, 32}, {1, 0}})
     ->ArgNames({"n", "threads"})
+    ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 
 // Building a 64^3 lattice and stepping it once; run alone for a meaningful

@@ -9,14 +9,18 @@
 #include <thread>
 
 int MeshStepper::ThreadsFor(std::int32_t nodeCount) const {
+    const std::int32_t blocks = (nodeCount + step::kBlockNodes - 1) / step::kBlockNodes;
     int threads = m_requestedThreads;
     if (threads <= 0) {
+        // Measured: below 16^3 nodes a step is over before threads pay; at
+        // 16^3 four threads are best, from about 32^3 eight.
         const int hardware = static_cast<int>(std::thread::hardware_concurrency());
-        threads =
-            nodeCount < kThreadedFromNodes ? 1 : std::clamp(hardware, 1, kMaxAutomaticThreads);
+        threads = nodeCount < kThreadedFromNodes
+                      ? 1
+                      : std::min({std::max(hardware, 1), kMaxAutomaticThreads,
+                                  std::max(2, static_cast<int>(blocks / kBlocksPerThread))});
     }
     // Every thread needs a block of its own.
-    const std::int32_t blocks = (nodeCount + step::kBlockNodes - 1) / step::kBlockNodes;
     return std::max(1, std::min(threads, static_cast<int>(blocks)));
 }
 

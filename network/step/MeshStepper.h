@@ -33,6 +33,7 @@ public:
     // Nodes from which more than one thread pays, and the most threads used.
     static constexpr std::int32_t kThreadedFromNodes = 4096;
     static constexpr int kMaxAutomaticThreads = 8;
+    static constexpr std::int32_t kBlocksPerThread = 16; // automatic: at least this much each
 
 private:
     // False when the mesh steps on its objects instead.
