@@ -18,6 +18,7 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolBar>
 #include <QtTest>
 #include <array>
 #include <fstream>
@@ -470,6 +471,32 @@ private slots:
                    frameprobe::Count(screen, kMarkerGrey) > 3;
         };
         QTRY_VERIFY_WITH_TIMEOUT(onScreen(), 3000);
+    }
+
+    void toolbarMovedToAnotherEdgeEndsInTheCurrentPicture() {
+        m_view.reset();
+        QMainWindow window;
+        auto* view = new TestView;
+        window.setCentralWidget(view);
+        auto* toolBar = new QToolBar(&window);
+        toolBar->addAction(QStringLiteral("Propagieren"));
+        window.addToolBar(Qt::TopToolBarArea, toolBar);
+        window.resize(420, 320);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        view->Frame();
+        const QSize before = view->size();
+
+        window.addToolBar(Qt::LeftToolBarArea, toolBar); // the view gets another size
+        QTRY_VERIFY(view->size() != before);
+        QTest::qWait(50); // its paints come within the interval and are turned away
+        const int afterMove = view->DrawnFrameCount();
+        view->now += 200;
+        QTRY_COMPARE(view->DrawnFrameCount(), afterMove + 1);
+        const QImage shown = view->PaintNow();
+        const QImage current = view->Frame();
+        QVERIFY(frameprobe::Count(current, kBlack, 2, kSceneArea) > 200);
+        QVERIFY(frameprobe::SameOutside(shown, current));
     }
 
     void contextRecreatedOnReparentingKeepsTheScene() {
