@@ -332,6 +332,45 @@ TEST(StepEquivalenceTest, ConnectionsChangeBetweenSteps) {
     }
 }
 
+// The fields of nodes and springs are views of the mesh's flat state: what
+// is written to them between steps takes effect at the next step.
+TEST(StepEquivalenceTest, FieldsWrittenBetweenStepsTakeEffectAtTheNextStep) {
+    const std::function<void(CMesh&, int)> writes[] = {
+        [](CMesh& m, int) { m.m_nodes[5].m_springs[0]->m_springConstant = 4.0f; },
+        [](CMesh& m, int) { m.m_nodes[9].m_springs[1]->m_damping = 0.05f; },
+        [](CMesh& m, int) { m.m_nodes[9].m_springs[1]->m_restLength = 0.2f; },
+        [](CMesh& m, int) { m.m_nodes[40].m_mass = -0.3f; },
+        [](CMesh& m, int) { m.m_nodes[41].m_fixed = true; },
+        [](CMesh& m, int n) { m.m_nodes[n].m_externalForce.Set(0.2f, -0.1f, 0.05f); },
+        [](CMesh& m, int n) { m.m_nodes[n].m_position[1] = -1.5f; },
+        [](CMesh& m, int n) { m.m_nodes[n].m_velocity = m.m_nodes[n + 1].m_velocity; },
+        [](CMesh& m, int n) { m.m_nodes[n].m_lastForceMagnitude = 3.0f; },
+        [](CMesh& m, int n) { m.m_nodes[n].m_springs[0]->m_force.Fill(1.0f); },
+        [](CMesh& m, int) { m.SetParameters(0.3f, 2.0f, 0.3f, 0.0f); },
+        [](CMesh& m, int) { m.Rotate(10, 20, 30); },
+        [](CMesh& m, int n) { m.m_nodes[n].m_visited = !m.m_nodes[n].m_visited; },
+        [](CMesh& m, int n) { m.m_nodes[n].ConnectTo(m.m_nodes[n + 50], 1.0f, 0.1f, 0.0f); },
+        [](CMesh& m, int n) { m.m_nodes[n].DetachSprings(); },
+    };
+    auto fast = Lattice(8, 8, 8, true, 0.1f, PushCorners);
+    auto reference = Lattice(8, 8, 8, true, 0.1f, PushCorners);
+    fast->SetStepThreads(3);
+    int step = 0;
+    for (const auto& write : writes) {
+        for (int repeat = 0; repeat < 2; ++repeat) {
+            ++step;
+            write(*fast, 7 * step % 400);
+            write(*reference, 7 * step % 400);
+            fast->StepWithFloor(0.1f, 0.01f, -1.2f);
+            reference::StepWithFloor(*reference, 0.1f, 0.01f, -1.2f);
+            ExpectSameState(*fast, *reference, step);
+            if (HasFailure()) {
+                return;
+            }
+        }
+    }
+}
+
 TEST(StepEquivalenceTest, FloorBelowEverythingGivesThePlainStep) {
     auto plain = Lattice(4, 4, 4, true, 0.1f, PushCorners);
     auto floored = Lattice(4, 4, 4, true, 0.1f, PushCorners);
