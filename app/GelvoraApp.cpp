@@ -67,7 +67,7 @@ bool CGelvoraApp::InitInstance(const QStringList& arguments) {
         std::fprintf(stderr, "%s\n", m_commandLine.error.toLocal8Bit().constData());
         return false;
     }
-    if (!m_commandLine.screenshotPath.isEmpty() || m_commandLine.quitAfter) {
+    if (!m_commandLine.screenshotPath.isEmpty()) {
         InstallModalRunner(ReportDialogOnStderr);
     }
     CreateFrame(m_commandLine.lattice);
