@@ -97,7 +97,7 @@ public:
 
     std::unique_ptr<CMesh> m_mesh; // replaced as a whole; the worker is stopped first
     SimulationParameters m_parameters;
-    std::atomic<bool> m_dirty{true}; // display lists must be rebuilt before the next drawn frame
+    std::atomic<bool> m_dirty{true}; // picture must be rebuilt before the next drawn frame
     float m_simulationTime = 0.0f;   // s; written under m_meshMutex
     int m_floorList = -1;            // floor display list; -1: no floor
     std::mutex m_meshMutex;          // one worker pass vs. each window-thread use of the mesh
