@@ -63,13 +63,21 @@ void CSceneView::RepaintWhenDue() {
     if (m_sceneReady && !m_paintGuard) {
         const std::int64_t now = ProcessClock();
         if (!FrameDue(now, m_lastFrameTime)) {
-            if (m_dirty || CurrentFrameState() != m_drawnState) {
-                QueueDueFrame(now);
-            }
+            TurnAway(now);
             return;
         }
     }
     RepaintNow();
+}
+
+void CSceneView::TurnAway(std::int64_t now) {
+    // The last frame stays up. If it no longer shows the current picture
+    // (mesh, camera, size, projection or highlight changed, or Qt replaced
+    // the frame buffer with an empty one), one paint is queued for when the
+    // frame is due, so the view never stays stale waiting for input.
+    if (m_dirty || CurrentFrameState() != m_drawnState) {
+        QueueDueFrame(now);
+    }
 }
 
 void CSceneView::OnDraw() {
@@ -79,13 +87,7 @@ void CSceneView::OnDraw() {
     const CFlagGuard guard(m_paintGuard);
     const std::int64_t now = ProcessClock();
     if (!FrameDue(now, m_lastFrameTime)) {
-        // The last frame stays up. If it no longer shows the current picture
-        // (mesh, camera, size, projection or highlight changed, or Qt replaced
-        // the frame buffer with an empty one), one paint is queued for when
-        // the frame is due, so the view never stays stale waiting for input.
-        if (m_dirty || CurrentFrameState() != m_drawnState) {
-            QueueDueFrame(now);
-        }
+        TurnAway(now);
         return;
     }
     float simulationTime = 0.0f;

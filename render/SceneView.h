@@ -181,6 +181,8 @@ private:
         friend bool operator==(const FrameState&, const FrameState&) = default;
     };
     FrameState CurrentFrameState() const;
+    // A paint at `now` that the throttle turns away.
+    void TurnAway(std::int64_t now);
     // Queues one paint for when the next frame is due: the throttle turned a
     // paint away while the view was stale.
     void QueueDueFrame(std::int64_t now);
