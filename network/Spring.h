@@ -3,7 +3,6 @@
 #include "numerics/Vector.h"
 
 #include <cstdint>
-#include <memory>
 
 class CNode;
 class MeshStorage;
