@@ -20,6 +20,10 @@
 
 namespace apptest {
 
+// Activating a window under Xvfb without a window manager can take seconds on a
+// loaded machine; QTest's default of 5 s is too short there.
+inline constexpr int kActivationTimeoutMs = 30000;
+
 // Points every user-scope QSettings at a temporary folder, so no test ever
 // reads or writes the real user's settings. Create it before the first QSettings.
 class ScopedSettingsDir {

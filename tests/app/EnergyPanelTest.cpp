@@ -81,7 +81,7 @@ private slots:
 
         Frame()->activateWindow();
         QApplication::setActiveWindow(Frame());
-        QVERIFY(QTest::qWaitForWindowActive(Frame()));
+        QVERIFY(QTest::qWaitForWindowActive(Frame(), apptest::kActivationTimeoutMs));
         QTest::keyClick(View(), Qt::Key_F9);
         QTRY_VERIFY(panel->isVisible());
         QTest::keyClick(View(), Qt::Key_F9);

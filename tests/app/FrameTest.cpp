@@ -88,7 +88,7 @@ private:
     void Activate() {
         Frame()->activateWindow();
         QApplication::setActiveWindow(Frame());
-        QVERIFY(QTest::qWaitForWindowActive(Frame()));
+        QVERIFY(QTest::qWaitForWindowActive(Frame(), apptest::kActivationTimeoutMs));
     }
 
     static QStringList StoredRecentFiles() {

@@ -65,7 +65,8 @@ void SimulationToolBarTest::keysAvoidTableOneTwentyEightAndWorkWhileHidden() {
     frame.SimulationToolBar()->hide();
     frame.show();
     frame.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&frame));
+    // Without a window manager, activation can take seconds on a loaded machine.
+    QVERIFY(QTest::qWaitForWindowActive(&frame, 30000));
     QTest::keyClick(&frame, Qt::Key_F3);
     QCOMPARE(issued, 1);
 
