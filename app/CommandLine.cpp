@@ -1,6 +1,6 @@
 #include "app/CommandLine.h"
 
-#include "app/ParameterCheck.h"
+#include "app/dialogs/ParameterCheck.h"
 
 #include <cmath>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/PropagationSpeed.h"
+#include "app/worker/PropagationSpeed.h"
 
 #include <QString>
 #include <QStringList>

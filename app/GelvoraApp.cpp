@@ -1,10 +1,10 @@
 #include "app/GelvoraApp.h"
 
-#include "app/AboutDlg.h"
 #include "app/GelvoraDoc.h"
 #include "app/GelvoraView.h"
-#include "app/MainFrame.h"
-#include "app/ModalDialogs.h"
+#include "app/dialogs/AboutDlg.h"
+#include "app/dialogs/ModalDialogs.h"
+#include "app/frame/MainFrame.h"
 #include "meshfile/Messages.h"
 #include "res/CommandIds.h"
 #include "res/Strings.h"

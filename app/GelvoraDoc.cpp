@@ -1,8 +1,8 @@
 #include "app/GelvoraDoc.h"
 
-#include "app/ErrorDlg.h"
 #include "app/GelvoraView.h"
-#include "app/ModalDialogs.h"
+#include "app/dialogs/ErrorDlg.h"
+#include "app/dialogs/ModalDialogs.h"
 #include "res/CommandIds.h"
 #include "res/Strings.h"
 

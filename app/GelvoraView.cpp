@@ -1,6 +1,6 @@
 #include "app/GelvoraView.h"
 
-#include "app/ModalDialogs.h"
+#include "app/dialogs/ModalDialogs.h"
 #include "network/Energy.h"
 #include "network/LatticeFromParameters.h"
 #include "res/Strings.h"

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "app/EnergyHistory.h"
-#include "app/ForceVectorDlg.h"
-#include "app/ParameterDlg.h"
-#include "app/PropagationControl.h"
-#include "app/PropagationSpeed.h"
+#include "app/dialogs/ForceVectorDlg.h"
+#include "app/dialogs/ParameterDlg.h"
+#include "app/worker/EnergyHistory.h"
+#include "app/worker/PropagationControl.h"
+#include "app/worker/PropagationSpeed.h"
 #include "render/SceneView.h"
 
 #include <QImage>

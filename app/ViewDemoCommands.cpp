@@ -1,6 +1,6 @@
 #include "app/GelvoraView.h"
-#include "app/ModalDialogs.h"
 #include "app/ViewDemoHost.h"
+#include "app/dialogs/ModalDialogs.h"
 #include "app/scenes/DataFiles.h"
 #include "app/scenes/Demonstrations.h"
 

@@ -1,7 +1,7 @@
-#include "app/ForceVectorDlg.h"
 #include "app/GelvoraView.h"
-#include "app/ModalDialogs.h"
-#include "app/ParameterDlg.h"
+#include "app/dialogs/ForceVectorDlg.h"
+#include "app/dialogs/ModalDialogs.h"
+#include "app/dialogs/ParameterDlg.h"
 
 #include <QDialog>
 #include <QString>

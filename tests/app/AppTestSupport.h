@@ -3,8 +3,8 @@
 // Helpers of the window tests: a private settings location, dialogs that
 // answer themselves, and mesh files written on the fly.
 
-#include "app/DialogLayout.h"
-#include "app/ModalDialogs.h"
+#include "app/dialogs/DialogLayout.h"
+#include "app/dialogs/ModalDialogs.h"
 
 #include <QDialog>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "app/DialogNumbers.h"
+#include "app/dialogs/DialogNumbers.h"
 
 #include <cmath>
 #include <cstdio>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/DialogLayout.h"
-#include "app/ModalDialogs.h"
+#include "app/dialogs/DialogLayout.h"
+#include "app/dialogs/ModalDialogs.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,13 +1,13 @@
 // The "Energie" panel in the real window: hidden at first and toggled by F9,
 // fed by the worker after every pass, cleared by a new mesh, and ended by a
 // non-finite value where the instability guard stops the worker.
-#include "app/EnergyPanel.h"
+#include "app/frame/EnergyPanel.h"
 
 #include "AppTestSupport.h"
 #include "app/GelvoraApp.h"
 #include "app/GelvoraDoc.h"
 #include "app/GelvoraView.h"
-#include "app/MainFrame.h"
+#include "app/frame/MainFrame.h"
 #include "network/Energy.h"
 
 #include <QAbstractAxis>

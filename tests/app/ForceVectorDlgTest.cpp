@@ -1,8 +1,8 @@
 #include "ForceVectorDlgTest.h"
 
 #include "DialogTestSupport.h"
-#include "app/DialogLayout.h"
-#include "app/ForceVectorDlg.h"
+#include "app/dialogs/DialogLayout.h"
+#include "app/dialogs/ForceVectorDlg.h"
 #include "res/CommandIds.h"
 
 #include <QLabel>

@@ -5,7 +5,7 @@
 #include "app/GelvoraApp.h"
 #include "app/GelvoraDoc.h"
 #include "app/GelvoraView.h"
-#include "app/MainFrame.h"
+#include "app/frame/MainFrame.h"
 #include "render/NodePicking.h"
 #include "res/CommandIds.h"
 

@@ -1,4 +1,4 @@
-#include "app/ParameterCheck.h"
+#include "app/dialogs/ParameterCheck.h"
 
 #include "res/CommandIds.h"
 

@@ -1,8 +1,8 @@
 #include "ParameterDlgTest.h"
 
 #include "DialogTestSupport.h"
-#include "app/DialogLayout.h"
-#include "app/ParameterDlg.h"
+#include "app/dialogs/DialogLayout.h"
+#include "app/dialogs/ParameterDlg.h"
 #include "network/SimulationParameters.h"
 #include "res/CommandIds.h"
 

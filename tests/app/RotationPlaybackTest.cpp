@@ -5,7 +5,7 @@
 #include "AppTestSupport.h"
 #include "app/GelvoraApp.h"
 #include "app/GelvoraView.h"
-#include "app/MainFrame.h"
+#include "app/frame/MainFrame.h"
 #include "app/scenes/Demonstrations.h"
 #include "app/scenes/HeadlessDemoHost.h"
 #include "network/Spring.h"

@@ -1,4 +1,4 @@
-#include "app/MainFrame.h"
+#include "app/frame/MainFrame.h"
 #include "res/CommandIds.h"
 
 #include <QAction>

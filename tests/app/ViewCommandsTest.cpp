@@ -1,10 +1,10 @@
 #include "ViewCommandsTest.h"
 
 #include "DialogTestSupport.h"
-#include "app/ForceVectorDlg.h"
 #include "app/GelvoraDoc.h"
 #include "app/GelvoraView.h"
-#include "app/ParameterDlg.h"
+#include "app/dialogs/ForceVectorDlg.h"
+#include "app/dialogs/ParameterDlg.h"
 #include "app/scenes/Demonstrations.h"
 #include "network/Spring.h"
 #include "res/CommandIds.h"

@@ -1,8 +1,8 @@
 # The dialogs' number reading and formatting, and the parameter check: plain
 # computation, no Qt.
 add_executable(gelvora_dialog_numbers_tests
-  ${PROJECT_SOURCE_DIR}/app/DialogNumbers.cpp
-  ${PROJECT_SOURCE_DIR}/app/ParameterCheck.cpp
+  ${PROJECT_SOURCE_DIR}/app/dialogs/DialogNumbers.cpp
+  ${PROJECT_SOURCE_DIR}/app/dialogs/ParameterCheck.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DialogNumbersTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ParameterCheckTest.cpp)
 target_link_libraries(gelvora_dialog_numbers_tests PRIVATE gelvora_network GTest::gtest_main)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/EnergyHistory.h"
+#include "app/worker/EnergyHistory.h"
 
 #include <QDockWidget>
 #include <QTimer>

@@ -1,8 +1,8 @@
-#include "app/ForceVectorDlg.h"
+#include "app/dialogs/ForceVectorDlg.h"
 
-#include "app/DialogControls.h"
-#include "app/DialogNumbers.h"
-#include "app/ModalDialogs.h"
+#include "app/dialogs/DialogControls.h"
+#include "app/dialogs/DialogNumbers.h"
+#include "app/dialogs/ModalDialogs.h"
 #include "res/CommandIds.h"
 
 #include <QCheckBox>

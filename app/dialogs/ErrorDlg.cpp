@@ -1,7 +1,7 @@
-#include "app/ErrorDlg.h"
+#include "app/dialogs/ErrorDlg.h"
 
-#include "app/DialogControls.h"
-#include "app/ModalDialogs.h"
+#include "app/dialogs/DialogControls.h"
+#include "app/dialogs/ModalDialogs.h"
 #include "res/CommandIds.h"
 
 #include <QLabel>

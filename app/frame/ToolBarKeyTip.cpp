@@ -1,4 +1,4 @@
-#include "app/ToolBarKeyTip.h"
+#include "app/frame/ToolBarKeyTip.h"
 
 #include <QHelpEvent>
 #include <QToolBar>

@@ -1,4 +1,4 @@
-#include "app/PropagationControl.h"
+#include "app/worker/PropagationControl.h"
 
 #include <system_error>
 #include <utility>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/DialogLayout.h"
+#include "app/dialogs/DialogLayout.h"
 
 #include <QString>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "app/DialogNumbers.h"
+#include "app/dialogs/DialogNumbers.h"
 
 #include <charconv>
 #include <cmath>

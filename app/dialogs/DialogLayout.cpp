@@ -1,4 +1,4 @@
-#include "app/DialogLayout.h"
+#include "app/dialogs/DialogLayout.h"
 
 #include <QFontMetrics>
 #include <QVariant>

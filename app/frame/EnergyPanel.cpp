@@ -1,6 +1,6 @@
-#include "app/EnergyPanel.h"
+#include "app/frame/EnergyPanel.h"
 
-#include "app/MainFrame.h"
+#include "app/frame/MainFrame.h"
 
 #include <QAction>
 #include <QChart>

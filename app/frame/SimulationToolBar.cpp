@@ -1,6 +1,6 @@
-#include "app/SimulationToolBar.h"
+#include "app/frame/SimulationToolBar.h"
 
-#include "app/MainFrame.h"
+#include "app/frame/MainFrame.h"
 #include "res/CommandIds.h"
 #include "res/Resources.h"
 #include "res/Strings.h"

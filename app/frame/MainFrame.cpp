@@ -1,9 +1,9 @@
-#include "app/MainFrame.h"
+#include "app/frame/MainFrame.h"
 
-#include "app/EnergyPanel.h"
 #include "app/GelvoraView.h"
-#include "app/SimulationToolBar.h"
-#include "app/ToolBarKeyTip.h"
+#include "app/frame/EnergyPanel.h"
+#include "app/frame/SimulationToolBar.h"
+#include "app/frame/ToolBarKeyTip.h"
 #include "res/CommandIds.h"
 #include "res/ResourceInit.h"
 #include "res/Resources.h"

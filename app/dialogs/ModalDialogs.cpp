@@ -1,4 +1,4 @@
-#include "app/ModalDialogs.h"
+#include "app/dialogs/ModalDialogs.h"
 
 #include "res/CommandIds.h"
 #include "res/Strings.h"

@@ -1,9 +1,9 @@
-#include "app/ParameterDlg.h"
+#include "app/dialogs/ParameterDlg.h"
 
-#include "app/DialogControls.h"
-#include "app/DialogNumbers.h"
-#include "app/ModalDialogs.h"
-#include "app/ParameterCheck.h"
+#include "app/dialogs/DialogControls.h"
+#include "app/dialogs/DialogNumbers.h"
+#include "app/dialogs/ModalDialogs.h"
+#include "app/dialogs/ParameterCheck.h"
 #include "res/CommandIds.h"
 
 #include <QCheckBox>

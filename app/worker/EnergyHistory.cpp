@@ -1,4 +1,4 @@
-#include "app/EnergyHistory.h"
+#include "app/worker/EnergyHistory.h"
 
 #include <cmath>
 

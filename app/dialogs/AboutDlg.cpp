@@ -1,7 +1,7 @@
-#include "app/AboutDlg.h"
+#include "app/dialogs/AboutDlg.h"
 
-#include "app/DialogControls.h"
-#include "app/ModalDialogs.h"
+#include "app/dialogs/DialogControls.h"
+#include "app/dialogs/ModalDialogs.h"
 #include "res/CommandIds.h"
 
 #include <QFontMetrics>

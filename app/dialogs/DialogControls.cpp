@@ -1,6 +1,6 @@
-#include "app/DialogControls.h"
+#include "app/dialogs/DialogControls.h"
 
-#include "app/DialogNumbers.h"
+#include "app/dialogs/DialogNumbers.h"
 
 #include <QCheckBox>
 #include <QDialog>

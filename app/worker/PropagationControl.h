@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Pacer.h"
+#include "app/worker/Pacer.h"
 
 #include <atomic>
 #include <chrono>
