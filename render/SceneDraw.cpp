@@ -112,7 +112,7 @@ void CSceneView::OnDraw() {
 
 CSceneView::FrameState CSceneView::CurrentFrameState() const {
     const qreal ratio = devicePixelRatioF();
-    return FrameState{CameraPose{m_angleY, m_angleX, m_angleZ, m_shiftX, m_shiftY, m_scale},
+    return FrameState{Pose(),
                       static_cast<int>(width() * ratio),
                       static_cast<int>(height() * ratio),
                       m_clientRect.right,

@@ -50,8 +50,8 @@ QString NodeText(const CMesh& mesh, int index) {
 } // namespace
 
 ViewGeometry CSceneView::Geometry() const {
-    return ViewGeometry{CameraPose{m_angleY, m_angleX, m_angleZ, m_shiftX, m_shiftY, m_scale},
-                        m_distance, static_cast<double>(width()), static_cast<double>(height())};
+    return ViewGeometry{Pose(), m_distance, static_cast<double>(width()),
+                        static_cast<double>(height())};
 }
 
 std::vector<Point3> CSceneView::NodePositions() const {
@@ -256,18 +256,9 @@ void CSceneView::DrawHoverHighlight() {
     glEnable(GL_DEPTH_TEST);
 }
 
-void CSceneView::SetPose(const CameraPose& pose) {
-    m_angleY = pose.angleY;
-    m_angleX = pose.angleX;
-    m_angleZ = pose.angleZ;
-    m_shiftX = pose.shiftX;
-    m_shiftY = pose.shiftY;
-    m_scale = pose.scale;
-    RequestRedraw(); // a key press is not followed by more moves: the frame must come
-}
-
 void CSceneView::ResetCamera() {
     SetPose(CameraPose{});
+    RequestRedraw(); // a key press is not followed by more moves: the frame must come
 }
 
 void CSceneView::FitCamera() {
@@ -284,4 +275,5 @@ void CSceneView::FitCamera() {
         }
     }
     SetPose(FitPose(Geometry(), points));
+    RequestRedraw();
 }

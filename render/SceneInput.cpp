@@ -42,13 +42,19 @@ void CSceneView::mouseMoveEvent(QMouseEvent* event) {
 
 void CSceneView::OnMouseMove(unsigned int buttonFlags, int x, int y) {
     const PointerDelta delta = m_pointer.Move(x, y);
-    const CameraPose moved = ApplyMouseMove(
-        CameraPose{m_angleY, m_angleX, m_angleZ, m_shiftX, m_shiftY, m_scale}, buttonFlags, delta);
-    m_angleY = moved.angleY;
-    m_angleX = moved.angleX;
-    m_angleZ = moved.angleZ;
-    m_shiftX = moved.shiftX;
-    m_shiftY = moved.shiftY;
-    m_scale = moved.scale;
+    SetPose(ApplyMouseMove(Pose(), buttonFlags, delta));
     RepaintNow(); // only the camera changed: the lists stay as they are
+}
+
+CameraPose CSceneView::Pose() const {
+    return CameraPose{m_angleY, m_angleX, m_angleZ, m_shiftX, m_shiftY, m_scale};
+}
+
+void CSceneView::SetPose(const CameraPose& pose) {
+    m_angleY = pose.angleY;
+    m_angleX = pose.angleX;
+    m_angleZ = pose.angleZ;
+    m_shiftX = pose.shiftX;
+    m_shiftY = pose.shiftY;
+    m_scale = pose.scale;
 }

@@ -158,12 +158,7 @@ void CSceneView::SetUpContext() {
 
 void CSceneView::StartScene() {
     m_distance = 4.5f;
-    m_angleY = 0.0f;
-    m_angleX = 0.0f;
-    m_angleZ = 0.0f;
-    m_shiftX = 0.0f;
-    m_shiftY = 0.0f;
-    m_scale = 1.0f;
+    SetPose(CameraPose{});
     m_floorList = -1;
     {
         std::lock_guard lock(m_meshMutex);

@@ -85,6 +85,9 @@ public:
     int HoveredNode() const { return m_hoveredNode; }
     // The camera as the frame render uses it, for the current client size.
     ViewGeometry Geometry() const;
+    // The camera values below as one pose, and back; SetPose does not repaint.
+    CameraPose Pose() const;
+    void SetPose(const CameraPose& pose);
 
     // Camera (degrees, model units); changed by OnMouseMove, Home and Shift+Home.
     float m_distance = 4.5f;
@@ -206,7 +209,6 @@ private:
     void ShowHoveredNode(int node, const QPoint& position);
     // The small marker over the hovered node, drawn on top of the scene.
     void DrawHoverHighlight();
-    void SetPose(const CameraPose& pose);
 
     std::optional<HeldPull> m_pull;
     unsigned int m_handButtons = 0; // buttons pressed with Ctrl: no camera mapping while held
