@@ -101,6 +101,10 @@ void CSceneView::OnDraw() {
             m_dirty = false;
         }
         simulationTime = m_simulationTime;
+        m_highlightPosition.reset();
+        if (m_mesh && m_hoveredNode >= 0 && m_hoveredNode < m_mesh->m_nodeCount) {
+            m_highlightPosition = m_mesh->Nodes()[m_hoveredNode].m_position;
+        }
     }
     OnPictureTaken();
     RenderScene(m_angleY, m_angleX, m_angleZ, m_shiftX, m_shiftY, m_scale);

@@ -233,19 +233,12 @@ void CSceneView::ShowHoveredNode(int node, const QPoint& position) {
 }
 
 void CSceneView::DrawHoverHighlight() {
-    // Called inside RenderScene under the camera transform, outside the mesh
-    // lock: the node's position is read under it here.
-    if (m_hoveredNode < 0) {
+    // Called inside RenderScene under the camera transform; the node's
+    // position was taken with the picture, so the worker is not waited for.
+    if (!m_highlightPosition) {
         return;
     }
-    CVector position;
-    {
-        std::lock_guard lock(m_meshMutex);
-        if (!m_mesh || m_hoveredNode >= m_mesh->m_nodeCount) {
-            return;
-        }
-        position = m_mesh->Nodes()[m_hoveredNode].m_position;
-    }
+    const CVector& position = *m_highlightPosition;
     glDisable(GL_DEPTH_TEST);
     glPointSize(kHighlightSize);
     glColor3fv(kHighlightColour);

@@ -213,7 +213,8 @@ private:
     std::optional<HeldPull> m_pull;
     unsigned int m_handButtons = 0; // buttons pressed with Ctrl: no camera mapping while held
     int m_hoveredNode = -1;
-    QPoint m_lastPointer; // client pixels of the last mouse event
+    std::optional<CVector> m_highlightPosition; // of the hovered node, taken with the picture
+    QPoint m_lastPointer;                       // client pixels of the last mouse event
 
     std::unique_ptr<CGLGraphicsSeam> m_seam;
     std::unique_ptr<COverlayPainter> m_overlay;
