@@ -11,15 +11,6 @@ namespace {
 constexpr float kFixedColour[3] = {1.0f, 1.0f, 0.0f};
 constexpr float kFreeColour[3] = {0.5f, 0.5f, 0.5f};
 
-std::size_t SpringAttachments(const CMesh& mesh) {
-    std::size_t attachments = 0;
-    const CNode* nodes = mesh.Nodes();
-    for (int i = 0; i < mesh.m_nodeCount; ++i) {
-        attachments += nodes[i].m_springs.size();
-    }
-    return attachments;
-}
-
 // Appends the line from position + force to position; the sum is taken in
 // double and stored as float, as CVector's sum is. A line whose ends are the
 // same point draws no pixel, so it is left out.
@@ -79,12 +70,7 @@ void CMeshPicture::BuildSpringEnds(const CMesh& mesh) {
 void CMeshPicture::Refresh(CMesh& mesh, float nodeSize) {
     CNode* nodes = mesh.Nodes();
     const int count = nodes != nullptr ? mesh.m_nodeCount : 0;
-    const std::size_t attachments = SpringAttachments(mesh);
-    if (count != m_nodeCount || attachments != m_springAttachments) {
-        m_nodeCount = count;
-        m_springAttachments = attachments;
-        BuildSpringEnds(mesh);
-    }
+    std::size_t attachments = 0; // summed in the one pass over the nodes below
     const auto n = static_cast<std::size_t>(count);
     m_positions.resize(3 * n);
     m_markers.resize(9 * n);
@@ -113,6 +99,12 @@ void CMeshPicture::Refresh(CMesh& mesh, float nodeSize) {
         }
         AddForceLine(m_totalForces, node.m_position, node.m_totalForce);
         AddForceLine(m_externalForces, node.m_position, node.m_externalForce);
+        attachments += node.m_springs.size();
+    }
+    if (count != m_nodeCount || attachments != m_springAttachments) {
+        m_nodeCount = count;
+        m_springAttachments = attachments;
+        BuildSpringEnds(mesh);
     }
 }
 
