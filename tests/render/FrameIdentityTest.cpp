@@ -19,12 +19,8 @@ namespace {
 
 enum class Scene { DefaultLattice, ForcesAndFixedNodes, TexturedGallBladder, CrashFloor };
 
-struct Pose {
-    float angleY, angleX, angleZ, shiftX, shiftY, scale;
-};
-
-constexpr Pose kStraight{0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f};
-constexpr Pose kTurned{25.0f, 35.0f, -10.0f, 0.1f, -0.05f, 1.3f};
+constexpr CameraPose kStraight{0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f};
+constexpr CameraPose kTurned{25.0f, 35.0f, -10.0f, 0.1f, -0.05f, 1.3f};
 
 // A lattice of 5 x 4 x 3 with fixed nodes and forces of every kind: total and
 // external force on one node, equal ones on another (red must win), and long
@@ -135,13 +131,8 @@ private slots:
             view.BuildFloorList(-2.01f);
             break;
         }
-        const Pose pose = turned ? kTurned : kStraight;
-        view.m_angleY = pose.angleY;
-        view.m_angleX = pose.angleX;
-        view.m_angleZ = pose.angleZ;
-        view.m_shiftX = pose.shiftX;
-        view.m_shiftY = pose.shiftY;
-        view.m_scale = pose.scale;
+        const CameraPose pose = turned ? kTurned : kStraight;
+        view.SetPose(pose);
         view.RequestRedraw();
         view.Frame(); // the picture is rebuilt for the changed mesh
         QVERIFY(!view.m_dirty);
