@@ -208,12 +208,15 @@ void CSceneView::TogglePin(int x, int y) {
 }
 
 void CSceneView::ShowHoveredNode(int node, const QPoint& position) {
+    // The marker is drawn apart from the mesh picture: a change needs a
+    // repaint, not a rebuilt picture (a turned-away paint is queued, as the
+    // hovered node is part of the frame state).
     const bool changed = node != m_hoveredNode;
     m_hoveredNode = node;
     if (node < 0) {
         if (changed) {
             QToolTip::hideText();
-            RequestRedraw();
+            RepaintNow();
         }
         return;
     }
@@ -228,7 +231,7 @@ void CSceneView::ShowHoveredNode(int node, const QPoint& position) {
     }
     QToolTip::showText(mapToGlobal(position), text, this);
     if (changed) {
-        RequestRedraw();
+        RepaintNow();
     }
 }
 

@@ -436,6 +436,33 @@ private slots:
         QCOMPARE(v.m_angleY, 2.0f); // the button-less move was remembered
     }
 
+    void ctrlHoverMarksTheNodeWithoutRebuildingThePicture() {
+        TestView& v = *m_view;
+        const QColor highlightBlue(0, 115, 255);
+        auto move = [&v](QPoint at, Qt::KeyboardModifiers modifiers) {
+            QMouseEvent event(QEvent::MouseMove, at, v.mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                              modifiers);
+            QApplication::sendEvent(&v, &event);
+        };
+        const CVector& corner = v.m_mesh->Nodes()[0].m_position;
+        const ScreenPoint seen = ProjectToScreen(v.Geometry(), {corner[0], corner[1], corner[2]});
+        const QPoint pixel(qRound(seen.x), qRound(seen.y));
+        QCOMPARE(frameprobe::Count(v.Frame(), highlightBlue), 0);
+
+        // The marker is no part of the mesh picture: a turned-away paint
+        // leaves the picture alone, and the next frame shows the marker.
+        v.m_dirty = false;
+        move(pixel, Qt::ControlModifier);
+        QVERIFY(v.HoveredNode() >= 0);
+        QVERIFY(!v.m_dirty);
+        QVERIFY(frameprobe::Count(v.Frame(), highlightBlue) > 50);
+
+        move(pixel, Qt::NoModifier);
+        QCOMPARE(v.HoveredNode(), -1);
+        QVERIFY(!v.m_dirty);
+        QCOMPARE(frameprobe::Count(v.Frame(), highlightBlue), 0);
+    }
+
     void destructionReleasesTheMeshAndTheSeam() {
         m_view->BuildFloorList(-2.0f);
         m_view.reset();
