@@ -2,6 +2,7 @@
 
 #include "GenericStep.h"
 #include "Kernels.h"
+#include "RetryRule.h"
 #include "network/Mesh.h"
 #include "network/storage/MeshStorage.h"
 
@@ -153,18 +154,15 @@ void MeshStepper::Step(CMesh& mesh, MeshStorage* storage, float timeIncrement, f
         return;
     }
     int plan = m_plans.Find(m_topology, storage->visited.get());
-    float largest = floor ? Sweep<0, true>(*storage, plan, timeIncrement, floorHeight)
-                          : Sweep<0, false>(*storage, plan, timeIncrement, floorHeight);
-    // Retries start again from the saved state; the increment only shrinks.
-    float h = timeIncrement;
-    for (int retries = 0; largest > minNodeForce && retries < 3; ++retries) {
-        const float previous = largest;
-        plan = m_plans.Next(m_topology, plan);
-        largest = floor ? Sweep<1, true>(*storage, plan, h, floorHeight)
-                        : Sweep<1, false>(*storage, plan, h, floorHeight);
-        if (largest > previous) {
-            h = h * 0.5f;
+    step::RunAttempts(timeIncrement, minNodeForce, [&](bool first, float h) {
+        if (first) {
+            return floor ? Sweep<0, true>(*storage, plan, h, floorHeight)
+                         : Sweep<0, false>(*storage, plan, h, floorHeight);
         }
-    }
+        // Each retry's pass starts from the flags the previous one left.
+        plan = m_plans.Next(m_topology, plan);
+        return floor ? Sweep<1, true>(*storage, plan, h, floorHeight)
+                     : Sweep<1, false>(*storage, plan, h, floorHeight);
+    });
     Finish(*storage, plan);
 }
