@@ -15,7 +15,8 @@ int MeshStepper::ThreadsFor(std::int32_t nodeCount) const {
     if (threads <= 0) {
         // Measured: below 16^3 nodes a step is over before threads pay; at
         // 16^3 four threads are best, from about 32^3 eight.
-        const int hardware = static_cast<int>(std::thread::hardware_concurrency());
+        // Asked once: the library reads a system file for it, every step otherwise.
+        static const int hardware = static_cast<int>(std::thread::hardware_concurrency());
         threads = nodeCount < kThreadedFromNodes
                       ? 1
                       : std::min({std::max(hardware, 1), kMaxAutomaticThreads,
