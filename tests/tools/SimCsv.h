@@ -31,18 +31,30 @@ inline std::vector<std::string> SplitFields(const std::string& line) {
     return fields;
 }
 
-// The data rows after the header; an empty vector when the header is wrong.
-inline std::vector<CsvRow> ParseCsv(const std::string& text) {
+// The fields of each line after `header`; empty when the first line is not
+// `header` or a line has another number of fields than it.
+inline std::vector<std::vector<std::string>> CsvRecords(const std::string& text,
+                                                        const std::string& header) {
     const std::vector<std::string> lines = Lines(text);
-    std::vector<CsvRow> rows;
-    if (lines.empty() || lines[0] != "step,time,node,x,y,z,vx,vy,vz,fixed") {
-        return rows;
+    if (lines.empty() || lines[0] != header) {
+        return {};
     }
+    const std::size_t fieldCount = SplitFields(header).size();
+    std::vector<std::vector<std::string>> records;
     for (std::size_t at = 1; at < lines.size(); ++at) {
-        const std::vector<std::string> fields = SplitFields(lines[at]);
-        if (fields.size() != 10) {
+        records.push_back(SplitFields(lines[at]));
+        if (records.back().size() != fieldCount) {
             return {};
         }
+    }
+    return records;
+}
+
+// The data rows after the header; an empty vector when the header is wrong.
+inline std::vector<CsvRow> ParseCsv(const std::string& text) {
+    std::vector<CsvRow> rows;
+    for (const std::vector<std::string>& fields :
+         CsvRecords(text, "step,time,node,x,y,z,vx,vy,vz,fixed")) {
         CsvRow row;
         row.step = std::stoll(fields[0]);
         row.time = std::strtof(fields[1].c_str(), nullptr);

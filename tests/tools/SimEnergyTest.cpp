@@ -16,16 +16,9 @@ struct EnergyRow {
 
 // The rows after the header; empty when the header is wrong.
 std::vector<EnergyRow> ReadEnergy(const std::string& path) {
-    const std::vector<std::string> lines = Lines(ReadWholeFile(path));
     std::vector<EnergyRow> rows;
-    if (lines.empty() || lines[0] != "step,time,kinetic,spring,total") {
-        return rows;
-    }
-    for (std::size_t at = 1; at < lines.size(); ++at) {
-        const std::vector<std::string> f = SplitFields(lines[at]);
-        if (f.size() != 5) {
-            return {};
-        }
+    for (const std::vector<std::string>& f :
+         CsvRecords(ReadWholeFile(path), "step,time,kinetic,spring,total")) {
         rows.push_back({std::stoll(f[0]), std::strtod(f[1].c_str(), nullptr),
                         std::strtod(f[2].c_str(), nullptr), std::strtod(f[3].c_str(), nullptr),
                         std::strtod(f[4].c_str(), nullptr)});

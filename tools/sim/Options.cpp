@@ -60,6 +60,14 @@ std::string ReadNodeIndex(const std::string& token, std::int64_t& out) {
     return {};
 }
 
+std::string ReadFileName(const std::string& token, std::string& out) {
+    if (token.empty()) {
+        return "the file name is empty";
+    }
+    out = token;
+    return {};
+}
+
 std::string ApplyLattice(SimOptions& options, Values values) {
     std::int64_t sizes[3] = {};
     for (int axis = 0; axis < 3; ++axis) {
@@ -178,11 +186,7 @@ std::string ApplyFormat(SimOptions& options, Values values) {
 }
 
 std::string ApplyMesh(SimOptions& options, Values values) {
-    if (values[0].empty()) {
-        return "the file name is empty";
-    }
-    options.meshPath = values[0];
-    return {};
+    return ReadFileName(values[0], options.meshPath);
 }
 
 std::string ApplyDemo(SimOptions& options, Values values) {
@@ -203,19 +207,11 @@ std::string ApplyDemo(SimOptions& options, Values values) {
 }
 
 std::string ApplyOut(SimOptions& options, Values values) {
-    if (values[0].empty()) {
-        return "the file name is empty";
-    }
-    options.outPath = values[0];
-    return {};
+    return ReadFileName(values[0], options.outPath);
 }
 
 std::string ApplyEnergy(SimOptions& options, Values values) {
-    if (values[0].empty()) {
-        return "the file name is empty";
-    }
-    options.energyPath = values[0];
-    return {};
+    return ReadFileName(values[0], options.energyPath);
 }
 
 struct OptionRule {

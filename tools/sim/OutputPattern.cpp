@@ -21,10 +21,18 @@ std::string CheckOutputPattern(const std::string& pattern) {
 }
 
 std::string ExpandOutputPattern(const std::string& pattern, std::int64_t step) {
+    return ExpandOutputPattern(pattern, std::to_string(step));
+}
+
+std::string ExpandOutputPattern(const std::string& pattern, std::string_view stepText) {
     std::string name;
     for (std::size_t at = 0; at < pattern.size(); ++at) {
         if (pattern[at] == '%' && at + 1 < pattern.size()) {
-            name += pattern[at + 1] == 'd' ? std::to_string(step) : std::string(1, pattern[at + 1]);
+            if (pattern[at + 1] == 'd') {
+                name += stepText;
+            } else {
+                name += pattern[at + 1];
+            }
             ++at;
         } else {
             name += pattern[at];

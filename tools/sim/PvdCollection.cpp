@@ -1,6 +1,7 @@
 #include "PvdCollection.h"
 
 #include "FloatFormat.h"
+#include "OutputPattern.h"
 
 #include <filesystem>
 
@@ -54,18 +55,8 @@ std::string CollectionPathForPattern(const std::string& pattern) {
         dot != std::string::npos && dot > 0 && name.find('%', dot) == std::string::npos) {
         stem = name.substr(0, dot);
     }
-    // ... and without its step numbers; "%%" stands for '%'.
-    std::string base;
-    for (std::size_t at = 0; at < stem.size(); ++at) {
-        if (stem[at] == '%' && at + 1 < stem.size()) {
-            if (stem[at + 1] == '%') {
-                base += '%';
-            }
-            ++at;
-        } else {
-            base += stem[at];
-        }
-    }
+    // ... and without its step numbers.
+    std::string base = ExpandOutputPattern(stem, "");
     while (!base.empty() && IsSeparator(base.back())) {
         base.pop_back();
     }

@@ -1,11 +1,10 @@
 #include "Simulation.h"
 
-#include "EnergyLog.h"
+#include "EnergyWriter.h"
 #include "ExitStatus.h"
 #include "MeshSetup.h"
 #include "Progress.h"
 #include "StateWriter.h"
-#include "network/Energy.h"
 #include "network/Mesh.h"
 
 #include <fstream>
@@ -15,13 +14,25 @@ namespace {
 
 constexpr char kProgram[] = "gelvora-sim: ";
 
-// Where the states go: a series of files, the named file, or `out`.
+// A writer and, when it writes into a file of its own, that file.
 struct Output {
     std::ofstream file;
     std::unique_ptr<CStateWriter> writer;
     std::string error;
 };
 
+// Creates the file at `path` and a writer into it, made by make(stream, path).
+template <typename MakeWriter>
+void OpenFile(const std::string& path, Output& output, MakeWriter make) {
+    output.file.open(path, std::ios::binary | std::ios::trunc);
+    if (!output.file) {
+        output.error = "cannot create " + path;
+        return;
+    }
+    output.writer = make(output.file, path);
+}
+
+// Where the states go: a series of files, the named file, or `out`.
 void OpenOutput(const SimOptions& options, std::ostream& out, Output& output) {
     if (options.format == OutputFormat::Vtk && options.every > 0) {
         output.writer = MakeVtkSeriesWriter(options.outPath);
@@ -31,12 +42,9 @@ void OpenOutput(const SimOptions& options, std::ostream& out, Output& output) {
         output.writer = MakeStreamWriter(options.format, out, "standard output");
         return;
     }
-    output.file.open(options.outPath, std::ios::binary | std::ios::trunc);
-    if (!output.file) {
-        output.error = "cannot create " + options.outPath;
-        return;
-    }
-    output.writer = MakeStreamWriter(options.format, output.file, options.outPath);
+    OpenFile(options.outPath, output, [&](std::ostream& file, const std::string& name) {
+        return MakeStreamWriter(options.format, file, name);
+    });
 }
 
 void StepOnce(const Scene& scene) {
@@ -72,8 +80,8 @@ int RunSimulation(const SimOptions& options, std::ostream& out, std::ostream& er
         return kExitFailure;
     }
     CStateWriter& writer = *output.writer;
-    const auto fail = [&] {
-        err << kProgram << writer.Error() << '\n';
+    const auto fail = [&](const CStateWriter& failed) {
+        err << kProgram << failed.Error() << '\n';
         return kExitFailure;
     };
 
@@ -82,25 +90,23 @@ int RunSimulation(const SimOptions& options, std::ostream& out, std::ostream& er
     std::int64_t step = 0;
     std::int64_t lastWritten = -1;
 
-    std::optional<CEnergyLog> energyLog;
+    // --energy: a row for step 0 and after every step.
+    Output energy;
     if (!options.energyPath.empty()) {
-        energyLog.emplace();
-        if (!energyLog->Open(options.energyPath) ||
-            !energyLog->Write(step, time, ComputeEnergy(*mesh))) {
-            err << kProgram << energyLog->Error() << '\n';
+        OpenFile(options.energyPath, energy, [](std::ostream& file, const std::string& name) {
+            return std::make_unique<CEnergyWriter>(file, name);
+        });
+        if (!energy.writer) {
+            err << kProgram << energy.error << '\n';
             return kExitFailure;
         }
-    }
-    const auto logEnergy = [&] {
-        if (energyLog && !energyLog->Write(step, time, ComputeEnergy(*mesh))) {
-            err << kProgram << energyLog->Error() << '\n';
-            return false;
+        if (!energy.writer->Write(step, time, *mesh)) {
+            return fail(*energy.writer);
         }
-        return true;
-    };
+    }
     if (options.every > 0) {
         if (!writer.Write(0, time, *mesh)) {
-            return fail();
+            return fail(writer);
         }
         lastWritten = 0;
     }
@@ -113,9 +119,9 @@ int RunSimulation(const SimOptions& options, std::ostream& out, std::ostream& er
         ++step;
         time += scene.parameters.timeIncrement;
         progress.Update(step);
-        if (!logEnergy()) {
+        if (energy.writer && !energy.writer->Write(step, time, *mesh)) {
             progress.Finish(step);
-            return kExitFailure;
+            return fail(*energy.writer);
         }
         badNode = FirstNonFiniteNode(*mesh);
         if (badNode) {
@@ -124,7 +130,7 @@ int RunSimulation(const SimOptions& options, std::ostream& out, std::ostream& er
         if (options.every > 0 && step % options.every == 0) {
             if (!writer.Write(step, time, *mesh)) {
                 progress.Finish(step);
-                return fail();
+                return fail(writer);
             }
             lastWritten = step;
         }
@@ -133,14 +139,13 @@ int RunSimulation(const SimOptions& options, std::ostream& out, std::ostream& er
 
     // The final (or last computed) state is always written.
     if (lastWritten != step && !writer.Write(step, time, *mesh)) {
-        return fail();
+        return fail(writer);
     }
     if (!writer.Finish()) {
-        return fail();
+        return fail(writer);
     }
-    if (energyLog && !energyLog->Finish()) {
-        err << kProgram << energyLog->Error() << '\n';
-        return kExitFailure;
+    if (energy.writer && !energy.writer->Finish()) {
+        return fail(*energy.writer);
     }
     if (badNode) {
         if (step == 0) {

@@ -1,0 +1,29 @@
+#include "EnergyWriter.h"
+
+#include "FloatFormat.h"
+#include "network/Energy.h"
+
+#include <ostream>
+
+CEnergyWriter::CEnergyWriter(std::ostream& out, std::string name)
+    : CStreamStateWriter(out, std::move(name)) {
+    m_out << "step,time,kinetic,spring,total\n";
+}
+
+bool CEnergyWriter::Write(std::int64_t step, float time, const CMesh& mesh) {
+    const MeshEnergy energy = ComputeEnergy(mesh);
+    std::string row = std::to_string(step) + ',';
+    AppendFloat(row, time);
+    for (double value : {energy.kinetic, energy.spring, energy.Total()}) {
+        row += ',';
+        AppendDouble(row, value);
+    }
+    row += '\n';
+    m_out.write(row.data(), static_cast<std::streamsize>(row.size()));
+    return Check();
+}
+
+bool CEnergyWriter::Finish() {
+    m_out.flush();
+    return Check();
+}
