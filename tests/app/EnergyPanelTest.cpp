@@ -12,14 +12,12 @@
 
 #include <QAbstractAxis>
 #include <QAction>
-#include <QApplication>
 #include <QChart>
 #include <QLineSeries>
 #include <QTest>
 #include <QValueAxis>
 #include <algorithm>
 #include <cmath>
-#include <memory>
 
 using namespace apptest;
 

@@ -16,7 +16,6 @@
 #include <QTimer>
 #include <bit>
 #include <cstdint>
-#include <memory>
 
 using namespace apptest;
 
