@@ -18,15 +18,13 @@ constexpr std::uint64_t HeapBlock(std::uint64_t bytes) {
     return (bytes + 8 + 15) / 16 * 16;
 }
 
-// A node's state in the mesh's flat storage, and the time step's tables per
-// node: the start of its spring entries and its flags in each cached pass plan.
-constexpr std::uint64_t kStoragePerNode = 2 * sizeof(NodeMotion) + 3 * sizeof(Float4) +
-                                          2 * sizeof(float) + 2 * sizeof(bool) +
-                                          sizeof(std::size_t);
+// The time step's tables per node: the start of its spring entries and its
+// flags in each cached pass plan.
 constexpr std::uint64_t kStepTablesPerNode = sizeof(std::int32_t) + 2 * 8;
-// A node in the mesh's array, with the two heap blocks of its spring lists.
+// A node in the mesh's array, with the two heap blocks of its spring lists and
+// its state in the mesh's flat storage.
 constexpr std::uint64_t kBytesPerNode =
-    sizeof(CNode) + 2 * HeapBlock(0) + kStoragePerNode + kStepTablesPerNode;
+    sizeof(CNode) + 2 * HeapBlock(0) + MeshStorage::kBytesPerNode + kStepTablesPerNode;
 // The step's tables per spring: two entries (record and sign), both ends, its
 // place in the sweep order, and the scratch of building them.
 constexpr std::uint64_t kStepTablesPerSpring = 2 * (sizeof(std::int32_t) + sizeof(float)) +

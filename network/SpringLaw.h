@@ -2,8 +2,7 @@
 
 #include "Node.h"
 #include "Spring.h"
-
-#include <cmath>
+#include "step/SpringRule.h"
 
 // The spring law on the spring's own fields, end factors included.
 //
@@ -20,27 +19,11 @@ inline void EvaluateSpringLaw(CSpring& spring) {
     float* force = spring.m_force.Data();
 
     float d[3];
+    float w[3];
     for (int i = 0; i < 3; ++i) {
         d[i] = x1[i] * f[0] - x2[i] * f[1];
+        w[i] = v1[i] * f[2] - v2[i] * f[3];
     }
-    const double d0 = d[0];
-    const double d1 = d[1];
-    const double d2 = d[2];
-    const float length = static_cast<float>(std::sqrt(d0 * d0 + d1 * d1 + d2 * d2));
-    const float magnitude = static_cast<float>((double(spring.m_restLength) - double(length)) *
-                                               double(spring.m_springConstant));
-    spring.m_forceMagnitude = magnitude;
-
-    // Ends at one point give no direction: such a spring exerts no force.
-    if (length == 0.0f) {
-        force[0] = force[1] = force[2] = 0.0f;
-        return;
-    }
-    const float damping = spring.m_damping;
-    for (int i = 0; i < 3; ++i) {
-        const float u = d[i] / length;
-        float w = v1[i] * f[2] - v2[i] * f[3];
-        w = (w * u) * u;
-        force[i] = u * magnitude - w * damping;
-    }
+    spring.m_forceMagnitude = step::ApplySpringLaw(
+        d, w, spring.m_restLength, spring.m_springConstant, spring.m_damping, force);
 }

@@ -94,7 +94,7 @@ void CPropagationControl::RepaintAndWait() {
     // Most repaints are answered within microseconds (no frame due): a short
     // spin spares the worker the sleep and wake-up of the condition variable.
     const auto spinEnd = Clock::now() + kRepaintSpin;
-    while (m_handledAtomic.load(std::memory_order_acquire) < ticket && m_running.load()) {
+    while (m_handledTicket.load(std::memory_order_acquire) < ticket && m_running.load()) {
         if (Clock::now() >= spinEnd) {
             break;
         }
@@ -127,9 +127,8 @@ void CPropagationControl::Pace(CPacer& pacer, std::uint64_t& speedGeneration, do
 void CPropagationControl::RepaintHandled(std::uint64_t ticket) {
     {
         std::lock_guard lock(m_waitMutex);
-        if (ticket > m_handledTicket) {
-            m_handledTicket = ticket;
-            m_handledAtomic.store(ticket, std::memory_order_release);
+        if (ticket > m_handledTicket.load()) {
+            m_handledTicket.store(ticket);
         }
     }
     m_wake.notify_all();

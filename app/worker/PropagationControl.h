@@ -98,11 +98,11 @@ private:
     void Pace(CPacer& pacer, std::uint64_t& speedGeneration, double increment);
     Clock::time_point Now() const;
 
-    std::mutex m_waitMutex;           // guards m_handledTicket; pairs with m_wake
+    std::mutex m_waitMutex;           // pairs with m_wake; m_handledTicket is written under it
     std::condition_variable m_wake;   // repaint handled, speed changed, or a stop
     std::uint64_t m_postedTicket = 0; // worker thread only
-    std::uint64_t m_handledTicket = 0;
-    std::atomic<std::uint64_t> m_handledAtomic{0}; // m_handledTicket, for the worker's spin
+    // Atomic so that the worker's spin may read it without the mutex.
+    std::atomic<std::uint64_t> m_handledTicket{0};
     // How long the worker spins for its repaint's answer before it sleeps.
     static constexpr std::chrono::microseconds kRepaintSpin{100};
     std::atomic<double> m_speedFactor{0.0};

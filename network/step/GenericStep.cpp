@@ -1,5 +1,6 @@
 #include "GenericStep.h"
 
+#include "RetryRule.h"
 #include "network/Mesh.h"
 #include "network/Spring.h"
 
@@ -56,15 +57,8 @@ float Attempt(CMesh& mesh, bool first, float h, bool floor, float floorHeight) {
 
 void GenericStep(CMesh& mesh, float timeIncrement, float minNodeForce, bool floor,
                  float floorHeight) {
-    float largest = Attempt(mesh, true, timeIncrement, floor, floorHeight);
-    float h = timeIncrement;
-    for (int retries = 0; largest > minNodeForce && retries < 3; ++retries) {
-        const float previous = largest;
-        largest = Attempt(mesh, false, h, floor, floorHeight);
-        if (largest > previous) {
-            h = h * 0.5f;
-        }
-    }
+    RunAttempts(timeIncrement, minNodeForce,
+                [&](bool first, float h) { return Attempt(mesh, first, h, floor, floorHeight); });
 }
 
 } // namespace step

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "MassRule.h"
+#include "SpringRule.h"
 #include "Topology.h"
 #include "network/storage/MeshStorage.h"
 
@@ -47,28 +48,13 @@ inline void EvaluateSpring(const StepArrays& a, std::int32_t slot) {
     const NodeMotion& second = a.motion[ends[1]];
     SpringSlot& spring = a.Spring(slot);
     float d[3];
+    float w[3];
     for (int i = 0; i < 3; ++i) {
         d[i] = first.position[i] - second.position[i];
+        w[i] = first.velocity[i] - second.velocity[i];
     }
-    const double d0 = d[0];
-    const double d1 = d[1];
-    const double d2 = d[2];
-    const float length = static_cast<float>(std::sqrt(d0 * d0 + d1 * d1 + d2 * d2));
-    const float magnitude = static_cast<float>((double(spring.restLength) - double(length)) *
-                                               double(spring.springConstant));
-    spring.force[3] = magnitude;
-    // Ends at one point give no direction: such a spring exerts no force.
-    if (length == 0.0f) {
-        spring.force[0] = spring.force[1] = spring.force[2] = 0.0f;
-        return;
-    }
-    const float damping = spring.damping;
-    for (int i = 0; i < 3; ++i) {
-        const float u = d[i] / length;
-        float w = first.velocity[i] - second.velocity[i];
-        w = (w * u) * u;
-        spring.force[i] = u * magnitude - w * damping;
-    }
+    spring.force[3] = ApplySpringLaw(d, w, spring.restLength, spring.springConstant, spring.damping,
+                                     spring.force);
 }
 
 enum class Attempt { First, Retry };

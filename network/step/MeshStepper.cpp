@@ -2,6 +2,7 @@
 
 #include "GenericStep.h"
 #include "Kernels.h"
+#include "RetryRule.h"
 #include "network/Mesh.h"
 #include "network/storage/MeshStorage.h"
 
@@ -14,7 +15,8 @@ int MeshStepper::ThreadsFor(std::int32_t nodeCount) const {
     if (threads <= 0) {
         // Measured: below 16^3 nodes a step is over before threads pay; at
         // 16^3 four threads are best, from about 32^3 eight.
-        const int hardware = static_cast<int>(std::thread::hardware_concurrency());
+        // Asked once: the library reads a system file for it, every step otherwise.
+        static const int hardware = static_cast<int>(std::thread::hardware_concurrency());
         threads = nodeCount < kThreadedFromNodes
                       ? 1
                       : std::min({std::max(hardware, 1), kMaxAutomaticThreads,
@@ -153,18 +155,15 @@ void MeshStepper::Step(CMesh& mesh, MeshStorage* storage, float timeIncrement, f
         return;
     }
     int plan = m_plans.Find(m_topology, storage->visited.get());
-    float largest = floor ? Sweep<0, true>(*storage, plan, timeIncrement, floorHeight)
-                          : Sweep<0, false>(*storage, plan, timeIncrement, floorHeight);
-    // Retries start again from the saved state; the increment only shrinks.
-    float h = timeIncrement;
-    for (int retries = 0; largest > minNodeForce && retries < 3; ++retries) {
-        const float previous = largest;
-        plan = m_plans.Next(m_topology, plan);
-        largest = floor ? Sweep<1, true>(*storage, plan, h, floorHeight)
-                        : Sweep<1, false>(*storage, plan, h, floorHeight);
-        if (largest > previous) {
-            h = h * 0.5f;
+    step::RunAttempts(timeIncrement, minNodeForce, [&](bool first, float h) {
+        if (first) {
+            return floor ? Sweep<0, true>(*storage, plan, h, floorHeight)
+                         : Sweep<0, false>(*storage, plan, h, floorHeight);
         }
-    }
+        // Each retry's pass starts from the flags the previous one left.
+        plan = m_plans.Next(m_topology, plan);
+        return floor ? Sweep<1, true>(*storage, plan, h, floorHeight)
+                     : Sweep<1, false>(*storage, plan, h, floorHeight);
+    });
     Finish(*storage, plan);
 }

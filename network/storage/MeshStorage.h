@@ -70,6 +70,10 @@ public:
     std::unique_ptr<bool[]> fixed;
     std::unique_ptr<bool[]> visited;
     std::unique_ptr<std::size_t[]> springCursor;
+    // The arrays above take this much per node (memory estimates).
+    static constexpr std::size_t kBytesPerNode = 2 * sizeof(NodeMotion) + 3 * sizeof(Float4) +
+                                                 2 * sizeof(float) + 2 * sizeof(bool) +
+                                                 sizeof(std::size_t);
 
 private:
     std::int32_t m_nodeCount;

@@ -1,11 +1,16 @@
 #pragma once
 
 // Helpers of the window tests: a private settings location, dialogs that
-// answer themselves, and mesh files written on the fly.
+// answer themselves, the program or a lone view in a shown window, and mesh
+// files written on the fly.
 
+#include "app/GelvoraApp.h"
+#include "app/GelvoraView.h"
 #include "app/dialogs/DialogLayout.h"
 #include "app/dialogs/ModalDialogs.h"
+#include "app/frame/MainFrame.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QFile>
 #include <QLabel>
@@ -15,6 +20,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -83,6 +89,49 @@ private:
     Answer m_answer;
     std::vector<SeenDialog> m_seen;
 };
+
+// Base of the tests of the whole program in its window: private settings for
+// the whole test object; per test function, dialogs that answer themselves
+// (BeginDialogs in init, EndApp in cleanup) and the program Start builds.
+class AppWindowTest : public QObject {
+protected:
+    CMainFrame* Frame() const { return m_app->MainFrame(); }
+    CGelvoraView* View() const { return m_app->View(); }
+
+    void BeginDialogs() { m_dialogs = std::make_unique<DialogRecorder>(); }
+
+    // Builds the program on `arguments` and waits until its frame is shown.
+    void Start(const QStringList& arguments = {}) {
+        m_app = std::make_unique<CGelvoraApp>();
+        QVERIFY(m_app->InitInstance(arguments));
+        QVERIFY(QTest::qWaitForWindowExposed(Frame()));
+    }
+
+    // Makes the frame the active window, so that its keys reach it.
+    void Activate() {
+        Frame()->activateWindow();
+        QApplication::setActiveWindow(Frame());
+        QVERIFY(QTest::qWaitForWindowActive(Frame(), kActivationTimeoutMs));
+    }
+
+    // The program first, then the dialog answers it may still have used.
+    void EndApp() {
+        m_app.reset();
+        m_dialogs.reset();
+    }
+
+    ScopedSettingsDir m_settings;
+    std::unique_ptr<DialogRecorder> m_dialogs;
+    std::unique_ptr<CGelvoraApp> m_app;
+};
+
+// Shows a view of its own at `size` and waits until its scene is ready.
+inline void ShowView(CGelvoraView& view, QSize size) {
+    view.resize(size);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QVERIFY(view.IsSceneReady());
+}
 
 // Writes `text` into `dir` as `name`; returns the full path.
 inline QString WriteFile(const QTemporaryDir& dir, const QString& name, const QByteArray& text) {

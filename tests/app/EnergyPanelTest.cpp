@@ -12,14 +12,12 @@
 
 #include <QAbstractAxis>
 #include <QAction>
-#include <QApplication>
 #include <QChart>
 #include <QLineSeries>
 #include <QTest>
 #include <QValueAxis>
 #include <algorithm>
 #include <cmath>
-#include <memory>
 
 using namespace apptest;
 
@@ -27,17 +25,12 @@ namespace {
 constexpr int kPatienceMs = 10000;
 } // namespace
 
-class EnergyPanelTest : public QObject {
+class EnergyPanelTest : public AppWindowTest {
     Q_OBJECT
 
 private:
-    ScopedSettingsDir m_settings;
     QTemporaryDir m_files;
-    std::unique_ptr<DialogRecorder> m_dialogs;
-    std::unique_ptr<CGelvoraApp> m_app;
 
-    CMainFrame* Frame() const { return m_app->MainFrame(); }
-    CGelvoraView* View() const { return m_app->View(); }
     CEnergyPanel* Panel() const { return Frame()->EnergyPanel(); }
 
     float Time() const {
@@ -61,16 +54,11 @@ private:
 
 private slots:
     void init() {
-        m_dialogs = std::make_unique<DialogRecorder>();
-        m_app = std::make_unique<CGelvoraApp>();
-        QVERIFY(m_app->InitInstance({}));
-        QVERIFY(QTest::qWaitForWindowExposed(Frame()));
+        BeginDialogs();
+        Start();
     }
 
-    void cleanup() {
-        m_app.reset();
-        m_dialogs.reset();
-    }
+    void cleanup() { EndApp(); }
 
     void hiddenAtFirstAndToggledByF9() {
         CEnergyPanel* panel = Panel();
@@ -79,9 +67,7 @@ private slots:
         QVERIFY(!panel->objectName().isEmpty());
         QVERIFY(!panel->isVisible());
 
-        Frame()->activateWindow();
-        QApplication::setActiveWindow(Frame());
-        QVERIFY(QTest::qWaitForWindowActive(Frame(), apptest::kActivationTimeoutMs));
+        Activate();
         QTest::keyClick(View(), Qt::Key_F9);
         QTRY_VERIFY(panel->isVisible());
         QTest::keyClick(View(), Qt::Key_F9);

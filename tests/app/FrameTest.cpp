@@ -67,29 +67,11 @@ const std::vector<ExpectedPopup>& ExpectedMenu() {
 
 } // namespace
 
-class FrameTest : public QObject {
+class FrameTest : public AppWindowTest {
     Q_OBJECT
 
 private:
-    ScopedSettingsDir m_settings;
     QTemporaryDir m_files;
-    std::unique_ptr<DialogRecorder> m_dialogs;
-    std::unique_ptr<CGelvoraApp> m_app;
-
-    CMainFrame* Frame() const { return m_app->MainFrame(); }
-    CGelvoraView* View() const { return m_app->View(); }
-
-    void Start(const QStringList& arguments = {}) {
-        m_app = std::make_unique<CGelvoraApp>();
-        QVERIFY(m_app->InitInstance(arguments));
-        QVERIFY(QTest::qWaitForWindowExposed(Frame()));
-    }
-
-    void Activate() {
-        Frame()->activateWindow();
-        QApplication::setActiveWindow(Frame());
-        QVERIFY(QTest::qWaitForWindowActive(Frame(), apptest::kActivationTimeoutMs));
-    }
 
     static QStringList StoredRecentFiles() {
         QSettings settings(QString::fromLatin1(CGelvoraApp::kCompanyKey),
@@ -111,13 +93,10 @@ private:
 private slots:
     void init() {
         ClearStoredSettings();
-        m_dialogs = std::make_unique<DialogRecorder>();
+        BeginDialogs();
     }
 
-    void cleanup() {
-        m_app.reset();
-        m_dialogs.reset();
-    }
+    void cleanup() { EndApp(); }
 
     void startsUntitledWithTheDefaultLattice() {
         Start();

@@ -72,10 +72,7 @@ private slots:
         m_dialogs = std::make_unique<DialogRecorder>();
         m_view = std::make_unique<CGelvoraView>();
         m_view->SetPropagationSpeed(PropagationSpeed::Maximum);
-        m_view->resize(400, 400);
-        m_view->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
-        QVERIFY(m_view->IsSceneReady());
+        ShowView(*m_view, {400, 400});
     }
 
     void cleanup() {

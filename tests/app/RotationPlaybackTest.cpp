@@ -16,7 +16,6 @@
 #include <QTimer>
 #include <bit>
 #include <cstdint>
-#include <memory>
 
 using namespace apptest;
 
@@ -74,29 +73,16 @@ bool HasNoForce(const CNode& node) {
 
 } // namespace
 
-class RotationPlaybackTest : public QObject {
+class RotationPlaybackTest : public AppWindowTest {
     Q_OBJECT
-
-private:
-    ScopedSettingsDir m_settings;
-    std::unique_ptr<DialogRecorder> m_dialogs;
-    std::unique_ptr<CGelvoraApp> m_app;
-
-    CMainFrame* Frame() const { return m_app->MainFrame(); }
-    CGelvoraView* View() const { return m_app->View(); }
 
 private slots:
     void init() {
-        m_dialogs = std::make_unique<DialogRecorder>();
-        m_app = std::make_unique<CGelvoraApp>();
-        QVERIFY(m_app->InitInstance({}));
-        QVERIFY(QTest::qWaitForWindowExposed(Frame()));
+        BeginDialogs();
+        Start();
     }
 
-    void cleanup() {
-        m_app.reset();
-        m_dialogs.reset();
-    }
+    void cleanup() { EndApp(); }
 
     void pacedPlaybackEndsInTheStateOfTheImmediateOne() {
         HeadlessDemoHost reference;

@@ -1,3 +1,4 @@
+#include "AppTestSupport.h"
 #include "app/frame/MainFrame.h"
 #include "res/CommandIds.h"
 
@@ -65,8 +66,7 @@ void SimulationToolBarTest::keysAvoidTableOneTwentyEightAndWorkWhileHidden() {
     frame.SimulationToolBar()->hide();
     frame.show();
     frame.activateWindow();
-    // Without a window manager, activation can take seconds on a loaded machine.
-    QVERIFY(QTest::qWaitForWindowActive(&frame, 30000));
+    QVERIFY(QTest::qWaitForWindowActive(&frame, apptest::kActivationTimeoutMs));
     QTest::keyClick(&frame, Qt::Key_F3);
     QCOMPARE(issued, 1);
 

@@ -106,10 +106,7 @@ private slots:
     void init() {
         m_dialogs = std::make_unique<DialogRecorder>();
         m_view = std::make_unique<ProbeView>();
-        m_view->resize(320, 240);
-        m_view->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
-        QVERIFY(m_view->IsSceneReady());
+        ShowView(*m_view, {320, 240});
     }
 
     void cleanup() {
