@@ -8,10 +8,6 @@
 
 namespace {
 
-// The fixed perspective: vertical field of view and the near and far planes.
-constexpr double kFieldOfView = 45.0;
-constexpr double kNearPlane = 3.0;
-constexpr double kFarPlane = 7.0;
 // What FitPose keeps free: of the picture's half width and height, and before the planes.
 constexpr double kFitExtent = 0.9;
 constexpr double kFitDepthMargin = 0.05;

@@ -13,6 +13,12 @@
 
 using Point3 = std::array<double, 3>;
 
+// The view's fixed perspective: vertical field of view (degrees) and the near
+// and far planes (model units in front of the eye).
+inline constexpr double kFieldOfView = 45.0;
+inline constexpr double kNearPlane = 3.0;
+inline constexpr double kFarPlane = 7.0;
+
 // How far from a node's position (client pixels) the pointer still picks it.
 inline constexpr double kPickRadius = 8.0;
 

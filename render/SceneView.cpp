@@ -16,11 +16,6 @@
 
 namespace {
 
-// Vertical field of view (degrees) and the near and far planes of the fixed perspective.
-constexpr double kFieldOfView = 45.0;
-constexpr double kNearPlane = 3.0;
-constexpr double kFarPlane = 7.0;
-
 QString ApplicationTitle() {
     const QString title = QApplication::applicationDisplayName();
     return title.isEmpty() ? QStringLiteral("Gelvora") : title;
