@@ -13,9 +13,6 @@
 
 namespace {
 
-// Half the side of the floor square, model units.
-constexpr float kFloorHalfSide = 5.0f;
-
 // Sets a flag for the lifetime of the guard.
 class CFlagGuard {
 public:

@@ -16,8 +16,6 @@ namespace {
 // drawn over everything else.
 constexpr float kHighlightSize = 11.0f;
 constexpr float kHighlightColour[3] = {0.0f, 0.45f, 1.0f};
-// Half the side of the floor square, model units (as drawn).
-constexpr double kFloorHalfSide = 5.0;
 
 Point3 ToPoint(const CVector& v) {
     return {v[0], v[1], v[2]};

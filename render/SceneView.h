@@ -163,6 +163,8 @@ protected:
     ClientRect m_clientRect;
 
 private:
+    static constexpr float kFloorHalfSide = 5.0f; // half the side of the floor square, model units
+
     void StartScene();
     // Installs the seam, enables depth testing and sets the projection for
     // m_clientRect, in the current context (a new one or a re-created one).
