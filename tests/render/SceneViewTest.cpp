@@ -100,6 +100,14 @@ std::vector<int> TexturedRedsBottomUp(const QImage& image, int x) {
     return reds;
 }
 
+// A mouse move to client pixel `at`, delivered at once.
+void SendMove(QWidget& view, QPoint at, Qt::MouseButtons buttons,
+              Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QMouseEvent event(QEvent::MouseMove, at, view.mapToGlobal(at), Qt::NoButton, buttons,
+                      modifiers);
+    QApplication::sendEvent(&view, &event);
+}
+
 } // namespace
 
 class SceneViewTest : public QObject {
@@ -254,10 +262,7 @@ private slots:
         case 0: // left-button drag, every move within the throttle interval
             v.now += 200;
             for (int step = 1; step <= 6; ++step) {
-                const QPoint at(100 + 15 * step, 100 + 5 * step);
-                QMouseEvent event(QEvent::MouseMove, at, v.mapToGlobal(at), Qt::NoButton,
-                                  Qt::LeftButton, Qt::NoModifier);
-                QApplication::sendEvent(&v, &event);
+                SendMove(v, QPoint(100 + 15 * step, 100 + 5 * step), Qt::LeftButton);
                 v.now += 10;
             }
             QCOMPARE(v.DrawnFrameCount(), before + 1); // only the first move was drawn
@@ -407,9 +412,7 @@ private slots:
         const int frames = v.DrawnFrameCount();
         auto move = [&v](QPoint at, Qt::MouseButtons buttons) {
             v.now += 200;
-            QMouseEvent event(QEvent::MouseMove, at, v.mapToGlobal(at), Qt::NoButton, buttons,
-                              Qt::NoModifier);
-            QApplication::sendEvent(&v, &event);
+            SendMove(v, at, buttons);
         };
 
         // The first move counts from (0, 0).
@@ -439,11 +442,6 @@ private slots:
     void ctrlHoverMarksTheNodeWithoutRebuildingThePicture() {
         TestView& v = *m_view;
         const QColor highlightBlue(0, 115, 255);
-        auto move = [&v](QPoint at, Qt::KeyboardModifiers modifiers) {
-            QMouseEvent event(QEvent::MouseMove, at, v.mapToGlobal(at), Qt::NoButton, Qt::NoButton,
-                              modifiers);
-            QApplication::sendEvent(&v, &event);
-        };
         const CVector& corner = v.m_mesh->Nodes()[0].m_position;
         const ScreenPoint seen = ProjectToScreen(v.Geometry(), {corner[0], corner[1], corner[2]});
         const QPoint pixel(qRound(seen.x), qRound(seen.y));
@@ -452,12 +450,12 @@ private slots:
         // The marker is no part of the mesh picture: a turned-away paint
         // leaves the picture alone, and the next frame shows the marker.
         v.m_dirty = false;
-        move(pixel, Qt::ControlModifier);
+        SendMove(v, pixel, Qt::NoButton, Qt::ControlModifier);
         QVERIFY(v.HoveredNode() >= 0);
         QVERIFY(!v.m_dirty);
         QVERIFY(frameprobe::Count(v.Frame(), highlightBlue) > 50);
 
-        move(pixel, Qt::NoModifier);
+        SendMove(v, pixel, Qt::NoButton);
         QCOMPARE(v.HoveredNode(), -1);
         QVERIFY(!v.m_dirty);
         QCOMPARE(frameprobe::Count(v.Frame(), highlightBlue), 0);
