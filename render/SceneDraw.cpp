@@ -172,7 +172,7 @@ void CSceneView::RenderScene(float angleY, float angleX, float angleZ, float shi
     if (m_floorList != -1) {
         glCallList(static_cast<GLuint>(m_floorList));
     }
-    DrawHoverHighlight(); // overlay step of its own, outside the mesh's lists
+    DrawHoverHighlight(); // overlay step of its own, outside the mesh picture
 
     glPopMatrix();
     glFinish(); // the frame is complete before Qt composes it onto the window

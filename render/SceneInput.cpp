@@ -26,7 +26,7 @@ void CSceneView::mouseMoveEvent(QMouseEvent* event) {
     const QPoint position = event->position().toPoint();
     m_lastPointer = position;
     if (m_pull) {
-        MovePull(position.x(), position.y()); // marks the lists; OnMouseMove repaints
+        MovePull(position.x(), position.y()); // marks the picture; OnMouseMove repaints
     }
     // A button pressed with Ctrl belongs to the hand, not to the camera.
     OnMouseMove(ButtonFlags(event->buttons()) & ~m_handButtons, position.x(), position.y());
@@ -43,7 +43,7 @@ void CSceneView::mouseMoveEvent(QMouseEvent* event) {
 void CSceneView::OnMouseMove(unsigned int buttonFlags, int x, int y) {
     const PointerDelta delta = m_pointer.Move(x, y);
     SetPose(ApplyMouseMove(Pose(), buttonFlags, delta));
-    RepaintNow(); // only the camera changed: the lists stay as they are
+    RepaintNow(); // only the camera changed: the picture stays as it is
 }
 
 CameraPose CSceneView::Pose() const {

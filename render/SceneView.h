@@ -153,8 +153,8 @@ protected:
     // paint does.
     void RepaintWhenDue();
     // Called by OnDraw once the frame has taken what it needs of the mesh
-    // (display lists rebuilt if dirty, time read) and before it renders: the
-    // rest of the frame reads nothing the worker writes.
+    // (picture refreshed if dirty, time and hover marker read) and before it
+    // renders: the rest of the frame reads nothing the worker writes.
     virtual void OnPictureTaken() {}
     // Frames drawn so far (paints that passed the throttle).
     int DrawnFrameCount() const { return m_drawnFrames; }
