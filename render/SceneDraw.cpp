@@ -57,17 +57,16 @@ void CSceneView::RepaintNow() {
 }
 
 void CSceneView::RepaintWhenDue() {
-    if (m_sceneReady && !m_paintGuard) {
-        const std::int64_t now = ProcessClock();
-        if (!FrameDue(now, m_lastFrameTime)) {
-            TurnAway(now);
-            return;
-        }
+    if (m_sceneReady && !m_paintGuard && TurnedAway(ProcessClock())) {
+        return;
     }
     RepaintNow();
 }
 
-void CSceneView::TurnAway(std::int64_t now) {
+bool CSceneView::TurnedAway(std::int64_t now) {
+    if (FrameDue(now, m_lastFrameTime)) {
+        return false;
+    }
     // The last frame stays up. If it no longer shows the current picture
     // (mesh, camera, size, projection or highlight changed, or Qt replaced
     // the frame buffer with an empty one), one paint is queued for when the
@@ -75,6 +74,7 @@ void CSceneView::TurnAway(std::int64_t now) {
     if (m_dirty || CurrentFrameState() != m_drawnState) {
         QueueDueFrame(now);
     }
+    return true;
 }
 
 void CSceneView::OnDraw() {
@@ -83,8 +83,7 @@ void CSceneView::OnDraw() {
     }
     const CFlagGuard guard(m_paintGuard);
     const std::int64_t now = ProcessClock();
-    if (!FrameDue(now, m_lastFrameTime)) {
-        TurnAway(now);
+    if (TurnedAway(now)) {
         return;
     }
     float simulationTime = 0.0f;

@@ -186,8 +186,9 @@ private:
         friend bool operator==(const FrameState&, const FrameState&) = default;
     };
     FrameState CurrentFrameState() const;
-    // A paint at `now` that the throttle turns away.
-    void TurnAway(std::int64_t now);
+    // False when a frame is due at `now`; otherwise the throttle turns the
+    // paint away (queueing a later one if the view is stale) and it is true.
+    bool TurnedAway(std::int64_t now);
     // Queues one paint for when the next frame is due: the throttle turned a
     // paint away while the view was stale.
     void QueueDueFrame(std::int64_t now);
