@@ -143,6 +143,7 @@ bool CSceneView::StartPull(int x, int y) {
     }
     ShowHoveredNode(node, QPoint(x, y));
     MovePull(x, y);
+    RequestRedraw(); // the pull's line is drawn at the press, not only at the first move
     return true;
 }
 
