@@ -320,8 +320,7 @@ private slots:
             QVERIFY(seen.depth > 3.0 && seen.depth < 7.0);
         }
         QTest::keyClick(Frame(), Qt::Key_Home);
-        QVERIFY((CameraPose{view.m_angleY, view.m_angleX, view.m_angleZ, view.m_shiftX,
-                            view.m_shiftY, view.m_scale}) == CameraPose{});
+        QVERIFY(view.Pose() == CameraPose{});
     }
 
     void ctrlOOpensTheFileDialogAndCtrlNMakesANewDocument() {

@@ -82,8 +82,7 @@ private slots:
 
     void ctrlDragPullsACornerWhileTheCameraStays() {
         CGelvoraView& view = *m_view;
-        const CameraPose before{view.m_angleY, view.m_angleX, view.m_angleZ,
-                                view.m_shiftX, view.m_shiftY, view.m_scale};
+        const CameraPose before = view.Pose();
         // Ctrl + left drag off every node: nothing moves, the camera neither.
         Send(view, QEvent::MouseButtonPress, {5, 5}, Qt::LeftButton, Qt::LeftButton,
              Qt::ControlModifier);
@@ -124,9 +123,7 @@ private slots:
         QCOMPARE(ForceOn(view, corner), forceBefore);
         view.StopWorker();
 
-        const CameraPose after{view.m_angleY, view.m_angleX, view.m_angleZ,
-                               view.m_shiftX, view.m_shiftY, view.m_scale};
-        QVERIFY(after == before);
+        QVERIFY(view.Pose() == before);
 
         // A plain left drag still turns the scene.
         Send(view, QEvent::MouseMove, {100, 100}, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
