@@ -2,9 +2,9 @@
 
 #include "app/dialogs/ForceVectorDlg.h"
 #include "app/dialogs/ParameterDlg.h"
-#include "app/worker/EnergyHistory.h"
-#include "app/worker/PropagationControl.h"
-#include "app/worker/PropagationSpeed.h"
+#include "session/worker/EnergyHistory.h"
+#include "session/worker/PropagationControl.h"
+#include "session/worker/PropagationSpeed.h"
 #include "render/SceneView.h"
 
 #include <QImage>

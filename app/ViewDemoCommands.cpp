@@ -1,8 +1,8 @@
 #include "app/GelvoraView.h"
 #include "app/ViewDemoHost.h"
 #include "app/dialogs/ModalDialogs.h"
-#include "app/scenes/DataFiles.h"
-#include "app/scenes/Demonstrations.h"
+#include "session/scenes/DataFiles.h"
+#include "session/scenes/Demonstrations.h"
 
 #include <QCoreApplication>
 #include <QString>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/scenes/DemoHost.h"
+#include "session/scenes/DemoHost.h"
 
 class CGelvoraView;
 

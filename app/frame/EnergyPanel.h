@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/worker/EnergyHistory.h"
+#include "session/worker/EnergyHistory.h"
 
 #include <QDockWidget>
 #include <QTimer>

@@ -6,8 +6,8 @@
 #include "app/GelvoraApp.h"
 #include "app/GelvoraView.h"
 #include "app/frame/MainFrame.h"
-#include "app/scenes/Demonstrations.h"
-#include "app/scenes/HeadlessDemoHost.h"
+#include "session/scenes/Demonstrations.h"
+#include "tests/session/HeadlessDemoHost.h"
 #include "network/Spring.h"
 #include "res/CommandIds.h"
 

@@ -5,7 +5,7 @@
 #include "app/GelvoraView.h"
 #include "app/dialogs/ForceVectorDlg.h"
 #include "app/dialogs/ParameterDlg.h"
-#include "app/scenes/Demonstrations.h"
+#include "session/scenes/Demonstrations.h"
 #include "network/Spring.h"
 #include "res/CommandIds.h"
 

@@ -1,8 +1,8 @@
 #include "DemoSetup.h"
 
 #include "RunnerDemoHost.h"
-#include "app/scenes/DataFiles.h"
-#include "app/scenes/Demonstrations.h"
+#include "session/scenes/DataFiles.h"
+#include "session/scenes/Demonstrations.h"
 
 #include <filesystem>
 #include <system_error>

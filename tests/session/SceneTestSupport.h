@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/scenes/HeadlessDemoHost.h"
+#include "HeadlessDemoHost.h"
 #include "network/Mesh.h"
 
 #include <filesystem>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/worker/Pacer.h"
+#include "session/worker/Pacer.h"
 
 #include <atomic>
 #include <chrono>

@@ -1,4 +1,4 @@
-#include "app/worker/PropagationControl.h"
+#include "session/worker/PropagationControl.h"
 
 #include <system_error>
 #include <utility>

@@ -1,6 +1,6 @@
 #include "SceneTestSupport.h"
-#include "app/scenes/Demonstrations.h"
-#include "app/scenes/HeadlessDemoHost.h"
+#include "session/scenes/Demonstrations.h"
+#include "HeadlessDemoHost.h"
 #include "network/Mesh.h"
 
 #include <fstream>

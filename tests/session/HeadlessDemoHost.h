@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DemoHost.h"
+#include "session/scenes/DemoHost.h"
 #include "network/Mesh.h"
 #include "network/SimulationParameters.h"
 

@@ -1,7 +1,7 @@
 // The worker's life cycle without a window: one worker at most, passes that
 // never overlap, a stop that never waits for an unserved repaint, and a
 // thread that cannot be created.
-#include "app/worker/PropagationControl.h"
+#include "session/worker/PropagationControl.h"
 
 #include <atomic>
 #include <chrono>
