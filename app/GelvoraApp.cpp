@@ -115,8 +115,8 @@ void CGelvoraApp::FinishTimedRun() {
     const double wall = static_cast<double>(m_runClock.nsecsElapsed()) * 1e-9;
     float simulated = 0.0f;
     {
-        std::lock_guard lock(m_view->m_meshMutex);
-        simulated = m_view->m_simulationTime;
+        std::lock_guard lock(m_view->Session().MeshMutex());
+        simulated = m_view->Session().SimulationTime();
     }
     std::printf("passes %lld, simulated %.2f s, frames %d, wall %.2f s\n",
                 static_cast<long long>(m_view->PassCount()), static_cast<double>(simulated),
@@ -137,9 +137,10 @@ void CGelvoraApp::CreateFrame(const std::optional<std::array<int, 3>>& lattice) 
     WireCommands();
     if (lattice) {
         // The scene start-up builds this lattice instead of the default one.
-        m_view->m_parameters.sizeX = (*lattice)[0];
-        m_view->m_parameters.sizeY = (*lattice)[1];
-        m_view->m_parameters.sizeZ = (*lattice)[2];
+        SimulationParameters& parameters = m_view->Session().Parameters();
+        parameters.sizeX = (*lattice)[0];
+        parameters.sizeY = (*lattice)[1];
+        parameters.sizeZ = (*lattice)[2];
     }
 
     CMainFrame* frame = m_frame.get();
@@ -148,7 +149,7 @@ void CGelvoraApp::CreateFrame(const std::optional<std::array<int, 3>>& lattice) 
     });
     // The view builds its default lattice as soon as its context exists.
     m_view->EnsureInitialized();
-    m_view->RestartEnergyCurve(); // the energy curve starts with the default lattice at rest
+    m_view->Session().RestartEnergyCurve(); // the curve starts with the default lattice at rest
 }
 
 void CGelvoraApp::WireCommands() {

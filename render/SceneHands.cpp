@@ -54,12 +54,13 @@ ViewGeometry CSceneView::Geometry() const {
 
 std::vector<Point3> CSceneView::NodePositions() const {
     std::vector<Point3> positions;
-    if (!m_mesh) {
+    const CMesh* mesh = m_session.Mesh();
+    if (mesh == nullptr) {
         return positions;
     }
-    positions.reserve(static_cast<std::size_t>(m_mesh->m_nodeCount));
-    const CNode* nodes = m_mesh->Nodes();
-    for (std::int32_t n = 0; n < m_mesh->m_nodeCount; ++n) {
+    positions.reserve(static_cast<std::size_t>(mesh->m_nodeCount));
+    const CNode* nodes = mesh->Nodes();
+    for (std::int32_t n = 0; n < mesh->m_nodeCount; ++n) {
         positions.push_back(ToPoint(nodes[n].m_position));
     }
     return positions;
@@ -68,7 +69,7 @@ std::vector<Point3> CSceneView::NodePositions() const {
 int CSceneView::NodeAt(int x, int y) {
     std::vector<Point3> positions;
     {
-        std::lock_guard lock(m_meshMutex);
+        std::lock_guard lock(m_session.MeshMutex());
         positions = NodePositions();
     }
     return PickNode(Geometry(), positions, x, y);
@@ -113,7 +114,7 @@ void CSceneView::keyPressEvent(QKeyEvent* event) {
 }
 
 void CSceneView::keyReleaseEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Control && !m_pull) {
+    if (event->key() == Qt::Key_Control && !PulledNode()) {
         ShowHoveredNode(-1, m_lastPointer);
     }
     QOpenGLWidget::keyReleaseEvent(event);
@@ -122,10 +123,15 @@ void CSceneView::keyReleaseEvent(QKeyEvent* event) {
 void CSceneView::leaveEvent(QEvent* event) {
     // A tool tip shown over the pointer makes a leave too; only a pointer
     // that is really outside ends the highlight.
-    if (!m_pull && !rect().contains(mapFromGlobal(QCursor::pos()))) {
+    if (!PulledNode() && !rect().contains(mapFromGlobal(QCursor::pos()))) {
         ShowHoveredNode(-1, m_lastPointer);
     }
     QOpenGLWidget::leaveEvent(event);
+}
+
+std::optional<int> CSceneView::PulledNode() {
+    const std::lock_guard lock(m_session.MeshMutex());
+    return m_session.Hands().PulledNode(m_session.Mesh());
 }
 
 bool CSceneView::StartPull(int x, int y) {
@@ -134,12 +140,11 @@ bool CSceneView::StartPull(int x, int y) {
         return false; // nothing to pull; the camera stays as it is as well
     }
     {
-        std::lock_guard lock(m_meshMutex);
-        const CVector& force = m_mesh->Nodes()[node].m_externalForce;
-        m_pull = HeldPull{m_mesh.get(),
-                          node,
-                          {force[0], force[1], force[2]},
-                          ToPoint(m_mesh->Nodes()[node].m_position)};
+        std::lock_guard lock(m_session.MeshMutex());
+        CMesh* mesh = m_session.Mesh();
+        if (mesh == nullptr || !m_session.Hands().StartPull(*mesh, node)) {
+            return false;
+        }
     }
     ShowHoveredNode(node, QPoint(x, y));
     MovePull(x, y);
@@ -149,42 +154,31 @@ bool CSceneView::StartPull(int x, int y) {
 
 void CSceneView::MovePull(int x, int y) {
     {
-        std::lock_guard lock(m_meshMutex);
-        if (!m_pull || m_pull->mesh != m_mesh.get() || m_pull->node >= m_mesh->m_nodeCount) {
-            m_pull.reset(); // the mesh was replaced under the hand
+        std::lock_guard lock(m_session.MeshMutex());
+        CMesh* mesh = m_session.Mesh();
+        CMeshHands& hands = m_session.Hands();
+        const std::optional<int> node = hands.PulledNode(mesh);
+        if (!node) {
+            hands.EndPull(mesh); // the mesh was replaced under the hand
             return;
         }
-        const Point3 position = ToPoint(m_mesh->Nodes()[m_pull->node].m_position);
+        const Point3 position = ToPoint(mesh->Nodes()[*node].m_position);
         const double depth = ProjectToScreen(Geometry(), position).depth;
         if (const std::optional<Point3> target = PointerInDepthPlane(Geometry(), x, y, depth)) {
-            m_pull->target = *target;
+            hands.AimPull(*mesh, *target);
+        } else {
+            hands.ApplyPull(*mesh);
         }
-        ApplyHeldPull();
     }
-    m_dirty = true; // the green line follows; the caller repaints
-}
-
-void CSceneView::ApplyHeldPull() {
-    if (!m_pull || m_pull->mesh != m_mesh.get() || m_pull->node >= m_mesh->m_nodeCount) {
-        return;
-    }
-    CNode& node = m_mesh->Nodes()[m_pull->node];
-    const Point3 force = PullForce(kPullStiffness, m_pull->target, ToPoint(node.m_position));
-    node.m_externalForce.Set(static_cast<float>(force[0]), static_cast<float>(force[1]),
-                             static_cast<float>(force[2]));
+    m_session.Dirty() = true; // the green line follows; the caller repaints
 }
 
 void CSceneView::EndPull() {
     {
-        std::lock_guard lock(m_meshMutex);
-        if (!m_pull) {
+        std::lock_guard lock(m_session.MeshMutex());
+        if (!m_session.Hands().EndPull(m_session.Mesh())) {
             return;
         }
-        if (m_pull->mesh == m_mesh.get() && m_pull->node < m_mesh->m_nodeCount) {
-            const auto& before = m_pull->forceBefore;
-            m_mesh->Nodes()[m_pull->node].m_externalForce.Set(before[0], before[1], before[2]);
-        }
-        m_pull.reset();
     }
     RequestRedraw();
 }
@@ -195,12 +189,11 @@ void CSceneView::TogglePin(int x, int y) {
         return;
     }
     {
-        std::lock_guard lock(m_meshMutex);
-        if (node >= m_mesh->m_nodeCount) {
+        std::lock_guard lock(m_session.MeshMutex());
+        CMesh* mesh = m_session.Mesh();
+        if (mesh == nullptr || !CMeshHands::TogglePin(*mesh, node)) {
             return;
         }
-        CNode& chosen = m_mesh->Nodes()[node];
-        chosen.m_fixed = !chosen.m_fixed;
     }
     RequestRedraw();
     ShowHoveredNode(node, QPoint(x, y));
@@ -221,12 +214,13 @@ void CSceneView::ShowHoveredNode(int node, const QPoint& position) {
     }
     QString text;
     {
-        std::lock_guard lock(m_meshMutex);
-        if (!m_mesh || node >= m_mesh->m_nodeCount) {
+        std::lock_guard lock(m_session.MeshMutex());
+        const CMesh* mesh = m_session.Mesh();
+        if (mesh == nullptr || node >= mesh->m_nodeCount) {
             m_hoveredNode = -1;
             return;
         }
-        text = NodeText(*m_mesh, node);
+        text = NodeText(*mesh, node);
     }
     QToolTip::showText(mapToGlobal(position), text, this);
     if (changed) {
@@ -259,7 +253,7 @@ void CSceneView::ResetCamera() {
 void CSceneView::FitCamera() {
     std::vector<Point3> points;
     {
-        std::lock_guard lock(m_meshMutex);
+        std::lock_guard lock(m_session.MeshMutex());
         points = NodePositions();
     }
     if (m_floorList != -1) {

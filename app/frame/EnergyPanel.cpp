@@ -40,8 +40,8 @@ const QString kEnergyTitle = QStringLiteral("Energie (Modelleinheiten)");
 
 } // namespace
 
-CEnergyPanel::CEnergyPanel(const CEnergyHistory& history, QWidget* parent)
-    : QDockWidget(QStringLiteral("Energie"), parent), m_history(history) {
+CEnergyPanel::CEnergyPanel(CSession& session, QWidget* parent)
+    : QDockWidget(QStringLiteral("Energie"), parent), m_session(session) {
     setObjectName(QStringLiteral("energyPanel"));
     setAllowedAreas(Qt::AllDockWidgetAreas);
 
@@ -92,17 +92,19 @@ CEnergyPanel::CEnergyPanel(const CEnergyHistory& history, QWidget* parent)
 
 void CEnergyPanel::showEvent(QShowEvent* event) {
     QDockWidget::showEvent(event);
+    m_session.SetEnergyWanted(true);
     Refresh();
     m_timer.start();
 }
 
 void CEnergyPanel::hideEvent(QHideEvent* event) {
     m_timer.stop();
+    m_session.SetEnergyWanted(false);
     QDockWidget::hideEvent(event);
 }
 
 void CEnergyPanel::Refresh() {
-    if (m_history.CopyIfChanged(m_revision, m_samples)) {
+    if (m_session.EnergyHistory().CopyIfChanged(m_revision, m_samples)) {
         Replot();
     }
 }
@@ -184,10 +186,11 @@ void CEnergyPanel::Replot() {
                                             .arg(stop->time, 0, 'f', 2));
 }
 
-CEnergyPanel* AddEnergyPanel(CMainFrame& frame, const CEnergyHistory& history) {
-    auto* panel = new CEnergyPanel(history, &frame);
+CEnergyPanel* AddEnergyPanel(CMainFrame& frame, CSession& session) {
+    auto* panel = new CEnergyPanel(session, &frame);
     frame.addDockWidget(Qt::BottomDockWidgetArea, panel);
     panel->hide();
+    session.SetEnergyWanted(false); // a hidden panel wants no sums
     QAction* toggle = panel->toggleViewAction();
     toggle->setShortcut(QKeySequence(Qt::Key_F9));
     toggle->setShortcutContext(Qt::WindowShortcut);

@@ -11,12 +11,7 @@ HeadlessDemoHost::HeadlessDemoHost() {
 }
 
 void HeadlessDemoHost::InitLattice() {
-    {
-        const std::lock_guard lock(m_meshMutex);
-        m_mesh.reset();
-        m_mesh = NewLatticeFrom(m_parameters);
-        m_simulationTime = 0.0f;
-    }
+    m_session.ReplaceMesh([this] { return NewLatticeFrom(m_session.Parameters()); });
     RequestRedraw();
 }
 
@@ -25,17 +20,15 @@ bool HeadlessDemoHost::OpenDocument(const std::string& path) {
         ReportMessage("Gelvora", path + " wurde nicht gefunden.");
         return false;
     }
-    const std::lock_guard lock(m_meshMutex);
-    const SimulationParameters& p = m_parameters;
-    // The old mesh goes before the new one is read.
-    m_mesh.reset();
-    m_mesh = std::make_unique<CMesh>(path, p.springConstant, p.damping, p.preTension);
-    if (m_mesh->m_error != Ok) {
-        ReportMessage("Error", "Function: File Open\nline: " + std::to_string(m_mesh->m_errorLine) +
-                                   "\nerror: " + std::to_string(m_mesh->m_error) + ", " +
-                                   m_mesh->ErrorMessage());
+    const SimulationParameters p = m_session.Parameters();
+    m_session.ReplaceMesh(
+        [&] { return std::make_unique<CMesh>(path, p.springConstant, p.damping, p.preTension); });
+    const CMesh& mesh = *m_session.Mesh();
+    if (mesh.m_error != Ok) {
+        ReportMessage("Error", "Function: File Open\nline: " + std::to_string(mesh.m_errorLine) +
+                                   "\nerror: " + std::to_string(mesh.m_error) + ", " +
+                                   mesh.ErrorMessage());
     }
-    m_simulationTime = 0.0f;
     return true;
 }
 

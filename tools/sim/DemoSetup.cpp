@@ -49,10 +49,11 @@ DemoOutcome SetUpDemo(DemoScene scene, const SimulationParameters& parameters,
         SetUpGallBladder(host, kEmptyGallBladderFile, executableDir, outcome);
         break;
     }
-    outcome.parameters = host.Parameters();
-    outcome.time = host.SimulationTime();
+    CSession& session = host.Session();
+    outcome.parameters = session.Parameters();
+    outcome.time = session.SimulationTime();
     if (outcome.error.empty()) {
-        outcome.mesh = host.TakeMesh();
+        outcome.mesh = session.ReleaseMesh();
     }
     return outcome;
 }

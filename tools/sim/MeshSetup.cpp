@@ -6,8 +6,6 @@
 #include "network/Mesh.h"
 #include "network/MeshMemory.h"
 
-#include <cmath>
-
 namespace {
 
 // The height at which the window's propagation stops falling nodes.
@@ -95,16 +93,4 @@ void ApplyLoads(const SimOptions& options, CMesh& mesh) {
     for (const std::int64_t node : options.fixedNodes) {
         mesh.Nodes()[node].m_fixed = true;
     }
-}
-
-std::optional<std::int32_t> FirstNonFiniteNode(const CMesh& mesh) {
-    for (std::int32_t index = 0; index < mesh.m_nodeCount; ++index) {
-        const CNode& node = mesh.Nodes()[index];
-        for (int axis = 0; axis < 3; ++axis) {
-            if (!std::isfinite(node.m_position[axis]) || !std::isfinite(node.m_velocity[axis])) {
-                return index;
-            }
-        }
-    }
-    return std::nullopt;
 }

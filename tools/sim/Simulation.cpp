@@ -6,6 +6,7 @@
 #include "Progress.h"
 #include "StateWriter.h"
 #include "network/Mesh.h"
+#include "session/Session.h"
 
 #include <fstream>
 #include <ostream>
@@ -47,25 +48,23 @@ void OpenOutput(const SimOptions& options, std::ostream& out, Output& output) {
     });
 }
 
-void StepOnce(const Scene& scene) {
-    const SimulationParameters& p = scene.parameters;
-    if (scene.floorHeight) {
-        scene.mesh->StepWithFloor(p.timeIncrement, p.minNodeForce, *scene.floorHeight);
-    } else {
-        scene.mesh->Step(p.timeIncrement, p.minNodeForce);
-    }
-}
-
 } // namespace
 
 int RunSimulation(const SimOptions& options, std::ostream& out, std::ostream& err,
                   const RunEnvironment& environment) {
-    const Scene scene = BuildScene(options, environment.executableDir);
+    Scene scene = BuildScene(options, environment.executableDir);
     if (!scene.mesh) {
         err << scene.error << '\n';
         return kExitFailure;
     }
-    CMesh* const mesh = scene.mesh.get();
+    // The passes run as the window runs them, without an energy curve (the
+    // energy file has rows of its own).
+    CSession session;
+    session.SetEnergyWanted(false);
+    session.Parameters() = scene.parameters;
+    session.TakeMesh(std::move(scene.mesh));
+    session.SimulationTime() = scene.time;
+    CMesh* const mesh = session.Mesh();
     if (std::string error = CheckNodeIndices(options, mesh->m_nodeCount); !error.empty()) {
         err << kProgram << error << '\n';
         return kExitUsage;
@@ -86,7 +85,7 @@ int RunSimulation(const SimOptions& options, std::ostream& out, std::ostream& er
     };
 
     // The running float sum of the increments, as the window keeps it.
-    float time = scene.time;
+    float time = session.SimulationTime();
     std::int64_t step = 0;
     std::int64_t lastWritten = -1;
 
@@ -113,17 +112,19 @@ int RunSimulation(const SimOptions& options, std::ostream& out, std::ostream& er
 
     CProgress progress(err, environment.errIsTerminal, options.steps);
     // A demonstration's own steps can already have gone non-finite; such a scene is not stepped.
-    std::optional<std::int32_t> badNode = FirstNonFiniteNode(*mesh);
+    std::optional<std::int32_t> badNode = CSession::FirstNonFiniteNode(*mesh);
     while (!badNode && step < options.steps) {
-        StepOnce(scene);
+        const CSession::PassResult pass = session.RunPass(scene.floorHeight);
         ++step;
-        time += scene.parameters.timeIncrement;
+        time = session.SimulationTime();
         progress.Update(step);
         if (energy.writer && !energy.writer->Write(step, time, *mesh)) {
             progress.Finish(step);
             return fail(*energy.writer);
         }
-        badNode = FirstNonFiniteNode(*mesh);
+        if (!pass.stable) {
+            badNode = CSession::FirstNonFiniteNode(*mesh);
+        }
         if (badNode) {
             break;
         }
