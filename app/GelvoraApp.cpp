@@ -252,16 +252,16 @@ bool CGelvoraApp::OpenDocumentFile(const QString& path) {
 
 bool CGelvoraApp::SaveScreenshot(const QString& path, QString& error) {
     if (!m_view || !m_view->IsSceneReady()) {
-        error = QStringLiteral("Die OpenGL-Ansicht konnte nicht eingerichtet werden.");
+        error = res::QtString(res::IDS_NO_GL_VIEW);
         return false;
     }
     const QImage image = m_view->GrabFrame();
     if (image.isNull()) {
-        error = QStringLiteral("Es wurde kein Bild gezeichnet.");
+        error = res::QtString(res::IDS_NO_FRAME_DRAWN);
         return false;
     }
     if (!image.save(path, "PNG")) {
-        error = QStringLiteral("%1 kann nicht geschrieben werden.").arg(path);
+        error = res::QtString(res::IDS_CANNOT_WRITE).arg(path);
         return false;
     }
     return true;

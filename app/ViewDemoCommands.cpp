@@ -1,5 +1,6 @@
 #include "app/GelvoraView.h"
 #include "app/dialogs/ModalDialogs.h"
+#include "res/Strings.h"
 #include "session/scenes/DataFiles.h"
 #include "session/scenes/Demonstrations.h"
 
@@ -27,10 +28,8 @@ void ShakeGallBladder(CGelvoraView& view, DemoHost& host, const char* fileName) 
         const std::lock_guard lock(view.Session().MeshMutex());
         nodes = view.Session().Mesh() != nullptr ? view.Session().Mesh()->m_nodeCount : 0;
     }
-    ShowMessage(&view, QStringLiteral("Die Kräfte der Demonstration wurden nicht angelegt: Das "
-                                      "Netz hat %1 Knoten, nötig sind mindestens %2.")
-                           .arg(nodes)
-                           .arg(kGallBladderMinNodes));
+    ShowMessage(&view,
+                res::QtString(res::IDS_DEMO_TOO_FEW_NODES).arg(nodes).arg(kGallBladderMinNodes));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "app/dialogs/ForceVectorDlg.h"
 #include "app/dialogs/ModalDialogs.h"
 #include "app/dialogs/ParameterDlg.h"
+#include "res/Strings.h"
 
 #include <QDialog>
 #include <QString>
@@ -16,13 +17,12 @@ namespace {
 // in `problem`, when there is no such node.
 CNode* ForceTarget(CMesh* mesh, int x, int y, int z, QString& problem) {
     if (mesh == nullptr || mesh->m_nodeCount <= 0) {
-        problem = QStringLiteral("Das Netz hat keine Knoten; es wurde keine Kraft angelegt.");
+        problem = res::QtString(res::IDS_FORCE_NO_NODES);
         return nullptr;
     }
     if (mesh->m_isLattice && (x < 0 || x >= mesh->m_sizeX || y < 0 || y >= mesh->m_sizeY || z < 0 ||
                               z >= mesh->m_sizeZ)) {
-        problem = QStringLiteral("Den Knoten (%1, %2, %3) gibt es nicht: Das Gitter hat %4 × %5 × "
-                                 "%6 Knoten, gezählt ab 0. Es wurde keine Kraft angelegt.")
+        problem = res::QtString(res::IDS_FORCE_NO_SUCH_NODE)
                       .arg(x)
                       .arg(y)
                       .arg(z)

@@ -3,6 +3,7 @@
 // under the pointer; Home and Shift+Home bring the body back into view.
 
 #include "render/SceneView.h"
+#include "res/Strings.h"
 
 #include <GL/gl.h>
 #include <QCursor>
@@ -30,18 +31,19 @@ QString Triple(const CVector& v) {
 
 QString NodeText(const CMesh& mesh, int index) {
     const CNode& node = mesh.Nodes()[index];
-    QString text = QStringLiteral("Knoten %1").arg(index);
+    QString text = res::QtString(res::IDS_NODE).arg(index);
     if (mesh.m_isLattice && mesh.m_sizeX > 0 && mesh.m_sizeY > 0) {
         const int i = index % mesh.m_sizeX;
         const int j = index / mesh.m_sizeX % mesh.m_sizeY;
         const int k = index / (mesh.m_sizeX * mesh.m_sizeY);
         text += QStringLiteral(" (%1, %2, %3)").arg(i).arg(j).arg(k);
     }
-    text += QStringLiteral("\nPosition: ") + Triple(node.m_position);
-    text += QStringLiteral("\nGeschwindigkeit: ") + Triple(node.m_velocity);
-    text += QStringLiteral("\nMasse: %1").arg(static_cast<double>(node.m_mass));
+    text += QLatin1Char('\n') + res::QtString(res::IDS_NODE_POSITION) + Triple(node.m_position);
+    text += QLatin1Char('\n') + res::QtString(res::IDS_NODE_VELOCITY) + Triple(node.m_velocity);
     text +=
-        node.m_fixed ? QStringLiteral("\nfestgesetzt: ja") : QStringLiteral("\nfestgesetzt: nein");
+        QLatin1Char('\n') + res::QtString(res::IDS_NODE_MASS).arg(static_cast<double>(node.m_mass));
+    text +=
+        QLatin1Char('\n') + res::QtString(node.m_fixed ? res::IDS_NODE_FIXED : res::IDS_NODE_FREE);
     return text;
 }
 
