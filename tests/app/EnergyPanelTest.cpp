@@ -134,6 +134,25 @@ private slots:
         QCOMPARE(total->count(), 1);
     }
 
+    // Hidden, the panel costs the worker nothing: no sums, no curve. Shown,
+    // it starts a new curve at the state the worker has reached.
+    void sumsOnlyWhileShown() {
+        QVERIFY(!View()->Session().EnergyWanted());
+        PropagateUntil(1.0f);
+        std::uint64_t revision = 0;
+        std::vector<EnergySample> samples;
+        View()->Session().EnergyHistory().CopyIfChanged(revision, samples);
+        QVERIFY(samples.empty());
+
+        const float reached = Time();
+        ShowPanel();
+        QVERIFY(View()->Session().EnergyWanted());
+        QCOMPARE(Panel()->TotalSeries()->count(), 1);
+        QCOMPARE(Panel()->TotalSeries()->at(0).x(), static_cast<double>(reached));
+        Panel()->hide();
+        QVERIFY(!View()->Session().EnergyWanted());
+    }
+
     void logarithmicAxisLeavesOutZerosAndSpansTheCurve() {
         ShowPanel();
         {
