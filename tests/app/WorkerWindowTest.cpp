@@ -128,6 +128,11 @@ private slots:
 
     void repaintsWithNoFrameDueSkipTheWidgetsRepaint() {
         m_view->paintEvents = 0;
+        // Counted on the worker thread, where the request is made.
+        std::atomic<int> requests{0};
+        const QMetaObject::Connection counting = connect(
+            m_view.get(), &CGelvoraView::RepaintPosted, m_view.get(), [&] { ++requests; },
+            Qt::DirectConnection);
         m_view->OnPropagate();
         QEventLoop loop; // serves every repaint at once (QTest::qWait sleeps between events)
         QTimer::singleShot(500, &loop, &QEventLoop::quit);
@@ -139,6 +144,13 @@ private slots:
         QVERIFY2(m_view->paintEvents * 10 < m_view->passes,
                  qPrintable(QStringLiteral("%1 repaints for %2 passes")
                                 .arg(m_view->paintEvents)
+                                .arg(m_view->passes)));
+        // The worker asks the window thread only for the frames that are due,
+        // not after every pass.
+        disconnect(counting);
+        QVERIFY2(requests * 10 < m_view->passes,
+                 qPrintable(QStringLiteral("%1 requests for %2 passes")
+                                .arg(requests.load())
                                 .arg(m_view->passes)));
     }
 
