@@ -52,7 +52,7 @@ public:
     explicit CSceneView(QWidget* parent = nullptr);
     ~CSceneView() override; // floor list, then mesh (context made current), then palette
 
-    // Sets m_dirty and repaints the whole view at once (synchronously).
+    // Marks the picture dirty and repaints the whole view at once (synchronously).
     void RequestRedraw();
     // Compiles the floor quad at height h unless a floor list exists.
     void BuildFloorList(float h);
@@ -141,7 +141,7 @@ protected:
     // Process clock of the frame throttle, ms; overridden by tests.
     virtual std::int64_t ProcessClock() const;
     // Runs the paint handler at once (also when Qt defers the repaint) without
-    // touching m_dirty; the frame reaches the screen with Qt's next composition.
+    // touching the dirty flag; the frame reaches the screen with Qt's next composition.
     void RepaintNow();
     // The worker's repaint request: RepaintNow when a frame is due. Otherwise
     // nothing is drawn and Qt's repaint and composition are skipped; a stale

@@ -3,6 +3,7 @@
 #include "network/Energy.h"
 
 #include <cmath>
+#include <mutex>
 #include <new>
 
 bool CSession::ReplaceMesh(const std::function<std::unique_ptr<CMesh>()>& make) {
@@ -30,7 +31,8 @@ void CSession::TakeMesh(std::unique_ptr<CMesh> mesh) {
 }
 
 CSession::PassResult CSession::RunPass(std::optional<float> floorHeight) {
-    const std::lock_guard lock(m_meshMutex);
+    m_meshMutex.LockForPass(); // whoever waits for the mesh goes first
+    const std::lock_guard lock(m_meshMutex, std::adopt_lock);
     // Read afresh each pass: a dialog may have changed them.
     const float timeIncrement = m_parameters.timeIncrement;
     const float minNodeForce = m_parameters.minNodeForce;

@@ -3,13 +3,13 @@
 #include "network/Mesh.h"
 #include "network/SimulationParameters.h"
 #include "session/MeshHands.h"
+#include "session/MeshMutex.h"
 #include "session/worker/EnergyHistory.h"
 
 #include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <optional>
 
 // The simulated state one window or one runner works on: the mesh, its
@@ -32,7 +32,7 @@ public:
     CSession(const CSession&) = delete;
     CSession& operator=(const CSession&) = delete;
 
-    std::mutex& MeshMutex() { return m_meshMutex; }
+    CMeshMutex& MeshMutex() { return m_meshMutex; }
     // The current mesh; null only when none could be created.
     CMesh* Mesh() { return m_mesh.get(); }
     const CMesh* Mesh() const { return m_mesh.get(); }
@@ -87,7 +87,7 @@ private:
     void AppendEnergySample();
     void StartNewCurve(); // caller holds the lock
 
-    std::mutex m_meshMutex;
+    CMeshMutex m_meshMutex;
     std::unique_ptr<CMesh> m_mesh;
     SimulationParameters m_parameters;
     float m_simulationTime = 0.0f;
