@@ -25,6 +25,9 @@ public:
         m_mutex.lock();
     }
 
+    // lock() calls not yet holding the mutex.
+    int Waiting() const { return m_waiting.load(); }
+
 private:
     std::mutex m_mutex;
     std::atomic<int> m_waiting{0}; // lock() calls not yet holding the mutex

@@ -1,5 +1,5 @@
-// The mesh lock: a worker taking it pass after pass never keeps another
-// thread waiting for more than the pass in progress and one more.
+// The mesh lock: a worker taking it pass after pass lets a thread that
+// waits for it go first, after at most the one pass already past its check.
 #include "session/MeshMutex.h"
 
 #include <atomic>
@@ -20,21 +20,28 @@ TEST(MeshMutex, AWaitingLockGoesBeforeTheNextPasses) {
             mutex.unlock();
         }
     });
-    while (passes.load() == 0) {
-        std::this_thread::yield();
-    }
-    long mostAhead = 0;
-    for (int round = 0; round < 200; ++round) {
-        const long before = passes.load();
+    for (int round = 0; round < 50; ++round) {
+        long before = 0;
+        long seen = 0;
+        std::thread waiter;
         {
-            const std::lock_guard lock(mutex);
-            mostAhead = std::max(mostAhead, passes.load() - before);
+            const std::lock_guard hold(mutex); // the worker cannot pass now
+            waiter = std::thread([&] {
+                const std::lock_guard lock(mutex);
+                seen = passes.load();
+            });
+            while (mutex.Waiting() == 0) {
+                std::this_thread::yield();
+            }
+            before = passes.load();
+            // Released here: the waiter comes before any pass but the one that
+            // may already be blocked inside the mutex.
         }
-        std::this_thread::yield();
+        waiter.join();
+        EXPECT_LE(seen - before, 1) << "round " << round;
     }
     stop = true;
     worker.join();
-    EXPECT_LE(mostAhead, 2);
 }
 
 } // namespace
