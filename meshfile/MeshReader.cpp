@@ -98,9 +98,16 @@ constexpr const char* kOutOfMemory = "out of memory";
 CMesh::CMesh(const std::string& fileName, float springConstant, float damping, float preTension)
     : m_meshList(Graphics().ReserveList()) {
     // The list name is taken first, so even a mesh whose file fails keeps a valid, empty list.
-    CMeshReader reader(*this, {springConstant, damping, preTension},
-                       CMeshReader::TextureBesideMesh(fileName));
-    reader.ReadFile(fileName);
+    try {
+        CMeshReader reader(*this, {springConstant, damping, preTension},
+                           CMeshReader::TextureBesideMesh(fileName));
+        reader.ReadFile(fileName);
+    } catch (const std::bad_alloc&) {
+        // Memory ran out before the reader could start: nothing was read.
+        m_error = IllegalFilename;
+        m_errorLine = 0;
+        m_errorReason = kOutOfMemory;
+    }
 }
 
 CMeshReader::CMeshReader(CMesh& mesh, const SpringConstants& constants, TextureLoader loadTexture)

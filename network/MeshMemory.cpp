@@ -33,10 +33,11 @@ constexpr std::uint64_t kStepTablesPerNode = sizeof(std::int32_t) + 2 * 8;
 constexpr std::uint64_t kBytesPerNode =
     sizeof(CNode) + 2 * HeapBlock(0) + MeshStorage::kBytesPerNode + kStepTablesPerNode;
 // The step's tables per spring: two entries (record and sign), both ends, its
-// place in the sweep order, and the scratch of building them.
-constexpr std::uint64_t kStepTablesPerSpring = 2 * (sizeof(std::int32_t) + sizeof(float)) +
-                                               2 * sizeof(std::int32_t) + sizeof(std::int32_t) +
-                                               2 * sizeof(std::int32_t) + 1;
+// place in the sweep order, and the scratch of building them. The entries and
+// the sweep order grow by doubling: up to three times their size while they grow.
+constexpr std::uint64_t kStepTablesPerSpring =
+    2 * (sizeof(std::int32_t) + sizeof(float)) + 2 * sizeof(std::int32_t) + sizeof(std::int32_t) +
+    2 * sizeof(std::int32_t) + 1 + 2 * (2 * sizeof(std::uint32_t) + sizeof(std::int32_t));
 // A spring is its own heap block with a record in the mesh's storage, listed
 // at both ends in two vectors each (pointer and sign); a growing vector holds
 // up to twice its entries.
