@@ -1,5 +1,6 @@
 #include "network/MeshMemory.h"
 
+#include "network/LatticeFromParameters.h"
 #include "network/Mesh.h"
 #include "network/Spring.h"
 
@@ -7,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <new>
 #include <string>
 #include <unistd.h>
 
@@ -74,6 +76,15 @@ TEST(MeshMemory, CapLowersTheBudgetAndComesOff) {
     if (physical != 0) {
         EXPECT_LE(automatic, BudgetWithinLimit(physical));
     }
+}
+
+TEST(MeshMemory, LatticeBeyondTheBudgetFailsBeforeItIsMade) {
+    SimulationParameters p;
+    p.sizeX = p.sizeY = p.sizeZ = 20;
+    SetMemoryBudgetCap(std::uint64_t{1} << 20);
+    EXPECT_THROW(NewLatticeFrom(p), std::bad_alloc);
+    SetMemoryBudgetCap(0);
+    EXPECT_EQ(NewLatticeFrom(p)->m_nodeCount, 8000);
 }
 
 // A file tree that stands in for /proc and /sys/fs/cgroup.

@@ -39,3 +39,7 @@ if(EXISTS /dev/full)
   gelvora_sim_full_output_test(gelvora_sim_check_to_full_disk --check
     "${PROJECT_SOURCE_DIR}/data/gall bladder (full).dat")
 endif()
+
+# A closed pipe ends the runner by SIGPIPE, without a message.
+add_test(NAME gelvora_sim_closed_pipe
+  COMMAND ${CMAKE_CURRENT_LIST_DIR}/scripts/closed_pipe_test.sh $<TARGET_FILE:gelvora-sim>)
