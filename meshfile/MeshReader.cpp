@@ -60,11 +60,13 @@ std::string ValueWord(const char* text, const char* terminators) {
     while (*end != '\0' && !IsScanSpace(*end) && std::strchr(terminators, *end) == nullptr) {
         ++end;
     }
-    // A word long enough to fill the line is shown in part.
+    return std::string(text, end);
+}
+
+// The word as a message shows it: escaped, and in part when it is long.
+std::string Shown(const std::string& word) {
     constexpr std::size_t kShown = 40;
-    std::string word(text, std::min(static_cast<std::size_t>(end - text), kShown));
-    return EscapeControlCharacters(word) +
-           (static_cast<std::size_t>(end - text) > kShown ? "..." : "");
+    return EscapeControlCharacters(word.substr(0, kShown)) + (word.size() > kShown ? "..." : "");
 }
 
 // What is wrong with a word that should be a decimal number of float range.
@@ -82,10 +84,7 @@ const char* NumberFault(const std::string& word) {
     if (std::isnan(value) || (std::isinf(value) && errno != ERANGE)) {
         return "is not a finite number";
     }
-    if (errno == ERANGE && std::fabs(value) > 1.0) {
-        return "is beyond the range of a float";
-    }
-    if (std::fabs(value) > FLT_MAX) {
+    if ((errno == ERANGE && std::fabs(value) > 1.0) || std::fabs(value) > FLT_MAX) {
         return "is beyond the range of a float";
     }
     return nullptr; // a number: what follows it is wrong
@@ -135,9 +134,10 @@ void CMeshReader::SetValueReason(const char* what, const char* text, const char*
     if (word.empty()) {
         m_reason = std::string(what) + " is missing";
     } else if (const char* fault = NumberFault(word)) {
-        m_reason = std::string(what) + " '" + word + "' " + fault;
+        m_reason = std::string(what) + " '" + Shown(word) + "' " + fault;
     } else {
-        m_reason = std::string(what) + " " + word + " must be followed directly by ',' or ')'";
+        m_reason =
+            std::string(what) + " " + Shown(word) + " must be followed directly by ',' or ')'";
     }
 }
 
@@ -384,7 +384,7 @@ int CMeshReader::ReadNodeLines(int nodeCount, const CVector& offset, float facto
         }
         float mass = 0.0f;
         const char* massText = scan.Position();
-        if (!scan.Number(mass) || (*scan.Position() != '\0' && !IsBlank(*scan.Position()))) {
+        if (!scan.Number(mass) || (*scan.Position() != '\0' && !IsScanSpace(*scan.Position()))) {
             SetValueReason("mass", massText, "");
             return IllegalNodeNumber;
         }
