@@ -57,7 +57,8 @@ bool ReadLattice(const QStringList& arguments, int at, CommandLineInfo& info) {
         }
         sizes[static_cast<std::size_t>(k)] = size;
     }
-    // Whatever the machine can hold (the parameter dialog keeps its own limit).
+    // Whatever the memory budget holds, as in the runner (the parameter dialog
+    // keeps its own limit).
     const SimulationParameters defaults;
     const auto nodes = static_cast<std::uint64_t>(sizes[0]) * static_cast<std::uint64_t>(sizes[1]) *
                        static_cast<std::uint64_t>(sizes[2]);
@@ -67,15 +68,15 @@ bool ReadLattice(const QStringList& arguments, int at, CommandLineInfo& info) {
         countable ? EstimateMeshBytes(nodes, LatticeSpringCount(sizes[0], sizes[1], sizes[2],
                                                                 defaults.diagonalSprings))
                   : std::numeric_limits<std::uint64_t>::max();
-    const std::uint64_t physical = PhysicalMemoryBytes();
-    if (physical != 0 && needed > physical) {
+    const std::uint64_t budget = MemoryBudgetBytes();
+    if (needed > budget) {
         constexpr double kMiB = 1024.0 * 1024.0;
         info.error = res::QtString(res::IDS_LATTICE_TOO_LARGE)
                          .arg(sizes[0])
                          .arg(sizes[1])
                          .arg(sizes[2])
                          .arg(static_cast<double>(needed) / kMiB, 0, 'f', 0)
-                         .arg(static_cast<double>(physical) / kMiB, 0, 'f', 0);
+                         .arg(static_cast<double>(budget) / kMiB, 0, 'f', 0);
         return false;
     }
     info.lattice = sizes;
