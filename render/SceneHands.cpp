@@ -18,32 +18,24 @@ namespace {
 constexpr float kHighlightSize = 11.0f;
 constexpr float kHighlightColour[3] = {0.0f, 0.45f, 1.0f};
 
-Point3 ToPoint(const CVector& v) {
-    return {v[0], v[1], v[2]};
-}
-
-QString Triple(const CVector& v) {
+QString Triple(const Point3& v) {
     return QStringLiteral("(%1, %2, %3)")
-        .arg(static_cast<double>(v[0]), 0, 'f', 3)
-        .arg(static_cast<double>(v[1]), 0, 'f', 3)
-        .arg(static_cast<double>(v[2]), 0, 'f', 3);
+        .arg(v[0], 0, 'f', 3)
+        .arg(v[1], 0, 'f', 3)
+        .arg(v[2], 0, 'f', 3);
 }
 
-QString NodeText(const CMesh& mesh, int index) {
-    const CNode& node = mesh.Nodes()[index];
+QString NodeText(const CSession::NodeInfo& node, int index) {
     QString text = res::QtString(res::IDS_NODE).arg(index);
-    if (mesh.m_isLattice && mesh.m_sizeX > 0 && mesh.m_sizeY > 0) {
-        const int i = index % mesh.m_sizeX;
-        const int j = index / mesh.m_sizeX % mesh.m_sizeY;
-        const int k = index / (mesh.m_sizeX * mesh.m_sizeY);
-        text += QStringLiteral(" (%1, %2, %3)").arg(i).arg(j).arg(k);
+    if (const auto& cell = node.latticeCell) {
+        text += QStringLiteral(" (%1, %2, %3)").arg((*cell)[0]).arg((*cell)[1]).arg((*cell)[2]);
     }
-    text += QLatin1Char('\n') + res::QtString(res::IDS_NODE_POSITION) + Triple(node.m_position);
-    text += QLatin1Char('\n') + res::QtString(res::IDS_NODE_VELOCITY) + Triple(node.m_velocity);
+    text += QLatin1Char('\n') + res::QtString(res::IDS_NODE_POSITION) + Triple(node.position);
+    text += QLatin1Char('\n') + res::QtString(res::IDS_NODE_VELOCITY) + Triple(node.velocity);
     text +=
-        QLatin1Char('\n') + res::QtString(res::IDS_NODE_MASS).arg(static_cast<double>(node.m_mass));
+        QLatin1Char('\n') + res::QtString(res::IDS_NODE_MASS).arg(static_cast<double>(node.mass));
     text +=
-        QLatin1Char('\n') + res::QtString(node.m_fixed ? res::IDS_NODE_FIXED : res::IDS_NODE_FREE);
+        QLatin1Char('\n') + res::QtString(node.fixed ? res::IDS_NODE_FIXED : res::IDS_NODE_FREE);
     return text;
 }
 
@@ -54,27 +46,8 @@ ViewGeometry CSceneView::Geometry() const {
                         static_cast<double>(height())};
 }
 
-std::vector<Point3> CSceneView::NodePositions() const {
-    std::vector<Point3> positions;
-    const CMesh* mesh = m_session.Mesh();
-    if (mesh == nullptr) {
-        return positions;
-    }
-    positions.reserve(static_cast<std::size_t>(mesh->m_nodeCount));
-    const CNode* nodes = mesh->Nodes();
-    for (std::int32_t n = 0; n < mesh->m_nodeCount; ++n) {
-        positions.push_back(ToPoint(nodes[n].m_position));
-    }
-    return positions;
-}
-
 int CSceneView::NodeAt(int x, int y) {
-    std::vector<Point3> positions;
-    {
-        std::lock_guard lock(m_session.MeshMutex());
-        positions = NodePositions();
-    }
-    return PickNode(Geometry(), positions, x, y);
+    return PickNode(Geometry(), m_session.NodePositions(), x, y);
 }
 
 void CSceneView::mousePressEvent(QMouseEvent* event) {
@@ -132,21 +105,13 @@ void CSceneView::leaveEvent(QEvent* event) {
 }
 
 std::optional<int> CSceneView::PulledNode() {
-    const std::lock_guard lock(m_session.MeshMutex());
-    return m_session.Hands().PulledNode(m_session.Mesh());
+    return m_session.PulledNode();
 }
 
 bool CSceneView::StartPull(int x, int y) {
     const int node = NodeAt(x, y);
-    if (node < 0) {
+    if (node < 0 || !m_session.StartPull(node)) {
         return false; // nothing to pull; the camera stays as it is as well
-    }
-    {
-        std::lock_guard lock(m_session.MeshMutex());
-        CMesh* mesh = m_session.Mesh();
-        if (mesh == nullptr || !m_session.Hands().StartPull(*mesh, node)) {
-            return false;
-        }
     }
     ShowHoveredNode(node, QPoint(x, y));
     MovePull(x, y);
@@ -155,47 +120,26 @@ bool CSceneView::StartPull(int x, int y) {
 }
 
 void CSceneView::MovePull(int x, int y) {
-    {
-        std::lock_guard lock(m_session.MeshMutex());
-        CMesh* mesh = m_session.Mesh();
-        CMeshHands& hands = m_session.Hands();
-        const std::optional<int> node = hands.PulledNode(mesh);
-        if (!node) {
-            hands.EndPull(mesh); // the mesh was replaced under the hand
-            return;
-        }
-        const Point3 position = ToPoint(mesh->Nodes()[*node].m_position);
-        const double depth = ProjectToScreen(Geometry(), position).depth;
-        if (const std::optional<Point3> target = PointerInDepthPlane(Geometry(), x, y, depth)) {
-            hands.AimPull(*mesh, *target);
-        } else {
-            hands.ApplyPull(*mesh);
-        }
+    const ViewGeometry geometry = Geometry();
+    const bool held = m_session.AimPull([&](const Point3& position) {
+        const double depth = ProjectToScreen(geometry, position).depth;
+        return PointerInDepthPlane(geometry, x, y, depth);
+    });
+    if (held) {
+        m_session.Dirty() = true; // the green line follows; the caller repaints
     }
-    m_session.Dirty() = true; // the green line follows; the caller repaints
 }
 
 void CSceneView::EndPull() {
-    {
-        std::lock_guard lock(m_session.MeshMutex());
-        if (!m_session.Hands().EndPull(m_session.Mesh())) {
-            return;
-        }
+    if (m_session.EndPull()) {
+        RequestRedraw();
     }
-    RequestRedraw();
 }
 
 void CSceneView::TogglePin(int x, int y) {
     const int node = NodeAt(x, y);
-    if (node < 0) {
+    if (node < 0 || !m_session.TogglePin(node)) {
         return;
-    }
-    {
-        std::lock_guard lock(m_session.MeshMutex());
-        CMesh* mesh = m_session.Mesh();
-        if (mesh == nullptr || !CMeshHands::TogglePin(*mesh, node)) {
-            return;
-        }
     }
     RequestRedraw();
     ShowHoveredNode(node, QPoint(x, y));
@@ -214,17 +158,12 @@ void CSceneView::ShowHoveredNode(int node, const QPoint& position) {
         }
         return;
     }
-    QString text;
-    {
-        std::lock_guard lock(m_session.MeshMutex());
-        const CMesh* mesh = m_session.Mesh();
-        if (mesh == nullptr || node >= mesh->m_nodeCount) {
-            m_hoveredNode = -1;
-            return;
-        }
-        text = NodeText(*mesh, node);
+    const std::optional<CSession::NodeInfo> info = m_session.Node(node);
+    if (!info) {
+        m_hoveredNode = -1;
+        return;
     }
-    QToolTip::showText(mapToGlobal(position), text, this);
+    QToolTip::showText(mapToGlobal(position), NodeText(*info, node), this);
     if (changed) {
         RepaintNow();
     }
@@ -253,11 +192,7 @@ void CSceneView::ResetCamera() {
 }
 
 void CSceneView::FitCamera() {
-    std::vector<Point3> points;
-    {
-        std::lock_guard lock(m_session.MeshMutex());
-        points = NodePositions();
-    }
+    std::vector<Point3> points = m_session.NodePositions();
     if (m_floorList != -1) {
         for (const double x : {-kFloorHalfSide, kFloorHalfSide}) {
             for (const double z : {-kFloorHalfSide, kFloorHalfSide}) {

@@ -191,8 +191,6 @@ private:
     // paint away while the view was stale.
     void QueueDueFrame(std::int64_t now);
 
-    // Node positions of the mesh, in index order. Caller holds the mesh lock.
-    std::vector<Point3> NodePositions() const;
     // The node under client pixel (x, y), or -1.
     int NodeAt(int x, int y);
     bool StartPull(int x, int y);

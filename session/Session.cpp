@@ -58,6 +58,80 @@ CSession::PassResult CSession::RunPass(std::optional<float> floorHeight) {
     return {timeIncrement, stable};
 }
 
+namespace {
+
+CSession::Point3 ToPoint(const CVector& v) {
+    return {v[0], v[1], v[2]};
+}
+
+} // namespace
+
+std::vector<CSession::Point3> CSession::NodePositions() {
+    const std::lock_guard lock(m_meshMutex);
+    std::vector<Point3> positions;
+    if (!m_mesh) {
+        return positions;
+    }
+    positions.reserve(static_cast<std::size_t>(m_mesh->m_nodeCount));
+    const CNode* nodes = m_mesh->Nodes();
+    for (std::int32_t n = 0; n < m_mesh->m_nodeCount; ++n) {
+        positions.push_back(ToPoint(nodes[n].m_position));
+    }
+    return positions;
+}
+
+std::optional<CSession::NodeInfo> CSession::Node(int index) {
+    const std::lock_guard lock(m_meshMutex);
+    if (!m_mesh || index < 0 || index >= m_mesh->m_nodeCount) {
+        return std::nullopt;
+    }
+    const CMesh& mesh = *m_mesh;
+    const CNode& node = mesh.Nodes()[index];
+    NodeInfo info{ToPoint(node.m_position), ToPoint(node.m_velocity), node.m_mass, node.m_fixed,
+                  std::nullopt};
+    if (mesh.m_isLattice && mesh.m_sizeX > 0 && mesh.m_sizeY > 0) {
+        info.latticeCell =
+            std::array<int, 3>{index % mesh.m_sizeX, index / mesh.m_sizeX % mesh.m_sizeY,
+                               index / (mesh.m_sizeX * mesh.m_sizeY)};
+    }
+    return info;
+}
+
+bool CSession::StartPull(int node) {
+    const std::lock_guard lock(m_meshMutex);
+    return m_mesh && m_hands.StartPull(*m_mesh, node);
+}
+
+std::optional<int> CSession::PulledNode() {
+    const std::lock_guard lock(m_meshMutex);
+    return m_hands.PulledNode(m_mesh.get());
+}
+
+bool CSession::AimPull(const std::function<std::optional<Point3>(const Point3& position)>& aim) {
+    const std::lock_guard lock(m_meshMutex);
+    const std::optional<int> node = m_hands.PulledNode(m_mesh.get());
+    if (!node) {
+        m_hands.EndPull(m_mesh.get());
+        return false;
+    }
+    if (const std::optional<Point3> target = aim(ToPoint(m_mesh->Nodes()[*node].m_position))) {
+        m_hands.AimPull(*m_mesh, *target);
+    } else {
+        m_hands.ApplyPull(*m_mesh);
+    }
+    return true;
+}
+
+bool CSession::EndPull() {
+    const std::lock_guard lock(m_meshMutex);
+    return m_hands.EndPull(m_mesh.get());
+}
+
+bool CSession::TogglePin(int node) {
+    const std::lock_guard lock(m_meshMutex);
+    return m_mesh && CMeshHands::TogglePin(*m_mesh, node);
+}
+
 void CSession::SetEnergyWanted(bool wanted) {
     if (m_energyWanted.exchange(wanted) == wanted) {
         return;

@@ -6,11 +6,13 @@
 #include "session/MeshMutex.h"
 #include "session/worker/EnergyHistory.h"
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 // The simulated state one window or one runner works on: the mesh, its
 // parameter set, the simulation time and the dirty flag of its picture, with
@@ -44,7 +46,6 @@ public:
     // The picture must be rebuilt before the next drawn frame.
     std::atomic<bool>& Dirty() { return m_dirty; }
     const std::atomic<bool>& Dirty() const { return m_dirty; }
-    CMeshHands& Hands() { return m_hands; }
     const CEnergyHistory& EnergyHistory() const { return m_energyHistory; }
     // Passes run since the session was made.
     std::int64_t PassCount() const { return m_passCount.load(); }
@@ -67,6 +68,33 @@ public:
     // when the curve takes one, and the picture marked (not when unstable:
     // the last frame stays).
     PassResult RunPass(std::optional<float> floorHeight);
+
+    // The user's hands on the mesh (CMeshHands), each call under the lock.
+    using Point3 = CMeshHands::Point3;
+    // What the window shows of one node.
+    struct NodeInfo {
+        Point3 position{};
+        Point3 velocity{};
+        float mass = 0.0f;
+        bool fixed = false;
+        std::optional<std::array<int, 3>> latticeCell; // (i, j, k) on a lattice
+    };
+    // Node positions in index order.
+    std::vector<Point3> NodePositions();
+    // Node `index`; none when it does not exist.
+    std::optional<NodeInfo> Node(int index);
+    // Takes hold of `node`; false when it does not exist.
+    bool StartPull(int node);
+    // The node held on the current mesh, if any.
+    std::optional<int> PulledNode();
+    // Re-aims the held pull at aim(the node's position now), or at the same
+    // target when aim gives none. False, letting go, when nothing is held on
+    // the current mesh (it was replaced under the hand).
+    bool AimPull(const std::function<std::optional<Point3>(const Point3& position)>& aim);
+    // Lets go: the node's force back to its value before. False when nothing was held.
+    bool EndPull();
+    // Fixes or releases `node`; false when it does not exist.
+    bool TogglePin(int node);
 
     // Whether the energy curve is kept. Off, no sums are computed and the
     // curve is empty; turned on, it starts at the current state.

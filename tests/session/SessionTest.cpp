@@ -109,4 +109,33 @@ TEST(Session, EnergySumsOnlyWhileTheCurveIsWanted) {
     EXPECT_GT(curve[1].kinetic, 0.0);
 }
 
+TEST(Session, TheHandsWorkOnTheCurrentMeshOnly) {
+    CSession session;
+    session.ReplaceMesh([&] { return NewLatticeFrom(session.Parameters()); });
+    const std::optional<CSession::NodeInfo> node = session.Node(22); // (2, 1, 1) of 4 x 4 x 4
+    ASSERT_TRUE(node);
+    EXPECT_EQ(node->latticeCell, (std::array<int, 3>{2, 1, 1}));
+    EXPECT_FALSE(session.Node(64));
+    EXPECT_EQ(session.NodePositions().size(), 64u);
+
+    ASSERT_TRUE(session.StartPull(22));
+    const CSession::Point3 start = node->position;
+    EXPECT_TRUE(session.AimPull([&](const CSession::Point3& position) {
+        EXPECT_EQ(position, start);
+        return CSession::Point3{start[0] + 0.5, start[1], start[2]};
+    }));
+    EXPECT_EQ(session.Mesh()->Nodes()[22].m_externalForce[0], 0.5f);
+    // The pull re-aims before every pass, from where the node is then.
+    session.RunPass(-2.0f);
+    EXPECT_EQ(session.PulledNode(), 22);
+
+    // A replaced mesh ends the pull without touching the new one.
+    session.ReplaceMesh([&] { return NewLatticeFrom(session.Parameters()); });
+    EXPECT_FALSE(session.PulledNode());
+    EXPECT_FALSE(session.AimPull([](const CSession::Point3&) { return CSession::Point3{}; }));
+    EXPECT_EQ(session.Mesh()->Nodes()[22].m_externalForce.Norm(), 0.0);
+    EXPECT_TRUE(session.TogglePin(22));
+    EXPECT_TRUE(session.Node(22)->fixed);
+}
+
 } // namespace
