@@ -58,15 +58,7 @@ void CGelvoraView::OnStop() {
 }
 
 void CGelvoraView::OnClearForces() {
-    std::lock_guard lock(Session().MeshMutex());
-    CMesh* mesh = Session().Mesh();
-    if (mesh == nullptr) {
-        return;
-    }
-    CNode* nodes = mesh->Nodes();
-    for (std::int32_t n = 0; n < mesh->m_nodeCount; ++n) {
-        nodes[n].m_externalForce.Set(0.0f, 0.0f, 0.0f);
-    }
+    Session().ClearForces();
 }
 
 bool CGelvoraView::ReplaceMesh(const std::function<std::unique_ptr<CMesh>()>& make) {

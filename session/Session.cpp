@@ -132,6 +132,17 @@ bool CSession::TogglePin(int node) {
     return m_mesh && CMeshHands::TogglePin(*m_mesh, node);
 }
 
+void CSession::ClearForces() {
+    const std::lock_guard lock(m_meshMutex);
+    if (!m_mesh) {
+        return;
+    }
+    CNode* nodes = m_mesh->Nodes();
+    for (std::int32_t n = 0; n < m_mesh->m_nodeCount; ++n) {
+        nodes[n].m_externalForce.Set(0.0f, 0.0f, 0.0f);
+    }
+}
+
 void CSession::SetEnergyWanted(bool wanted) {
     if (m_energyWanted.exchange(wanted) == wanted) {
         return;

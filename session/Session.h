@@ -96,6 +96,9 @@ public:
     // Fixes or releases `node`; false when it does not exist.
     bool TogglePin(int node);
 
+    // Every node's external force to zero. Takes the lock.
+    void ClearForces();
+
     // Whether the energy curve is kept. Off, no sums are computed and the
     // curve is empty; turned on, it starts at the current state.
     void SetEnergyWanted(bool wanted);
