@@ -108,7 +108,11 @@ void CGelvoraView::ServeRepaint() {
 }
 
 void CGelvoraView::OnPictureTaken() {
-    m_worker.Handshake().FrameTaken(CRepaintHandshake::Clock::now());
+    m_worker.Handshake().AnswerPosted();
+}
+
+void CGelvoraView::OnFrameDrawn() {
+    m_worker.Handshake().FrameDrawn(CRepaintHandshake::Clock::now());
 }
 
 QImage CGelvoraView::GrabFrame() {

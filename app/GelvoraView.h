@@ -103,6 +103,8 @@ protected:
     int RunMessageBox(QMessageBox& box) override; // through RunModal
     // The frame has its picture: the worker may step on while it is rendered.
     void OnPictureTaken() override;
+    // The next frame the worker asks for is due a frame interval from now.
+    void OnFrameDrawn() override;
 
 private:
     // The window thread's side of RepaintPosted.

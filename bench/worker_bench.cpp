@@ -57,7 +57,8 @@ public:
                 }
                 session.Dirty() = false;
             }
-            handshake.FrameTaken(std::chrono::steady_clock::now());
+            handshake.AnswerPosted();
+            handshake.FrameDrawn(std::chrono::steady_clock::now());
             ++frames;
         }
         handshake.AnswerPosted();

@@ -109,6 +109,7 @@ void CSceneView::OnDraw() {
     m_drawnState = CurrentFrameState();
     DrawOverlay(simulationTime);
     ++m_drawnFrames;
+    OnFrameDrawn();
 }
 
 CSceneView::FrameState CSceneView::CurrentFrameState() const {

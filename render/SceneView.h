@@ -154,6 +154,8 @@ protected:
     // (picture refreshed if dirty, time and hover marker read) and before it
     // renders: the rest of the frame reads nothing the worker writes.
     virtual void OnPictureTaken() {}
+    // Called by OnDraw once a frame is drawn and its overlay written.
+    virtual void OnFrameDrawn() {}
     // Frames drawn so far (paints that passed the throttle).
     int DrawnFrameCount() const { return m_drawnFrames; }
 

@@ -13,9 +13,8 @@ void CRepaintHandshake::WaitAnswered(std::uint64_t ticket, const std::atomic<boo
     m_answered.wait(lock, [&] { return m_answeredTo.load() >= ticket || !running.load(); });
 }
 
-void CRepaintHandshake::FrameTaken(Clock::time_point now) {
+void CRepaintHandshake::FrameDrawn(Clock::time_point now) {
     m_nextFrame.store((now + kFrameInterval).time_since_epoch().count(), std::memory_order_relaxed);
-    AnswerPosted();
 }
 
 void CRepaintHandshake::AnswerPosted() {

@@ -160,14 +160,14 @@ TEST(PropagationControl, EachPassWaitsForItsRepaintWhileAFrameIsDue) {
     EXPECT_LE(control.passes, 6);
 }
 
-// Once a frame has taken its picture, the passes until the next frame is due
-// run without asking the window for anything; then one pass waits again.
+// Once a frame is drawn, the passes until the next frame is due run without
+// asking the window for anything; then one pass waits again.
 TEST(PropagationControl, PassesBetweenFramesDoNotWaitForTheWindow) {
     FakePropagation control(FakePropagation::Repaints::Manual);
     control->StartPropagation();
     ASSERT_TRUE(WaitUntil([&] { return control.PendingRepaints() == 1; }));
-    control->Handshake().FrameTaken(CRepaintHandshake::Clock::now());
-    control.ServeOneRepaint(); // answered by the frame
+    control->Handshake().FrameDrawn(CRepaintHandshake::Clock::now());
+    control.ServeOneRepaint(); // the frame took its picture
     // About 0.1 s of passes without an answer, then the next frame is asked for.
     ASSERT_TRUE(WaitUntil([&] { return control.PendingRepaints() == 1; }));
     EXPECT_GT(control.passes, 2);
