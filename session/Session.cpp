@@ -10,6 +10,8 @@ bool CSession::ReplaceMesh(const std::function<std::unique_ptr<CMesh>()>& make) 
     bool made = true;
     {
         const std::lock_guard lock(m_meshMutex);
+        // A pull ends with its mesh; the new mesh may even reuse the old one's address.
+        m_hands.EndPull(nullptr);
         m_mesh.reset(); // the old mesh and its picture go first
         try {
             m_mesh = make();

@@ -52,15 +52,18 @@ public:
 
     // Replaces the mesh as a whole, under the lock: the old mesh goes first,
     // then make() builds the new one; the time returns to 0, the picture is
-    // marked for rebuilding (unless the reader stopped at an error) and the
-    // energy curve starts afresh. When make()
+    // marked for rebuilding (unless the reader stopped at an error), a held
+    // pull is let go and the energy curve starts afresh. When make()
     // throws std::bad_alloc the session holds an empty mesh (none when even
     // that cannot be made) and false is returned.
     bool ReplaceMesh(const std::function<std::unique_ptr<CMesh>()>& make);
     // Takes `mesh` as the new mesh, as ReplaceMesh does.
     void TakeMesh(std::unique_ptr<CMesh> mesh);
     // Hands the mesh out; the session then holds none. Caller holds the lock or is alone.
-    std::unique_ptr<CMesh> ReleaseMesh() { return std::move(m_mesh); }
+    std::unique_ptr<CMesh> ReleaseMesh() {
+        m_hands.EndPull(nullptr);
+        return std::move(m_mesh);
+    }
 
     // One pass under the lock: the held pull re-aimed, one time step (with the
     // floor when a height is given) with the current increment and minimum
