@@ -2,6 +2,7 @@
 
 #include "DemoSetup.h"
 #include "ReadError.h"
+#include "meshfile/import/Import.h"
 #include "network/LatticeFromParameters.h"
 #include "network/Mesh.h"
 #include "network/MeshMemory.h"
@@ -14,7 +15,14 @@ namespace {
 constexpr float kWindowFloorHeight = -2.0f;
 
 std::unique_ptr<CMesh> ReadMesh(const std::string& path, const SimulationParameters& p,
-                                std::string& error) {
+                                const ImportSettings& import, std::string& error) {
+    if (IsImportFile(path)) {
+        ImportedBody body = ImportBody(path, import);
+        if (!body.mesh) {
+            error = DescribeImportError(path, body);
+        }
+        return std::move(body.mesh);
+    }
     auto mesh = std::make_unique<CMesh>(path, p.springConstant, p.damping, p.preTension);
     if (mesh->m_error != Ok) {
         error = DescribeReadError(path, *mesh);
@@ -55,7 +63,7 @@ Scene BuildScene(const SimOptions& options, const std::string& executableDir) {
             scene.floorHeight = kWindowFloorHeight;
         }
     } else if (!options.meshPath.empty()) {
-        scene.mesh = ReadMesh(options.meshPath, options.parameters, scene.error);
+        scene.mesh = ReadMesh(options.meshPath, options.parameters, options.import, scene.error);
     } else {
         scene.mesh = BuildLattice(options.parameters, scene.error);
     }

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstdint>
+
+// What an import is told: the material of the body and how a surface is
+// filled. Lengths, masses and times are model units after the body has been
+// scaled (see ImportedBody::scale), so the defaults suit a body of any size.
+//
+// Mass: density x volume, lumped into the nodes (a quarter of each adjacent
+// tetrahedron's volume; a third of each adjacent triangle's area times the
+// shell thickness for a shell).
+// Springs: k = stiffness x V_e / L_e^2 for an edge of rest length L_e that its
+// tetrahedra share the volume V_e out to (a sixth of each tetrahedron's
+// volume), so a finer mesh of the same body keeps about the same stiffness;
+// damping c = dampingTime x k.
+struct ImportSettings {
+    // Model units of mass per unit volume. With the default stiffness the
+    // default-sized body runs at the 0.1 s time increment with margin.
+    float density = 40.0f;
+    // Model units of force per unit area (a Young's modulus of the springs).
+    float stiffness = 6.0f;
+    // Seconds: each spring's damping is this times its spring constant.
+    float dampingTime = 0.02f;
+    // Tetrahedron edge length for filling a surface, relative to the body's
+    // largest extent: 0.06 gives a few thousand nodes for a compact body.
+    float meshSize = 0.06f;
+    // Keep the file's coordinates (no scaling to 3 model units, no centring).
+    bool keepUnits = false;
+    // Fill after remeshing the surface (classify and reparametrise) instead of
+    // inside the file's own triangles.
+    bool remesh = false;
+    // Shell thickness of an open surface, relative to the largest extent.
+    float shellThickness = 0.02f;
+    // Largest memory the finished body may take (EstimateMeshBytes); 0: the
+    // machine's physical memory.
+    std::uint64_t memoryLimit = 0;
+};
+
+// The largest extent of an imported body after scaling, model units: that of
+// a lattice spanning the cube from -1.5 to 1.5.
+inline constexpr double kImportedExtent = 3.0;

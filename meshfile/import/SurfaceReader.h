@@ -1,0 +1,17 @@
+#pragma once
+
+#include "VolumeMesh.h"
+
+#include <string_view>
+
+// Reads a surface (STL, OBJ, PLY, OFF and the other formats Assimp knows)
+// held in memory; `extension` without the dot ("stl") tells the format.
+// Polygons are split into triangles, every mesh of the scene is put in place
+// by its node transforms, and points with exactly the same coordinates are
+// joined, so that the triangles of an STL file share their corners. Points
+// and lines are left out with a note.
+ReadOutcome<TriangleSurface> ReadSurface(std::string_view bytes, std::string_view extension);
+
+// Joins points with exactly the same coordinates and drops triangles that
+// then name a corner twice.
+void WeldPoints(TriangleSurface& surface);
