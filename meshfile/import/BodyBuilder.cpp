@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
 namespace {
@@ -107,6 +108,37 @@ bool FitsMemory(std::uint64_t nodes, std::uint64_t springs, const ImportSettings
     body.error = "the body of " + std::to_string(nodes) + " nodes and " + std::to_string(springs) +
                  " springs " + DescribeMemoryShortage(needed, limit);
     return false;
+}
+
+// The density the settings give, or the one chosen: kLeastDensity, or as
+// much as keeps every node's bound on its fastest oscillation at kStableRate.
+// `measure` is each node's mass per unit density.
+double ChooseDensity(const std::vector<double>& measure, const std::vector<Edge>& edges,
+                     const std::vector<Vec>& positions, const ImportSettings& settings,
+                     std::vector<std::string>& notes) {
+    if (settings.density > 0.0f) {
+        return settings.density;
+    }
+    std::vector<double> stiffness(measure.size(), 0.0);
+    for (const Edge& edge : edges) {
+        const double length =
+            Length(Minus(positions[std::size_t(edge.a)], positions[std::size_t(edge.b)]));
+        const double k = edge.factor * settings.stiffness * edge.share / (length * length);
+        stiffness[std::size_t(edge.a)] += k;
+        stiffness[std::size_t(edge.b)] += k;
+    }
+    double density = kLeastDensity;
+    for (std::size_t i = 0; i < measure.size(); ++i) {
+        const double needed =
+            (2.0 * stiffness[i] + kPullStiffness) / (kStableRate * kStableRate * measure[i]);
+        density = std::max(density, needed);
+    }
+    if (density > kLeastDensity) {
+        char text[96];
+        std::snprintf(text, sizeof text, "density %.4g chosen to keep the body stable", density);
+        notes.emplace_back(text);
+    }
+    return density;
 }
 
 // The mesh of `positions.size()` nodes with the masses and the springs.
@@ -224,7 +256,7 @@ ImportedBody BuildVolumeBody(const VolumeMesh& volume, const ImportSettings& set
                                       positions[std::size_t(t[2])], positions[std::size_t(t[3])]);
         modelVolume += v;
         for (const std::int32_t corner : t) {
-            masses[std::size_t(corner)] += settings.density * v / 4.0;
+            masses[std::size_t(corner)] += v / 4.0; // per unit density
         }
         for (int i = 0; i < 4; ++i) {
             for (int j = i + 1; j < 4; ++j) {
@@ -270,6 +302,10 @@ ImportedBody BuildVolumeBody(const VolumeMesh& volume, const ImportSettings& set
         return body;
     }
     body.springs = std::int64_t(edges.size());
+    body.density = ChooseDensity(masses, edges, positions, settings, body.notes);
+    for (double& mass : masses) {
+        mass *= body.density;
+    }
     body.mesh = MakeMesh(positions, masses, edges, settings);
     return body;
 }
@@ -328,7 +364,7 @@ ImportedBody BuildShellBody(const TriangleSurface& surface, const ImportSettings
             0.5 * Length(Cross(Minus(positions[std::size_t(t[1])], positions[std::size_t(t[0])]),
                                Minus(positions[std::size_t(t[2])], positions[std::size_t(t[0])])));
         for (int i = 0; i < 3; ++i) {
-            masses[std::size_t(t[i])] += settings.density * thickness * area / 3.0;
+            masses[std::size_t(t[i])] += thickness * area / 3.0; // per unit density
             const std::int32_t a = t[i];
             const std::int32_t b = t[(i + 1) % 3];
             edges.push_back(MakeEdge(a, b, thickness * area / 3.0));
@@ -369,6 +405,10 @@ ImportedBody BuildShellBody(const TriangleSurface& surface, const ImportSettings
         return body;
     }
     body.springs = std::int64_t(all.size());
+    body.density = ChooseDensity(masses, all, positions, settings, body.notes);
+    for (double& mass : masses) {
+        mass *= body.density;
+    }
     body.mesh = MakeMesh(positions, masses, all, settings);
     return body;
 }

@@ -334,10 +334,10 @@ bool CGmshReader::ReadElements2() {
                 return Fail("a tetrahedron needs four node tags");
             }
         }
-        m_text.SkipLine(); // higher-order nodes
         if (!AddElement(type, tags)) {
             return false;
         }
+        m_text.SkipLine(); // higher-order nodes
     }
     return true;
 }
@@ -527,10 +527,10 @@ bool CGmshReader::ReadElements4() {
                     return Fail("a tetrahedron needs four node tags");
                 }
             }
-            m_text.SkipLine();
             if (!AddElement(type, tags)) {
                 return false;
             }
+            m_text.SkipLine();
         }
         done += inBlock;
     }

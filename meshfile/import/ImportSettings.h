@@ -14,13 +14,15 @@
 // volume), so a finer mesh of the same body keeps about the same stiffness;
 // damping c = dampingTime x k.
 struct ImportSettings {
-    // Model units of mass per unit volume. With the default stiffness the
-    // default-sized body runs at the 0.1 s time increment with margin.
-    float density = 40.0f;
+    // Model units of mass per unit volume; 0 chooses it: kLeastDensity, or
+    // more where the body's lightest, stiffest nodes need it to stay stable
+    // at the time increment kStableTimeIncrement under a pull (see
+    // BuildVolumeBody).
+    float density = 0.0f;
     // Model units of force per unit area (a Young's modulus of the springs).
-    float stiffness = 6.0f;
+    float stiffness = 60.0f;
     // Seconds: each spring's damping is this times its spring constant.
-    float dampingTime = 0.02f;
+    float dampingTime = 0.6f;
     // Tetrahedron edge length for filling a surface, relative to the body's
     // largest extent: 0.06 gives a few thousand nodes for a compact body.
     float meshSize = 0.06f;
@@ -35,6 +37,16 @@ struct ImportSettings {
     // machine's physical memory.
     std::uint64_t memoryLimit = 0;
 };
+
+// What the chosen density keeps: every node's fastest oscillation, bounded by
+// (2 x the sum of its spring constants + the pull's stiffness) / its mass,
+// stays at or below kStableRate^2 (rad/s), so that kStableRate x
+// kStableTimeIncrement is half a radian per step: margin under the step's
+// limit of about one. kPullStiffness is the window's mouse pull on a node.
+inline constexpr double kLeastDensity = 10.0;
+inline constexpr double kStableTimeIncrement = 0.1;
+inline constexpr double kStableRate = 0.5 / kStableTimeIncrement;
+inline constexpr double kPullStiffness = 1.0;
 
 // The largest extent of an imported body after scaling, model units: that of
 // a lattice spanning the cube from -1.5 to 1.5.

@@ -18,6 +18,7 @@ struct ImportedBody {
     std::int64_t tetrahedra = 0; // 0 for a shell
     std::int64_t springs = 0;
     double volume = 0.0;            // enclosed volume in the file's own units (0 for a shell)
+    double density = 0.0;           // mass per unit volume in model units, as given or chosen
     double scale = 1.0;             // model units per file unit
     std::array<double, 3> centre{}; // file coordinates that became the origin
     bool shell = false;             // an open surface: triangle and bending springs

@@ -15,6 +15,9 @@ namespace {
 constexpr std::size_t kMaxSubdividedTriangles = 200000;
 // Triangles are split while their longest edge exceeds this many mesh sizes.
 constexpr double kSplitAbove = 2.0;
+// Relative difference allowed between the volume a surface encloses and that
+// of its tetrahedra (rounding only).
+constexpr double kVolumeTolerance = 1e-6;
 // Feature angle of the optional remeshing, degrees.
 constexpr double kClassifyAngle = 40.0;
 
@@ -74,6 +77,38 @@ std::string LastGmshError() {
         error.pop_back();
     }
     return error;
+}
+
+// The volume a closed surface encloses, by the divergence theorem: positive
+// when its triangles turn counter-clockwise seen from outside.
+double EnclosedVolume(const TriangleSurface& surface) {
+    double volume = 0.0;
+    for (const auto& t : surface.triangles) {
+        const Point3& a = surface.points[std::size_t(t[0])];
+        const Point3& b = surface.points[std::size_t(t[1])];
+        const Point3& c = surface.points[std::size_t(t[2])];
+        volume += (a[0] * (b[1] * c[2] - b[2] * c[1]) - a[1] * (b[0] * c[2] - b[2] * c[0]) +
+                   a[2] * (b[0] * c[1] - b[1] * c[0])) /
+                  6.0;
+    }
+    return volume;
+}
+
+double TetrahedraVolume(const VolumeMesh& mesh) {
+    double volume = 0.0;
+    for (const auto& t : mesh.tetrahedra) {
+        const Point3& a = mesh.points[std::size_t(t[0])];
+        Point3 u{}, v{}, w{};
+        for (int axis = 0; axis < 3; ++axis) {
+            u[axis] = mesh.points[std::size_t(t[1])][axis] - a[axis];
+            v[axis] = mesh.points[std::size_t(t[2])][axis] - a[axis];
+            w[axis] = mesh.points[std::size_t(t[3])][axis] - a[axis];
+        }
+        volume += std::abs(u[0] * (v[1] * w[2] - v[2] * w[1]) - u[1] * (v[0] * w[2] - v[2] * w[0]) +
+                           u[2] * (v[0] * w[1] - v[1] * w[0])) /
+                  6.0;
+    }
+    return volume;
 }
 
 } // namespace
@@ -224,6 +259,21 @@ ReadOutcome<VolumeMesh> FillSurface(const TriangleSurface& input, const ImportSe
                 }
                 outcome.mesh.tetrahedra[t][std::size_t(c)] = found->second;
             }
+        }
+        // Tetrahedra inside the file's own triangles fill exactly the volume
+        // they enclose; a surface that intersects itself or turns its
+        // triangles both ways encloses something else.
+        const double enclosed = std::abs(EnclosedVolume(surface));
+        const double filled = TetrahedraVolume(outcome.mesh);
+        if (!settings.remesh && !(std::abs(filled - enclosed) <= kVolumeTolerance * filled)) {
+            outcome.failed = true;
+            outcome.failure.message =
+                "the surface intersects itself or its triangles face both ways: it encloses a "
+                "volume of " +
+                std::to_string(enclosed) + ", the tetrahedra Gmsh made inside it " +
+                std::to_string(filled);
+            outcome.mesh = {};
+            return outcome;
         }
     } catch (...) {
         const std::string reason = LastGmshError();

@@ -80,6 +80,7 @@ bool CheckOne(const std::string& file, const ImportSettings& import, bool json, 
             << ",\"springs\":" << body.springs << ",\"tetrahedra\":" << body.tetrahedra
             << ",\"surfaceTriangles\":" << body.surface.size()
             << ",\"volume\":" << Short(body.volume) << ",\"scale\":" << Short(body.scale)
+            << ",\"density\":" << Short(body.density)
             << ",\"shell\":" << (body.shell ? "true" : "false") << ",\"notes\":[";
         for (std::size_t i = 0; i < body.notes.size(); ++i) {
             out << (i > 0 ? "," : "") << JsonString(body.notes[i]);

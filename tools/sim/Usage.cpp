@@ -22,9 +22,10 @@ Mesh:
   --spring-constant K     spring constant (default 1.5)
   --damping C             damping coefficient (default 0.4)
   --pre-tension P         rest length = distance * (1 - P) (default 0)
-  --density D             imported body: mass per unit volume (default 40)
+  --density D             imported body: mass per unit volume (default: the
+                          least that keeps the body stable at dt 0.1)
   --stiffness E           imported body: spring stiffness per unit area
-                          (default 6; k = E * V_e / L_e^2 per edge)
+                          (default 60; k = E * V_e / L_e^2 per edge)
   --mesh-size H           imported surface: tetrahedron size as a fraction of
                           the body's largest extent (default 0.06)
   --keep-units            imported body: keep the file's coordinates instead
