@@ -80,6 +80,9 @@ ReadOutcome<TriangleSurface> ReadSurface(std::string_view bytes, std::string_vie
                                               : "the file holds no triangles");
     }
     WeldPoints(surface);
+    if (surface.triangles.empty()) {
+        return fail("no triangle of the file has three different corners");
+    }
     return outcome;
 }
 

@@ -88,6 +88,11 @@ TEST(SurfaceImport, FilesThatCannotBecomeABodySayWhy) {
         EXPECT_FALSE(body.mesh);
         EXPECT_NE(body.error.find(c.messagePart), std::string::npos) << body.error;
     }
+    const ImportedBody collapsed = ImportBodyFromBytes(
+        ImportKind::Surface, "OFF\n3 1 0\n0 0 0\n1 0 0\n0 0 0\n3 0 1 2\n", "off", {});
+    EXPECT_FALSE(collapsed.mesh);
+    EXPECT_NE(collapsed.error.find("three different corners"), std::string::npos)
+        << collapsed.error;
     const ImportedBody garbage =
         ImportBodyFromBytes(ImportKind::Surface, "solid\x01\x02", "stl", {});
     EXPECT_FALSE(garbage.mesh);
