@@ -14,6 +14,8 @@ namespace {
 constexpr double kDegenerateVolume = 1e-12;
 // The same for a triangle's area against the square of the extent.
 constexpr double kDegenerateArea = 1e-12;
+// Share of the nodes whose stable mass does not set the chosen density.
+constexpr double kOutlierShare = 0.01;
 // Bending springs of a shell are this much as stiff as the edge rule gives.
 constexpr double kBendingFactor = 0.25;
 
@@ -110,33 +112,52 @@ bool FitsMemory(std::uint64_t nodes, std::uint64_t springs, const ImportSettings
     return false;
 }
 
-// The density the settings give, or the one chosen: kLeastDensity, or as
-// much as keeps every node's bound on its fastest oscillation at kStableRate.
-// `measure` is each node's mass per unit density.
-double ChooseDensity(const std::vector<double>& measure, const std::vector<Edge>& edges,
-                     const std::vector<Vec>& positions, const ImportSettings& settings,
-                     std::vector<std::string>& notes) {
+// Masses from `measure` (each node's mass per unit density): by the density
+// the settings give, or by the one chosen. The chosen density is
+// kLeastDensity, or as much as keeps all but the stiffest kOutlierShare of
+// the nodes at kStableRate (bound: (2 x the sum of its spring constants +
+// the pull's stiffness) / mass); those few (slivers of a scanned surface)
+// get the mass that keeps them there, so one sliver does not slow the whole
+// body down. Returns the density.
+double LumpMasses(std::vector<double>& measure, const std::vector<Edge>& edges,
+                  const std::vector<Vec>& positions, const ImportSettings& settings,
+                  std::vector<std::string>& notes) {
     if (settings.density > 0.0f) {
+        for (double& mass : measure) {
+            mass *= settings.density;
+        }
         return settings.density;
     }
-    std::vector<double> stiffness(measure.size(), 0.0);
+    std::vector<double> least(measure.size(), 0.0); // least stable mass of each node
     for (const Edge& edge : edges) {
         const double length =
             Length(Minus(positions[std::size_t(edge.a)], positions[std::size_t(edge.b)]));
         const double k = edge.factor * settings.stiffness * edge.share / (length * length);
-        stiffness[std::size_t(edge.a)] += k;
-        stiffness[std::size_t(edge.b)] += k;
+        least[std::size_t(edge.a)] += 2.0 * k;
+        least[std::size_t(edge.b)] += 2.0 * k;
     }
-    double density = kLeastDensity;
+    std::vector<double> needed(measure.size());
     for (std::size_t i = 0; i < measure.size(); ++i) {
-        const double needed =
-            (2.0 * stiffness[i] + kPullStiffness) / (kStableRate * kStableRate * measure[i]);
-        density = std::max(density, needed);
+        least[i] = (least[i] + kPullStiffness) / (kStableRate * kStableRate);
+        needed[i] = least[i] / measure[i];
     }
-    if (density > kLeastDensity) {
-        char text[96];
-        std::snprintf(text, sizeof text, "density %.4g chosen to keep the body stable", density);
-        notes.emplace_back(text);
+    const auto kept = std::size_t(double(needed.size() - 1) * (1.0 - kOutlierShare));
+    std::nth_element(needed.begin(), needed.begin() + std::ptrdiff_t(kept), needed.end());
+    const double density = std::max(kLeastDensity, needed[kept]);
+    std::size_t raised = 0;
+    for (std::size_t i = 0; i < measure.size(); ++i) {
+        measure[i] *= density;
+        if (measure[i] < least[i]) {
+            measure[i] = least[i];
+            ++raised;
+        }
+    }
+    char text[128];
+    std::snprintf(text, sizeof text, "density %.4g chosen to keep the body stable", density);
+    notes.emplace_back(text);
+    if (raised > 0) {
+        notes.push_back(std::to_string(raised) + " nodes at the stiffest elements made heavier "
+                                                 "to keep them stable");
     }
     return density;
 }
@@ -302,10 +323,7 @@ ImportedBody BuildVolumeBody(const VolumeMesh& volume, const ImportSettings& set
         return body;
     }
     body.springs = std::int64_t(edges.size());
-    body.density = ChooseDensity(masses, edges, positions, settings, body.notes);
-    for (double& mass : masses) {
-        mass *= body.density;
-    }
+    body.density = LumpMasses(masses, edges, positions, settings, body.notes);
     body.mesh = MakeMesh(positions, masses, edges, settings);
     return body;
 }
@@ -405,10 +423,7 @@ ImportedBody BuildShellBody(const TriangleSurface& surface, const ImportSettings
         return body;
     }
     body.springs = std::int64_t(all.size());
-    body.density = ChooseDensity(masses, all, positions, settings, body.notes);
-    for (double& mass : masses) {
-        mass *= body.density;
-    }
+    body.density = LumpMasses(masses, all, positions, settings, body.notes);
     body.mesh = MakeMesh(positions, masses, all, settings);
     return body;
 }

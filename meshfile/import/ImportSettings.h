@@ -16,8 +16,8 @@
 struct ImportSettings {
     // Model units of mass per unit volume; 0 chooses it: kLeastDensity, or
     // more where the body's lightest, stiffest nodes need it to stay stable
-    // at the time increment kStableTimeIncrement under a pull (see
-    // BuildVolumeBody).
+    // at kStableTimeIncrement under a pull; the stiffest 1 % of the nodes do
+    // not raise it but are made heavier themselves (see BuildVolumeBody).
     float density = 0.0f;
     // Model units of force per unit area (a Young's modulus of the springs).
     float stiffness = 60.0f;
@@ -38,7 +38,7 @@ struct ImportSettings {
     std::uint64_t memoryLimit = 0;
 };
 
-// What the chosen density keeps: every node's fastest oscillation, bounded by
+// What the chosen masses keep: every node's fastest oscillation, bounded by
 // (2 x the sum of its spring constants + the pull's stiffness) / its mass,
 // stays at or below kStableRate^2 (rad/s), so that kStableRate x
 // kStableTimeIncrement is half a radian per step: margin under the step's

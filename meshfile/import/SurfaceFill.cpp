@@ -43,7 +43,10 @@ double LargestExtent(const std::vector<Point3>& points) {
     return extent;
 }
 
-// Gmsh's global state for one fill: initialised quiet, finalised on every path.
+// Gmsh's global state for one fill: initialised quiet, finalised on every
+// path, so that no fill sees what an earlier one (failed or not) left behind.
+// Gmsh 4.8 itself keeps a few hundred bytes per fill, and its boundary
+// recovery more when it fails; the tests' leak check leaves libgmsh out.
 class CGmshSession {
 public:
     CGmshSession() {

@@ -1,5 +1,7 @@
 #include "SurfaceReader.h"
 
+#include "OffReader.h"
+
 #include <algorithm>
 #include <assimp/Importer.hpp>
 #include <assimp/postprocess.h>
@@ -17,6 +19,16 @@ ReadOutcome<TriangleSurface> ReadSurface(std::string_view bytes, std::string_vie
     };
     if (bytes.empty()) {
         return fail("the file is empty");
+    }
+    if (extension == "off") {
+        outcome = ReadOffSurface(bytes);
+        if (!outcome.failed) {
+            WeldPoints(outcome.mesh);
+            if (outcome.mesh.triangles.empty()) {
+                return fail("no triangle of the file has three different corners");
+            }
+        }
+        return outcome;
     }
     Assimp::Importer importer;
     // Points and lines are counted apart, never made into triangles.

@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-// Reads a surface (STL, OBJ, PLY, OFF and the other formats Assimp knows)
+// Reads a surface (STL, OBJ, PLY through Assimp, OFF by its own reader)
 // held in memory; `extension` without the dot ("stl") tells the format.
 // Polygons are split into triangles, every mesh of the scene is put in place
 // by its node transforms, and points with exactly the same coordinates are

@@ -34,8 +34,9 @@ TEST(VolumeReaders, OtherElementsAreLeftOutWithANote) {
     EXPECT_EQ(body.mesh->m_nodeCount, 5);
     EXPECT_EQ(body.springs, 9);
     EXPECT_EQ(body.surface.size(), 6u); // the shared face is inside
-    ASSERT_EQ(body.notes.size(), 2u);
+    ASSERT_GE(body.notes.size(), 2u);
     EXPECT_EQ(body.notes[0], "1 elements of type 2 left out (not tetrahedra)");
+    EXPECT_EQ(body.notes[1], "1 elements of type 15 left out (not tetrahedra)");
 
     const ReadOutcome<VolumeMesh> vtk = ReadVtkMesh(
         "# vtk DataFile Version 3.0\nt\nASCII\nDATASET UNSTRUCTURED_GRID\nPOINTS 5 float\n"
