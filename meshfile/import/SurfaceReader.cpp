@@ -1,5 +1,6 @@
 #include "SurfaceReader.h"
 
+#include "IsolatedRead.h"
 #include "OffReader.h"
 
 #include <algorithm>
@@ -10,7 +11,13 @@
 #include <numeric>
 #include <string>
 
-ReadOutcome<TriangleSurface> ReadSurface(std::string_view bytes, std::string_view extension) {
+namespace {
+
+// How long Assimp may take over one file.
+constexpr int kReaderTimeoutSeconds = 120;
+
+// Assimp's read of the bytes, without welding; run in a child process.
+ReadOutcome<TriangleSurface> ReadWithAssimp(std::string_view bytes, std::string_view extension) {
     ReadOutcome<TriangleSurface> outcome;
     const auto fail = [&](std::string message) {
         outcome.failed = true;
@@ -19,16 +26,6 @@ ReadOutcome<TriangleSurface> ReadSurface(std::string_view bytes, std::string_vie
     };
     if (bytes.empty()) {
         return fail("the file is empty");
-    }
-    if (extension == "off") {
-        outcome = ReadOffSurface(bytes);
-        if (!outcome.failed) {
-            WeldPoints(outcome.mesh);
-            if (outcome.mesh.triangles.empty()) {
-                return fail("no triangle of the file has three different corners");
-            }
-        }
-        return outcome;
     }
     Assimp::Importer importer;
     // Points and lines are counted apart, never made into triangles.
@@ -91,9 +88,29 @@ ReadOutcome<TriangleSurface> ReadSurface(std::string_view bytes, std::string_vie
                     : points > 0 || lines > 0 ? "the file holds only points or lines, no triangles"
                                               : "the file holds no triangles");
     }
-    WeldPoints(surface);
-    if (surface.triangles.empty()) {
-        return fail("no triangle of the file has three different corners");
+    return outcome;
+}
+
+} // namespace
+
+ReadOutcome<TriangleSurface> ReadSurface(std::string_view bytes, std::string_view extension) {
+    if (bytes.empty()) {
+        ReadOutcome<TriangleSurface> empty;
+        empty.failed = true;
+        empty.failure.message = "the file is empty";
+        return empty;
+    }
+    ReadOutcome<TriangleSurface> outcome =
+        extension == "off" ? ReadOffSurface(bytes)
+                           : ReadInChildProcess([&] { return ReadWithAssimp(bytes, extension); },
+                                                kReaderTimeoutSeconds);
+    if (outcome.failed) {
+        return outcome;
+    }
+    WeldPoints(outcome.mesh);
+    if (outcome.mesh.triangles.empty()) {
+        outcome.failed = true;
+        outcome.failure.message = "no triangle of the file has three different corners";
     }
     return outcome;
 }

@@ -9,7 +9,8 @@
 // Polygons are split into triangles, every mesh of the scene is put in place
 // by its node transforms, and points with exactly the same coordinates are
 // joined, so that the triangles of an STL file share their corners. Points
-// and lines are left out with a note.
+// and lines are left out with a note. Assimp runs in a child process
+// (IsolatedRead.h): a file that crashes or hangs it fails with a message.
 ReadOutcome<TriangleSurface> ReadSurface(std::string_view bytes, std::string_view extension);
 
 // Joins points with exactly the same coordinates and drops triangles that

@@ -4,6 +4,7 @@ add_executable(gelvora_import_tests
   ${CMAKE_CURRENT_LIST_DIR}/BodyBuilderTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ImportRunnerTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ImportStabilityTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/IsolatedReadTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SurfaceImportTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/VolumeReadersTest.cpp)
 target_include_directories(gelvora_import_tests PRIVATE
