@@ -28,7 +28,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     static constexpr const char* kExtensions[] = {"stl", "obj", "ply", "off"};
     const std::string_view bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
-    const ReadOutcome<TriangleSurface> read = ReadSurface(bytes, kExtensions[data[0] % 4]);
+    // Assimp runs in a child; one that hangs is stopped well within the fuzzer's timeout.
+    constexpr int kReaderTimeoutSeconds = 3;
+    const ReadOutcome<TriangleSurface> read =
+        ReadSurface(bytes, kExtensions[data[0] % 4], kReaderTimeoutSeconds);
     if (read.failed) {
         Require(!read.failure.message.empty());
         return 0;

@@ -153,6 +153,11 @@ ReadInChildProcess(const std::function<ReadOutcome<TriangleSurface>()>& read, in
     }
     if (child == 0) {
         ::close(fds[0]);
+        // The parent's handlers (a debugger's, a sanitizer's, a fuzzer's) must
+        // not report the child's end: a crash here just ends the child.
+        for (const int signal : {SIGSEGV, SIGBUS, SIGABRT, SIGFPE, SIGILL, SIGALRM, SIGTERM}) {
+            std::signal(signal, SIG_DFL);
+        }
         std::string bytes;
         try {
             bytes = Pack(read());

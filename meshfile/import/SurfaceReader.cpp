@@ -13,9 +13,6 @@
 
 namespace {
 
-// How long Assimp may take over one file.
-constexpr int kReaderTimeoutSeconds = 120;
-
 // Assimp's read of the bytes, without welding; run in a child process.
 ReadOutcome<TriangleSurface> ReadWithAssimp(std::string_view bytes, std::string_view extension) {
     ReadOutcome<TriangleSurface> outcome;
@@ -93,7 +90,8 @@ ReadOutcome<TriangleSurface> ReadWithAssimp(std::string_view bytes, std::string_
 
 } // namespace
 
-ReadOutcome<TriangleSurface> ReadSurface(std::string_view bytes, std::string_view extension) {
+ReadOutcome<TriangleSurface> ReadSurface(std::string_view bytes, std::string_view extension,
+                                         int timeoutSeconds) {
     if (bytes.empty()) {
         ReadOutcome<TriangleSurface> empty;
         empty.failed = true;
@@ -101,9 +99,9 @@ ReadOutcome<TriangleSurface> ReadSurface(std::string_view bytes, std::string_vie
         return empty;
     }
     ReadOutcome<TriangleSurface> outcome =
-        extension == "off" ? ReadOffSurface(bytes)
-                           : ReadInChildProcess([&] { return ReadWithAssimp(bytes, extension); },
-                                                kReaderTimeoutSeconds);
+        extension == "off"
+            ? ReadOffSurface(bytes)
+            : ReadInChildProcess([&] { return ReadWithAssimp(bytes, extension); }, timeoutSeconds);
     if (outcome.failed) {
         return outcome;
     }

@@ -11,7 +11,11 @@
 // joined, so that the triangles of an STL file share their corners. Points
 // and lines are left out with a note. Assimp runs in a child process
 // (IsolatedRead.h): a file that crashes or hangs it fails with a message.
-ReadOutcome<TriangleSurface> ReadSurface(std::string_view bytes, std::string_view extension);
+// How long Assimp may take over one file by default.
+inline constexpr int kSurfaceReaderTimeoutSeconds = 120;
+
+ReadOutcome<TriangleSurface> ReadSurface(std::string_view bytes, std::string_view extension,
+                                         int timeoutSeconds = kSurfaceReaderTimeoutSeconds);
 
 // Joins points with exactly the same coordinates and drops triangles that
 // then name a corner twice.
