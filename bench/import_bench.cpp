@@ -2,8 +2,9 @@
 // tetrahedra, and a closed surface of about 20,000 triangles filled with
 // tetrahedra by Gmsh. The files are generated once per run in the temporary
 // folder. peak_rss_MiB is the process's peak resident memory after the
-// benchmark: run one benchmark per process (--benchmark_filter) to read it
-// for that import alone.
+// benchmark, child_peak_rss_MiB that of the largest child (the STL is read by
+// Assimp and filled by Gmsh in child processes): run one benchmark per
+// process (--benchmark_filter) to read them for that import alone.
 #include "CubeMeshes.h"
 #include "meshfile/import/Import.h"
 
@@ -23,9 +24,11 @@ std::string WriteTemporary(const std::string& name, const std::string& bytes) {
     return path.string();
 }
 
-double PeakResidentMiB() {
+// Peak resident memory of this process, or of the largest child it waited
+// for (Assimp and Gmsh run in child processes).
+double PeakResidentMiB(int who) {
     rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
+    getrusage(who, &usage);
     return double(usage.ru_maxrss) / 1024.0; // ru_maxrss is in KiB on Linux
 }
 
@@ -37,7 +40,8 @@ void Report(benchmark::State& state, const ImportedBody& body) {
     state.counters["nodes"] = double(body.mesh->m_nodeCount);
     state.counters["springs"] = double(body.springs);
     state.counters["tetrahedra"] = double(body.tetrahedra);
-    state.counters["peak_rss_MiB"] = PeakResidentMiB();
+    state.counters["peak_rss_MiB"] = PeakResidentMiB(RUSAGE_SELF);
+    state.counters["child_peak_rss_MiB"] = PeakResidentMiB(RUSAGE_CHILDREN);
 }
 
 // 26^3 cells of six tetrahedra: 105,456 tetrahedra, 19,683 nodes.
@@ -65,7 +69,8 @@ void BM_ImportClosedStl(benchmark::State& state) {
     Report(state, body);
     std::filesystem::remove(file);
 }
-BENCHMARK(BM_ImportClosedStl)->Unit(benchmark::kMillisecond)->Iterations(3);
+// Wall time: the work happens in child processes.
+BENCHMARK(BM_ImportClosedStl)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 } // namespace
 

@@ -58,7 +58,21 @@ private:
     std::size_t m_at = 0;
 };
 
-std::string Pack(const ReadOutcome<TriangleSurface>& outcome) {
+// The cells of either mesh: triangles or tetrahedra.
+const auto& Cells(const TriangleSurface& mesh) {
+    return mesh.triangles;
+}
+auto& Cells(TriangleSurface& mesh) {
+    return mesh.triangles;
+}
+const auto& Cells(const VolumeMesh& mesh) {
+    return mesh.tetrahedra;
+}
+auto& Cells(VolumeMesh& mesh) {
+    return mesh.tetrahedra;
+}
+
+template <typename Mesh> std::string Pack(const ReadOutcome<Mesh>& outcome) {
     CPacker out;
     out.Put(std::uint8_t(outcome.failed ? 1 : 0));
     out.Put(outcome.failure.message);
@@ -67,9 +81,9 @@ std::string Pack(const ReadOutcome<TriangleSurface>& outcome) {
     for (const Point3& p : outcome.mesh.points) {
         out.Put(p);
     }
-    out.Put(std::uint64_t(outcome.mesh.triangles.size()));
-    for (const auto& t : outcome.mesh.triangles) {
-        out.Put(t);
+    out.Put(std::uint64_t(Cells(outcome.mesh).size()));
+    for (const auto& cell : Cells(outcome.mesh)) {
+        out.Put(cell);
     }
     out.Put(std::uint64_t(outcome.mesh.notes.size()));
     for (const std::string& note : outcome.mesh.notes) {
@@ -78,7 +92,7 @@ std::string Pack(const ReadOutcome<TriangleSurface>& outcome) {
     return out.Bytes();
 }
 
-bool Unpack(const std::string& bytes, ReadOutcome<TriangleSurface>& outcome) {
+template <typename Mesh> bool Unpack(const std::string& bytes, ReadOutcome<Mesh>& outcome) {
     CUnpacker in(bytes);
     std::uint8_t failed = 0;
     std::uint64_t count = 0;
@@ -91,13 +105,14 @@ bool Unpack(const std::string& bytes, ReadOutcome<TriangleSurface>& outcome) {
     for (Point3& p : outcome.mesh.points) {
         in.Get(p);
     }
-    if (!in.Count(count, sizeof(std::array<std::int32_t, 3>))) {
+    auto& cells = Cells(outcome.mesh);
+    if (!in.Count(count, sizeof(cells.front()))) {
         return false;
     }
-    outcome.mesh.triangles.resize(count);
-    for (auto& t : outcome.mesh.triangles) {
-        in.Get(t);
-        for (const std::int32_t c : t) {
+    cells.resize(count);
+    for (auto& cell : cells) {
+        in.Get(cell);
+        for (const std::int32_t c : cell) {
             if (c < 0 || std::size_t(c) >= outcome.mesh.points.size()) {
                 return false;
             }
@@ -130,8 +145,8 @@ void WriteAll(int fd, const std::string& bytes) {
     }
 }
 
-ReadOutcome<TriangleSurface> Failure(std::string message) {
-    ReadOutcome<TriangleSurface> outcome;
+template <typename Mesh> ReadOutcome<Mesh> Failure(std::string message) {
+    ReadOutcome<Mesh> outcome;
     outcome.failed = true;
     outcome.failure.message = std::move(message);
     return outcome;
@@ -139,17 +154,20 @@ ReadOutcome<TriangleSurface> Failure(std::string message) {
 
 } // namespace
 
-ReadOutcome<TriangleSurface>
-ReadInChildProcess(const std::function<ReadOutcome<TriangleSurface>()>& read, int timeoutSeconds) {
+template <typename Mesh>
+ReadOutcome<Mesh> RunInChildProcess(const std::string& what,
+                                    const std::function<ReadOutcome<Mesh>()>& read,
+                                    int timeoutSeconds) {
+    using Outcome = ReadOutcome<Mesh>;
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC) != 0) {
-        return Failure("cannot start the surface reader (no pipe)");
+        return Failure<Mesh>("cannot start " + what + " (no pipe)");
     }
     const pid_t child = ::fork();
     if (child < 0) {
         ::close(fds[0]);
         ::close(fds[1]);
-        return Failure("cannot start the surface reader (no process)");
+        return Failure<Mesh>("cannot start " + what + " (no process)");
     }
     if (child == 0) {
         ::close(fds[0]);
@@ -162,7 +180,7 @@ ReadInChildProcess(const std::function<ReadOutcome<TriangleSurface>()>& read, in
         try {
             bytes = Pack(read());
         } catch (...) {
-            bytes = Pack(Failure("the surface reader gave up (out of memory?)"));
+            bytes = Pack(Failure<Mesh>(what + " gave up (out of memory?)"));
         }
         WriteAll(fds[1], bytes);
         ::_exit(0); // no destructors, no leak check: the child's memory goes with it
@@ -205,16 +223,21 @@ ReadInChildProcess(const std::function<ReadOutcome<TriangleSurface>()>& read, in
     while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
     }
     if (timedOut) {
-        return Failure("the surface reader took longer than " + std::to_string(timeoutSeconds) +
-                       " s and was stopped");
+        return Failure<Mesh>(what + " took longer than " + std::to_string(timeoutSeconds) +
+                             " s and was stopped");
     }
     if (WIFSIGNALED(status)) {
-        return Failure("the surface reader crashed on this file (signal " +
-                       std::to_string(WTERMSIG(status)) + ")");
+        return Failure<Mesh>(what + " crashed on this file (signal " +
+                             std::to_string(WTERMSIG(status)) + ")");
     }
-    ReadOutcome<TriangleSurface> outcome;
+    Outcome outcome;
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || !Unpack(bytes, outcome)) {
-        return Failure("the surface reader ended without a result");
+        return Failure<Mesh>(what + " ended without a result");
     }
     return outcome;
 }
+
+template ReadOutcome<TriangleSurface>
+RunInChildProcess(const std::string&, const std::function<ReadOutcome<TriangleSurface>()>&, int);
+template ReadOutcome<VolumeMesh>
+RunInChildProcess(const std::string&, const std::function<ReadOutcome<VolumeMesh>()>&, int);

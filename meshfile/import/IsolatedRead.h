@@ -3,11 +3,16 @@
 #include "VolumeMesh.h"
 
 #include <functional>
+#include <string>
 
-// Runs `read` in a child process and hands its surface back through a pipe,
-// so that a reader we do not control (Assimp) cannot take the program down:
-// a crash, an abort or a hang past `timeoutSeconds` of the child fails the
-// read with a message, and whatever the child leaks dies with it. The
-// child only reads; it touches no state of the parent.
-ReadOutcome<TriangleSurface>
-ReadInChildProcess(const std::function<ReadOutcome<TriangleSurface>()>& read, int timeoutSeconds);
+// Runs `work` in a child process and hands its mesh back through a pipe, so
+// that a library we do not control (Assimp reading a file, Gmsh filling a
+// surface) cannot take the program down: a crash, an abort or a hang past
+// `timeoutSeconds` of the child fails with a message that names `what`, and
+// whatever the library leaks or leaves in its global state dies with the
+// child. The child only computes; it touches no state of the parent.
+// Mesh: TriangleSurface or VolumeMesh.
+template <typename Mesh>
+ReadOutcome<Mesh> RunInChildProcess(const std::string& what,
+                                    const std::function<ReadOutcome<Mesh>()>& work,
+                                    int timeoutSeconds);

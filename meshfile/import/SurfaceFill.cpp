@@ -1,5 +1,7 @@
 #include "SurfaceFill.h"
 
+#include "IsolatedRead.h"
+
 #include <algorithm>
 #include <cmath>
 #include <gmsh.h>
@@ -15,6 +17,8 @@ namespace {
 constexpr std::size_t kMaxSubdividedTriangles = 200000;
 // Triangles are split while their longest edge exceeds this many mesh sizes.
 constexpr double kSplitAbove = 2.0;
+// Longest fill before the child that runs Gmsh is stopped.
+constexpr int kFillTimeoutSeconds = 600;
 // Relative difference allowed between the volume a surface encloses and that
 // of its tetrahedra (rounding only).
 constexpr double kVolumeTolerance = 1e-6;
@@ -43,10 +47,8 @@ double LargestExtent(const std::vector<Point3>& points) {
     return extent;
 }
 
-// Gmsh's global state for one fill: initialised quiet, finalised on every
-// path, so that no fill sees what an earlier one (failed or not) left behind.
-// Gmsh 4.8 itself keeps a few hundred bytes per fill, and its boundary
-// recovery more when it fails; the tests' leak check leaves libgmsh out.
+// Gmsh's global state for one fill (in its own child process): initialised
+// quiet and finalised on every path.
 class CGmshSession {
 public:
     CGmshSession() {
@@ -65,6 +67,7 @@ public:
     CGmshSession& operator=(const CGmshSession&) = delete;
 };
 
+// One fill at a time: each child holds a whole mesh and Gmsh's working copy.
 std::mutex& GmshMutex() {
     static std::mutex mutex;
     return mutex;
@@ -167,27 +170,13 @@ void SubdivideSurface(TriangleSurface& surface, double longest, std::size_t maxT
     }
 }
 
-ReadOutcome<VolumeMesh> FillSurface(const TriangleSurface& input, const ImportSettings& settings) {
-    ReadOutcome<VolumeMesh> outcome;
-    const double extent = LargestExtent(input.points);
-    const double size = settings.meshSize * extent;
-    if (!(size > 0.0) || !std::isfinite(size)) {
-        outcome.failed = true;
-        outcome.failure.message = "the surface is flat or the mesh size is not positive";
-        return outcome;
-    }
-    TriangleSurface surface = input;
-    if (!settings.remesh) {
-        const std::size_t before = surface.triangles.size();
-        SubdivideSurface(surface, kSplitAbove * size, kMaxSubdividedTriangles);
-        if (surface.triangles.size() > before) {
-            outcome.mesh.notes.push_back("surface triangles split into " +
-                                         std::to_string(surface.triangles.size() / before) +
-                                         " each before filling");
-        }
-    }
+namespace {
 
-    const std::lock_guard<std::mutex> lock(GmshMutex());
+// Gmsh's part of a fill, run in a child process: the surface as a discrete
+// surface, a loop, a volume and its 3-D mesh, with edges of at most `size`.
+ReadOutcome<VolumeMesh> FillWithGmsh(const TriangleSurface& surface, double size,
+                                     const ImportSettings& settings) {
+    ReadOutcome<VolumeMesh> outcome;
     std::optional<CGmshSession> session; // outlives the catch, which asks Gmsh for its error
     try {
         session.emplace();
@@ -287,4 +276,34 @@ ReadOutcome<VolumeMesh> FillSurface(const TriangleSurface& input, const ImportSe
         outcome.mesh = {};
     }
     return outcome;
+}
+
+} // namespace
+
+ReadOutcome<VolumeMesh> FillSurface(const TriangleSurface& input, const ImportSettings& settings) {
+    ReadOutcome<VolumeMesh> outcome;
+    const double extent = LargestExtent(input.points);
+    const double size = settings.meshSize * extent;
+    if (!(size > 0.0) || !std::isfinite(size)) {
+        outcome.failed = true;
+        outcome.failure.message = "the surface is flat or the mesh size is not positive";
+        return outcome;
+    }
+    TriangleSurface surface = input;
+    if (!settings.remesh) {
+        const std::size_t before = surface.triangles.size();
+        SubdivideSurface(surface, kSplitAbove * size, kMaxSubdividedTriangles);
+        if (surface.triangles.size() > before) {
+            outcome.mesh.notes.push_back("surface triangles split into " +
+                                         std::to_string(surface.triangles.size() / before) +
+                                         " each before filling");
+        }
+    }
+
+    const std::lock_guard<std::mutex> lock(GmshMutex());
+    ReadOutcome<VolumeMesh> filled = RunInChildProcess<VolumeMesh>(
+        "Gmsh", [&] { return FillWithGmsh(surface, size, settings); }, kFillTimeoutSeconds);
+    filled.mesh.notes.insert(filled.mesh.notes.begin(), outcome.mesh.notes.begin(),
+                             outcome.mesh.notes.end());
+    return filled;
 }

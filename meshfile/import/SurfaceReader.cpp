@@ -101,7 +101,8 @@ ReadOutcome<TriangleSurface> ReadSurface(std::string_view bytes, std::string_vie
     ReadOutcome<TriangleSurface> outcome =
         extension == "off"
             ? ReadOffSurface(bytes)
-            : ReadInChildProcess([&] { return ReadWithAssimp(bytes, extension); }, timeoutSeconds);
+            : RunInChildProcess<TriangleSurface>(
+                  "Assimp", [&] { return ReadWithAssimp(bytes, extension); }, timeoutSeconds);
     if (outcome.failed) {
         return outcome;
     }

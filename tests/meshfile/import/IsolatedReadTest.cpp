@@ -7,8 +7,9 @@
 
 namespace {
 
-TEST(IsolatedRead, TheChildsSurfaceComesBackWhole) {
-    const ReadOutcome<TriangleSurface> read = ReadInChildProcess(
+TEST(IsolatedRead, TheChildsMeshComesBackWhole) {
+    const ReadOutcome<TriangleSurface> surface = RunInChildProcess<TriangleSurface>(
+        "reader",
         [] {
             ReadOutcome<TriangleSurface> outcome;
             outcome.mesh.points = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0.5}};
@@ -17,34 +18,42 @@ TEST(IsolatedRead, TheChildsSurfaceComesBackWhole) {
             return outcome;
         },
         10);
-    ASSERT_FALSE(read.failed) << read.failure.message;
-    EXPECT_EQ(read.mesh.points.size(), 3u);
-    EXPECT_EQ(read.mesh.points[2][2], 0.5);
-    EXPECT_EQ(read.mesh.triangles.size(), 1u);
-    EXPECT_EQ(read.mesh.notes.at(0), "one note");
-}
+    ASSERT_FALSE(surface.failed) << surface.failure.message;
+    EXPECT_EQ(surface.mesh.points.size(), 3u);
+    EXPECT_EQ(surface.mesh.points[2][2], 0.5);
+    EXPECT_EQ(surface.mesh.triangles.size(), 1u);
+    EXPECT_EQ(surface.mesh.notes.at(0), "one note");
 
-TEST(IsolatedRead, ACrashOrAHangOfTheReaderIsAFailedRead) {
-    const ReadOutcome<TriangleSurface> crashed = ReadInChildProcess(
-        []() -> ReadOutcome<TriangleSurface> {
-            std::signal(SIGABRT, SIG_DFL);
-            std::abort();
+    const ReadOutcome<VolumeMesh> failed = RunInChildProcess<VolumeMesh>(
+        "mesher",
+        [] {
+            ReadOutcome<VolumeMesh> outcome;
+            outcome.failed = true;
+            outcome.failure = {"no room", 7};
+            return outcome;
         },
         10);
-    EXPECT_TRUE(crashed.failed);
-    EXPECT_NE(crashed.failure.message.find("crashed"), std::string::npos)
-        << crashed.failure.message;
+    EXPECT_TRUE(failed.failed);
+    EXPECT_EQ(failed.failure.message, "no room");
+    EXPECT_EQ(failed.failure.line, 7);
+}
 
-    const ReadOutcome<TriangleSurface> hung = ReadInChildProcess(
-        []() -> ReadOutcome<TriangleSurface> {
+TEST(IsolatedRead, ACrashOrAHangOfTheChildIsAFailure) {
+    const ReadOutcome<TriangleSurface> crashed = RunInChildProcess<TriangleSurface>(
+        "Assimp", []() -> ReadOutcome<TriangleSurface> { std::abort(); }, 10);
+    EXPECT_TRUE(crashed.failed);
+    EXPECT_EQ(crashed.failure.message, "Assimp crashed on this file (signal 6)");
+
+    const ReadOutcome<VolumeMesh> hung = RunInChildProcess<VolumeMesh>(
+        "Gmsh",
+        []() -> ReadOutcome<VolumeMesh> {
             for (;;) {
                 ::pause();
             }
         },
         1);
     EXPECT_TRUE(hung.failed);
-    EXPECT_NE(hung.failure.message.find("longer than 1 s"), std::string::npos)
-        << hung.failure.message;
+    EXPECT_EQ(hung.failure.message, "Gmsh took longer than 1 s and was stopped");
 }
 
 } // namespace

@@ -14,6 +14,4 @@ target_compile_definitions(gelvora_import_tests PRIVATE
   GELVORA_IMPORT_SAMPLES="${PROJECT_SOURCE_DIR}/data/import/"
   GELVORA_SOURCE_DATA_DIR="${PROJECT_SOURCE_DIR}/data")
 gelvora_target_defaults(gelvora_import_tests)
-# Leaks inside Gmsh are the library's own (see the suppressions); ours are still checked.
-gtest_discover_tests(gelvora_import_tests DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT
-  "LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/lsan-gmsh.supp")
+gtest_discover_tests(gelvora_import_tests DISCOVERY_TIMEOUT 60)
