@@ -99,10 +99,8 @@ Edge MakeEdge(std::int32_t a, std::int32_t b, double share, double factor = 1.0)
 // Refuses what will not fit; fills `body.error`.
 bool FitsMemory(std::uint64_t nodes, std::uint64_t springs, const ImportSettings& settings,
                 ImportedBody& body) {
-    std::uint64_t limit = settings.memoryLimit != 0 ? settings.memoryLimit : PhysicalMemoryBytes();
-    if (limit == 0) {
-        return true;
-    }
+    const std::uint64_t limit =
+        settings.memoryLimit != 0 ? settings.memoryLimit : MemoryBudgetBytes();
     const std::uint64_t needed = EstimateMeshBytes(nodes, springs);
     if (needed <= limit) {
         return true;

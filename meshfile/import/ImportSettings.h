@@ -34,7 +34,7 @@ struct ImportSettings {
     // Shell thickness of an open surface, relative to the largest extent.
     float shellThickness = 0.02f;
     // Largest memory the finished body may take (EstimateMeshBytes); 0: the
-    // machine's physical memory.
+    // memory budget of every mesh (MemoryBudgetBytes).
     std::uint64_t memoryLimit = 0;
 };
 
