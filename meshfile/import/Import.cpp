@@ -3,6 +3,7 @@
 #include "BodyBuilder.h"
 #include "FileBytes.h"
 #include "GmshMeshReader.h"
+#include "IsolatedRead.h"
 #include "SurfaceFill.h"
 #include "SurfaceReader.h"
 #include "TetGenReader.h"
@@ -77,9 +78,10 @@ ImportKind ImportKindOf(const std::string& fileName) {
     return ImportKind::MeshDefinition;
 }
 
-ImportedBody ImportBodyFromBytes(ImportKind kind, std::string_view bytes,
-                                 std::string_view extension, const ImportSettings& settings,
-                                 std::string_view partner) {
+namespace {
+
+ImportedBody BodyFromBytes(ImportKind kind, std::string_view bytes, std::string_view extension,
+                           const ImportSettings& settings, std::string_view partner) {
     switch (kind) {
     case ImportKind::GmshMesh:
         return FromVolume(ReadGmshMesh(bytes), settings);
@@ -88,12 +90,29 @@ ImportedBody ImportBodyFromBytes(ImportKind kind, std::string_view bytes,
     case ImportKind::TetGen:
         return FromVolume(ReadTetGenMesh(bytes, partner), settings);
     case ImportKind::Surface:
-        return FromSurface(ReadSurface(bytes, extension), settings);
+        return FromSurface(
+            ReadSurface(bytes, extension, kSurfaceReaderTimeoutSeconds, settings.cancel), settings);
     case ImportKind::MeshDefinition:
         break;
     }
     ImportedBody body;
     body.error = "a mesh-definition file is not imported";
+    return body;
+}
+
+} // namespace
+
+ImportedBody ImportBodyFromBytes(ImportKind kind, std::string_view bytes,
+                                 std::string_view extension, const ImportSettings& settings,
+                                 std::string_view partner) {
+    ImportedBody body = BodyFromBytes(kind, bytes, extension, settings, partner);
+    // A cancel that came while the body was built still wins: the caller gave up on it.
+    if (settings.cancel != nullptr && settings.cancel->load()) {
+        ImportedBody cancelled;
+        cancelled.cancelled = true;
+        cancelled.error = kCancelledMessage;
+        return cancelled;
+    }
     return body;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 // What an import is told: the material of the body and how a surface is
@@ -36,6 +37,10 @@ struct ImportSettings {
     // Largest memory the finished body may take (EstimateMeshBytes); 0: the
     // memory budget of every mesh (MemoryBudgetBytes).
     std::uint64_t memoryLimit = 0;
+    // Set from another thread to stop the import (the window's cancel
+    // button): the reader or mesher in its child process is stopped and the
+    // import fails with ImportedBody::cancelled set. Null: not cancellable.
+    const std::atomic<bool>* cancel = nullptr;
 };
 
 // What the chosen masses keep: every node's fastest oscillation, bounded by

@@ -25,4 +25,5 @@ struct ImportedBody {
     std::vector<std::string> notes; // what was left out or changed, one sentence each
     std::string error;              // why there is no body; empty on success
     std::int64_t errorLine = 0;     // line of a text file where reading stopped; 0: none
+    bool cancelled = false;         // ImportSettings::cancel stopped the import
 };

@@ -12,6 +12,9 @@
 
 namespace {
 
+// How often a wait for the child looks at the cancel flag.
+constexpr int kCancelPollMs = 100;
+
 // The surface as bytes: a flag, the message, the points, the triangles, the notes.
 class CPacker {
 public:
@@ -157,7 +160,7 @@ template <typename Mesh> ReadOutcome<Mesh> Failure(std::string message) {
 template <typename Mesh>
 ReadOutcome<Mesh> RunInChildProcess(const std::string& what,
                                     const std::function<ReadOutcome<Mesh>()>& read,
-                                    int timeoutSeconds) {
+                                    int timeoutSeconds, const std::atomic<bool>* cancel) {
     using Outcome = ReadOutcome<Mesh>;
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC) != 0) {
@@ -188,6 +191,7 @@ ReadOutcome<Mesh> RunInChildProcess(const std::string& what,
     ::close(fds[1]);
     std::string bytes;
     bool timedOut = false;
+    bool cancelled = false;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds);
     char buffer[65536];
     while (true) {
@@ -198,8 +202,12 @@ ReadOutcome<Mesh> RunInChildProcess(const std::string& what,
             timedOut = true;
             break;
         }
+        if (cancel != nullptr && cancel->load()) {
+            cancelled = true;
+            break;
+        }
         pollfd wait{fds[0], POLLIN, 0};
-        const int ready = ::poll(&wait, 1, int(std::min<long long>(left, 1000)));
+        const int ready = ::poll(&wait, 1, int(std::min<long long>(left, kCancelPollMs)));
         if (ready < 0 && errno != EINTR) {
             break;
         }
@@ -216,11 +224,14 @@ ReadOutcome<Mesh> RunInChildProcess(const std::string& what,
         bytes.append(buffer, std::size_t(got));
     }
     ::close(fds[0]);
-    if (timedOut) {
+    if (timedOut || cancelled) {
         ::kill(child, SIGKILL);
     }
     int status = 0;
     while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (cancelled) {
+        return Failure<Mesh>(kCancelledMessage);
     }
     if (timedOut) {
         return Failure<Mesh>(what + " took longer than " + std::to_string(timeoutSeconds) +
@@ -238,6 +249,8 @@ ReadOutcome<Mesh> RunInChildProcess(const std::string& what,
 }
 
 template ReadOutcome<TriangleSurface>
-RunInChildProcess(const std::string&, const std::function<ReadOutcome<TriangleSurface>()>&, int);
-template ReadOutcome<VolumeMesh>
-RunInChildProcess(const std::string&, const std::function<ReadOutcome<VolumeMesh>()>&, int);
+RunInChildProcess(const std::string&, const std::function<ReadOutcome<TriangleSurface>()>&, int,
+                  const std::atomic<bool>*);
+template ReadOutcome<VolumeMesh> RunInChildProcess(const std::string&,
+                                                   const std::function<ReadOutcome<VolumeMesh>()>&,
+                                                   int, const std::atomic<bool>*);

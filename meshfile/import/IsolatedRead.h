@@ -2,6 +2,7 @@
 
 #include "VolumeMesh.h"
 
+#include <atomic>
 #include <functional>
 #include <string>
 
@@ -11,8 +12,11 @@
 // `timeoutSeconds` of the child fails with a message that names `what`, and
 // whatever the library leaks or leaves in its global state dies with the
 // child. The child only computes; it touches no state of the parent.
-// Mesh: TriangleSurface or VolumeMesh.
+// When `cancel` turns true the child is stopped and the result fails with
+// kCancelledMessage. Mesh: TriangleSurface or VolumeMesh.
 template <typename Mesh>
 ReadOutcome<Mesh> RunInChildProcess(const std::string& what,
                                     const std::function<ReadOutcome<Mesh>()>& work,
-                                    int timeoutSeconds);
+                                    int timeoutSeconds, const std::atomic<bool>* cancel = nullptr);
+
+inline constexpr const char* kCancelledMessage = "the import was cancelled";

@@ -302,7 +302,8 @@ ReadOutcome<VolumeMesh> FillSurface(const TriangleSurface& input, const ImportSe
 
     const std::lock_guard<std::mutex> lock(GmshMutex());
     ReadOutcome<VolumeMesh> filled = RunInChildProcess<VolumeMesh>(
-        "Gmsh", [&] { return FillWithGmsh(surface, size, settings); }, kFillTimeoutSeconds);
+        "Gmsh", [&] { return FillWithGmsh(surface, size, settings); }, kFillTimeoutSeconds,
+        settings.cancel);
     filled.mesh.notes.insert(filled.mesh.notes.begin(), outcome.mesh.notes.begin(),
                              outcome.mesh.notes.end());
     return filled;

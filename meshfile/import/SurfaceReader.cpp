@@ -91,7 +91,7 @@ ReadOutcome<TriangleSurface> ReadWithAssimp(std::string_view bytes, std::string_
 } // namespace
 
 ReadOutcome<TriangleSurface> ReadSurface(std::string_view bytes, std::string_view extension,
-                                         int timeoutSeconds) {
+                                         int timeoutSeconds, const std::atomic<bool>* cancel) {
     if (bytes.empty()) {
         ReadOutcome<TriangleSurface> empty;
         empty.failed = true;
@@ -99,10 +99,10 @@ ReadOutcome<TriangleSurface> ReadSurface(std::string_view bytes, std::string_vie
         return empty;
     }
     ReadOutcome<TriangleSurface> outcome =
-        extension == "off"
-            ? ReadOffSurface(bytes)
-            : RunInChildProcess<TriangleSurface>(
-                  "Assimp", [&] { return ReadWithAssimp(bytes, extension); }, timeoutSeconds);
+        extension == "off" ? ReadOffSurface(bytes)
+                           : RunInChildProcess<TriangleSurface>(
+                                 "Assimp", [&] { return ReadWithAssimp(bytes, extension); },
+                                 timeoutSeconds, cancel);
     if (outcome.failed) {
         return outcome;
     }

@@ -2,6 +2,7 @@
 
 #include "VolumeMesh.h"
 
+#include <atomic>
 #include <string_view>
 
 // Reads a surface (STL, OBJ, PLY through Assimp, OFF by its own reader)
@@ -14,8 +15,10 @@
 // How long Assimp may take over one file by default.
 inline constexpr int kSurfaceReaderTimeoutSeconds = 120;
 
+// `cancel`, when given and set, stops Assimp's child (see RunInChildProcess).
 ReadOutcome<TriangleSurface> ReadSurface(std::string_view bytes, std::string_view extension,
-                                         int timeoutSeconds = kSurfaceReaderTimeoutSeconds);
+                                         int timeoutSeconds = kSurfaceReaderTimeoutSeconds,
+                                         const std::atomic<bool>* cancel = nullptr);
 
 // Joins points with exactly the same coordinates and drops triangles that
 // then name a corner twice.

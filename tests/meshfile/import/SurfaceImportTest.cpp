@@ -3,9 +3,12 @@
 #include "meshfile/import/SurfaceFill.h"
 #include "meshfile/import/SurfaceReader.h"
 
+#include <atomic>
+#include <chrono>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -128,6 +131,25 @@ TEST(SurfaceImport, ASelfIntersectingSurfaceIsRefused) {
     const ImportedBody turned = ImportBodyFromBytes(ImportKind::Surface, flipped, "stl", {});
     EXPECT_FALSE(turned.mesh);
     EXPECT_NE(turned.error.find("face both ways"), std::string::npos) << turned.error;
+}
+
+TEST(SurfaceImport, ACancelStopsTheFillAndLeavesNoBody) {
+    std::atomic<bool> cancel{false};
+    ImportSettings settings;
+    settings.meshSize = 0.01f; // a fill of minutes: only the cancel ends it soon
+    settings.cancel = &cancel;
+    std::thread canceller([&cancel] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        cancel = true;
+    });
+    const ImportedBody body = ImportBody(kSamples + "cube.stl", settings);
+    canceller.join();
+    EXPECT_FALSE(body.mesh);
+    EXPECT_TRUE(body.cancelled);
+
+    const ImportedBody volume = ImportBody(kSamples + "cube.vtk", settings); // already set
+    EXPECT_FALSE(volume.mesh);
+    EXPECT_TRUE(volume.cancelled);
 }
 
 TEST(SurfaceImport, WeldingJoinsCornersAndSplittingKeepsTheSurfaceClosed) {
