@@ -2,6 +2,8 @@
 
 #include "DemoSetup.h"
 #include "ReadError.h"
+#include "meshfile/state/MeshTextureName.h"
+#include "meshfile/state/StateFile.h"
 #include "network/LatticeFromParameters.h"
 #include "network/Mesh.h"
 #include "network/MeshMemory.h"
@@ -39,13 +41,35 @@ std::unique_ptr<CMesh> BuildLattice(const SimulationParameters& p, std::string& 
     return NewLatticeFrom(p);
 }
 
+// The saved scene; the step values and the floor given on the command line replace the saved ones.
+void LoadState(const SimOptions& options, Scene& scene) {
+    LoadedState state = ReadStateFile(options.loadStatePath);
+    if (!state.mesh) {
+        scene.error = "gelvora-sim: " + state.error;
+        return;
+    }
+    scene.mesh = std::move(state.mesh);
+    scene.parameters = state.settings.parameters;
+    if (options.timeIncrementGiven) {
+        scene.parameters.timeIncrement = options.parameters.timeIncrement;
+    }
+    if (options.minNodeForceGiven) {
+        scene.parameters.minNodeForce = options.parameters.minNodeForce;
+    }
+    scene.floorHeight = options.floorHeight ? options.floorHeight : state.settings.floorHeight;
+    scene.time = state.settings.time;
+    scene.textureFile = state.settings.textureFile;
+}
+
 } // namespace
 
 Scene BuildScene(const SimOptions& options, const std::string& executableDir) {
     Scene scene;
     scene.parameters = options.parameters;
     scene.floorHeight = options.floorHeight;
-    if (options.demo) {
+    if (!options.loadStatePath.empty()) {
+        LoadState(options, scene);
+    } else if (options.demo) {
         DemoOutcome demo = SetUpDemo(*options.demo, options.parameters, executableDir);
         scene.mesh = std::move(demo.mesh);
         scene.parameters = demo.parameters;
@@ -56,6 +80,9 @@ Scene BuildScene(const SimOptions& options, const std::string& executableDir) {
         }
     } else if (!options.meshPath.empty()) {
         scene.mesh = ReadMesh(options.meshPath, options.parameters, scene.error);
+        if (scene.mesh && !options.saveStatePath.empty()) {
+            scene.textureFile = MeshFileTextureName(options.meshPath);
+        }
     } else {
         scene.mesh = BuildLattice(options.parameters, scene.error);
     }

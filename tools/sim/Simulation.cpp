@@ -5,6 +5,7 @@
 #include "MeshSetup.h"
 #include "Progress.h"
 #include "StateWriter.h"
+#include "meshfile/state/StateFile.h"
 #include "network/Mesh.h"
 
 #include <fstream>
@@ -146,6 +147,15 @@ int RunSimulation(const SimOptions& options, std::ostream& out, std::ostream& er
     }
     if (energy.writer && !energy.writer->Finish()) {
         return fail(*energy.writer);
+    }
+    if (!options.saveStatePath.empty()) {
+        const StateSettings settings{scene.parameters, "explicit", scene.floorHeight, time,
+                                     scene.textureFile};
+        if (std::string error = WriteStateFile(options.saveStatePath, *mesh, settings);
+            !error.empty()) {
+            err << kProgram << error << '\n';
+            return kExitFailure;
+        }
     }
     if (badNode) {
         if (step == 0) {
