@@ -3,10 +3,60 @@
 #include "network/Mesh.h"
 #include "network/Spring.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <queue>
 #include <unordered_map>
+
+namespace {
+
+constexpr std::uint32_t kNone = UINT32_MAX;
+
+// Numbers the springs as they are met; by their storage slot where every
+// spring has one in the mesh's storage, else through a map.
+class SpringNumbers {
+public:
+    explicit SpringNumbers(const CMesh& mesh) {
+        const CNode* nodes = mesh.Nodes();
+        const MeshStorage* storage = mesh.m_nodeCount > 0 ? nodes[0].Storage() : nullptr;
+        std::int32_t limit = 0;
+        bool slotted = storage != nullptr;
+        for (std::int32_t n = 0; n < mesh.m_nodeCount && slotted; ++n) {
+            for (const CSpring* spring : nodes[n].m_springs) {
+                slotted = slotted && spring->Storage() == storage;
+                limit = std::max(limit, spring->Slot() + 1);
+            }
+        }
+        if (slotted) {
+            m_bySlot.assign(static_cast<std::size_t>(limit), kNone);
+        }
+        m_slotted = slotted;
+    }
+
+    // The spring's number, kNone when it has none yet.
+    std::uint32_t Find(const CSpring* spring) const {
+        if (m_slotted) {
+            return m_bySlot[static_cast<std::size_t>(spring->Slot())];
+        }
+        const auto found = m_byAddress.find(spring);
+        return found == m_byAddress.end() ? kNone : found->second;
+    }
+    void Give(const CSpring* spring, std::uint32_t number) {
+        if (m_slotted) {
+            m_bySlot[static_cast<std::size_t>(spring->Slot())] = number;
+        } else {
+            m_byAddress.emplace(spring, number);
+        }
+    }
+
+private:
+    bool m_slotted = false;
+    std::vector<std::uint32_t> m_bySlot;
+    std::unordered_map<const CSpring*, std::uint32_t> m_byAddress;
+};
+
+} // namespace
 
 std::vector<const CSpring*> SpringCreationOrder(const CMesh& mesh) {
     const CNode* nodes = mesh.Nodes();
@@ -17,32 +67,34 @@ std::vector<const CSpring*> SpringCreationOrder(const CMesh& mesh) {
 
     // Every spring between two nodes of the mesh once, numbered as met at its first end.
     std::vector<const CSpring*> springs;
-    std::unordered_map<const CSpring*, std::uint32_t> number;
+    SpringNumbers numbers(mesh);
     for (std::int32_t n = 0; n < nodeCount; ++n) {
         for (const CSpring* spring : nodes[n].m_springs) {
             if (spring->m_node1 == &nodes[n] && inMesh(spring->m_node2) &&
-                number.emplace(spring, static_cast<std::uint32_t>(springs.size())).second) {
+                numbers.Find(spring) == kNone) {
+                numbers.Give(spring, static_cast<std::uint32_t>(springs.size()));
                 springs.push_back(spring);
             }
         }
     }
 
-    // Within a node's list each spring must come after the one before it.
-    std::vector<std::vector<std::uint32_t>> successors(springs.size());
-    std::vector<std::uint32_t> predecessorCount(springs.size(), 0);
+    // Within a node's list each spring must come after the one before it. A
+    // spring is in two lists, so it has at most two successors.
+    std::vector<std::array<std::uint32_t, 2>> successors(springs.size(), {kNone, kNone});
+    std::vector<std::uint8_t> predecessorCount(springs.size(), 0);
     for (std::int32_t n = 0; n < nodeCount; ++n) {
-        const std::uint32_t none = UINT32_MAX;
-        std::uint32_t previous = none;
+        std::uint32_t previous = kNone;
         for (const CSpring* spring : nodes[n].m_springs) {
-            const auto found = number.find(spring);
-            if (found == number.end()) {
+            const std::uint32_t number = numbers.Find(spring);
+            if (number == kNone) {
                 continue;
             }
-            if (previous != none) {
-                successors[previous].push_back(found->second);
-                ++predecessorCount[found->second];
+            if (previous != kNone) {
+                std::array<std::uint32_t, 2>& next = successors[previous];
+                next[next[0] == kNone ? 0 : 1] = number;
+                ++predecessorCount[number];
             }
-            previous = found->second;
+            previous = number;
         }
     }
 
@@ -61,7 +113,7 @@ std::vector<const CSpring*> SpringCreationOrder(const CMesh& mesh) {
         order.push_back(springs[s]);
         placed[s] = true;
         for (const std::uint32_t next : successors[s]) {
-            if (--predecessorCount[next] == 0) {
+            if (next != kNone && --predecessorCount[next] == 0) {
                 ready.push(next);
             }
         }

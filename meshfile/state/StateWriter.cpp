@@ -165,32 +165,52 @@ void AppendPointData(std::string& text, const CMesh& mesh) {
     text += "</PointData>\n";
 }
 
-void AppendCellData(std::string& text, const std::vector<const CSpring*>& springs) {
+// What the file says of a spring, read in one pass over the springs.
+struct SpringRecord {
+    std::int64_t first;
+    std::int64_t second;
+    float scalars[5]; // rest length, constant, damping, pre-tension, force magnitude
+    float force[3];
+};
+
+std::vector<SpringRecord> SpringRecords(const CMesh& mesh) {
+    const std::vector<const CSpring*> order = SpringCreationOrder(mesh);
+    std::vector<SpringRecord> records;
+    records.reserve(order.size());
+    for (const CSpring* spring : order) {
+        records.push_back({spring->m_node1 - mesh.Nodes(),
+                           spring->m_node2 - mesh.Nodes(),
+                           {spring->m_restLength, spring->m_springConstant, spring->m_damping,
+                            spring->m_preTension, spring->m_forceMagnitude},
+                           {spring->m_force[0], spring->m_force[1], spring->m_force[2]}});
+    }
+    return records;
+}
+
+void AppendCellData(std::string& text, const std::vector<SpringRecord>& springs) {
     text += "<CellData>\n";
-    const std::pair<const char*, float (*)(const CSpring&)> scalars[] = {
-        {layout::kRestLength, [](const CSpring& s) { return s.m_restLength; }},
-        {layout::kCellSpringConstant, [](const CSpring& s) { return s.m_springConstant; }},
-        {layout::kCellDamping, [](const CSpring& s) { return s.m_damping; }},
-        {layout::kCellPreTension, [](const CSpring& s) { return s.m_preTension; }},
-        {layout::kForceMagnitude, [](const CSpring& s) { return s.m_forceMagnitude; }},
-    };
-    for (const auto& [name, field] : scalars) {
-        ArrayText array(text, "Float32", name, 1, springs.size());
-        for (const CSpring* spring : springs) {
-            array.Add(field(*spring));
+    const char* const scalarNames[] = {layout::kRestLength, layout::kCellSpringConstant,
+                                       layout::kCellDamping, layout::kCellPreTension,
+                                       layout::kForceMagnitude};
+    for (std::size_t scalar = 0; scalar < std::size(scalarNames); ++scalar) {
+        ArrayText array(text, "Float32", scalarNames[scalar], 1, springs.size());
+        for (const SpringRecord& spring : springs) {
+            array.Add(spring.scalars[scalar]);
         }
     }
     {
         ArrayText array(text, "Float32", layout::kForce, 3, springs.size());
-        for (const CSpring* spring : springs) {
-            array.Add(spring->m_force);
+        for (const SpringRecord& spring : springs) {
+            for (const float component : spring.force) {
+                array.Add(component);
+            }
         }
     }
     text += "</CellData>\n";
 }
 
 void AppendGeometry(std::string& text, const CMesh& mesh,
-                    const std::vector<const CSpring*>& springs) {
+                    const std::vector<SpringRecord>& springs) {
     const CNode* nodes = mesh.Nodes();
     text += "<Points>\n";
     {
@@ -203,9 +223,9 @@ void AppendGeometry(std::string& text, const CMesh& mesh,
     {
         // One spring per line; VTK wants a single-component array.
         ArrayText array(text, "Int64", "connectivity", 1, springs.size(), false, 2);
-        for (const CSpring* spring : springs) {
-            array.Add(std::int64_t{spring->m_node1 - nodes});
-            array.Add(std::int64_t{spring->m_node2 - nodes});
+        for (const SpringRecord& spring : springs) {
+            array.Add(spring.first);
+            array.Add(spring.second);
         }
     }
     {
@@ -226,7 +246,7 @@ void AppendGeometry(std::string& text, const CMesh& mesh,
 } // namespace
 
 std::string FormatState(const CMesh& mesh, const StateSettings& settings) {
-    const std::vector<const CSpring*> springs = SpringCreationOrder(mesh);
+    const std::vector<SpringRecord> springs = SpringRecords(mesh);
     std::string text;
     // About 300 characters per node and 110 per spring.
     text.reserve(4096 + 300 * static_cast<std::size_t>(mesh.m_nodeCount) + 110 * springs.size());
