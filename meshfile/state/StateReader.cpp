@@ -17,6 +17,7 @@ namespace layout = state_layout;
 
 constexpr char kNotAState[] = "not a Gelvora state: ";
 constexpr char kDamaged[] = "damaged state file: ";
+constexpr std::size_t kMaxArrays = 256;
 
 bool IsSpace(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
@@ -366,6 +367,10 @@ LoadedState ParseState(std::string_view text, const StateReadOptions& options) {
     if (document.type != "UnstructuredGrid") {
         return Failure(kNotAState + std::string("a VTK file of type '") +
                        std::string(document.type) + "'");
+    }
+    // A state has about forty arrays; the look-ups below go through them all.
+    if (document.arrays.size() > kMaxArrays) {
+        return Failure(kDamaged + std::string("more arrays than a state has"));
     }
     StateArrays arrays(document);
     const VtuArray* version = arrays.Find("FieldData", layout::kVersionArray);

@@ -97,6 +97,18 @@ TEST(StateFiles, ForeignAndDamagedTextIsRefusedWithItsReason) {
          Replaced(good, "Name=\"integrator\" NumberOfTuples=\"8\" format=\"ascii\">\n101",
                   "Name=\"integrator\" NumberOfTuples=\"8\" format=\"ascii\">\n69"),
          "unknown integrator 'Explicit'"},
+        {"thousands of arrays",
+         Replaced(
+             good, "<PointData>",
+             "<PointData>" +
+                 [] {
+                     std::string empty;
+                     for (int i = 0; i < 1000; ++i) {
+                         empty += "<DataArray/>";
+                     }
+                     return empty;
+                 }()),
+         "more arrays than a state has"},
         {"two pieces", Replaced(good, "</UnstructuredGrid>", "<Piece/></UnstructuredGrid>"),
          "exactly one piece"},
     };
