@@ -2,6 +2,8 @@
 
 #include "DemoSetup.h"
 #include "ReadError.h"
+#include "app/scenes/DataFiles.h"
+#include "app/scenes/Demonstrations.h"
 #include "meshfile/state/MeshTextureName.h"
 #include "meshfile/state/StateFile.h"
 #include "network/LatticeFromParameters.h"
@@ -41,6 +43,16 @@ std::unique_ptr<CMesh> BuildLattice(const SimulationParameters& p, std::string& 
     return NewLatticeFrom(p);
 }
 
+// The bitmap of a gall-bladder demonstration's mesh file, for --save-state.
+std::string DemoTextureName(DemoScene demo, const std::string& executableDir) {
+    if (demo != DemoScene::FullGallBladder && demo != DemoScene::EmptyGallBladder) {
+        return {};
+    }
+    const char* file =
+        demo == DemoScene::FullGallBladder ? kFullGallBladderFile : kEmptyGallBladderFile;
+    return MeshFileTextureName(FindDataFile(file, executableDir));
+}
+
 // The saved scene; the step values and the floor given on the command line replace the saved ones.
 void LoadState(const SimOptions& options, Scene& scene) {
     LoadedState state = ReadStateFile(options.loadStatePath);
@@ -77,6 +89,9 @@ Scene BuildScene(const SimOptions& options, const std::string& executableDir) {
         scene.error = std::move(demo.error);
         if (!scene.floorHeight) {
             scene.floorHeight = kWindowFloorHeight;
+        }
+        if (scene.mesh && !options.saveStatePath.empty()) {
+            scene.textureFile = DemoTextureName(*options.demo, executableDir);
         }
     } else if (!options.meshPath.empty()) {
         scene.mesh = ReadMesh(options.meshPath, options.parameters, scene.error);

@@ -54,7 +54,7 @@ INSTANTIATE_TEST_SUITE_P(
                "Threads";
     });
 
-TEST(RunnerStateOptions, SavedNamesTheMeshFilesBitmapAndStepValuesGivenReplaceTheSavedOnes) {
+TEST(RunnerStateOptions, SavedNamesTheBitmapAndStepValuesGivenReplaceTheSavedOnes) {
     ScratchDirectory dir("runner-state-options");
     const std::string saved = dir.File("saved.vtu");
     ASSERT_EQ(RunSim({"--mesh", GELVORA_SOURCE_DATA_DIR "/gall bladder (full).dat", "--steps", "1",
@@ -63,6 +63,15 @@ TEST(RunnerStateOptions, SavedNamesTheMeshFilesBitmapAndStepValuesGivenReplaceTh
               0);
     EXPECT_EQ(
         ReadStateFile(saved).settings.textureFile,
+        std::filesystem::path(GELVORA_SOURCE_DATA_DIR "/tissue.bmp").lexically_normal().string());
+
+    const std::string demo = dir.File("demo.vtu");
+    ASSERT_EQ(
+        RunSim({"--demo", "empty-gall-bladder", "--out", dir.File("d.csv"), "--save-state", demo})
+            .status,
+        0);
+    EXPECT_EQ(
+        ReadStateFile(demo).settings.textureFile,
         std::filesystem::path(GELVORA_SOURCE_DATA_DIR "/tissue.bmp").lexically_normal().string());
 
     const std::string again = dir.File("again.vtu");
