@@ -1,5 +1,6 @@
 #pragma once
 
+#include "MeshSnapshot.h"
 #include "network/SimulationParameters.h"
 
 #include <cstdint>
@@ -28,12 +29,16 @@ struct StateSettings {
     std::string textureFile;             // the surface bitmap's file name; empty: none
 };
 
-// The state as text; a mesh of any size (no file is involved).
+// The state as text. The snapshot forms let a caller take the snapshot
+// while it holds the mesh and format and write it after letting go.
 std::string FormatState(const CMesh& mesh, const StateSettings& settings);
+std::string FormatState(const MeshSnapshot& mesh, const StateSettings& settings);
 
 // Writes the state into `fileName` through a temporary file beside it that
 // replaces the file only once it is complete. Empty on success, else the message.
 std::string WriteStateFile(const std::string& fileName, const CMesh& mesh,
+                           const StateSettings& settings);
+std::string WriteStateFile(const std::string& fileName, const MeshSnapshot& mesh,
                            const StateSettings& settings);
 
 struct StateReadOptions {
@@ -52,12 +57,25 @@ struct LoadedState {
     std::string error; // empty on success
 };
 
+// The result of reading without building: a checked snapshot that BuildMesh
+// turns into a mesh (on the thread that may create meshes), or the message.
+struct LoadedSnapshot {
+    MeshSnapshot mesh;
+    StateSettings settings;
+    std::string error; // empty on success
+};
+
 // Reads state text. Never throws for bad input; counts are checked against
 // the text's length and the memory limit before anything is allocated.
 LoadedState ParseState(std::string_view text, const StateReadOptions& options = {});
+// The same up to the snapshot; loadTexture is not used.
+LoadedSnapshot ParseStateSnapshot(std::string_view text, const StateReadOptions& options = {});
 
 // Reads a state file (a regular file only). The default texture loader loads
 // the named bitmap as the mesh-file reader does, a relative name also beside
 // the state file. Messages start with the file name.
 LoadedState ReadStateFile(const std::string& fileName);
 LoadedState ReadStateFile(const std::string& fileName, const StateReadOptions& options);
+// Reads a state file up to the snapshot (no mesh is made, no texture loaded):
+// what a background thread can do while the window keeps its body.
+LoadedSnapshot ReadStateSnapshot(const std::string& fileName, const StateReadOptions& options = {});

@@ -234,29 +234,38 @@ void ReadSettings(StateArrays& arrays, StateSettings& settings) {
     p.minNodeForce = arrays.Float(layout::kMinNodeForce);
 }
 
-// Node fields, Float32 x 3 each, in the order of kNodeVectors.
-constexpr const char* kNodeVectors[] = {
-    layout::kVelocity,      layout::kSavedPosition, layout::kSavedVelocity,
-    layout::kExternalForce, layout::kTotalForce,    layout::kAcceleration,
+// Node fields, Float32 x 3 each, and where they go.
+using NodeVector = float (NodeSnapshot::*)[3];
+constexpr std::pair<const char*, NodeVector> kNodeVectors[] = {
+    {layout::kVelocity, &NodeSnapshot::velocity},
+    {layout::kSavedPosition, &NodeSnapshot::savedPosition},
+    {layout::kSavedVelocity, &NodeSnapshot::savedVelocity},
+    {layout::kExternalForce, &NodeSnapshot::externalForce},
+    {layout::kTotalForce, &NodeSnapshot::totalForce},
+    {layout::kAcceleration, &NodeSnapshot::acceleration},
 };
-CVector& NodeVector(CNode& node, int which) {
-    CVector* const fields[] = {&node.m_velocity,      &node.m_savedPosition, &node.m_savedVelocity,
-                               &node.m_externalForce, &node.m_totalForce,    &node.m_acceleration};
-    return *fields[which];
+constexpr std::pair<const char*, float SpringSnapshot::*> kSpringScalars[] = {
+    {layout::kRestLength, &SpringSnapshot::restLength},
+    {layout::kCellSpringConstant, &SpringSnapshot::springConstant},
+    {layout::kCellDamping, &SpringSnapshot::damping},
+    {layout::kCellPreTension, &SpringSnapshot::preTension},
+    {layout::kForceMagnitude, &SpringSnapshot::forceMagnitude},
+};
+
+void Take3(const std::vector<float>& values, std::size_t at, float (&to)[3]) {
+    for (std::size_t axis = 0; axis < 3; ++axis) {
+        to[axis] = values[3 * at + axis];
+    }
 }
 
-void SetVector(CVector& vector, const float* values) {
-    vector.Set(values[0], values[1], values[2]);
-}
-
-// Builds the mesh from the checked arrays; null (and the message) on failure.
-std::unique_ptr<CMesh> ReadMesh(StateArrays& arrays, std::int64_t nodeCount,
-                                std::int64_t springCount) {
+// Fills the snapshot from the checked arrays; false (and the message) on failure.
+bool ReadMesh(StateArrays& arrays, std::int64_t nodeCount, std::int64_t springCount,
+              MeshSnapshot& mesh) {
     const std::int64_t n = nodeCount;
     const std::int64_t last = n - 1;
     const std::vector<float> positions = arrays.Floats("Points", layout::kPosition, 3, n);
     std::vector<std::vector<float>> vectors;
-    for (const char* name : kNodeVectors) {
+    for (const auto& [name, field] : kNodeVectors) {
         vectors.push_back(arrays.Floats("PointData", name, 3, n));
     }
     const std::vector<float> lastForce =
@@ -273,11 +282,8 @@ std::unique_ptr<CMesh> ReadMesh(StateArrays& arrays, std::int64_t nodeCount,
     const std::vector<std::int64_t> offsets =
         arrays.Integers("Cells", "offsets", 1, s, 0, std::numeric_limits<std::int64_t>::max());
     const std::vector<std::int64_t> types = arrays.Integers("Cells", "types", 1, s, 0, 255);
-    const char* const springScalarNames[] = {layout::kRestLength, layout::kCellSpringConstant,
-                                             layout::kCellDamping, layout::kCellPreTension,
-                                             layout::kForceMagnitude};
     std::vector<std::vector<float>> springScalars;
-    for (const char* name : springScalarNames) {
+    for (const auto& [name, field] : kSpringScalars) {
         springScalars.push_back(arrays.Floats("CellData", name, 1, s));
     }
     const std::vector<float> forces = arrays.Floats("CellData", layout::kForce, 3, s);
@@ -290,10 +296,10 @@ std::unique_ptr<CMesh> ReadMesh(StateArrays& arrays, std::int64_t nodeCount,
             quads = arrays.Integers("FieldData", layout::kQuadCorners, 4, found->tuples, 0, last);
         }
     }
-    const bool isLattice = arrays.Flag(layout::kIsLattice);
+    mesh.isLattice = arrays.Flag(layout::kIsLattice);
     const std::vector<std::int64_t> latticeSize = arrays.Sizes(layout::kLatticeSize);
     if (arrays.Failed()) {
-        return nullptr;
+        return false;
     }
     for (std::int64_t i = 0; i < s; ++i) {
         if (ends[2 * i] == ends[2 * i + 1]) {
@@ -303,60 +309,48 @@ std::unique_ptr<CMesh> ReadMesh(StateArrays& arrays, std::int64_t nodeCount,
             arrays.Fail("cell " + std::to_string(i) + " is not a line");
         }
         if (arrays.Failed()) {
-            return nullptr;
+            return false;
         }
     }
 
-    auto mesh = std::make_unique<CMesh>(0, 0, 0, 1.0f);
-    mesh->CreateNodes(static_cast<std::int32_t>(n));
-    mesh->m_nodeCount = static_cast<std::int32_t>(n);
-    CNode* nodes = mesh->Nodes();
-    for (std::int64_t i = 0; i < n; ++i) {
-        CNode& node = nodes[i];
-        const auto at = static_cast<std::size_t>(3 * i);
-        SetVector(node.m_position, &positions[at]);
+    mesh.nodes.resize(static_cast<std::size_t>(n));
+    for (std::size_t i = 0; i < mesh.nodes.size(); ++i) {
+        NodeSnapshot& node = mesh.nodes[i];
+        Take3(positions, i, node.position);
         for (std::size_t v = 0; v < vectors.size(); ++v) {
-            SetVector(NodeVector(node, static_cast<int>(v)), &vectors[v][at]);
+            Take3(vectors[v], i, node.*kNodeVectors[v].second);
         }
-        node.m_lastForceMagnitude = lastForce[static_cast<std::size_t>(i)];
-        node.m_mass = mass[static_cast<std::size_t>(i)];
-        node.m_fixed = fixed[static_cast<std::size_t>(i)] == 1;
-        node.m_visited = visited[static_cast<std::size_t>(i)] == 1;
+        node.lastForceMagnitude = lastForce[i];
+        node.mass = mass[i];
+        node.fixed = fixed[i] == 1;
+        node.visited = visited[i] == 1;
     }
-    // Joined in file order, the springs enter every node's list in the order it was saved in.
-    for (std::int64_t i = 0; i < s; ++i) {
-        const auto at = static_cast<std::size_t>(i);
-        CNode& first = nodes[ends[2 * at]];
-        first.ConnectTo(nodes[ends[2 * at + 1]], springScalars[1][at], springScalars[2][at],
-                        springScalars[3][at]);
-        CSpring& spring = *first.m_springs.back();
-        spring.m_restLength = springScalars[0][at];
-        spring.m_forceMagnitude = springScalars[4][at];
-        SetVector(spring.m_force, &forces[3 * at]);
-    }
-    mesh->m_isLattice = isLattice;
-    mesh->m_sizeX = static_cast<std::int32_t>(latticeSize[0]);
-    mesh->m_sizeY = static_cast<std::int32_t>(latticeSize[1]);
-    mesh->m_sizeZ = static_cast<std::int32_t>(latticeSize[2]);
-    if (!quads.empty()) {
-        mesh->m_quadCorners = std::make_unique<std::int32_t[]>(quads.size());
-        for (std::size_t i = 0; i < quads.size(); ++i) {
-            mesh->m_quadCorners[i] = static_cast<std::int32_t>(quads[i]);
+    mesh.springs.resize(static_cast<std::size_t>(s));
+    for (std::size_t i = 0; i < mesh.springs.size(); ++i) {
+        SpringSnapshot& spring = mesh.springs[i];
+        spring.first = static_cast<std::int32_t>(ends[2 * i]);
+        spring.second = static_cast<std::int32_t>(ends[2 * i + 1]);
+        for (std::size_t k = 0; k < springScalars.size(); ++k) {
+            spring.*kSpringScalars[k].second = springScalars[k][i];
         }
-        mesh->m_quadCount = static_cast<std::int32_t>(quads.size() / 4);
+        Take3(forces, i, spring.force);
     }
-    return mesh;
+    mesh.quadCorners.assign(quads.begin(), quads.end());
+    mesh.sizeX = static_cast<std::int32_t>(latticeSize[0]);
+    mesh.sizeY = static_cast<std::int32_t>(latticeSize[1]);
+    mesh.sizeZ = static_cast<std::int32_t>(latticeSize[2]);
+    return true;
 }
 
-LoadedState Failure(std::string message) {
-    LoadedState result;
+LoadedSnapshot Failure(std::string message) {
+    LoadedSnapshot result;
     result.error = std::move(message);
     return result;
 }
 
 } // namespace
 
-LoadedState ParseState(std::string_view text, const StateReadOptions& options) {
+LoadedSnapshot ParseStateSnapshot(std::string_view text, const StateReadOptions& options) {
     const VtuDocument document = ScanVtu(text);
     if (!document.isVtkFile) {
         return Failure(std::string(kNotAState) + "not a VTK XML file");
@@ -409,16 +403,34 @@ LoadedState ParseState(std::string_view text, const StateReadOptions& options) {
         return Failure("the state's mesh " + DescribeMemoryShortage(needed, limit));
     }
 
-    LoadedState result;
+    LoadedSnapshot result;
     ReadSettings(arrays, result.settings);
-    result.mesh = ReadMesh(arrays, document.points, document.cells);
-    if (!result.mesh) {
+    if (!ReadMesh(arrays, document.points, document.cells, result.mesh)) {
         return Failure(arrays.Error());
     }
+    return result;
+}
+
+namespace {
+
+LoadedState Build(LoadedSnapshot snapshot, const StateReadOptions& options) {
+    LoadedState result;
+    result.error = std::move(snapshot.error);
+    result.settings = std::move(snapshot.settings);
+    if (!result.error.empty()) {
+        return result;
+    }
+    result.mesh = BuildMesh(snapshot.mesh);
     if (!result.settings.textureFile.empty() && options.loadTexture) {
         options.loadTexture(*result.mesh, result.settings.textureFile);
     }
     return result;
+}
+
+} // namespace
+
+LoadedState ParseState(std::string_view text, const StateReadOptions& options) {
+    return Build(ParseStateSnapshot(text, options), options);
 }
 
 LoadedState ReadStateFile(const std::string& fileName) {
@@ -434,7 +446,7 @@ LoadedState ReadStateFile(const std::string& fileName) {
     return ReadStateFile(fileName, options);
 }
 
-LoadedState ReadStateFile(const std::string& fileName, const StateReadOptions& options) {
+LoadedSnapshot ReadStateSnapshot(const std::string& fileName, const StateReadOptions& options) {
     const FileHandle file = OpenRegularFile(fileName);
     if (!file) {
         return Failure(fileName + ": cannot open the file");
@@ -451,9 +463,13 @@ LoadedState ReadStateFile(const std::string& fileName, const StateReadOptions& o
     if (std::ferror(file.get())) {
         return Failure(fileName + ": cannot read the file");
     }
-    LoadedState result = ParseState(text, options);
+    LoadedSnapshot result = ParseStateSnapshot(text, options);
     if (!result.error.empty()) {
         result.error = fileName + ": " + result.error;
     }
     return result;
+}
+
+LoadedState ReadStateFile(const std::string& fileName, const StateReadOptions& options) {
+    return Build(ReadStateSnapshot(fileName, options), options);
 }

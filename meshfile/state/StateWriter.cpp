@@ -1,8 +1,6 @@
-#include "SpringOrder.h"
+#include "MeshSnapshot.h"
 #include "StateFile.h"
 #include "StateLayout.h"
-#include "network/Mesh.h"
-#include "network/Spring.h"
 
 #include <charconv>
 #include <cstdio>
@@ -45,9 +43,9 @@ public:
     // The shortest text that reads back to the same bits.
     void Add(float value) { Append(value); }
     void Add(std::int64_t value) { Append(value); }
-    void Add(const CVector& vector) {
-        for (int axis = 0; axis < 3; ++axis) {
-            Add(vector[axis]);
+    void Add(const float (&vector)[3]) {
+        for (const float component : vector) {
+            Add(component);
         }
     }
 
@@ -91,7 +89,7 @@ void FieldName(std::string& text, const char* name, const std::string& value) {
     }
 }
 
-void AppendFieldData(std::string& text, const CMesh& mesh, const StateSettings& settings) {
+void AppendFieldData(std::string& text, const MeshSnapshot& mesh, const StateSettings& settings) {
     const SimulationParameters& p = settings.parameters;
     text += "<FieldData>\n";
     ArrayText(text, "Int32", layout::kVersionArray, 1, 1, true).Add(std::int64_t{layout::kVersion});
@@ -99,16 +97,15 @@ void AppendFieldData(std::string& text, const CMesh& mesh, const StateSettings& 
     FieldName(text, layout::kIntegrator, settings.integrator);
     FieldFlag(text, layout::kFloorInForce, settings.floorHeight.has_value());
     FieldFloat(text, layout::kFloorHeight, settings.floorHeight.value_or(0.0f));
-    FieldFlag(text, layout::kIsLattice, mesh.m_isLattice);
-    FieldSizes(text, layout::kLatticeSize, mesh.m_sizeX, mesh.m_sizeY, mesh.m_sizeZ);
+    FieldFlag(text, layout::kIsLattice, mesh.isLattice);
+    FieldSizes(text, layout::kLatticeSize, mesh.sizeX, mesh.sizeY, mesh.sizeZ);
     if (!settings.textureFile.empty()) {
         FieldName(text, layout::kTextureFile, settings.textureFile);
     }
-    if (mesh.m_quadCount > 0 && mesh.m_quadCorners) {
-        const auto quads = static_cast<std::size_t>(mesh.m_quadCount);
-        ArrayText array(text, "Int32", layout::kQuadCorners, 4, quads, true);
-        for (std::size_t i = 0; i < 4 * quads; ++i) {
-            array.Add(std::int64_t{mesh.m_quadCorners[i]});
+    if (!mesh.quadCorners.empty()) {
+        ArrayText array(text, "Int32", layout::kQuadCorners, 4, mesh.quadCorners.size() / 4, true);
+        for (const std::int32_t corner : mesh.quadCorners) {
+            array.Add(std::int64_t{corner});
         }
     }
     FieldFlag(text, layout::kDiagonalSprings, p.diagonalSprings);
@@ -123,120 +120,92 @@ void AppendFieldData(std::string& text, const CMesh& mesh, const StateSettings& 
     text += "</FieldData>\n";
 }
 
-void AppendPointData(std::string& text, const CMesh& mesh) {
-    const CNode* nodes = mesh.Nodes();
-    const auto count = static_cast<std::size_t>(mesh.m_nodeCount);
+void AppendPointData(std::string& text, const std::vector<NodeSnapshot>& nodes) {
     text += "<PointData>\n";
-    const std::pair<const char*, CVector CNode::*> vectors[] = {
-        {layout::kVelocity, &CNode::m_velocity},
-        {layout::kSavedPosition, &CNode::m_savedPosition},
-        {layout::kSavedVelocity, &CNode::m_savedVelocity},
-        {layout::kExternalForce, &CNode::m_externalForce},
-        {layout::kTotalForce, &CNode::m_totalForce},
-        {layout::kAcceleration, &CNode::m_acceleration},
+    using Vector = float(NodeSnapshot::*)[3];
+    const std::pair<const char*, Vector> vectors[] = {
+        {layout::kVelocity, &NodeSnapshot::velocity},
+        {layout::kSavedPosition, &NodeSnapshot::savedPosition},
+        {layout::kSavedVelocity, &NodeSnapshot::savedVelocity},
+        {layout::kExternalForce, &NodeSnapshot::externalForce},
+        {layout::kTotalForce, &NodeSnapshot::totalForce},
+        {layout::kAcceleration, &NodeSnapshot::acceleration},
     };
     for (const auto& [name, field] : vectors) {
-        ArrayText array(text, "Float32", name, 3, count);
-        for (std::size_t n = 0; n < count; ++n) {
-            array.Add(nodes[n].*field);
+        ArrayText array(text, "Float32", name, 3, nodes.size());
+        for (const NodeSnapshot& node : nodes) {
+            array.Add(node.*field);
         }
     }
-    // Reference members have no member pointers: the scalars are read through functions.
-    const std::pair<const char*, float (*)(const CNode&)> scalars[] = {
-        {layout::kLastForceMagnitude, [](const CNode& n) { return n.m_lastForceMagnitude; }},
-        {layout::kMass, [](const CNode& n) { return n.m_mass; }},
-    };
-    for (const auto& [name, field] : scalars) {
-        ArrayText array(text, "Float32", name, 1, count);
-        for (std::size_t n = 0; n < count; ++n) {
-            array.Add(field(nodes[n]));
+    for (const auto& [name, field] :
+         {std::pair{layout::kLastForceMagnitude, &NodeSnapshot::lastForceMagnitude},
+          std::pair{layout::kMass, &NodeSnapshot::mass}}) {
+        ArrayText array(text, "Float32", name, 1, nodes.size());
+        for (const NodeSnapshot& node : nodes) {
+            array.Add(node.*field);
         }
     }
-    const std::pair<const char*, bool (*)(const CNode&)> flags[] = {
-        {layout::kFixed, [](const CNode& n) { return n.m_fixed; }},
-        {layout::kVisited, [](const CNode& n) { return n.m_visited; }},
-    };
-    for (const auto& [name, flag] : flags) {
-        ArrayText array(text, "UInt8", name, 1, count);
-        for (std::size_t n = 0; n < count; ++n) {
-            array.Add(std::int64_t{flag(nodes[n]) ? 1 : 0});
+    for (const auto& [name, flag] : {std::pair{layout::kFixed, &NodeSnapshot::fixed},
+                                     std::pair{layout::kVisited, &NodeSnapshot::visited}}) {
+        ArrayText array(text, "UInt8", name, 1, nodes.size());
+        for (const NodeSnapshot& node : nodes) {
+            array.Add(std::int64_t{node.*flag ? 1 : 0});
         }
     }
     text += "</PointData>\n";
 }
 
-// What the file says of a spring, read in one pass over the springs.
-struct SpringRecord {
-    std::int64_t first;
-    std::int64_t second;
-    float scalars[5]; // rest length, constant, damping, pre-tension, force magnitude
-    float force[3];
-};
-
-std::vector<SpringRecord> SpringRecords(const CMesh& mesh) {
-    const std::vector<const CSpring*> order = SpringCreationOrder(mesh);
-    std::vector<SpringRecord> records;
-    records.reserve(order.size());
-    for (const CSpring* spring : order) {
-        records.push_back({spring->m_node1 - mesh.Nodes(),
-                           spring->m_node2 - mesh.Nodes(),
-                           {spring->m_restLength, spring->m_springConstant, spring->m_damping,
-                            spring->m_preTension, spring->m_forceMagnitude},
-                           {spring->m_force[0], spring->m_force[1], spring->m_force[2]}});
-    }
-    return records;
-}
-
-void AppendCellData(std::string& text, const std::vector<SpringRecord>& springs) {
+void AppendCellData(std::string& text, const std::vector<SpringSnapshot>& springs) {
     text += "<CellData>\n";
-    const char* const scalarNames[] = {layout::kRestLength, layout::kCellSpringConstant,
-                                       layout::kCellDamping, layout::kCellPreTension,
-                                       layout::kForceMagnitude};
-    for (std::size_t scalar = 0; scalar < std::size(scalarNames); ++scalar) {
-        ArrayText array(text, "Float32", scalarNames[scalar], 1, springs.size());
-        for (const SpringRecord& spring : springs) {
-            array.Add(spring.scalars[scalar]);
+    const std::pair<const char*, float SpringSnapshot::*> scalars[] = {
+        {layout::kRestLength, &SpringSnapshot::restLength},
+        {layout::kCellSpringConstant, &SpringSnapshot::springConstant},
+        {layout::kCellDamping, &SpringSnapshot::damping},
+        {layout::kCellPreTension, &SpringSnapshot::preTension},
+        {layout::kForceMagnitude, &SpringSnapshot::forceMagnitude},
+    };
+    for (const auto& [name, field] : scalars) {
+        ArrayText array(text, "Float32", name, 1, springs.size());
+        for (const SpringSnapshot& spring : springs) {
+            array.Add(spring.*field);
         }
     }
     {
         ArrayText array(text, "Float32", layout::kForce, 3, springs.size());
-        for (const SpringRecord& spring : springs) {
-            for (const float component : spring.force) {
-                array.Add(component);
-            }
+        for (const SpringSnapshot& spring : springs) {
+            array.Add(spring.force);
         }
     }
     text += "</CellData>\n";
 }
 
-void AppendGeometry(std::string& text, const CMesh& mesh,
-                    const std::vector<SpringRecord>& springs) {
-    const CNode* nodes = mesh.Nodes();
+void AppendGeometry(std::string& text, const MeshSnapshot& mesh) {
     text += "<Points>\n";
     {
         ArrayText array(text, "Float32", layout::kPosition, 3, 0);
-        for (std::int32_t n = 0; n < mesh.m_nodeCount; ++n) {
-            array.Add(nodes[n].m_position);
+        for (const NodeSnapshot& node : mesh.nodes) {
+            array.Add(node.position);
         }
     }
     text += "</Points>\n<Cells>\n";
+    const std::size_t count = mesh.springs.size();
     {
         // One spring per line; VTK wants a single-component array.
-        ArrayText array(text, "Int64", "connectivity", 1, springs.size(), false, 2);
-        for (const SpringRecord& spring : springs) {
-            array.Add(spring.first);
-            array.Add(spring.second);
+        ArrayText array(text, "Int64", "connectivity", 1, count, false, 2);
+        for (const SpringSnapshot& spring : mesh.springs) {
+            array.Add(std::int64_t{spring.first});
+            array.Add(std::int64_t{spring.second});
         }
     }
     {
-        ArrayText array(text, "Int64", "offsets", 1, springs.size());
-        for (std::size_t s = 1; s <= springs.size(); ++s) {
+        ArrayText array(text, "Int64", "offsets", 1, count);
+        for (std::size_t s = 1; s <= count; ++s) {
             array.Add(static_cast<std::int64_t>(2 * s));
         }
     }
     {
-        ArrayText array(text, "UInt8", "types", 1, springs.size());
-        for (std::size_t s = 0; s < springs.size(); ++s) {
+        ArrayText array(text, "UInt8", "types", 1, count);
+        for (std::size_t s = 0; s < count; ++s) {
             array.Add(std::int64_t{layout::kLineCell});
         }
     }
@@ -245,25 +214,33 @@ void AppendGeometry(std::string& text, const CMesh& mesh,
 
 } // namespace
 
-std::string FormatState(const CMesh& mesh, const StateSettings& settings) {
-    const std::vector<SpringRecord> springs = SpringRecords(mesh);
+std::string FormatState(const MeshSnapshot& mesh, const StateSettings& settings) {
     std::string text;
     // About 300 characters per node and 110 per spring.
-    text.reserve(4096 + 300 * static_cast<std::size_t>(mesh.m_nodeCount) + 110 * springs.size());
+    text.reserve(4096 + 300 * mesh.nodes.size() + 110 * mesh.springs.size());
     text += "<?xml version=\"1.0\"?>\n"
             "<VTKFile type=\"UnstructuredGrid\" version=\"1.0\" byte_order=\"LittleEndian\" "
             "header_type=\"UInt64\">\n<UnstructuredGrid>\n";
     AppendFieldData(text, mesh, settings);
-    text += "<Piece NumberOfPoints=\"" + std::to_string(mesh.m_nodeCount) + "\" NumberOfCells=\"" +
-            std::to_string(springs.size()) + "\">\n";
-    AppendPointData(text, mesh);
-    AppendCellData(text, springs);
-    AppendGeometry(text, mesh, springs);
+    text += "<Piece NumberOfPoints=\"" + std::to_string(mesh.nodes.size()) + "\" NumberOfCells=\"" +
+            std::to_string(mesh.springs.size()) + "\">\n";
+    AppendPointData(text, mesh.nodes);
+    AppendCellData(text, mesh.springs);
+    AppendGeometry(text, mesh);
     text += "</Piece>\n</UnstructuredGrid>\n</VTKFile>\n";
     return text;
 }
 
+std::string FormatState(const CMesh& mesh, const StateSettings& settings) {
+    return FormatState(TakeSnapshot(mesh), settings);
+}
+
 std::string WriteStateFile(const std::string& fileName, const CMesh& mesh,
+                           const StateSettings& settings) {
+    return WriteStateFile(fileName, TakeSnapshot(mesh), settings);
+}
+
+std::string WriteStateFile(const std::string& fileName, const MeshSnapshot& mesh,
                            const StateSettings& settings) {
     const std::string text = FormatState(mesh, settings);
     // Beside the target, so that the rename stays on one file system.

@@ -39,6 +39,21 @@ TEST_P(StateContinuation, SteppingTheLoadedStateMatchesSteppingOn) {
               std::bit_cast<std::uint32_t>(loaded.settings.time));
 }
 
+// What a reset builds from the snapshot kept when the body was made.
+TEST_P(StateContinuation, SteppingAMeshBuiltFromASnapshotMatchesSteppingOn) {
+    const auto [which, threads] = GetParam();
+    SceneUnderTest running = MakeScene(which, kStepsBefore, threads);
+    const MeshSnapshot snapshot = TakeSnapshot(running.Mesh());
+    const std::unique_ptr<CMesh> rebuilt = BuildMesh(snapshot);
+    rebuilt->SetStepThreads(threads);
+    EXPECT_EQ(FirstDifference(running.Mesh(), *rebuilt), "");
+    for (int step = 0; step < kStepsAfter; ++step) {
+        StepScene(running.Mesh(), running.settings);
+        StepScene(*rebuilt, running.settings);
+    }
+    EXPECT_EQ(FirstDifference(running.Mesh(), *rebuilt), "");
+}
+
 INSTANTIATE_TEST_SUITE_P(ScenesAndThreads, StateContinuation,
                          ::testing::Combine(::testing::Values(StateScene::Crash,
                                                               StateScene::GallBladder,
