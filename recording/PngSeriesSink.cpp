@@ -54,6 +54,9 @@ std::unique_ptr<PngSeriesSink> PngSeriesSink::Open(const std::string& fileName, 
     state->encoder->height = height;
     state->encoder->pix_fmt = AV_PIX_FMT_RGB24;
     state->encoder->time_base = AVRational{1, CFrameRecorder::kFramesPerSecond};
+    // zlib's fastest level: a rendered view compresses well anyway, and a
+    // series must keep up with 25 frames a second.
+    state->encoder->compression_level = 1;
     if (const int code = avcodec_open2(state->encoder, codec, nullptr); code < 0) {
         error = "cannot start the PNG encoder: " + FfmpegError(code);
         return nullptr;
