@@ -5,31 +5,72 @@
 #include <system_error>
 #include <unistd.h>
 
-std::string TemporaryNameFor(const std::string& fileName) {
-    return fileName + ".part-" + std::to_string(::getpid());
+namespace {
+
+// The file a chain of symbolic links ends at (also where that file does not
+// exist yet); the name itself when it is no link.
+std::string LinkTarget(const std::string& fileName) {
+    namespace fs = std::filesystem;
+    fs::path name = fileName;
+    std::error_code error;
+    for (int hop = 0; hop < 40 && fs::is_symlink(fs::symlink_status(name, error)); ++hop) {
+        const fs::path next = fs::read_symlink(name, error);
+        if (error) {
+            break;
+        }
+        name = next.is_absolute() ? next : name.parent_path() / next;
+    }
+    return name.string();
 }
 
-std::string ReplaceWith(const std::string& temporary, const std::string& fileName) {
+} // namespace
+
+FileTarget TargetFor(const std::string& fileName) {
+    namespace fs = std::filesystem;
     std::error_code error;
-    std::filesystem::rename(temporary, fileName, error);
+    FileTarget target;
+    target.finalName = fileName;
+    const fs::file_status status = fs::status(fileName, error);
+    if (fs::exists(status) && !fs::is_regular_file(status)) {
+        target.writeName = fileName;
+        target.direct = true;
+        return target;
+    }
+    target.finalName = LinkTarget(fileName);
+    target.writeName = target.finalName + ".part-" + std::to_string(::getpid());
+    return target;
+}
+
+std::string PutInPlace(const FileTarget& target, const std::string& fileName) {
+    if (target.direct) {
+        return {};
+    }
+    std::error_code error;
+    std::filesystem::rename(target.writeName, target.finalName, error);
     if (error) {
-        std::filesystem::remove(temporary, error);
+        Discard(target);
         return "cannot write " + fileName;
     }
     return {};
 }
 
+void Discard(const FileTarget& target) {
+    if (!target.direct) {
+        std::error_code ignored;
+        std::filesystem::remove(target.writeName, ignored);
+    }
+}
+
 std::string WriteWholeFile(const std::string& fileName, const void* bytes, std::size_t size) {
-    const std::string temporary = TemporaryNameFor(fileName);
-    std::FILE* file = std::fopen(temporary.c_str(), "wb");
+    const FileTarget target = TargetFor(fileName);
+    std::FILE* file = std::fopen(target.writeName.c_str(), "wb");
     if (file == nullptr) {
         return "cannot create " + fileName;
     }
     const bool written = std::fwrite(bytes, 1, size, file) == size;
     if (std::fclose(file) != 0 || !written) {
-        std::error_code ignored;
-        std::filesystem::remove(temporary, ignored);
+        Discard(target);
         return "cannot write " + fileName;
     }
-    return ReplaceWith(temporary, fileName);
+    return PutInPlace(target, fileName);
 }

@@ -10,12 +10,9 @@ extern "C" {
 #include <libavutil/opt.h>
 }
 
-#include <filesystem>
-#include <system_error>
-
 struct VideoSink::State {
     std::string fileName;
-    std::string temporary;
+    FileTarget target;
     AVFormatContext* container = nullptr;
     AVCodecContext* encoder = nullptr;
     AVStream* stream = nullptr;
@@ -34,9 +31,8 @@ struct VideoSink::State {
             }
             avformat_free_context(container);
         }
-        if (!finished && !temporary.empty()) {
-            std::error_code ignored;
-            std::filesystem::remove(temporary, ignored);
+        if (!finished) {
+            Discard(target);
         }
     }
 
@@ -82,7 +78,7 @@ std::unique_ptr<VideoSink> VideoSink::Open(const std::string& fileName, int widt
     auto state = std::make_unique<State>();
     State& s = *state;
     s.fileName = fileName;
-    s.temporary = TemporaryNameFor(fileName);
+    s.target = TargetFor(fileName);
     const auto fail = [&](const std::string& what, int code) {
         error = what + (code < 0 ? ": " + FfmpegError(code) : std::string());
         return nullptr;
@@ -125,17 +121,20 @@ std::unique_ptr<VideoSink> VideoSink::Open(const std::string& fileName, int widt
     s.stream->time_base = s.encoder->time_base;
     s.stream->avg_frame_rate = s.encoder->framerate;
     // The fast-start pass reopens the file by the container's name.
-    s.container->url = av_strdup(s.temporary.c_str());
+    s.container->url = av_strdup(s.target.writeName.c_str());
     if (s.container->url == nullptr) {
         return fail("out of memory", 0);
     }
-    if (const int code = avio_open(&s.container->pb, s.temporary.c_str(), AVIO_FLAG_WRITE);
+    if (const int code = avio_open(&s.container->pb, s.target.writeName.c_str(), AVIO_FLAG_WRITE);
         code < 0) {
         return fail("cannot create " + fileName, code);
     }
     s.fileOpen = true;
     AVDictionary* options = nullptr;
-    av_dict_set(&options, "movflags", "+faststart", 0); // playable while it downloads
+    if (!s.target.direct) {
+        // Playable while it downloads; the pass reads the file back, which a pipe cannot.
+        av_dict_set(&options, "movflags", "+faststart", 0);
+    }
     const int header = avformat_write_header(s.container, &options);
     av_dict_free(&options);
     if (header < 0) {
@@ -168,5 +167,5 @@ std::string VideoSink::Finish() {
         return "cannot write " + s.fileName + ": " + FfmpegError(code);
     }
     s.finished = true;
-    return ReplaceWith(s.temporary, s.fileName);
+    return PutInPlace(s.target, s.fileName);
 }

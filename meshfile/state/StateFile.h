@@ -42,8 +42,8 @@ std::string WriteStateFile(const std::string& fileName, const MeshSnapshot& mesh
                            const StateSettings& settings);
 
 struct StateReadOptions {
-    // The most memory the new mesh may take (EstimateMeshBytes); 0: the
-    // machine's physical memory (no limit when the system does not say).
+    // The most memory the new mesh, and the file's text, may take
+    // (EstimateMeshBytes); 0: the memory budget (MemoryBudgetBytes).
     std::uint64_t memoryLimit = 0;
     // Loads the surface bitmap named in the state onto the new mesh; empty:
     // the texture is not loaded (the name and the quads still are).

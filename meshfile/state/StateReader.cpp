@@ -19,6 +19,10 @@ constexpr char kNotAState[] = "not a Gelvora state: ";
 constexpr char kDamaged[] = "damaged state file: ";
 constexpr std::size_t kMaxArrays = 256;
 
+std::uint64_t MemoryLimit(const StateReadOptions& options) {
+    return options.memoryLimit != 0 ? options.memoryLimit : MemoryBudgetBytes();
+}
+
 bool IsSpace(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
@@ -396,10 +400,8 @@ LoadedSnapshot ParseStateSnapshot(std::string_view text, const StateReadOptions&
     }
     const auto nodes = static_cast<std::uint64_t>(document.points);
     const auto springs = static_cast<std::uint64_t>(document.cells);
-    const std::uint64_t limit =
-        options.memoryLimit != 0 ? options.memoryLimit : PhysicalMemoryBytes();
-    if (const std::uint64_t needed = EstimateMeshBytes(nodes, springs);
-        limit != 0 && needed > limit) {
+    const std::uint64_t limit = MemoryLimit(options);
+    if (const std::uint64_t needed = EstimateMeshBytes(nodes, springs); needed > limit) {
         return Failure("the state's mesh " + DescribeMemoryShortage(needed, limit));
     }
 
@@ -453,8 +455,14 @@ LoadedSnapshot ReadStateSnapshot(const std::string& fileName, const StateReadOpt
     }
     std::string text;
     char buffer[1 << 16];
+    const std::uint64_t limit = MemoryLimit(options);
     for (;;) {
         const std::size_t got = std::fread(buffer, 1, sizeof buffer, file.get());
+        // The text is held whole while it is read: it must fit the budget too.
+        if (text.size() + got > limit) {
+            return Failure(fileName + ": the file is larger than the memory budget (" +
+                           DescribeBytes(limit) + ")");
+        }
         text.append(buffer, got);
         if (got < sizeof buffer) {
             break;

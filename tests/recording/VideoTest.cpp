@@ -128,3 +128,29 @@ TEST(VideoFinish, FailuresComeBackAsMessages) {
 }
 
 } // namespace
+
+namespace {
+
+// A name that is no regular file is written directly; a link's target is replaced.
+TEST(VideoFinish, ADeviceIsWrittenNotReplacedAndALinksTargetIsReplaced) {
+    const std::vector<std::uint8_t> pixels = TestPicture(16, 16, 0, FramePixels::Rgb);
+    {
+        CFrameRecorder recorder;
+        ASSERT_EQ(recorder.Open("/dev/null", 16, 16), "");
+        ASSERT_EQ(recorder.AddFrame({pixels.data(), 16, 16}), "");
+        EXPECT_EQ(recorder.Close(), "");
+    }
+    EXPECT_TRUE(std::filesystem::is_character_file("/dev/null"));
+
+    RecordingDir dir("video-link");
+    const std::string link = dir.File("link.mp4");
+    std::filesystem::create_symlink(dir.File("clip.mp4"), link);
+    CFrameRecorder recorder;
+    ASSERT_EQ(recorder.Open(link, 16, 16), "");
+    ASSERT_EQ(recorder.AddFrame({pixels.data(), 16, 16}), "");
+    ASSERT_EQ(recorder.Close(), "");
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(DecodeFile(dir.File("clip.mp4")).frames, 1);
+}
+
+} // namespace

@@ -126,6 +126,11 @@ TEST(StateFiles, MeshBeyondTheMemoryLimitIsRefusedBeforeItIsBuilt) {
     const LoadedState loaded = ParseState(SmallState(), options);
     EXPECT_EQ(loaded.mesh, nullptr);
     EXPECT_NE(loaded.error.find("the state's mesh needs about"), std::string::npos) << loaded.error;
+
+    bmptest::TempDir dir("state-budget");
+    const std::string file = dir.Write("big.vtu", std::vector<std::uint8_t>(4096, ' '));
+    EXPECT_EQ(ReadStateFile(file, options).error,
+              file + ": the file is larger than the memory budget (1.0 KiB)");
 }
 
 TEST(StateFiles, UnreadableFilesAreNamedInTheMessage) {
@@ -149,6 +154,17 @@ TEST(StateFiles, WritingReplacesTheFileOnlyWhenComplete) {
     EXPECT_EQ(written, FormatState(mesh, {}));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.PathOf("")), {}), 1)
         << "no temporary file is left behind";
+
+    // A link's target is replaced, not the link; a device is written, never replaced.
+    const std::string link = dir.PathOf("link.vtu");
+    std::filesystem::create_symlink(file, link);
+    const CMesh other(3, 1, 1, 0.5f);
+    ASSERT_EQ(WriteStateFile(link, other, {}), "");
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(ParseState(FormatState(other, {})).mesh->m_nodeCount,
+              ReadStateFile(file).mesh->m_nodeCount);
+    ASSERT_EQ(WriteStateFile("/dev/null", mesh, {}), "");
+    EXPECT_TRUE(std::filesystem::is_character_file("/dev/null"));
 
     const std::string intoMissingFolder = dir.PathOf("no such folder/state.vtu");
     EXPECT_EQ(WriteStateFile(intoMissingFolder, mesh, {}), "cannot create " + intoMissingFolder);
