@@ -1,3 +1,4 @@
+#include "StateArrays.h"
 #include "StateFile.h"
 #include "StateLayout.h"
 #include "VtuScanner.h"
@@ -7,7 +8,6 @@
 #include "network/MeshMemory.h"
 #include "network/Spring.h"
 
-#include <charconv>
 #include <cstdio>
 #include <limits>
 
@@ -16,200 +16,11 @@ namespace {
 namespace layout = state_layout;
 
 constexpr char kNotAState[] = "not a Gelvora state: ";
-constexpr char kDamaged[] = "damaged state file: ";
 constexpr std::size_t kMaxArrays = 256;
 
 std::uint64_t MemoryLimit(const StateReadOptions& options) {
     return options.memoryLimit != 0 ? options.memoryLimit : MemoryBudgetBytes();
 }
-
-bool IsSpace(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
-}
-
-bool IsIntegerType(std::string_view type) {
-    for (const std::string_view known :
-         {"Int8", "UInt8", "Int16", "UInt16", "Int32", "UInt32", "Int64", "UInt64"}) {
-        if (type == known) {
-            return true;
-        }
-    }
-    return false;
-}
-
-// The arrays of a scanned state, parsed into numbers on request. Every
-// request states the count it needs; the first problem is kept as the message.
-class StateArrays {
-public:
-    explicit StateArrays(const VtuDocument& document) : m_document(document) {}
-
-    const std::string& Error() const { return m_error; }
-    bool Failed() const { return !m_error.empty(); }
-
-    const VtuArray* Find(std::string_view section, std::string_view name) {
-        const VtuArray* found = nullptr;
-        for (const VtuArray& array : m_document.arrays) {
-            if (array.section == section && array.name == name) {
-                if (found != nullptr) {
-                    Fail("two arrays " + std::string(name) + " in " + std::string(section));
-                    return nullptr;
-                }
-                found = &array;
-            }
-        }
-        return found;
-    }
-
-    // `tuples` tuples of `components` Float32 values; for field data the
-    // array's NumberOfTuples must say so too.
-    std::vector<float> Floats(std::string_view section, std::string_view name,
-                              std::int64_t components, std::int64_t tuples) {
-        std::vector<float> values;
-        const VtuArray* array = Require(section, name, components, tuples);
-        if (array == nullptr) {
-            return values;
-        }
-        if (array->type != "Float32") {
-            Fail(Describe(*array) + " is " + std::string(array->type) + ", not Float32");
-            return {};
-        }
-        Parse(*array, components * tuples, values, [](std::string_view token, float& out) {
-            const auto [end, error] =
-                std::from_chars(token.data(), token.data() + token.size(), out);
-            return error == std::errc() && end == token.data() + token.size();
-        });
-        return values;
-    }
-
-    // Whole numbers from `minimum` to `maximum`.
-    std::vector<std::int64_t> Integers(std::string_view section, std::string_view name,
-                                       std::int64_t components, std::int64_t tuples,
-                                       std::int64_t minimum, std::int64_t maximum) {
-        std::vector<std::int64_t> values;
-        const VtuArray* array = Require(section, name, components, tuples);
-        if (array == nullptr) {
-            return values;
-        }
-        if (!IsIntegerType(array->type)) {
-            Fail(Describe(*array) + " is " + std::string(array->type) + ", not whole numbers");
-            return {};
-        }
-        Parse(*array, components * tuples, values, [&](std::string_view token, std::int64_t& out) {
-            const auto [end, error] =
-                std::from_chars(token.data(), token.data() + token.size(), out);
-            return error == std::errc() && end == token.data() + token.size() && out >= minimum &&
-                   out <= maximum;
-        });
-        return values;
-    }
-
-    float Float(std::string_view name) {
-        const std::vector<float> values = Floats("FieldData", name, 1, 1);
-        return values.empty() ? 0.0f : values[0];
-    }
-    bool Flag(std::string_view name) {
-        const std::vector<std::int64_t> values = Integers("FieldData", name, 1, 1, 0, 1);
-        return !values.empty() && values[0] == 1;
-    }
-    std::vector<std::int64_t> Sizes(std::string_view name) {
-        return Integers("FieldData", name, 3, 1, std::numeric_limits<std::int32_t>::min(),
-                        std::numeric_limits<std::int32_t>::max());
-    }
-    // Characters of a name stored as byte values; empty when the array is absent.
-    std::string Name(std::string_view name) {
-        const VtuArray* array = Find("FieldData", name);
-        if (array == nullptr || array->tuples < 0) {
-            return {};
-        }
-        std::string text;
-        for (const std::int64_t c : Integers("FieldData", name, 1, array->tuples, 1, 255)) {
-            text += static_cast<char>(static_cast<unsigned char>(c));
-        }
-        return text;
-    }
-
-    void Fail(std::string message) {
-        if (m_error.empty()) {
-            m_error = kDamaged + std::move(message);
-        }
-    }
-
-private:
-    static std::string Describe(const VtuArray& array) {
-        return "array " + std::string(array.name) + " of " + std::string(array.section);
-    }
-
-    const VtuArray* Require(std::string_view section, std::string_view name,
-                            std::int64_t components, std::int64_t tuples) {
-        if (Failed()) {
-            return nullptr;
-        }
-        const VtuArray* array = Find(section, name);
-        if (Failed()) {
-            return nullptr;
-        }
-        if (array == nullptr) {
-            Fail("no array " + std::string(name) + " in " + std::string(section));
-            return nullptr;
-        }
-        if (array->format != "ascii") {
-            Fail(Describe(*array) + " is not in ASCII");
-            return nullptr;
-        }
-        if (array->components != components) {
-            Fail(Describe(*array) + " should have " + std::to_string(components) + " components");
-            return nullptr;
-        }
-        if (section == "FieldData" && array->tuples != tuples) {
-            Fail(Describe(*array) + " should have " + std::to_string(tuples) + " tuples");
-            return nullptr;
-        }
-        return array;
-    }
-
-    // Splits the array's text at blanks; each token must satisfy `read`, and
-    // there must be exactly `count` of them. Memory grows with the text only.
-    template <typename T, typename Read>
-    void Parse(const VtuArray& array, std::int64_t count, std::vector<T>& values, Read read) {
-        const std::string_view text = array.content;
-        values.reserve(static_cast<std::size_t>(
-            std::min<std::int64_t>(count, static_cast<std::int64_t>(text.size() / 2 + 1))));
-        std::size_t at = 0;
-        while (at < text.size()) {
-            while (at < text.size() && IsSpace(text[at])) {
-                ++at;
-            }
-            const std::size_t start = at;
-            while (at < text.size() && !IsSpace(text[at])) {
-                ++at;
-            }
-            if (start == at) {
-                break;
-            }
-            if (static_cast<std::int64_t>(values.size()) == count) {
-                Fail(Describe(array) + " has more than " + std::to_string(count) + " values");
-                values.clear();
-                return;
-            }
-            T value{};
-            if (!read(text.substr(start, at - start), value)) {
-                Fail(Describe(array) + ": '" + std::string(text.substr(start, at - start)) +
-                     "' is not a valid value");
-                values.clear();
-                return;
-            }
-            values.push_back(value);
-        }
-        if (static_cast<std::int64_t>(values.size()) != count) {
-            Fail(Describe(array) + " has " + std::to_string(values.size()) + " values, not " +
-                 std::to_string(count));
-            values.clear();
-        }
-    }
-
-    const VtuDocument& m_document;
-    std::string m_error;
-};
 
 void ReadSettings(StateArrays& arrays, StateSettings& settings) {
     settings.time = arrays.Float(layout::kTime);
@@ -360,7 +171,7 @@ LoadedSnapshot ParseStateSnapshot(std::string_view text, const StateReadOptions&
         return Failure(std::string(kNotAState) + "not a VTK XML file");
     }
     if (!document.error.empty()) {
-        return Failure(kDamaged + document.error);
+        return Failure(kDamagedState + document.error);
     }
     if (document.type != "UnstructuredGrid") {
         return Failure(kNotAState + std::string("a VTK file of type '") +
@@ -368,7 +179,7 @@ LoadedSnapshot ParseStateSnapshot(std::string_view text, const StateReadOptions&
     }
     // A state has about forty arrays; the look-ups below go through them all.
     if (document.arrays.size() > kMaxArrays) {
-        return Failure(kDamaged + std::string("more arrays than a state has"));
+        return Failure(kDamagedState + std::string("more arrays than a state has"));
     }
     StateArrays arrays(document);
     const VtuArray* version = arrays.Find("FieldData", layout::kVersionArray);
@@ -386,17 +197,17 @@ LoadedSnapshot ParseStateSnapshot(std::string_view text, const StateReadOptions&
                        "; this program reads version " + std::to_string(layout::kVersion));
     }
     if (document.pieces != 1) {
-        return Failure(kDamaged + std::string("a state has exactly one piece"));
+        return Failure(kDamagedState + std::string("a state has exactly one piece"));
     }
     if (document.points < 0 || document.points > std::numeric_limits<std::int32_t>::max() ||
         document.cells < 0) {
-        return Failure(kDamaged + std::string("no valid NumberOfPoints and NumberOfCells"));
+        return Failure(kDamagedState + std::string("no valid NumberOfPoints and NumberOfCells"));
     }
     // Every number takes at least two characters: a count the text cannot
     // hold is refused before the memory check names a need that is not real.
     const auto length = static_cast<std::int64_t>(text.size());
     if (document.points > length / 6 || document.cells > length / 6) {
-        return Failure(kDamaged + std::string("more points or cells than the file holds"));
+        return Failure(kDamagedState + std::string("more points or cells than the file holds"));
     }
     const auto nodes = static_cast<std::uint64_t>(document.points);
     const auto springs = static_cast<std::uint64_t>(document.cells);
