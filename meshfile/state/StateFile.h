@@ -76,6 +76,11 @@ LoadedSnapshot ParseStateSnapshot(std::string_view text, const StateReadOptions&
 // the state file. Messages start with the file name.
 LoadedState ReadStateFile(const std::string& fileName);
 LoadedState ReadStateFile(const std::string& fileName, const StateReadOptions& options);
+// Loads the state's bitmap onto a mesh built from its snapshot, as
+// ReadStateFile does: a relative name is also looked for beside the state
+// file, and the mesh keeps its surface quads. Calls the graphics seam.
+void LoadStateTexture(CMesh& mesh, const std::string& textureFile,
+                      const std::string& stateFileName);
 // Reads a state file up to the snapshot (no mesh is made, no texture loaded):
 // what a background thread can do while the window keeps its body.
 LoadedSnapshot ReadStateSnapshot(const std::string& fileName, const StateReadOptions& options = {});

@@ -246,15 +246,20 @@ LoadedState ParseState(std::string_view text, const StateReadOptions& options) {
     return Build(ParseStateSnapshot(text, options), options);
 }
 
+void LoadStateTexture(CMesh& mesh, const std::string& textureFile,
+                      const std::string& stateFileName) {
+    // LoadTexture drops the quads with an old texture; they belong to this state.
+    auto corners = std::move(mesh.m_quadCorners);
+    const std::int32_t count = mesh.m_quadCount;
+    mesh.LoadTexture(ResolveTextureName(textureFile, stateFileName));
+    mesh.m_quadCorners = std::move(corners);
+    mesh.m_quadCount = count;
+}
+
 LoadedState ReadStateFile(const std::string& fileName) {
     StateReadOptions options;
     options.loadTexture = [fileName](CMesh& mesh, const std::string& textureFile) {
-        // LoadTexture drops the quads with the old texture; they belong to this state.
-        auto corners = std::move(mesh.m_quadCorners);
-        const std::int32_t count = mesh.m_quadCount;
-        mesh.LoadTexture(ResolveTextureName(textureFile, fileName));
-        mesh.m_quadCorners = std::move(corners);
-        mesh.m_quadCount = count;
+        LoadStateTexture(mesh, textureFile, fileName);
     };
     return ReadStateFile(fileName, options);
 }
