@@ -46,6 +46,7 @@ TEST(ImportRunner, ReadErrorsFollowTheRunnersConventions) {
 TEST(ImportRunner, ImportOptionsApplyToImportedBodiesOnly) {
     EXPECT_EQ(RunSim({"--lattice", "3", "3", "3", "--density", "5"}).status, 2);
     EXPECT_EQ(RunSim({"--mesh", kSamples + "cube.vtk", "--mass", "1"}).status, 2);
+    EXPECT_EQ(RunSim({"--mesh", kSamples + "cube.vtk", "--damping", "1"}).status, 2);
     EXPECT_EQ(RunSim({"--mesh", kSamples + "cube.vtk", "--mesh-size", "0"}).status, 2);
     EXPECT_EQ(RunSim({"--check", kSamples + "cube.vtk", "--format", "vtk"}).status, 2);
     EXPECT_EQ(RunSim({"--check", kSamples + "cube.vtk", "--density"}).status, 2);
