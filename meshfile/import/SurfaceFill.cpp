@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 #include <gmsh.h>
-#include <map>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -38,6 +37,9 @@ double Distance(const Point3& a, const Point3& b) {
 
 double LargestExtent(const std::vector<Point3>& points) {
     double extent = 0.0;
+    if (points.empty()) {
+        return extent;
+    }
     for (int axis = 0; axis < 3; ++axis) {
         const auto [low, high] = std::minmax_element(
             points.begin(), points.end(),
