@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <string>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -166,6 +167,7 @@ ReadOutcome<Mesh> RunInChildProcess(const std::string& what,
     if (::pipe2(fds, O_CLOEXEC) != 0) {
         return Failure<Mesh>("cannot start " + what + " (no pipe)");
     }
+    const pid_t parent = ::getpid();
     const pid_t child = ::fork();
     if (child < 0) {
         ::close(fds[0]);
@@ -173,6 +175,12 @@ ReadOutcome<Mesh> RunInChildProcess(const std::string& what,
         return Failure<Mesh>("cannot start " + what + " (no process)");
     }
     if (child == 0) {
+        // The child dies with the parent (killed, or ended by a timeout of
+        // its own) instead of reading on alone.
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (::getppid() != parent) {
+            ::_exit(1);
+        }
         ::close(fds[0]);
         // The parent's handlers (a debugger's, a sanitizer's, a fuzzer's) must
         // not report the child's end: a crash here just ends the child.

@@ -3,6 +3,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -54,6 +55,40 @@ TEST(IsolatedRead, ACrashOrAHangOfTheChildIsAFailure) {
         1);
     EXPECT_TRUE(hung.failed);
     EXPECT_EQ(hung.failure.message, "Gmsh took longer than 1 s and was stopped");
+}
+
+TEST(IsolatedRead, TheChildDiesWithItsParent) {
+    // A parent of its own runs a child that would hang for a minute, and is
+    // killed; the child must not run on alone.
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    const pid_t parent = ::fork();
+    ASSERT_GE(parent, 0);
+    if (parent == 0) {
+        RunInChildProcess<VolumeMesh>(
+            "mesher",
+            [&]() -> ReadOutcome<VolumeMesh> {
+                const pid_t self = ::getpid();
+                (void)!::write(fds[1], &self, sizeof self);
+                for (;;) {
+                    ::pause();
+                }
+            },
+            60);
+        ::_exit(0);
+    }
+    pid_t child = 0;
+    ASSERT_EQ(::read(fds[0], &child, sizeof child), ssize_t(sizeof child));
+    ::kill(parent, SIGKILL);
+    ::waitpid(parent, nullptr, 0);
+    bool gone = false;
+    for (int attempt = 0; attempt < 100 && !gone; ++attempt) {
+        gone = ::kill(child, 0) != 0;
+        ::usleep(50000);
+    }
+    EXPECT_TRUE(gone);
+    ::close(fds[0]);
+    ::close(fds[1]);
 }
 
 } // namespace
