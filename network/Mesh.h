@@ -38,7 +38,9 @@ struct MeshStepperDelete {
 // MeshStorage); the fields of CNode and CSpring are views of them. Between
 // steps every field holds what the rules say, and whatever is written to them
 // takes effect at the next step. Spring lists change only through ConnectTo,
-// DetachSprings and BuildLattice; a node's vectors keep three elements.
+// DetachSprings and BuildLattice; a node's vectors keep three elements; a
+// spring never joins two meshes. A std::bad_alloc while building (creating
+// nodes, joining them) leaves a mesh that can be destroyed cleanly.
 //
 // Where members are defined: lattice, parameters, rotation, stepping and
 // destruction in network/; the reading constructor and LoadTexture in
@@ -80,10 +82,10 @@ public:
     // Threads of the time step: 0 chooses by the mesh's size; 1 steps on the
     // calling thread. Any choice gives the same results bit for bit.
     void SetStepThreads(int threads);
-    // The vector instructions of the time step: the best the processor has,
-    // or SSE2 only (for tests of both paths; the results are the same).
-    enum class StepInstructions { Best, Sse2Only };
-    void SetStepInstructions(StepInstructions instructions);
+
+    // Counts the changes of the nodes' spring lists (0 for a mesh without
+    // nodes): whatever shows the springs rebuilds when it changes.
+    std::uint64_t TopologyVersion() const;
 
     // The reader's message for m_error.
     const char* ErrorMessage() const { return MeshErrorMessage(m_error); }
@@ -98,6 +100,12 @@ public:
     CNode* Nodes() { return m_nodes.get(); }
     const CNode* Nodes() const { return m_nodes.get(); }
 
+private:
+    // Declared before the nodes, so that it outlives them: destroying a node
+    // detaches its springs, whose records are in it.
+    std::unique_ptr<MeshStorage, MeshStorageDelete> m_storage; // state of m_nodes and their springs
+
+public:
     using NodeArray = std::unique_ptr<CNode[], NodeArrayDelete>;
     NodeArray m_nodes; // m_nodeCount nodes, allocated and destroyed as one array
     // m_meshList value that stands for "no list" (-1 as an unsigned name).
@@ -118,16 +126,14 @@ public:
     std::int32_t m_errorLine = 0; // line at which reading stopped
 
 private:
-    // Deletes every spring between two nodes of the array in time linear in
-    // their number; springs to other nodes are left to the nodes' destructors.
-    void ReleaseSprings();
+    // Deletes every spring of the array in time linear in their number.
+    void ReleaseSprings() noexcept;
     MeshStepper& Stepper(); // made on first use
+    MeshStepper* PreparedStepper();
 
-    std::unique_ptr<MeshStorage, MeshStorageDelete> m_storage; // state of m_nodes and their springs
     // Tables and threads of the time step; made on first use.
     std::unique_ptr<MeshStepper, MeshStepperDelete> m_stepper;
     int m_stepThreads = 0;
-    StepInstructions m_stepInstructions = StepInstructions::Best;
 
     // The reading steps (ReadLine, ReadKeyword, ExpectLineEnd, ...) live in the
     // reader's own class in meshfile/, which fills the fields above.
