@@ -31,6 +31,7 @@ void CMesh::CreateNodes(std::int32_t count) {
     m_stepper.reset();
     ReleaseSprings();
     m_nodes.reset();
+    m_topologyVersionBase = TopologyVersion() + 1;
     m_storage = std::move(storage);
     // Constructing a node with storage allocates nothing and cannot fail.
     auto* nodes = static_cast<CNode*>(memory);
@@ -41,7 +42,7 @@ void CMesh::CreateNodes(std::int32_t count) {
 }
 
 std::uint64_t CMesh::TopologyVersion() const {
-    return m_storage ? m_storage->TopologyVersion() : 0;
+    return m_topologyVersionBase + (m_storage ? m_storage->TopologyVersion() : 0);
 }
 
 CMesh::~CMesh() {

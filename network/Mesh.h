@@ -83,8 +83,9 @@ public:
     // calling thread. Any choice gives the same results bit for bit.
     void SetStepThreads(int threads);
 
-    // Counts the changes of the nodes' spring lists (0 for a mesh without
-    // nodes): whatever shows the springs rebuilds when it changes.
+    // Grows with every change of the nodes' spring lists and with every new
+    // node array, never repeating a value: whatever shows the springs
+    // rebuilds when it changes.
     std::uint64_t TopologyVersion() const;
 
     // The reader's message for m_error.
@@ -134,6 +135,8 @@ private:
     // Tables and threads of the time step; made on first use.
     std::unique_ptr<MeshStepper, MeshStepperDelete> m_stepper;
     int m_stepThreads = 0;
+    // Added to the storage's version: each new storage starts past the last.
+    std::uint64_t m_topologyVersionBase = 0;
 
     // The reading steps (ReadLine, ReadKeyword, ExpectLineEnd, ...) live in the
     // reader's own class in meshfile/, which fills the fields above.
