@@ -12,6 +12,7 @@
 
 class MeshStorage;
 class MeshStepper;
+struct MeshEnergy;
 
 // Destroys a node array made by CMesh::CreateNodes.
 struct NodeArrayDelete {
@@ -129,11 +130,15 @@ public:
 private:
     // Deletes every spring of the array in time linear in their number.
     void ReleaseSprings() noexcept;
-    MeshStepper& Stepper(); // made on first use
-    MeshStepper* PreparedStepper();
+    MeshStepper& Stepper() const; // made on first use
+    // The stepper with the tables of the current connections, or null when
+    // there is nothing to step.
+    MeshStepper* PreparedStepper() const;
+    friend MeshEnergy ComputeEnergy(const CMesh& mesh);
 
-    // Tables and threads of the time step; made on first use.
-    std::unique_ptr<MeshStepper, MeshStepperDelete> m_stepper;
+    // Tables and threads of the time step; made on first use, also by the
+    // readers of the tables (a cache: whoever uses the mesh excludes others).
+    mutable std::unique_ptr<MeshStepper, MeshStepperDelete> m_stepper;
     int m_stepThreads = 0;
     // Added to the storage's version: each new storage starts past the last.
     std::uint64_t m_topologyVersionBase = 0;

@@ -37,7 +37,7 @@ step::Topology ReadTopology(const CNode* nodes, std::int32_t count, const MeshSt
 }
 } // namespace
 
-MeshStepper& CMesh::Stepper() {
+MeshStepper& CMesh::Stepper() const {
     if (!m_stepper) {
         m_stepper.reset(new MeshStepper());
         m_stepper->SetThreads(m_stepThreads);
@@ -50,9 +50,7 @@ void CMesh::SetStepThreads(int threads) {
     Stepper().SetThreads(threads);
 }
 
-// The stepper with the tables of the current connections, or null when there
-// is nothing to step.
-MeshStepper* CMesh::PreparedStepper() {
+MeshStepper* CMesh::PreparedStepper() const {
     if (!m_storage || !m_nodes) {
         return nullptr;
     }

@@ -28,6 +28,7 @@ public:
     bool NeedsTopology(const MeshStorage& storage, std::int32_t nodeCount) const;
     // The finished tables of `storage`'s current connections.
     void SetTopology(step::Topology topology, const MeshStorage& storage);
+    const step::Topology& Topology() const { return m_topology; }
 
     // The spring pass and the time step; the topology is current.
     void ComputeSpringForces(MeshStorage& storage);
