@@ -125,6 +125,12 @@ CommandLineInfo ParseCommandLine(const QStringList& arguments) {
                 return info;
             }
             info.screenshotPath = arguments[++i];
+        } else if (argument == QLatin1String("--record")) {
+            if (i + 1 >= arguments.size() || arguments[i + 1].isEmpty()) {
+                info.error = res::QtString(res::IDS_RECORD_NEEDS);
+                return info;
+            }
+            info.recordPath = arguments[++i];
         } else if (argument == QLatin1String("--lattice")) {
             if (!ReadLattice(arguments, i, info)) {
                 return info;

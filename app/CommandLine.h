@@ -11,10 +11,12 @@
 // that lattice; "--propagate SPEED" to start the worker at that speed once
 // the window is shown; "--quit-after SECONDS" to quit after that much wall
 // time with a one-line summary on stdout; "--screenshot FILE.png" to save the
-// first drawn frame and quit.
+// first drawn frame and quit; "--record FILE" to record the view into a video
+// (or a PNG series for a ".png" name) from the start.
 struct CommandLineInfo {
     QString fileName;                          // mesh file to open; empty: a new document
     QString screenshotPath;                    // empty: run interactively
+    QString recordPath;                        // empty: no recording at the start
     std::optional<std::array<int, 3>> lattice; // nodes along x, y, z
     std::optional<PropagationSpeed> propagate; // start the worker at this speed
     std::optional<double> quitAfter;           // wall seconds, > 0

@@ -105,6 +105,12 @@ bool CGelvoraApp::InitInstance(const QStringList& arguments) {
 
 void CGelvoraApp::StartCommandLineRun() {
     m_runClock.start();
+    if (!m_commandLine.recordPath.isEmpty()) {
+        if (const QString error = m_view->StartRecording(m_commandLine.recordPath);
+            !error.isEmpty()) {
+            std::fprintf(stderr, "%s\n", error.toLocal8Bit().constData());
+        }
+    }
     if (m_commandLine.propagate) {
         // Through the frame's commands, so the speed choice and the buttons show it.
         const int speed = SpeedCommandId(*m_commandLine.propagate);
@@ -124,6 +130,9 @@ void CGelvoraApp::FinishTimedRun() {
         return;
     }
     m_view->StopWorker();
+    if (const QString error = m_view->StopRecording(); !error.isEmpty()) {
+        std::fprintf(stderr, "%s\n", error.toLocal8Bit().constData());
+    }
     const double wall = static_cast<double>(m_runClock.nsecsElapsed()) * 1e-9;
     float simulated = 0.0f;
     {
@@ -181,6 +190,11 @@ void CGelvoraApp::WireCommands() {
     frame.SetCommandHandler(res::ID_INIT_LATTICE, [view] { view->OnInitLattice(); });
     frame.SetCommandHandler(res::ID_SET_PARAMETERS, [view] { view->OnSetParameters(); });
     frame.SetCommandHandler(res::ID_SET_FORCE_VECTOR, [view] { view->OnSetForceVector(); });
+    frame.SetCommandHandler(res::ID_STATE_RESET, [view] { view->OnReset(); });
+    frame.SetCommandHandler(res::ID_STATE_SINGLE_STEP, [view] { view->OnSingleStep(); });
+    frame.SetCommandHandler(res::ID_STATE_SAVE, [view] { view->OnSaveState(); });
+    frame.SetCommandHandler(res::ID_STATE_LOAD, [view] { view->OnLoadState(); });
+    frame.SetCommandHandler(res::ID_STATE_RECORD, [view] { view->OnRecord(); });
     frame.SetCommandHandler(res::ID_DEMO_ROTATION, [view] { view->OnDemoRotation(); });
     frame.SetCommandHandler(res::ID_DEMO_CRASH, [view] { view->OnDemoCrash(); });
     frame.SetCommandHandler(res::ID_DEMO_FULL_GALL_BLADDER,

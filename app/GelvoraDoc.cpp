@@ -3,6 +3,7 @@
 #include "app/GelvoraView.h"
 #include "app/dialogs/ErrorDlg.h"
 #include "app/dialogs/ModalDialogs.h"
+#include "meshfile/state/MeshTextureName.h"
 #include "res/CommandIds.h"
 #include "res/Strings.h"
 
@@ -53,6 +54,10 @@ bool CGelvoraDoc::OpenDocument(const QString& path) {
             errorLine = mesh->m_errorLine;
             errorMessage = QString::fromUtf8(mesh->ErrorMessage());
         }
+    }
+    if (!outOfMemory && error == Ok) {
+        // Reset puts the body back with its bitmap.
+        m_view->Session().KeepStart(MeshFileTextureName(QFile::encodeName(path).toStdString()));
     }
     m_view->update();
 

@@ -19,11 +19,14 @@ CGelvoraView::CGelvoraView(QWidget* parent) : CSceneView(parent) {
     connect(
         this, &CGelvoraView::UnstablePosted, this,
         [this] { ShowMessage(this, res::QtString(res::IDS_UNSTABLE)); }, Qt::QueuedConnection);
+    connect(this, &CGelvoraView::CapturePosted, this, &CGelvoraView::ServeCapture,
+            Qt::QueuedConnection);
 }
 
 CGelvoraView::~CGelvoraView() {
     // The worker steps the mesh: it must be gone before the scene is released.
     StopWorker();
+    StopRecording(); // the file is finished when the window closes
 }
 
 namespace {
@@ -85,7 +88,20 @@ std::thread CGelvoraView::LaunchWorker(std::function<void()> body) {
 }
 
 CPropagationControl::PassResult CGelvoraView::PropagationPass() {
-    const CSession::PassResult pass = Session().RunPass(kFloorHeight);
+    const CSession::PassResult pass = Session().RunPass(m_passFloor);
+    if (m_frameGate.IsOpen()) {
+        float time = 0.0f;
+        {
+            const std::lock_guard lock(Session().MeshMutex());
+            time = Session().SimulationTime();
+        }
+        // The frame of this moment is captured before the state moves on;
+        // a stop ends the wait, and the window captures the frame then.
+        if (m_frameGate.DueAt(time) > m_frameGate.Captured()) {
+            emit CapturePosted();
+            m_frameGate.WaitCaptured(time, [this] { return m_worker.IsRunning(); });
+        }
+    }
     return {pass.timeIncrement, pass.stable};
 }
 
@@ -112,6 +128,17 @@ void CGelvoraView::OnPictureTaken() {
 }
 
 void CGelvoraView::OnFrameDrawn() {
+    if (m_recording.IsRecording()) {
+        const qreal ratio = devicePixelRatioF();
+        const double seconds = m_recording.RecordedSeconds();
+        const std::int64_t dropped = m_recording.DroppedFrames();
+        const QString text =
+            dropped == 0
+                ? res::QtString(res::IDS_RECORD_NOTE).arg(seconds, 0, 'f', 1)
+                : res::QtString(res::IDS_RECORD_NOTE_DROPPED).arg(seconds, 0, 'f', 1).arg(dropped);
+        m_recordingNote.Draw(text, font(), static_cast<int>(width() * ratio),
+                             static_cast<int>(height() * ratio), ratio);
+    }
     m_worker.Handshake().FrameDrawn(CRepaintHandshake::Clock::now());
 }
 

@@ -1,18 +1,24 @@
 #pragma once
 
+#include "app/FileTask.h"
 #include "app/RotationPlayback.h"
 #include "app/ViewDemoHost.h"
 #include "app/dialogs/ForceVectorDlg.h"
 #include "app/dialogs/ParameterDlg.h"
+#include "app/record/FrameGate.h"
+#include "app/record/RecordingEncoder.h"
+#include "render/RecordingNote.h"
 #include "render/SceneView.h"
 #include "session/worker/PropagationControl.h"
 #include "session/worker/PropagationSpeed.h"
 
 #include <QImage>
 #include <memory>
+#include <optional>
 #include <thread>
 
 class CGelvoraDoc;
+struct LoadedSnapshot;
 
 // The system's single view: the drawing half (CSceneView, which owns the
 // session) plus the view's commands, the propagation worker and the Rotation
@@ -41,8 +47,9 @@ public:
     // The worker: its running flag, its thread and its pacing.
     CPropagationControl& Worker() { return m_worker; }
     const CPropagationControl& Worker() const { return m_worker; }
-    // Clears the running flag and returns once no worker exists.
-    void StopWorker() { m_worker.StopWorker(); }
+    // Clears the running flag and returns once no worker exists; a frame
+    // of a recording that became due meanwhile is captured.
+    void StopWorker();
     bool IsRunning() const { return m_worker.IsRunning(); }
     bool HasWorker() const { return m_worker.HasWorker(); }
 
@@ -65,7 +72,33 @@ public:
     // image when no frame could be drawn within a few seconds.
     QImage GrabFrame();
 
+    // The "Zustand" commands without their file dialogs (ViewStateCommands.cpp).
+    // Saving and loading run on a thread of their own; StateFileDone is
+    // emitted once the result is in (a failure shown in a message box, the
+    // body kept). False when earlier file work has not finished.
+    bool SaveState(const QString& path);
+    bool LoadState(const QString& path);
+    bool IsStateFileBusy() const { return m_stateTask.IsBusy(); }
+    // Starts recording into `path` (MP4, or a PNG series for a ".png" name)
+    // at the view's size; the message on failure, empty on success.
+    QString StartRecording(const QString& path);
+    // Finishes the file; the message on failure, empty on success.
+    QString StopRecording();
+    bool IsRecording() const { return m_recording.IsRecording(); }
+    double RecordedSeconds() const { return m_recording.RecordedSeconds(); }
+    std::int64_t DroppedFrames() const { return m_recording.DroppedFrames(); }
+
 public slots:
+    // Ctrl+R: stops the worker and puts the body back as it was made, time as then.
+    void OnReset();
+    // F7: one pass while stopped, drawn at once.
+    void OnSingleStep();
+    // Zustand speichern… / Zustand laden…: a .vtu file dialog, then SaveState / LoadState.
+    void OnSaveState();
+    void OnLoadState();
+    // Aufnahme: stops a running recording, or asks for a file and starts one.
+    void OnRecord();
+
     // 32774: starts the worker unless it runs.
     void OnPropagate();
     // 32791: ends the propagation after the current pass.
@@ -91,6 +124,10 @@ signals:
     // data: what they need is handed over under locks the session owns.
     void RepaintPosted();
     void UnstablePosted();
+    // Emitted on the worker thread: a frame of the recording is due.
+    void CapturePosted();
+    // A state file was written or read (window thread).
+    void StateFileDone(bool ok);
 
 protected:
     // One pass of the worker: the session's pass with the floor. Worker thread.
@@ -107,6 +144,11 @@ protected:
     void OnFrameDrawn() override;
 
 private:
+    // Captures the frames of the recording due at the current time (window thread).
+    void ServeCapture();
+    // After the time jumped (reset, load): the recording goes on from here.
+    void RebaseRecording();
+    void FinishLoad(LoadedSnapshot& loaded, const QString& path);
     // The window thread's side of RepaintPosted.
     void ServeRepaint();
     CPropagationControl::Hooks WorkerHooks();
@@ -121,5 +163,12 @@ private:
     std::unique_ptr<CParameterDlg> m_parameterDialog =
         std::make_unique<CParameterDlg>(Session().Parameters(), Session().MeshMutex(), this);
     std::unique_ptr<CForceVectorDlg> m_forceDialog = std::make_unique<CForceVectorDlg>(this);
+    // The floor of every pass; a loaded state may bring none. Changed only
+    // while no worker exists.
+    std::optional<float> m_passFloor = kFloorHeight;
+    CFrameGate m_frameGate;
+    CRecordingEncoder m_recording; // frames go in on this thread only
+    CRecordingNote m_recordingNote;
+    CFileTask m_stateTask;
     CPropagationControl m_worker{WorkerHooks()}; // last: gone before anything it uses
 };

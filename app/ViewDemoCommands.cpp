@@ -18,6 +18,7 @@ void ShakeGallBladder(CGelvoraView& view, DemoHost& host, const char* fileName) 
     const std::string path =
         FindDataFile(fileName, QCoreApplication::applicationDirPath().toStdString());
     const GallBladderOutcome outcome = SetUpGallBladderDemo(host, path);
+    view.Session().KeepStart(); // Reset goes back to the shaken body, bitmap kept
     // Also when the open failed and the previous mesh stays: the demonstration starts afresh.
     view.Session().RestartEnergyCurve();
     if (outcome == GallBladderOutcome::ForcesSet) {
@@ -42,6 +43,7 @@ void CGelvoraView::OnDemoRotation() {
 
 void CGelvoraView::OnDemoCrash() {
     SetUpCrashDemo(m_demoHost);
+    Session().KeepStart(); // Reset goes back to the body as the demonstration set it up
 }
 
 void CGelvoraView::OnDemoFullGallBladder() {

@@ -112,6 +112,54 @@ void CSceneView::OnDraw() {
     OnFrameDrawn();
 }
 
+CSceneView::CapturedFrame CSceneView::CaptureFrame() {
+    CapturedFrame frame;
+    if (!m_sceneReady || m_setupFailed || m_paintGuard || !MakeContextCurrent()) {
+        return frame;
+    }
+    const CFlagGuard guard(m_paintGuard);
+    {
+        std::lock_guard lock(m_session.MeshMutex());
+        CMesh* mesh = m_session.Mesh();
+        if (m_session.Dirty()) {
+            if (mesh != nullptr) {
+                AttachMeshGraphics(false);
+                mesh->BuildDisplayLists(m_session.Parameters().nodeSize);
+            }
+            m_session.Dirty() = false;
+        }
+        frame.time = m_session.SimulationTime();
+        m_highlightPosition.reset();
+        if (mesh != nullptr && m_hoveredNode >= 0 && m_hoveredNode < mesh->m_nodeCount) {
+            m_highlightPosition = mesh->Nodes()[m_hoveredNode].m_position;
+        }
+    }
+    RenderScene(m_angleY, m_angleX, m_angleZ, m_shiftX, m_shiftY, m_scale);
+    DrawOverlay(frame.time);
+    const qreal ratio = devicePixelRatioF();
+    frame.width = static_cast<int>(width() * ratio);
+    frame.height = static_cast<int>(height() * ratio);
+    if (frame.width <= 0 || frame.height <= 0) {
+        return {};
+    }
+    const auto rowBytes = static_cast<std::size_t>(frame.width) * 4;
+    std::vector<std::uint8_t> bottomUp(rowBytes * static_cast<std::size_t>(frame.height));
+    glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+    glPixelStorei(GL_PACK_SKIP_ROWS, 0);
+    glPixelStorei(GL_PACK_SKIP_PIXELS, 0);
+    glReadPixels(0, 0, frame.width, frame.height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+    glPopClientAttrib();
+    // OpenGL's rows run bottom up.
+    frame.rgba.resize(bottomUp.size());
+    for (int row = 0; row < frame.height; ++row) {
+        std::copy_n(bottomUp.data() + static_cast<std::size_t>(frame.height - 1 - row) * rowBytes,
+                    rowBytes, frame.rgba.data() + static_cast<std::size_t>(row) * rowBytes);
+    }
+    return frame;
+}
+
 CSceneView::FrameState CSceneView::CurrentFrameState() const {
     const qreal ratio = devicePixelRatioF();
     return FrameState{Pose(),

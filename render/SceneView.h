@@ -78,6 +78,18 @@ public:
     CSession& Session() { return m_session; }
     const CSession& Session() const { return m_session; }
 
+    // A frame as the view draws it now (mesh, floor, highlight and time
+    // overlay), rendered whatever the frame throttle says and read back:
+    // RGBA rows top down at the frame buffer's size. Empty when nothing can
+    // be drawn. Leaves the frame in the frame buffer.
+    struct CapturedFrame {
+        std::vector<std::uint8_t> rgba;
+        int width = 0;
+        int height = 0;
+        float time = 0.0f; // the simulated time shown
+    };
+    CapturedFrame CaptureFrame();
+
     // Home: the camera's start values. Shift+Home: the same angles, with shift
     // and scale that fit the mesh (and the floor, when one is drawn) into the view.
     void ResetCamera();

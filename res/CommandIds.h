@@ -69,6 +69,13 @@ inline constexpr int ID_SPEED_SIXTEEN = 32803;
 inline constexpr int ID_SPEED_MAXIMUM = 32804;
 inline constexpr int ID_VIEW_SIMULATION_TOOLBAR = 32810; // window id of the second toolbar
 
+// The "Zustand" menu: reset, single step, state files and recording.
+inline constexpr int ID_STATE_RESET = 32830;
+inline constexpr int ID_STATE_SINGLE_STEP = 32831;
+inline constexpr int ID_STATE_SAVE = 32832;
+inline constexpr int ID_STATE_LOAD = 32833;
+inline constexpr int ID_STATE_RECORD = 32834;
+
 // Dialogs.
 inline constexpr int IDD_ABOUTBOX = 100;
 inline constexpr int IDD_PARAMETERS = 130;

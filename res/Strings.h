@@ -13,8 +13,9 @@ inline constexpr int IDS_THREAD_FAILED = 200;     // the worker thread could not
 inline constexpr int IDS_LATTICE_NO_MEMORY = 201; // %1 %2 %3: the lattice sizes
 inline constexpr int IDS_UNSTABLE = 202;          // the simulation has become unstable
 inline constexpr int IDS_FILE_NO_MEMORY = 203;    // %1: the mesh file
-inline constexpr int IDS_LATTICE_TOO_LARGE = 204; // %1 %2 %3: the sizes, %4 %5: MiB needed and in the budget
-inline constexpr int IDS_OPTION_NEEDS = 205;      // %1: the option, %2: what it needs
+inline constexpr int IDS_LATTICE_TOO_LARGE =
+    204; // %1 %2 %3: the sizes, %4 %5: MiB needed and in the budget
+inline constexpr int IDS_OPTION_NEEDS = 205; // %1: the option, %2: what it needs
 inline constexpr int IDS_OPTION_NEEDS_NOT =
     206;                                       // %1: the option, %2: what it needs, %3: what it got
 inline constexpr int IDS_LATTICE_VALUES = 207; // what --lattice needs
@@ -47,6 +48,18 @@ inline constexpr int IDS_ENERGY_TIME_AXIS = 232;
 inline constexpr int IDS_ENERGY_LOGARITHMIC = 233;
 inline constexpr int IDS_ENERGY_LOGARITHMIC_TIP = 234;
 inline constexpr int IDS_ENERGY_NOT_FINITE = 235; // %1: the simulated time
+
+// The "Zustand" menu's texts.
+inline constexpr int IDS_STATE_MENU = 250;
+inline constexpr int IDS_STATE_FILTER = 251;
+inline constexpr int IDS_STATE_SAVE_FAILED = 252; // %1: the reason
+inline constexpr int IDS_STATE_LOAD_FAILED = 253; // %1: the reason
+inline constexpr int IDS_STATE_BUSY = 254;
+inline constexpr int IDS_RECORD_FILTER = 255;
+inline constexpr int IDS_RECORD_FAILED = 256;       // %1: the reason
+inline constexpr int IDS_RECORD_NOTE = 257;         // %1: recorded seconds
+inline constexpr int IDS_RECORD_NOTE_DROPPED = 258; // %1: seconds, %2: frames left out
+inline constexpr int IDS_RECORD_NEEDS = 259;
 
 // The text of string `id`; empty when the table has no such row.
 std::string_view ResourceString(int id);

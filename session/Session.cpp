@@ -1,5 +1,6 @@
 #include "session/Session.h"
 
+#include "meshfile/state/StateFile.h"
 #include "network/Energy.h"
 
 #include <cmath>
@@ -7,6 +8,39 @@
 #include <new>
 
 bool CSession::ReplaceMesh(const std::function<std::unique_ptr<CMesh>()>& make) {
+    const bool made = ReplaceMeshKeepingStart(make);
+    KeepStart(std::string());
+    return made;
+}
+
+void CSession::KeepStart(std::optional<std::string> textureFile) {
+    const std::lock_guard lock(m_meshMutex);
+    std::string name =
+        textureFile ? std::move(*textureFile) : (m_start ? m_start->textureFile : std::string());
+    if (!m_mesh) {
+        m_start.reset();
+        return;
+    }
+    m_start = StartState{TakeSnapshot(*m_mesh), std::move(name), m_simulationTime};
+}
+
+bool CSession::ResetToStart() {
+    if (!m_start) {
+        return false;
+    }
+    const bool made = ReplaceMeshKeepingStart([this] {
+        std::unique_ptr<CMesh> mesh = BuildMesh(m_start->mesh);
+        if (!m_start->textureFile.empty()) {
+            LoadStateTexture(*mesh, m_start->textureFile, "");
+        }
+        return mesh;
+    });
+    const std::lock_guard lock(m_meshMutex);
+    m_simulationTime = made ? m_start->time : 0.0f;
+    return made;
+}
+
+bool CSession::ReplaceMeshKeepingStart(const std::function<std::unique_ptr<CMesh>()>& make) {
     bool made = true;
     {
         const std::lock_guard lock(m_meshMutex);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "meshfile/state/MeshSnapshot.h"
 #include "network/Mesh.h"
 #include "network/SimulationParameters.h"
 #include "session/MeshHands.h"
@@ -12,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 // The simulated state one window or one runner works on: the mesh, its
@@ -59,6 +61,24 @@ public:
     bool ReplaceMesh(const std::function<std::unique_ptr<CMesh>()>& make);
     // Takes `mesh` as the new mesh, as ReplaceMesh does.
     void TakeMesh(std::unique_ptr<CMesh> mesh);
+    // The body as it was made (built, opened, imported, set up by a
+    // demonstration, loaded): what ResetToStart puts back.
+    struct StartState {
+        MeshSnapshot mesh;
+        std::string textureFile; // the surface bitmap; empty: none
+        float time = 0.0f;       // simulated time the body started at
+    };
+    // ReplaceMesh keeps the new mesh as the start (no texture, time 0);
+    // KeepStart takes the current mesh and time instead, with the given
+    // bitmap name (none given: the start's name stays). Takes the lock.
+    void KeepStart(std::optional<std::string> textureFile = std::nullopt);
+    const std::optional<StartState>& Start() const { return m_start; }
+    // Puts the start back: a mesh built from it (its bitmap loaded, which
+    // calls the graphics seam) replaces the current one and the time returns
+    // to the start's; the start itself stays. False, holding an empty mesh,
+    // when memory ran out; false and nothing done when there is no start.
+    bool ResetToStart();
+
     // Hands the mesh out; the session then holds none. Caller holds the lock or is alone.
     std::unique_ptr<CMesh> ReleaseMesh() {
         m_hands.EndPull(nullptr);
@@ -120,6 +140,7 @@ private:
     // Appends the energy of the current state. Caller holds the lock.
     void AppendEnergySample();
     void StartNewCurve(); // caller holds the lock
+    bool ReplaceMeshKeepingStart(const std::function<std::unique_ptr<CMesh>()>& make);
 
     CMeshMutex m_meshMutex;
     std::unique_ptr<CMesh> m_mesh;
@@ -130,4 +151,5 @@ private:
     std::atomic<bool> m_energyWanted{true};
     CEnergyHistory m_energyHistory;
     CMeshHands m_hands;
+    std::optional<StartState> m_start; // window thread only
 };

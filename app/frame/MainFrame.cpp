@@ -3,6 +3,7 @@
 #include "app/GelvoraView.h"
 #include "app/frame/EnergyPanel.h"
 #include "app/frame/SimulationToolBar.h"
+#include "app/frame/StateCommands.h"
 #include "app/frame/ToolBarKeyTip.h"
 #include "res/CommandIds.h"
 #include "res/ResourceInit.h"
@@ -48,6 +49,7 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
     CreateToolBar();
     m_simulationToolBar = AddSimulationToolBar(*this);
     AddSpeedChoice();
+    AddStateCommands(*this, *m_simulationToolBar);
     CreateCameraKeys();
     ShowKeysOverToolBar(*m_toolBar);
     ShowKeysOverToolBar(*m_simulationToolBar);
@@ -190,6 +192,11 @@ void CMainFrame::ShowRunningState() {
     QAction* propagate = ToolbarAction(res::ID_PROPAGATE);
     if (propagate != nullptr) {
         propagate->setChecked(m_view != nullptr && m_view->IsRunning());
+    }
+    for (QAction* action : actions()) {
+        if (action->data().toInt() == res::ID_STATE_RECORD) {
+            action->setChecked(m_view != nullptr && m_view->IsRecording());
+        }
     }
 }
 

@@ -1,0 +1,237 @@
+#include "app/GelvoraView.h"
+#include "app/dialogs/ModalDialogs.h"
+#include "meshfile/state/StateFile.h"
+#include "res/CommandIds.h"
+#include "res/Strings.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <memory>
+#include <mutex>
+
+// The "Zustand" commands: reset, single step, state files and recording.
+
+namespace {
+
+std::string LocalPath(const QString& path) {
+    return QFile::encodeName(path).toStdString();
+}
+
+} // namespace
+
+void CGelvoraView::StopWorker() {
+    m_worker.StopWorker();
+    // The worker may have left a due frame when the stop ended its wait.
+    ServeCapture();
+}
+
+void CGelvoraView::OnReset() {
+    StopWorker();
+    if (!Session().Start()) {
+        return;
+    }
+    const bool made = Session().ResetToStart();
+    RequestRedraw();
+    RebaseRecording();
+    if (!made) {
+        ShowMessage(this, res::QtString(res::IDS_FILE_NO_MEMORY).arg(QString()));
+    }
+}
+
+void CGelvoraView::OnSingleStep() {
+    StopWorker();
+    const CSession::PassResult pass = Session().RunPass(m_passFloor);
+    RequestRedraw();
+    ServeCapture();
+    if (!pass.stable) {
+        ShowMessage(this, res::QtString(res::IDS_UNSTABLE));
+    }
+}
+
+bool CGelvoraView::SaveState(const QString& path) {
+    if (m_stateTask.IsBusy()) {
+        return false;
+    }
+    // The snapshot is taken under the lock; formatting and writing run on the task's thread.
+    auto snapshot = std::make_shared<MeshSnapshot>();
+    auto settings = std::make_shared<StateSettings>();
+    {
+        const std::lock_guard lock(Session().MeshMutex());
+        if (const CMesh* mesh = Session().Mesh()) {
+            *snapshot = TakeSnapshot(*mesh);
+        }
+        settings->parameters = Session().Parameters();
+        settings->floorHeight = m_passFloor;
+        settings->time = Session().SimulationTime();
+    }
+    if (Session().Start()) {
+        settings->textureFile = Session().Start()->textureFile;
+    }
+    auto error = std::make_shared<std::string>();
+    return m_stateTask.Run(
+        [fileName = LocalPath(path), snapshot, settings, error] {
+            *error = WriteStateFile(fileName, *snapshot, *settings);
+        },
+        [this, error] {
+            if (!error->empty()) {
+                ShowMessage(
+                    this,
+                    res::QtString(res::IDS_STATE_SAVE_FAILED).arg(QString::fromStdString(*error)));
+            }
+            emit StateFileDone(error->empty());
+        });
+}
+
+bool CGelvoraView::LoadState(const QString& path) {
+    if (m_stateTask.IsBusy()) {
+        return false;
+    }
+    auto loaded = std::make_shared<LoadedSnapshot>();
+    return m_stateTask.Run(
+        [fileName = LocalPath(path), loaded] { *loaded = ReadStateSnapshot(fileName); },
+        [this, loaded, path] { FinishLoad(*loaded, path); });
+}
+
+void CGelvoraView::FinishLoad(LoadedSnapshot& loaded, const QString& path) {
+    if (!loaded.error.empty()) {
+        ShowMessage(
+            this,
+            res::QtString(res::IDS_STATE_LOAD_FAILED).arg(QString::fromStdString(loaded.error)));
+        emit StateFileDone(false);
+        return;
+    }
+    StopWorker();
+    const StateSettings& settings = loaded.settings;
+    const bool made = Session().ReplaceMesh([&] {
+        std::unique_ptr<CMesh> mesh = BuildMesh(loaded.mesh);
+        if (!settings.textureFile.empty()) {
+            LoadStateTexture(*mesh, settings.textureFile, LocalPath(path));
+        }
+        return mesh;
+    });
+    if (made) {
+        {
+            const std::lock_guard lock(Session().MeshMutex());
+            Session().Parameters() = settings.parameters;
+            Session().SimulationTime() = settings.time;
+        }
+        m_passFloor = settings.floorHeight;
+        // A loaded state is the body's new start, at its own time.
+        Session().KeepStart(settings.textureFile);
+    }
+    RequestRedraw();
+    RebaseRecording();
+    if (!made) {
+        ShowMessage(this,
+                    res::QtString(res::IDS_FILE_NO_MEMORY).arg(QDir::toNativeSeparators(path)));
+    }
+    emit StateFileDone(made);
+}
+
+void CGelvoraView::OnSaveState() {
+    if (m_stateTask.IsBusy()) {
+        ShowMessage(this, res::QtString(res::IDS_STATE_BUSY));
+        return;
+    }
+    const QString path = QFileDialog::getSaveFileName(
+        this, res::QtToolTip(res::ID_STATE_SAVE), QString(), res::QtString(res::IDS_STATE_FILTER));
+    if (!path.isEmpty()) {
+        SaveState(path);
+    }
+}
+
+void CGelvoraView::OnLoadState() {
+    if (m_stateTask.IsBusy()) {
+        ShowMessage(this, res::QtString(res::IDS_STATE_BUSY));
+        return;
+    }
+    const QString path = QFileDialog::getOpenFileName(
+        this, res::QtToolTip(res::ID_STATE_LOAD), QString(), res::QtString(res::IDS_STATE_FILTER));
+    if (!path.isEmpty()) {
+        LoadState(path);
+    }
+}
+
+void CGelvoraView::OnRecord() {
+    if (IsRecording()) {
+        if (const QString error = StopRecording(); !error.isEmpty()) {
+            ShowMessage(this, res::QtString(res::IDS_RECORD_FAILED).arg(error));
+        }
+        return;
+    }
+    const QString path =
+        QFileDialog::getSaveFileName(this, res::QtToolTip(res::ID_STATE_RECORD), QString(),
+                                     res::QtString(res::IDS_RECORD_FILTER));
+    if (path.isEmpty()) {
+        return;
+    }
+    if (const QString error = StartRecording(path); !error.isEmpty()) {
+        ShowMessage(this, res::QtString(res::IDS_RECORD_FAILED).arg(error));
+    }
+}
+
+QString CGelvoraView::StartRecording(const QString& path) {
+    StopRecording();
+    const qreal ratio = devicePixelRatioF();
+    const std::string error = m_recording.Start(LocalPath(path), static_cast<int>(width() * ratio),
+                                                static_cast<int>(height() * ratio));
+    if (!error.empty()) {
+        return QString::fromStdString(error);
+    }
+    float time = 0.0f;
+    {
+        const std::lock_guard lock(Session().MeshMutex());
+        time = Session().SimulationTime();
+    }
+    m_frameGate.Open(time);
+    ServeCapture(); // frame 0: the state now
+    update();
+    return {};
+}
+
+QString CGelvoraView::StopRecording() {
+    if (!m_recording.IsRecording()) {
+        return {};
+    }
+    m_frameGate.Close(); // a waiting worker goes on
+    const std::string error = m_recording.Stop();
+    update();
+    return QString::fromStdString(error);
+}
+
+void CGelvoraView::RebaseRecording() {
+    if (!m_frameGate.IsOpen()) {
+        return;
+    }
+    float time = 0.0f;
+    {
+        const std::lock_guard lock(Session().MeshMutex());
+        time = Session().SimulationTime();
+    }
+    m_frameGate.Rebase(time);
+    ServeCapture();
+}
+
+void CGelvoraView::ServeCapture() {
+    if (!m_frameGate.IsOpen()) {
+        return;
+    }
+    float time = 0.0f;
+    {
+        const std::lock_guard lock(Session().MeshMutex());
+        time = Session().SimulationTime();
+    }
+    const std::int64_t due = m_frameGate.DueAt(time);
+    const std::int64_t captured = m_frameGate.Captured();
+    if (due <= captured) {
+        return;
+    }
+    CapturedFrame frame = CaptureFrame();
+    if (!frame.rgba.empty()) {
+        // Frames the state passed at once (an increment over 1/25 s) show it repeated.
+        m_recording.Push(
+            {std::move(frame.rgba), frame.width, frame.height, static_cast<int>(due - captured)});
+    }
+    m_frameGate.SetCaptured(due);
+}
