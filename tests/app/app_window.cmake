@@ -21,3 +21,19 @@ gelvora_app_window_test(gelvora_hands_window_tests HandsWindowTest.cpp thread)
 gelvora_app_window_test(gelvora_energy_panel_tests EnergyPanelTest.cpp thread)
 gelvora_app_window_test(gelvora_rotation_playback_tests RotationPlaybackTest.cpp)
 target_link_libraries(gelvora_rotation_playback_tests PRIVATE gelvora_headless_host)
+
+# The "Zustand" commands; decodes recordings with FFmpeg's libraries and
+# compares bodies with the state tests' comparison.
+if(TARGET gelvora_recording)
+  gelvora_app_window_test(gelvora_state_window_tests StateWindowTest.cpp thread)
+  target_sources(gelvora_state_window_tests PRIVATE
+    ${PROJECT_SOURCE_DIR}/tests/recording/DecodeSupport.cpp
+    ${PROJECT_SOURCE_DIR}/tests/meshfile/state/StateCompare.cpp)
+  target_include_directories(gelvora_state_window_tests PRIVATE
+    ${PROJECT_SOURCE_DIR}/tests/recording ${PROJECT_SOURCE_DIR}/tests/meshfile/state)
+  target_link_libraries(gelvora_state_window_tests PRIVATE gelvora_headless_host
+    PkgConfig::GELVORA_FFMPEG)
+  target_compile_definitions(gelvora_state_window_tests
+    PRIVATE GELVORA_SOURCE_DATA_DIR="${PROJECT_SOURCE_DIR}/data"
+            GELVORA_DATA_DIR="${PROJECT_SOURCE_DIR}/data")
+endif()

@@ -1,0 +1,333 @@
+// The "Zustand" commands in the program's window: reset to the body as it
+// was made, single steps, state files through the view, and recordings whose
+// frames follow the simulated time, also while the worker runs.
+#include "AppTestSupport.h"
+#include "DecodeSupport.h"
+#include "StateCompare.h"
+#include "app/GelvoraDoc.h"
+#include "meshfile/state/MeshSnapshot.h"
+#include "network/LatticeFromParameters.h"
+#include "res/CommandIds.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <cmath>
+#include <cstring>
+#include <mutex>
+
+using namespace apptest;
+
+namespace {
+
+constexpr int kPatienceMs = 20000;
+const QSize kViewSize(160, 120);
+
+// The session's mesh as it is now, as a mesh of its own.
+std::unique_ptr<CMesh> CopyOfMesh(CGelvoraView& view) {
+    const std::lock_guard lock(view.Session().MeshMutex());
+    return BuildMesh(TakeSnapshot(*view.Session().Mesh()));
+}
+
+float TimeOf(CGelvoraView& view) {
+    const std::lock_guard lock(view.Session().MeshMutex());
+    return view.Session().SimulationTime();
+}
+
+void SetIncrement(CGelvoraView& view, float increment) {
+    const std::lock_guard lock(view.Session().MeshMutex());
+    view.Session().Parameters().timeIncrement = increment;
+}
+
+// Waits for the state file work the view has started.
+bool WaitForStateFile(QSignalSpy& done) {
+    return done.count() > 0 || done.wait(kPatienceMs);
+}
+
+// The frames a recording started at time 0 holds at `time`.
+int FramesAt(float time) {
+    return static_cast<int>(std::floor(static_cast<double>(time) * 25.0 + 1e-3)) + 1;
+}
+
+QImage AsRgb(const QImage& image) {
+    return image.convertToFormat(QImage::Format_RGB888);
+}
+
+} // namespace
+
+class StateWindowTest : public AppWindowTest {
+    Q_OBJECT
+private slots:
+    void init() { BeginDialogs(); }
+    void cleanup() { EndApp(); }
+
+    void resetPutsTheBodyBackAsItWasMade_data();
+    void resetPutsTheBodyBackAsItWasMade();
+    void singleStepRunsOnePassAndDrawsIt();
+    void savedStateLoadsAndStepsOnBitForBit();
+    void aFileThatIsNoStateLeavesTheBody();
+    void recordedVideoHasOneFramePerTwentyFifthOfASecond();
+    void pngSeriesMatchesScreenshotsAtTheSameTimes();
+    void closingWhileRecordingAndRunningFinishesTheVideo();
+};
+
+void StateWindowTest::resetPutsTheBodyBackAsItWasMade_data() {
+    QTest::addColumn<int>("scene"); // 0: lattice, 1: file body, 2: Crash, 3: full gall bladder
+    QTest::newRow("changed lattice") << 0;
+    QTest::newRow("file body") << 1;
+    QTest::newRow("Crash demonstration") << 2;
+    QTest::newRow("gall bladder with texture") << 3;
+}
+
+void StateWindowTest::resetPutsTheBodyBackAsItWasMade() {
+    QFETCH(int, scene);
+    QTemporaryDir dir;
+    const QString meshFile = WriteFile(dir, QStringLiteral("small.dat"), SmallMesh());
+    Start(scene == 1 ? QStringList{meshFile}
+                     : QStringList{QStringLiteral("--lattice"), QStringLiteral("4"),
+                                   QStringLiteral("3"), QStringLiteral("2")});
+    if (scene == 2) {
+        Frame()->OnCommand(res::ID_DEMO_CRASH);
+    } else if (scene == 3) {
+        QDir::setCurrent(GELVORA_SOURCE_DATA_DIR);
+        Frame()->OnCommand(res::ID_DEMO_FULL_GALL_BLADDER);
+    }
+    CGelvoraView& view = *View();
+    const std::unique_ptr<CMesh> made = CopyOfMesh(view);
+    const bool textured = view.Session().Mesh()->m_texture != nullptr;
+    QCOMPARE(textured, scene == 3);
+
+    // Changed every way the window can: passes, a detached spring (a cut), a pin, forces.
+    for (int i = 0; i < 5; ++i) {
+        Frame()->OnCommand(res::ID_STATE_SINGLE_STEP);
+    }
+    {
+        const std::lock_guard lock(view.Session().MeshMutex());
+        CMesh& mesh = *view.Session().Mesh();
+        mesh.Nodes()[0].m_fixed = !mesh.Nodes()[0].m_fixed;
+        mesh.Nodes()[1].m_externalForce[1] = 2.5f;
+        mesh.Nodes()[2].DetachSprings();
+    }
+    QVERIFY(!FirstDifference(*made, *view.Session().Mesh()).empty());
+
+    Frame()->OnCommand(res::ID_STATE_RESET);
+    QCOMPARE(QString::fromStdString(FirstDifference(*made, *view.Session().Mesh())), QString());
+    QCOMPARE(TimeOf(view), 0.0f);
+    QCOMPARE(view.Session().Mesh()->m_texture != nullptr, textured);
+    // The start stays: a second round comes back to it again.
+    Frame()->OnCommand(res::ID_STATE_SINGLE_STEP);
+    Frame()->OnCommand(res::ID_STATE_RESET);
+    QCOMPARE(QString::fromStdString(FirstDifference(*made, *view.Session().Mesh())), QString());
+    QVERIFY(m_dialogs->Seen().empty());
+}
+
+void StateWindowTest::singleStepRunsOnePassAndDrawsIt() {
+    Start({QStringLiteral("--lattice"), QStringLiteral("3"), QStringLiteral("3"),
+           QStringLiteral("3")});
+    CGelvoraView& view = *View();
+    SetIncrement(view, 0.02f);
+    // The same pass on a session of its own.
+    CSession expected;
+    expected.Parameters() = view.Session().Parameters();
+    expected.TakeMesh(NewLatticeFrom(expected.Parameters()));
+    expected.RunPass(CGelvoraView::kFloorHeight);
+    const std::int64_t passes = view.PassCount();
+    const int frames = view.DrawnFrameCount();
+    QTest::qWait(150); // past the frame throttle: the step's frame is drawn at once
+    Frame()->OnCommand(res::ID_STATE_SINGLE_STEP);
+    QCOMPARE(view.PassCount(), passes + 1);
+    QCOMPARE(TimeOf(view), 0.02f);
+    QVERIFY(view.DrawnFrameCount() > frames);
+    QVERIFY(!view.HasWorker());
+    // Positions and velocities bit for bit (drawing the picture leaves other marks).
+    const int nodes = view.Session().Mesh()->m_nodeCount;
+    QCOMPARE(expected.Mesh()->m_nodeCount, nodes);
+    for (int n = 0; n < nodes; ++n) {
+        const std::optional<CSession::NodeInfo> want = expected.Node(n);
+        const std::optional<CSession::NodeInfo> got = view.Session().Node(n);
+        QVERIFY(want && got);
+        QCOMPARE(std::memcmp(&want->position, &got->position, sizeof got->position), 0);
+        QCOMPARE(std::memcmp(&want->velocity, &got->velocity, sizeof got->velocity), 0);
+    }
+}
+
+void StateWindowTest::savedStateLoadsAndStepsOnBitForBit() {
+    QTemporaryDir dir;
+    const QString stateFile = dir.filePath(QStringLiteral("prepared.vtu"));
+    Start({QStringLiteral("--lattice"), QStringLiteral("4"), QStringLiteral("4"),
+           QStringLiteral("4")});
+    Frame()->OnCommand(res::ID_DEMO_CRASH);
+    CGelvoraView& view = *View();
+    for (int i = 0; i < 7; ++i) {
+        Frame()->OnCommand(res::ID_STATE_SINGLE_STEP);
+    }
+    const float savedTime = TimeOf(view);
+    QSignalSpy done(&view, &CGelvoraView::StateFileDone);
+    QVERIFY(view.SaveState(stateFile));
+    QVERIFY(view.IsStateFileBusy() || done.count() > 0);
+    QVERIFY(WaitForStateFile(done));
+    QCOMPARE(done.takeFirst().at(0).toBool(), true);
+    for (int i = 0; i < 5; ++i) {
+        Frame()->OnCommand(res::ID_STATE_SINGLE_STEP);
+    }
+    const std::unique_ptr<CMesh> steppedOn = CopyOfMesh(view);
+    const float steppedOnTime = TimeOf(view);
+
+    Frame()->OnCommand(res::ID_INIT_LATTICE); // another body meanwhile
+    QVERIFY(view.LoadState(stateFile));
+    QVERIFY(WaitForStateFile(done));
+    QCOMPARE(done.takeFirst().at(0).toBool(), true);
+    QCOMPARE(TimeOf(view), savedTime);
+    for (int i = 0; i < 5; ++i) {
+        Frame()->OnCommand(res::ID_STATE_SINGLE_STEP);
+    }
+    QCOMPARE(QString::fromStdString(FirstDifference(*steppedOn, *view.Session().Mesh())),
+             QString());
+    QCOMPARE(TimeOf(view), steppedOnTime);
+    // The loaded state is the body's start now.
+    Frame()->OnCommand(res::ID_STATE_RESET);
+    QCOMPARE(TimeOf(view), savedTime);
+    QVERIFY(m_dialogs->Seen().empty());
+}
+
+void StateWindowTest::aFileThatIsNoStateLeavesTheBody() {
+    QTemporaryDir dir;
+    const QString foreign = WriteFile(dir, QStringLiteral("foreign.vtu"),
+                                      "<?xml version=\"1.0\"?>\n<VTKFile type=\"PolyData\"/>\n");
+    const QString damaged = WriteFile(dir, QStringLiteral("mesh.vtu"), SmallMesh());
+    Start({QStringLiteral("--lattice"), QStringLiteral("3"), QStringLiteral("2"),
+           QStringLiteral("2")});
+    CGelvoraView& view = *View();
+    Frame()->OnCommand(res::ID_STATE_SINGLE_STEP);
+    const std::unique_ptr<CMesh> before = CopyOfMesh(view);
+    const float time = TimeOf(view);
+    QSignalSpy done(&view, &CGelvoraView::StateFileDone);
+    for (const QString& path :
+         {foreign, damaged, dir.filePath(QStringLiteral("missing.vtu")), dir.path()}) {
+        m_dialogs->Clear();
+        QVERIFY(view.LoadState(path));
+        QVERIFY(WaitForStateFile(done));
+        QCOMPARE(done.takeFirst().at(0).toBool(), false);
+        QCOMPARE(m_dialogs->Seen().size(), std::size_t{1});
+        QVERIFY2(m_dialogs->Seen().front().texts.contains(QStringLiteral("nicht geladen")),
+                 qPrintable(m_dialogs->Seen().front().texts));
+        QCOMPARE(QString::fromStdString(FirstDifference(*before, *view.Session().Mesh())),
+                 QString());
+        QCOMPARE(TimeOf(view), time);
+    }
+    // A state that cannot be written is told, too.
+    m_dialogs->Clear();
+    QVERIFY(view.SaveState(dir.filePath(QStringLiteral("no/such/folder/s.vtu"))));
+    QVERIFY(WaitForStateFile(done));
+    QCOMPARE(done.takeFirst().at(0).toBool(), false);
+    QCOMPARE(m_dialogs->Seen().size(), std::size_t{1});
+}
+
+void StateWindowTest::recordedVideoHasOneFramePerTwentyFifthOfASecond() {
+    QTemporaryDir dir;
+    const QString stepped = dir.filePath(QStringLiteral("stepped.mp4"));
+    const QString running = dir.filePath(QStringLiteral("running.mp4"));
+    Start({QStringLiteral("--lattice"), QStringLiteral("4"), QStringLiteral("4"),
+           QStringLiteral("4")});
+    Frame()->resize(400, 360);
+    CGelvoraView& view = *View();
+    QTest::qWait(50);
+
+    // Stepped at 0.1 s: each step passes two or three frame times, shown repeated.
+    QCOMPARE(view.StartRecording(stepped), QString());
+    for (int i = 0; i < 10; ++i) {
+        Frame()->OnCommand(res::ID_STATE_SINGLE_STEP);
+    }
+    const int steppedFrames = FramesAt(TimeOf(view));
+    QCOMPARE(view.StopRecording(), QString());
+    DecodedFile decoded = DecodeFile(stepped.toStdString());
+    QCOMPARE(QString::fromStdString(decoded.error), QString());
+    QCOMPARE(decoded.frames, steppedFrames);
+    QCOMPARE(decoded.frames, 26);
+    const qreal ratio = view.devicePixelRatioF();
+    QCOMPARE(decoded.width, static_cast<int>(view.width() * ratio) / 2 * 2);
+    QCOMPARE(decoded.height, static_cast<int>(view.height() * ratio) / 2 * 2);
+    QCOMPARE(decoded.framesPerSecond, 25.0);
+
+    // The worker at Maximal waits at every frame time until the window has it.
+    Frame()->OnCommand(res::ID_STATE_RESET);
+    SetIncrement(view, 0.01f);
+    view.SetPropagationSpeed(PropagationSpeed::Maximum);
+    QCOMPARE(view.StartRecording(running), QString());
+    view.OnPropagate();
+    QElapsedTimer clock;
+    clock.start();
+    while (TimeOf(view) < 1.5f && clock.elapsed() < kPatienceMs) {
+        QTest::qWait(20);
+    }
+    view.StopWorker();
+    const int runningFrames = FramesAt(TimeOf(view));
+    QVERIFY(TimeOf(view) >= 1.5f);
+    QCOMPARE(view.DroppedFrames(), std::int64_t{0});
+    QCOMPARE(view.StopRecording(), QString());
+    decoded = DecodeFile(running.toStdString());
+    QCOMPARE(QString::fromStdString(decoded.error), QString());
+    QCOMPARE(decoded.frames, runningFrames);
+}
+
+void StateWindowTest::pngSeriesMatchesScreenshotsAtTheSameTimes() {
+    QTemporaryDir dir;
+    const QString series = dir.filePath(QStringLiteral("shot.png"));
+    Start({QStringLiteral("--lattice"), QStringLiteral("3"), QStringLiteral("3"),
+           QStringLiteral("3")});
+    CGelvoraView& recorded = *View();
+    SetIncrement(recorded, 0.04f); // one frame a step
+    QCOMPARE(recorded.StartRecording(series), QString());
+    constexpr int kSteps = 3;
+    for (int i = 0; i < kSteps; ++i) {
+        Frame()->OnCommand(res::ID_STATE_SINGLE_STEP);
+    }
+    QCOMPARE(recorded.StopRecording(), QString());
+
+    // A second view of the same size and lattice, stepped alike and grabbed as a screenshot is.
+    CGelvoraView screenshots;
+    ShowView(screenshots, recorded.size());
+    {
+        const std::lock_guard lock(screenshots.Session().MeshMutex());
+        screenshots.Session().Parameters() = recorded.Session().Parameters();
+    }
+    screenshots.OnInitLattice();
+    for (int frame = 0; frame <= kSteps; ++frame) {
+        if (frame > 0) {
+            screenshots.OnSingleStep();
+        }
+        const QImage grabbed = AsRgb(screenshots.GrabFrame());
+        const QImage written(
+            QString::fromStdString(CFrameRecorder::PngFrameName(series.toStdString(), frame)));
+        QVERIFY2(!written.isNull(), qPrintable(QStringLiteral("frame %1").arg(frame)));
+        QCOMPARE(AsRgb(written).size(), grabbed.size());
+        QVERIFY2(AsRgb(written) == grabbed, qPrintable(QStringLiteral("frame %1").arg(frame)));
+    }
+    QVERIFY(!QFile::exists(
+        QString::fromStdString(CFrameRecorder::PngFrameName(series.toStdString(), kSteps + 1))));
+}
+
+void StateWindowTest::closingWhileRecordingAndRunningFinishesTheVideo() {
+    QTemporaryDir dir;
+    const QString video = dir.filePath(QStringLiteral("demo.mp4"));
+    Start({QStringLiteral("--lattice"), QStringLiteral("4"), QStringLiteral("4"),
+           QStringLiteral("4"), QStringLiteral("--propagate"), QStringLiteral("Maximal"),
+           QStringLiteral("--record"), video});
+    QVERIFY(View()->IsRecording());
+    QElapsedTimer clock;
+    clock.start();
+    while (View()->RecordedSeconds() < 0.5 && clock.elapsed() < kPatienceMs) {
+        QTest::qWait(20);
+    }
+    QVERIFY(View()->IsRunning());
+    EndApp(); // the window closes with the worker running and a frame perhaps due
+    const DecodedFile decoded = DecodeFile(video.toStdString());
+    QCOMPARE(QString::fromStdString(decoded.error), QString());
+    QVERIFY(decoded.frames >= 13);
+}
+
+QTEST_MAIN(StateWindowTest)
+#include "StateWindowTest.moc"
