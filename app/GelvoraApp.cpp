@@ -130,6 +130,9 @@ void CGelvoraApp::FinishTimedRun() {
         return;
     }
     m_view->StopWorker();
+    const bool recorded = m_view->IsRecording();
+    const double recordedSeconds = m_view->RecordedSeconds();
+    const auto dropped = static_cast<long long>(m_view->DroppedFrames());
     if (const QString error = m_view->StopRecording(); !error.isEmpty()) {
         std::fprintf(stderr, "%s\n", error.toLocal8Bit().constData());
     }
@@ -142,6 +145,9 @@ void CGelvoraApp::FinishTimedRun() {
     std::printf("passes %lld, simulated %.2f s, frames %d, wall %.2f s\n",
                 static_cast<long long>(m_view->PassCount()), static_cast<double>(simulated),
                 m_view->DrawnFrameCount(), wall);
+    if (recorded) {
+        std::printf("recorded %.2f s, frames left out %lld\n", recordedSeconds, dropped);
+    }
     std::fflush(stdout);
     QApplication::quit();
 }

@@ -89,6 +89,41 @@ TEST(Session, AReplacedMeshStartsAtTimeZeroAndAFailedOneLeavesAnEmptyMesh) {
     EXPECT_TRUE(session.RunPass(-2.0f).stable); // a pass on no nodes only advances the time
 }
 
+TEST(Session, ResetPutsBackTheStartKeptWhenTheMeshWasMadeOrLater) {
+    CSession session;
+    EXPECT_FALSE(session.ResetToStart()); // nothing made yet
+    session.ReplaceMesh([&] { return NewLatticeFrom(session.Parameters()); });
+    ASSERT_TRUE(session.Start().has_value());
+    CSession reference;
+    reference.ReplaceMesh([&] { return NewLatticeFrom(reference.Parameters()); });
+    for (int i = 0; i < 3; ++i) {
+        session.RunPass(-2.0f);
+        reference.RunPass(-2.0f);
+    }
+    session.Mesh()->Nodes()[0].DetachSprings(); // a cut
+    ASSERT_TRUE(session.ResetToStart());
+    EXPECT_EQ(session.SimulationTime(), 0.0f);
+    for (int i = 0; i < 3; ++i) {
+        session.RunPass(-2.0f);
+    }
+    EXPECT_EQ(StateBits(*session.Mesh()), StateBits(*reference.Mesh()));
+
+    // A start kept later (a demonstration's set-up, a loaded state) keeps its time;
+    // resetting leaves it in place.
+    session.KeepStart(std::string("tissue.bmp"));
+    const std::vector<std::uint32_t> kept = StateBits(*session.Mesh());
+    const float keptTime = session.SimulationTime();
+    session.RunPass(-2.0f);
+    session.Dirty() = false;
+    session.ResetToStart();
+    EXPECT_EQ(StateBits(*session.Mesh()), kept);
+    EXPECT_EQ(session.SimulationTime(), keptTime);
+    EXPECT_TRUE(session.Dirty());
+    EXPECT_EQ(session.Start()->textureFile, "tissue.bmp");
+    session.KeepStart();
+    EXPECT_EQ(session.Start()->textureFile, "tissue.bmp"); // no name given: the name stays
+}
+
 TEST(Session, EnergySumsOnlyWhileTheCurveIsWanted) {
     CSession session;
     session.SetEnergyWanted(false);
