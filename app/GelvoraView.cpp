@@ -66,7 +66,9 @@ void CGelvoraView::OnClearForces() {
 
 bool CGelvoraView::ReplaceMesh(const std::function<std::unique_ptr<CMesh>()>& make) {
     StopWorker();
-    return Session().ReplaceMesh(make);
+    const bool made = Session().ReplaceMesh(make);
+    RebaseRecording(); // the new body's time follows on in the recording
+    return made;
 }
 
 void CGelvoraView::OnInitLattice() {

@@ -85,6 +85,9 @@ public:
     // Finishes the file; the message on failure, empty on success.
     QString StopRecording();
     bool IsRecording() const { return m_recording.IsRecording(); }
+    // Captures the frames of the recording that are due at the current
+    // time; passes run on this thread (Rotation, single step) call it.
+    void CaptureDueFrames() { ServeCapture(); }
     double RecordedSeconds() const { return m_recording.RecordedSeconds(); }
     std::int64_t DroppedFrames() const { return m_recording.DroppedFrames(); }
 

@@ -28,6 +28,7 @@ void CViewDemoHost::DeleteFloorList() {
 
 void CViewDemoHost::RequestRedraw() {
     m_view.RequestRedraw();
+    m_view.CaptureDueFrames(); // Rotation's passes run on this thread
 }
 
 CSession& CViewDemoHost::Session() {

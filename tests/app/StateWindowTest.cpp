@@ -271,6 +271,18 @@ void StateWindowTest::recordedVideoHasOneFramePerTwentyFifthOfASecond() {
     decoded = DecodeFile(running.toStdString());
     QCOMPARE(QString::fromStdString(decoded.error), QString());
     QCOMPARE(decoded.frames, runningFrames);
+
+    // Rotation plays its passes on the window thread, at Maximal all at once.
+    const QString rotation = dir.filePath(QStringLiteral("rotation.mp4"));
+    QCOMPARE(view.StartRecording(rotation), QString());
+    Frame()->OnCommand(res::ID_DEMO_ROTATION);
+    QVERIFY(!view.IsRotationPlaying());
+    // Frame 0 shows the body before; the rotation's new lattice at time 0 follows it.
+    const int rotationFrames = 1 + FramesAt(TimeOf(view));
+    QVERIFY(rotationFrames > 10);
+    QCOMPARE(view.StopRecording(), QString());
+    decoded = DecodeFile(rotation.toStdString());
+    QCOMPARE(decoded.frames, rotationFrames);
 }
 
 void StateWindowTest::pngSeriesMatchesScreenshotsAtTheSameTimes() {
