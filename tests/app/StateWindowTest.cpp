@@ -15,9 +15,10 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <atomic>
 #include <cmath>
-#include <cstring>
 #include <mutex>
+#include <thread>
 
 using namespace apptest;
 
@@ -30,6 +31,19 @@ const QSize kViewSize(160, 120);
 std::unique_ptr<CMesh> CopyOfMesh(CGelvoraView& view) {
     const std::lock_guard lock(view.Session().MeshMutex());
     return BuildMesh(TakeSnapshot(*view.Session().Mesh()));
+}
+
+// Every node and spring field and list bit for bit but the visited flags,
+// which drawing the picture clears when the frame throttle lets it; empty when alike.
+QString StateDifference(const CMesh& a, const CMesh& b) {
+    MeshSnapshot first = TakeSnapshot(a);
+    MeshSnapshot second = TakeSnapshot(b);
+    for (MeshSnapshot* snapshot : {&first, &second}) {
+        for (NodeSnapshot& node : snapshot->nodes) {
+            node.visited = false;
+        }
+    }
+    return QString::fromStdString(FirstDifference(*BuildMesh(first), *BuildMesh(second)));
 }
 
 float TimeOf(CGelvoraView& view) {
@@ -72,6 +86,8 @@ private slots:
     void recordedVideoHasOneFramePerTwentyFifthOfASecond();
     void pngSeriesMatchesScreenshotsAtTheSameTimes();
     void closingWhileRecordingAndRunningFinishesTheVideo();
+    void frameGateDueTimesAndWaitsThatAlwaysEnd();
+    void aFullQueueLeavesFramesOutInsteadOfWaiting();
 };
 
 void StateWindowTest::resetPutsTheBodyBackAsItWasMade_data() {
@@ -111,16 +127,16 @@ void StateWindowTest::resetPutsTheBodyBackAsItWasMade() {
         mesh.Nodes()[1].m_externalForce[1] = 2.5f;
         mesh.Nodes()[2].DetachSprings();
     }
-    QVERIFY(!FirstDifference(*made, *view.Session().Mesh()).empty());
+    QVERIFY(!StateDifference(*made, *view.Session().Mesh()).isEmpty());
 
     Frame()->OnCommand(res::ID_STATE_RESET);
-    QCOMPARE(QString::fromStdString(FirstDifference(*made, *view.Session().Mesh())), QString());
+    QCOMPARE(StateDifference(*made, *view.Session().Mesh()), QString());
     QCOMPARE(TimeOf(view), 0.0f);
     QCOMPARE(view.Session().Mesh()->m_texture != nullptr, textured);
     // The start stays: a second round comes back to it again.
     Frame()->OnCommand(res::ID_STATE_SINGLE_STEP);
     Frame()->OnCommand(res::ID_STATE_RESET);
-    QCOMPARE(QString::fromStdString(FirstDifference(*made, *view.Session().Mesh())), QString());
+    QCOMPARE(StateDifference(*made, *view.Session().Mesh()), QString());
     QVERIFY(m_dialogs->Seen().empty());
 }
 
@@ -142,16 +158,7 @@ void StateWindowTest::singleStepRunsOnePassAndDrawsIt() {
     QCOMPARE(TimeOf(view), 0.02f);
     QVERIFY(view.DrawnFrameCount() > frames);
     QVERIFY(!view.HasWorker());
-    // Positions and velocities bit for bit (drawing the picture leaves other marks).
-    const int nodes = view.Session().Mesh()->m_nodeCount;
-    QCOMPARE(expected.Mesh()->m_nodeCount, nodes);
-    for (int n = 0; n < nodes; ++n) {
-        const std::optional<CSession::NodeInfo> want = expected.Node(n);
-        const std::optional<CSession::NodeInfo> got = view.Session().Node(n);
-        QVERIFY(want && got);
-        QCOMPARE(std::memcmp(&want->position, &got->position, sizeof got->position), 0);
-        QCOMPARE(std::memcmp(&want->velocity, &got->velocity, sizeof got->velocity), 0);
-    }
+    QCOMPARE(StateDifference(*expected.Mesh(), *view.Session().Mesh()), QString());
 }
 
 void StateWindowTest::savedStateLoadsAndStepsOnBitForBit() {
@@ -184,8 +191,7 @@ void StateWindowTest::savedStateLoadsAndStepsOnBitForBit() {
     for (int i = 0; i < 5; ++i) {
         Frame()->OnCommand(res::ID_STATE_SINGLE_STEP);
     }
-    QCOMPARE(QString::fromStdString(FirstDifference(*steppedOn, *view.Session().Mesh())),
-             QString());
+    QCOMPARE(StateDifference(*steppedOn, *view.Session().Mesh()), QString());
     QCOMPARE(TimeOf(view), steppedOnTime);
     // The loaded state is the body's start now.
     Frame()->OnCommand(res::ID_STATE_RESET);
@@ -214,8 +220,7 @@ void StateWindowTest::aFileThatIsNoStateLeavesTheBody() {
         QCOMPARE(m_dialogs->Seen().size(), std::size_t{1});
         QVERIFY2(m_dialogs->Seen().front().texts.contains(QStringLiteral("nicht geladen")),
                  qPrintable(m_dialogs->Seen().front().texts));
-        QCOMPARE(QString::fromStdString(FirstDifference(*before, *view.Session().Mesh())),
-                 QString());
+        QCOMPARE(StateDifference(*before, *view.Session().Mesh()), QString());
         QCOMPARE(TimeOf(view), time);
     }
     // A state that cannot be written is told, too.
@@ -339,6 +344,57 @@ void StateWindowTest::closingWhileRecordingAndRunningFinishesTheVideo() {
     const DecodedFile decoded = DecodeFile(video.toStdString());
     QCOMPARE(QString::fromStdString(decoded.error), QString());
     QVERIFY(decoded.frames >= 13);
+}
+
+void StateWindowTest::frameGateDueTimesAndWaitsThatAlwaysEnd() {
+    CFrameGate gate;
+    QCOMPARE(gate.DueAt(1.0f), std::int64_t{0}); // closed: nothing due
+    gate.Open(2.0f);
+    QCOMPARE(gate.DueAt(2.0f), std::int64_t{1});
+    float time = 2.0f;
+    for (int i = 0; i < 25; ++i) {
+        time += 0.04f; // the float sum lands a little off k / 25
+    }
+    QCOMPARE(gate.DueAt(time), std::int64_t{26});
+    QCOMPARE(gate.DueAt(2.0f + 0.039f), std::int64_t{1});
+    gate.SetCaptured(26);
+    gate.Rebase(0.0f); // a reset: the next frame is due at the new time
+    QCOMPARE(gate.DueAt(0.0f), std::int64_t{27});
+    QCOMPARE(gate.DueAt(0.05f), std::int64_t{28});
+
+    // A waiting worker goes on once captured, at a stop, or when the gate closes.
+    std::atomic<bool> running{true};
+    std::thread worker([&] { gate.WaitCaptured(0.05f, [&] { return running.load(); }); });
+    gate.SetCaptured(28);
+    worker.join();
+    worker = std::thread([&] { gate.WaitCaptured(1.0f, [&] { return running.load(); }); });
+    running = false;
+    worker.join();
+    running = true;
+    worker = std::thread([&] { gate.WaitCaptured(1.0f, [&] { return running.load(); }); });
+    gate.Close();
+    worker.join();
+}
+
+void StateWindowTest::aFullQueueLeavesFramesOutInsteadOfWaiting() {
+    QTemporaryDir dir;
+    const std::string series = dir.filePath(QStringLiteral("big.png")).toStdString();
+    constexpr int kSide = 1500;
+    constexpr int kPushed = 40;
+    CRecordingEncoder encoder;
+    QCOMPARE(QString::fromStdString(encoder.Start(series, kSide, kSide)), QString());
+    const std::vector<std::uint8_t> picture(std::size_t{kSide} * kSide * 4, 128);
+    int accepted = 0;
+    for (int i = 0; i < kPushed; ++i) {
+        accepted += encoder.Push({picture, kSide, kSide, 1}) ? 1 : 0;
+    }
+    QVERIFY(encoder.DroppedFrames() > 0);
+    QCOMPARE(accepted + encoder.DroppedFrames(), std::int64_t{kPushed});
+    QCOMPARE(encoder.RecordedSeconds(), accepted / 25.0);
+    QCOMPARE(QString::fromStdString(encoder.Stop()), QString());
+    QVERIFY(
+        QFile::exists(QString::fromStdString(CFrameRecorder::PngFrameName(series, accepted - 1))));
+    QVERIFY(!QFile::exists(QString::fromStdString(CFrameRecorder::PngFrameName(series, accepted))));
 }
 
 QTEST_MAIN(StateWindowTest)
