@@ -48,15 +48,10 @@ void AddStateCommands(CMainFrame& frame, QToolBar& simulationToolBar) {
         }
         QAction* action = frame.NewCommandAction(command.id, QString::fromUtf8(command.text), menu);
         action->setIcon(frame.style()->standardIcon(command.icon));
+        action->setToolTip(res::QtToolTip(command.id)); // names the key, as the string table has it
         if (command.key.key() != Qt::Key_unknown) {
-            const QKeySequence key(command.key);
-            action->setShortcut(key);
+            action->setShortcut(QKeySequence(command.key));
             action->setShortcutContext(Qt::WindowShortcut);
-            action->setToolTip(QStringLiteral("%1 (%2)").arg(
-                res::QtToolTip(command.id).section(QStringLiteral(" ("), 0, 0),
-                key.toString(QKeySequence::NativeText)));
-        } else {
-            action->setToolTip(res::QtToolTip(command.id));
         }
         action->setCheckable(command.id == res::ID_STATE_RECORD); // checked while recording
         menu->addAction(action);

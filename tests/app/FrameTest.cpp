@@ -117,7 +117,11 @@ private slots:
 
     void menuMatchesTheResource() {
         Start();
-        const QList<QAction*> popups = Frame()->menuBar()->actions();
+        QList<QAction*> popups = Frame()->menuBar()->actions();
+        // The resource's menus as they are; the added "Zustand" menu sits before the help menu.
+        QVERIFY(popups.size() >= 2);
+        QCOMPARE(popups[popups.size() - 2]->text(), QStringLiteral("&Zustand"));
+        popups.removeAt(popups.size() - 2);
         const auto& expected = ExpectedMenu();
         QCOMPARE(popups.size(), qsizetype(expected.size()));
         for (std::size_t p = 0; p < expected.size(); ++p) {
@@ -199,7 +203,8 @@ private slots:
         QCOMPARE(toolBar->windowTitle(), QStringLiteral("Simulation"));
         QVERIFY(toolBar->isMovable());
         QCOMPARE(toolBar->allowedAreas(), Qt::AllToolBarAreas);
-        const QList<int> order = {32771, 32773, 32783, 0, 32800, 32801, 32802, 32803, 32804};
+        const QList<int> order = {32771, 32773, 32783, 0,     32800, 32801, 32802, 32803,
+                                  32804, 0,     32830, 32831, 32832, 32833, 32834};
         const QStringList labels = {"", "", "", "", "¼×", "Echtzeit", "4×", "16×", "Maximal"};
         const QList<QAction*> actions = toolBar->actions();
         QCOMPARE(actions.size(), order.size());
@@ -209,7 +214,7 @@ private slots:
             } else {
                 QCOMPARE(actions[i]->data().toInt(), order[i]);
             }
-            if (i > 3) {
+            if (i > 3 && i < labels.size()) {
                 QCOMPARE(actions[i]->text(), labels[i]);
             }
         }

@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QMenuBar>
 #include <QToolBar>
 #include <QtTest>
 #include <memory>
@@ -16,6 +17,7 @@ private slots:
     void offersTheThreeViewCommandsWithTheirToolTips();
     void keysAvoidTableOneTwentyEightAndWorkWhileHidden();
     void contextMenuShowsAndHidesEitherToolbar();
+    void stateCommandsHaveTheirOwnMenuButtonsAndFreeKeys();
 };
 
 void SimulationToolBarTest::offersTheThreeViewCommandsWithTheirToolTips() {
@@ -27,7 +29,9 @@ void SimulationToolBarTest::offersTheThreeViewCommandsWithTheirToolTips() {
     QVERIFY(bar->isMovable());
 
     const QList<QAction*> actions = bar->actions();
-    QCOMPARE(actions.size(), 9); // three commands, a separator, five speed choices
+    // Three commands, a separator, five speed choices, then a separator and the five state
+    // commands.
+    QCOMPARE(actions.size(), 15);
     const int ids[] = {res::ID_SET_PARAMETERS, res::ID_SET_FORCE_VECTOR, res::ID_INIT_LATTICE};
     const char* tips[] = {"Parameter einstellen (F2)", "Kraftvektor festsetzen (F3)",
                           "Gitter initialisieren (F4)"};
@@ -46,6 +50,41 @@ void SimulationToolBarTest::offersTheThreeViewCommandsWithTheirToolTips() {
         QVERIFY(frame.ToolbarAction(id) == nullptr);
         QVERIFY(frame.MenuAction(id) == nullptr);
     }
+}
+
+void SimulationToolBarTest::stateCommandsHaveTheirOwnMenuButtonsAndFreeKeys() {
+    CMainFrame frame;
+    const QList<QAction*> buttons = frame.SimulationToolBar()->actions().mid(9);
+    const int ids[] = {res::ID_STATE_RESET, res::ID_STATE_SINGLE_STEP, res::ID_STATE_SAVE,
+                       res::ID_STATE_LOAD, res::ID_STATE_RECORD};
+    const char* tips[] = {"Zurücksetzen (Strg+R)", "Einzelschritt (F7)", "Zustand speichern",
+                          "Zustand laden", "Aufnahme"};
+    QCOMPARE(buttons.size(), 6);
+    QVERIFY(buttons[0]->isSeparator());
+    std::vector<int> issued;
+    for (int i = 0; i < 5; ++i) {
+        QAction* button = buttons[i + 1];
+        QCOMPARE(button->data().toInt(), ids[i]);
+        QCOMPARE(button->toolTip(), QString::fromUtf8(tips[i]));
+        QVERIFY(!button->icon().isNull());
+        frame.SetCommandHandler(ids[i], [&issued, id = ids[i]] { issued.push_back(id); });
+        button->trigger();
+    }
+    QCOMPARE(issued, std::vector<int>(std::begin(ids), std::end(ids)));
+    QCOMPARE(buttons[1]->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_R));
+    QCOMPARE(buttons[2]->shortcut(), QKeySequence(Qt::Key_F7));
+    for (const QAction* accelerator : frame.Accelerators()) {
+        QVERIFY(accelerator->shortcut() != buttons[1]->shortcut());
+        QVERIFY(accelerator->shortcut() != buttons[2]->shortcut());
+    }
+    // A menu of its own before the help menu, which stays last.
+    const QList<QAction*> menus = frame.menuBar()->actions();
+    QVERIFY(menus.size() >= 2);
+    QMenu* state = menus[menus.size() - 2]->menu();
+    QVERIFY(state != nullptr);
+    QCOMPARE(state->title(), QString::fromUtf8("&Zustand"));
+    QCOMPARE(state->actions().size(), 7); // five commands, two separators
+    QVERIFY(buttons[5]->isCheckable());
 }
 
 void SimulationToolBarTest::keysAvoidTableOneTwentyEightAndWorkWhileHidden() {
