@@ -36,11 +36,14 @@ bool StrokeCrossesSpring(ScreenPoint a, ScreenPoint b, ScreenPoint p, ScreenPoin
     return !(fromA > 0.0 && fromB > 0.0) && !(fromA < 0.0 && fromB < 0.0);
 }
 
-bool PlaneSeparates(const CutPlane& plane, const float* x1, const float* x2) {
-    const double h1 = Height(plane, x1);
-    const double h2 = Height(plane, x2);
-    if (!std::isfinite(h1) || !std::isfinite(h2)) {
-        return false;
+PlaneSide SideOfPlane(const CutPlane& plane, const float* x) {
+    const double h = Height(plane, x);
+    if (!std::isfinite(h)) {
+        return PlaneSide::Unknown;
     }
-    return (h1 > 0.0) != (h2 > 0.0);
+    return h > 0.0 ? PlaneSide::Positive : PlaneSide::NotPositive;
+}
+
+bool PlaneSeparates(const CutPlane& plane, const float* x1, const float* x2) {
+    return SidesSeparate(SideOfPlane(plane, x1), SideOfPlane(plane, x2));
 }

@@ -33,6 +33,14 @@ struct CutPlane {
 // on (p == q) cut.
 bool StrokeCrossesSpring(ScreenPoint a, ScreenPoint b, ScreenPoint p, ScreenPoint q);
 
-// True when the ends x1 and x2 (three floats each) lie on the two sides of
-// the plane. Evaluated in double.
+// Where a point (three floats) lies: on the positive side, on the plane or
+// the other side, or nowhere for a non-finite point. Evaluated in double.
+enum class PlaneSide : unsigned char { Positive, NotPositive, Unknown };
+PlaneSide SideOfPlane(const CutPlane& plane, const float* x);
+
+// True when the ends x1 and x2 lie on the two sides of the plane.
 bool PlaneSeparates(const CutPlane& plane, const float* x1, const float* x2);
+// The same from the two ends' sides.
+inline bool SidesSeparate(PlaneSide a, PlaneSide b) {
+    return a != PlaneSide::Unknown && b != PlaneSide::Unknown && a != b;
+}

@@ -4,11 +4,20 @@
 
 #include <algorithm>
 
+// Each node's side once, then each spring from its ends' sides.
 std::vector<CSpring*> SpringsCutByPlane(const CMesh& mesh, const CutPlane& plane) {
+    const std::int32_t count = mesh.Nodes() != nullptr ? std::max(mesh.m_nodeCount, 0) : 0;
+    std::vector<PlaneSide> sides(static_cast<std::size_t>(count));
+    for (std::int32_t n = 0; n < count; ++n) {
+        sides[static_cast<std::size_t>(n)] = SideOfPlane(plane, mesh.Nodes()[n].m_position.Data());
+    }
+    const auto side = [&](const CNode* node) {
+        const auto i = static_cast<std::size_t>(node->Index());
+        return i < sides.size() ? sides[i] : PlaneSide::Unknown;
+    };
     std::vector<CSpring*> cut;
     ForEachSpringInIndexOrder(mesh, [&](CSpring& spring) {
-        if (PlaneSeparates(plane, spring.m_node1->m_position.Data(),
-                           spring.m_node2->m_position.Data())) {
+        if (SidesSeparate(side(spring.m_node1), side(spring.m_node2))) {
             cut.push_back(&spring);
         }
     });
@@ -24,8 +33,13 @@ std::vector<CSpring*> SpringsCrossingStroke(const CMesh& mesh,
         return cut;
     }
     ForEachSpringInIndexOrder(mesh, [&](CSpring& spring) {
-        const ScreenPoint p = onScreen[static_cast<std::size_t>(spring.m_node1->Index())];
-        const ScreenPoint q = onScreen[static_cast<std::size_t>(spring.m_node2->Index())];
+        const auto i = static_cast<std::size_t>(spring.m_node1->Index());
+        const auto j = static_cast<std::size_t>(spring.m_node2->Index());
+        if (i >= onScreen.size() || j >= onScreen.size()) {
+            return;
+        }
+        const ScreenPoint p = onScreen[i];
+        const ScreenPoint q = onScreen[j];
         for (std::size_t piece = 1; piece < stroke.size(); ++piece) {
             if (StrokeCrossesSpring(stroke[piece - 1], stroke[piece], p, q)) {
                 cut.push_back(&spring);

@@ -2,6 +2,7 @@
 add_executable(gelvora_cut_tests
   ${CMAKE_CURRENT_LIST_DIR}/ReferenceStep.cpp
   ${CMAKE_CURRENT_LIST_DIR}/cut/CrossingTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/cut/CutSequenceTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/cut/PartsTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/cut/RemovalTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/cut/TearTest.cpp)
