@@ -98,18 +98,23 @@ std::string ApplyMass(SimOptions& options, Values values) {
     return ReadPositiveFloat(values[0], options.parameters.nodeMass);
 }
 std::string ApplySpringConstant(SimOptions& options, Values values) {
+    options.springValuesGiven = true;
     return ReadFloat(values[0], options.parameters.springConstant);
 }
 std::string ApplyDamping(SimOptions& options, Values values) {
+    options.springValuesGiven = true;
     return ReadFloat(values[0], options.parameters.damping);
 }
 std::string ApplyPreTension(SimOptions& options, Values values) {
+    options.springValuesGiven = true;
     return ReadFloat(values[0], options.parameters.preTension);
 }
 std::string ApplyTimeIncrement(SimOptions& options, Values values) {
+    options.timeIncrementGiven = true;
     return ReadPositiveFloat(values[0], options.parameters.timeIncrement);
 }
 std::string ApplyMinNodeForce(SimOptions& options, Values values) {
+    options.minNodeForceGiven = true;
     return ReadFloat(values[0], options.parameters.minNodeForce);
 }
 
@@ -251,6 +256,13 @@ std::string ApplyEnergy(SimOptions& options, Values values) {
     return ReadFileName(values[0], options.energyPath);
 }
 
+std::string ApplyLoadState(SimOptions& options, Values values) {
+    return ReadFileName(values[0], options.loadStatePath);
+}
+std::string ApplySaveState(SimOptions& options, Values values) {
+    return ReadFileName(values[0], options.saveStatePath);
+}
+
 std::string ApplyMaxMemory(SimOptions& options, Values values) {
     const std::optional<std::uint64_t> bytes = ParseByteSize(values[0]);
     if (!bytes) {
@@ -290,10 +302,18 @@ constexpr OptionRule kOptions[] = {
     {"--out", 1, ApplyOut},
     {"--energy", 1, ApplyEnergy},
     {"--max-memory", 1, ApplyMaxMemory},
+    {"--load-state", 1, ApplyLoadState},
+    {"--save-state", 1, ApplySaveState},
 };
 
 // Conflicts between options that each parsed on their own.
 std::string CheckCombination(const SimOptions& options) {
+    if (!options.loadStatePath.empty() &&
+        (options.demo || options.latticeGiven || !options.meshPath.empty() || options.massGiven ||
+         options.springValuesGiven)) {
+        return "--load-state brings its own body: --lattice, --no-diagonals, --mesh, --demo, "
+               "--mass, --spring-constant, --damping and --pre-tension do not apply";
+    }
     if (options.demo && (options.latticeGiven || !options.meshPath.empty())) {
         return "--demo sets up its own mesh: --lattice, --no-diagonals and --mesh do not apply";
     }

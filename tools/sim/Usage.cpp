@@ -24,6 +24,13 @@ Mesh:
                           own lattice and spring values, and steps with the
                           floor at -2 unless --floor is given
 
+State files (VTK unstructured grid, .vtu; ParaView opens them):
+  --load-state FILE       continue from a saved state instead of building a
+                          body: its mesh, parameters, floor and simulated time;
+                          --time-increment, --min-node-force, --floor, --force,
+                          --fix and --rotate given still apply
+  --save-state FILE       save the state after the last step
+
 Loads:
   --force I FX FY FZ      external force on node I (repeatable; the last one
                           given for a node counts)
