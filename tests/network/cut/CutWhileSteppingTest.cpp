@@ -4,6 +4,7 @@
 #include "MeshComparison.h"
 #include "network/cut/Cut.h"
 
+#include <condition_variable>
 #include <gtest/gtest.h>
 #include <mutex>
 #include <thread>
@@ -28,24 +29,33 @@ TEST(CutWhileStepping, RemovalsBetweenPassesStepAsTheReplayedReference) {
     constexpr int kCuts = 8;
     auto mesh = cuttest::PulledLattice(10);
     mesh->SetStepThreads(4);
+    // Cut i comes after pass 3i: each thread waits for the other's turn, so
+    // that the cuts fall between passes throughout the run.
     std::mutex lock;
+    std::condition_variable turn;
     int passes = 0;
+    int cuts = 0;
     std::vector<LoggedCut> log;
 
     std::thread worker([&] {
         for (int pass = 0; pass < kPasses; ++pass) {
-            const std::lock_guard guard(lock);
+            std::unique_lock guard(lock);
+            turn.wait(guard, [&] { return cuts >= kCuts || 3 * cuts > passes; });
             mesh->StepWithFloor(0.1f, 0.05f, -2.0f);
             ++passes;
+            turn.notify_all();
         }
     });
     for (int i = 0; i < kCuts; ++i) {
-        std::this_thread::yield();
-        const std::lock_guard guard(lock);
+        std::unique_lock guard(lock);
+        turn.wait(guard, [&] { return passes >= 3 * i; });
         CutByPlane(*mesh, PlaneNumber(i));
         log.push_back({passes, PlaneNumber(i)});
+        ++cuts;
+        turn.notify_all();
     }
     worker.join();
+    ASSERT_EQ(log.back().afterPasses, 3 * (kCuts - 1));
 
     // The same cuts after the same passes, with the reference step.
     auto replay = cuttest::PulledLattice(10);
