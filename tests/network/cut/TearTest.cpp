@@ -2,6 +2,7 @@
 
 #include "../ReferenceStep.h"
 #include "MeshComparison.h"
+#include "network/Energy.h"
 #include "network/SimulationParameters.h"
 #include "network/cut/ConnectedParts.h"
 
@@ -59,12 +60,24 @@ TEST(Tear, StretchedLatticeBreaksWhatIsOverTheThreshold) {
         for (std::int32_t n = 0; n < mesh.m_nodeCount; ++n) {
             mesh.m_nodes[n].m_position[0] *= 1.2f;
         }
+        const double energyBefore = ComputeEnergy(mesh).spring;
         const std::vector<CSpring*> listed = SpringsOverTearStrain(mesh, c.strain);
         EXPECT_EQ(static_cast<std::int64_t>(listed.size()), c.torn) << c.strain;
         for (std::size_t i = 1; i < listed.size(); ++i) {
             EXPECT_LE(listed[i - 1]->m_node1->Index(), listed[i]->m_node1->Index());
         }
         EXPECT_EQ(TearOverstretchedSprings(mesh, c.strain), c.torn) << c.strain;
+        // The energy sums see the springs gone at once: only y and z springs,
+        // at rest up to rounding, are left when the diagonals went too.
+        const double energyAfter = ComputeEnergy(mesh).spring;
+        if (c.torn == 0) {
+            EXPECT_EQ(energyAfter, energyBefore);
+        } else {
+            EXPECT_LT(energyAfter, energyBefore);
+        }
+        if (c.parts == 3) {
+            EXPECT_LT(energyAfter, 1e-12); // rest lengths rounded to float
+        }
         const MeshParts parts = FindConnectedParts(mesh);
         EXPECT_EQ(parts.partCount, c.parts) << c.strain;
         if (c.parts == 3) {
