@@ -11,8 +11,11 @@ std::vector<CSpring*> SpringsCutByPlane(const CMesh& mesh, const CutPlane& plane
     for (std::int32_t n = 0; n < count; ++n) {
         sides[static_cast<std::size_t>(n)] = SideOfPlane(plane, mesh.Nodes()[n].m_position.Data());
     }
+    // Both ends of a listed spring are nodes of this array: the index from
+    // the address spares reading the node.
+    const CNode* nodes = mesh.Nodes();
     const auto side = [&](const CNode* node) {
-        const auto i = static_cast<std::size_t>(node->Index());
+        const auto i = static_cast<std::size_t>(node - nodes);
         return i < sides.size() ? sides[i] : PlaneSide::Unknown;
     };
     std::vector<CSpring*> cut;
