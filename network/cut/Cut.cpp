@@ -56,3 +56,8 @@ std::vector<CSpring*> SpringsCrossingStroke(const CMesh& mesh,
 std::int64_t CutByPlane(CMesh& mesh, const CutPlane& plane) {
     return mesh.RemoveSprings(SpringsCutByPlane(mesh, plane));
 }
+
+std::int64_t CutByStroke(CMesh& mesh, std::span<const ScreenPoint> onScreen,
+                         std::span<const ScreenPoint> stroke) {
+    return mesh.RemoveSprings(SpringsCrossingStroke(mesh, onScreen, stroke));
+}

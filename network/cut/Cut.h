@@ -21,10 +21,13 @@ std::vector<CSpring*> SpringsCutByPlane(const CMesh& mesh, const CutPlane& plane
 // polyline of screen points. `onScreen` holds each node's projected position,
 // by node index; a node that is not on the screen (behind the eye) is given
 // as NaN, so that its springs are never cut. With fewer points than nodes,
-// nothing is cut.
+// nothing is cut. While a stroke grows, its new pieces alone (from the last
+// point already cut on) find what it newly crosses.
 std::vector<CSpring*> SpringsCrossingStroke(const CMesh& mesh,
                                             std::span<const ScreenPoint> onScreen,
                                             std::span<const ScreenPoint> stroke);
 
-// Removes the springs the plane cuts; returns how many.
+// Remove what the two finders list; each returns how many springs went.
 std::int64_t CutByPlane(CMesh& mesh, const CutPlane& plane);
+std::int64_t CutByStroke(CMesh& mesh, std::span<const ScreenPoint> onScreen,
+                         std::span<const ScreenPoint> stroke);

@@ -59,9 +59,28 @@ TEST(Cut, StrokeOnTheScreenCutsAsThePlaneThroughItsLine) {
         // A stroke that stops short of the body, or too few projected nodes.
         const std::vector<ScreenPoint> aboveTheBody = {{c, 5.0}, {c, 10.0}};
         EXPECT_TRUE(SpringsCrossingStroke(mesh, onScreen, aboveTheBody).empty());
-        onScreen.pop_back();
-        EXPECT_TRUE(SpringsCrossingStroke(mesh, onScreen, oneStroke).empty());
+        const std::vector<ScreenPoint> tooFew(onScreen.begin(), onScreen.end() - 1);
+        EXPECT_TRUE(SpringsCrossingStroke(mesh, tooFew, oneStroke).empty());
+        // Cut along the stroke, the lattice falls in two and nothing crosses it.
+        EXPECT_EQ(CutByStroke(mesh, onScreen, oneStroke), 52) << c;
+        EXPECT_TRUE(SpringsCrossingStroke(mesh, onScreen, oneStroke).empty()) << c;
+        EXPECT_EQ(FindConnectedParts(mesh).partCount, 2) << c;
     }
+}
+
+TEST(Cut, SlantedStrokeAcrossATurnedLatticeCutsItInTwo) {
+    CMesh mesh(6, 5, 4, 0.2f);
+    mesh.BuildLattice(true, 1.5f, 0.4f, 0.0f);
+    mesh.Rotate(20.0f, 30.0f, 10.0f);
+    std::vector<ScreenPoint> onScreen;
+    for (std::int32_t n = 0; n < mesh.m_nodeCount; ++n) {
+        onScreen.push_back({mesh.m_nodes[n].m_position[0], mesh.m_nodes[n].m_position[1]});
+    }
+    // Drawn in three pieces, from beyond one side of the body to beyond the other.
+    const std::vector<ScreenPoint> stroke = {{-3.0, -2.0}, {-0.4, -0.3}, {0.2, 0.1}, {3.0, 2.2}};
+    EXPECT_GT(CutByStroke(mesh, onScreen, stroke), 0);
+    EXPECT_TRUE(SpringsCrossingStroke(mesh, onScreen, stroke).empty());
+    EXPECT_EQ(FindConnectedParts(mesh).partCount, 2);
 }
 
 TEST(Cut, PartsOfMeshesWithLooseNodes) {
