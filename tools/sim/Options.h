@@ -1,5 +1,6 @@
 #pragma once
 
+#include "meshfile/import/ImportSettings.h"
 #include "network/SimulationParameters.h"
 #include "network/cut/Crossing.h"
 
@@ -65,6 +66,8 @@ struct SimOptions {
     bool timeIncrementGiven = false;
     bool minNodeForceGiven = false;
     bool springValuesGiven = false; // --spring-constant, --damping or --pre-tension
+    ImportSettings import;          // --density, --stiffness, --mesh-size, --keep-units
+    bool importGiven = false;       // any of them: they apply to imported bodies only
 };
 
 struct ParsedCommandLine {
