@@ -95,6 +95,26 @@ BENCHMARK(BM_CutTenPercent)
     ->Iterations(10)
     ->Unit(benchmark::kMillisecond);
 
+// Finding what one piece of a scalpel stroke crosses, the lattice seen along
+// z: what the window pays each time a drawn stroke grows.
+void BM_StrokePiece(benchmark::State& state) {
+    std::unique_ptr<CMesh> mesh = MovingLattice(1);
+    std::vector<ScreenPoint> onScreen;
+    for (std::int32_t n = 0; n < mesh->m_nodeCount; ++n) {
+        const CNode& node = mesh->m_nodes[n];
+        onScreen.push_back(
+            {400.0 + 300.0 * node.m_position[0], 400.0 + 300.0 * node.m_position[1]});
+    }
+    const std::vector<ScreenPoint> piece = {{390.0, 100.0}, {420.0, 700.0}};
+    std::size_t found = 0;
+    for (auto _ : state) {
+        found = SpringsCrossingStroke(*mesh, onScreen, piece).size();
+        benchmark::DoNotOptimize(found);
+    }
+    state.counters["crossed"] = static_cast<double>(found);
+}
+BENCHMARK(BM_StrokePiece)->Unit(benchmark::kMillisecond);
+
 // Steady steps (all four passes) of the whole lattice (cut 0) and of the
 // lattice after the cut (cut 1).
 void BM_StepAroundCut(benchmark::State& state) {

@@ -23,17 +23,22 @@ double Height(const CutPlane& plane, const float* x) {
 }
 } // namespace
 
-bool StrokeCrossesSpring(ScreenPoint a, ScreenPoint b, ScreenPoint p, ScreenPoint q) {
-    if (!Finite(a) || !Finite(b) || !Finite(p) || !Finite(q)) {
-        return false;
+StrokeSide SideOfStroke(ScreenPoint a, ScreenPoint b, ScreenPoint p) {
+    if (!Finite(a) || !Finite(b) || !Finite(p)) {
+        return StrokeSide::Unknown;
     }
-    if ((Cross(a, b, p) > 0.0) == (Cross(a, b, q) > 0.0)) {
-        return false;
-    }
-    // The spring meets the stroke's line; the stroke must reach it.
+    return Cross(a, b, p) > 0.0 ? StrokeSide::Positive : StrokeSide::NotPositive;
+}
+
+// The spring's line is met within the stroke, its ends included.
+bool StrokeReaches(ScreenPoint a, ScreenPoint b, ScreenPoint p, ScreenPoint q) {
     const double fromA = Cross(p, q, a);
     const double fromB = Cross(p, q, b);
     return !(fromA > 0.0 && fromB > 0.0) && !(fromA < 0.0 && fromB < 0.0);
+}
+
+bool StrokeCrossesSpring(ScreenPoint a, ScreenPoint b, ScreenPoint p, ScreenPoint q) {
+    return SidesSeparate(SideOfStroke(a, b, p), SideOfStroke(a, b, q)) && StrokeReaches(a, b, p, q);
 }
 
 PlaneSide SideOfPlane(const CutPlane& plane, const float* x) {

@@ -33,6 +33,16 @@ struct CutPlane {
 // on (p == q) cut.
 bool StrokeCrossesSpring(ScreenPoint a, ScreenPoint b, ScreenPoint p, ScreenPoint q);
 
+// The rule above in two parts, for testing many springs against one stroke:
+// each end's side of the stroke's line once, then, for a spring whose ends'
+// sides separate, whether the stroke reaches the spring's line.
+enum class StrokeSide : unsigned char { Positive, NotPositive, Unknown };
+StrokeSide SideOfStroke(ScreenPoint a, ScreenPoint b, ScreenPoint p);
+inline bool SidesSeparate(StrokeSide s, StrokeSide t) {
+    return s != StrokeSide::Unknown && t != StrokeSide::Unknown && s != t;
+}
+bool StrokeReaches(ScreenPoint a, ScreenPoint b, ScreenPoint p, ScreenPoint q);
+
 // Where a point (three floats) lies: on the positive side, on the plane or
 // the other side, or nowhere for a non-finite point. Evaluated in double.
 enum class PlaneSide : unsigned char { Positive, NotPositive, Unknown };

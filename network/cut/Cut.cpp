@@ -27,24 +27,36 @@ std::vector<CSpring*> SpringsCutByPlane(const CMesh& mesh, const CutPlane& plane
     return cut;
 }
 
+// Each node's side of each piece once; a spring is looked at closer only
+// where its ends' sides of a piece separate.
 std::vector<CSpring*> SpringsCrossingStroke(const CMesh& mesh,
                                             std::span<const ScreenPoint> onScreen,
                                             std::span<const ScreenPoint> stroke) {
     std::vector<CSpring*> cut;
-    if (onScreen.size() < static_cast<std::size_t>(std::max(mesh.m_nodeCount, 0)) ||
-        stroke.size() < 2) {
+    const CNode* nodes = mesh.Nodes();
+    const std::size_t count =
+        nodes != nullptr ? static_cast<std::size_t>(std::max(mesh.m_nodeCount, 0)) : 0;
+    if (onScreen.size() < count || stroke.size() < 2) {
         return cut;
     }
-    ForEachSpringInIndexOrder(mesh, [&](CSpring& spring) {
-        const auto i = static_cast<std::size_t>(spring.m_node1->Index());
-        const auto j = static_cast<std::size_t>(spring.m_node2->Index());
-        if (i >= onScreen.size() || j >= onScreen.size()) {
-            return;
+    const std::size_t pieces = stroke.size() - 1;
+    std::vector<StrokeSide> sides(pieces * count);
+    for (std::size_t piece = 0; piece < pieces; ++piece) {
+        for (std::size_t n = 0; n < count; ++n) {
+            sides[piece * count + n] = SideOfStroke(stroke[piece], stroke[piece + 1], onScreen[n]);
         }
-        const ScreenPoint p = onScreen[i];
-        const ScreenPoint q = onScreen[j];
-        for (std::size_t piece = 1; piece < stroke.size(); ++piece) {
-            if (StrokeCrossesSpring(stroke[piece - 1], stroke[piece], p, q)) {
+    }
+    ForEachSpringInIndexOrder(mesh, [&](CSpring& spring) {
+        // Both ends of a listed spring are nodes of this array.
+        const auto i = static_cast<std::size_t>(spring.m_node1 - nodes);
+        const auto j = static_cast<std::size_t>(spring.m_node2 - nodes);
+        if (i >= count || j >= count) {
+            return; // a node past the mesh's count is never on the screen
+        }
+        for (std::size_t piece = 0; piece < pieces; ++piece) {
+            const StrokeSide* side = &sides[piece * count];
+            if (SidesSeparate(side[i], side[j]) &&
+                StrokeReaches(stroke[piece], stroke[piece + 1], onScreen[i], onScreen[j])) {
                 cut.push_back(&spring);
                 return;
             }
