@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <memory>
 #include <mutex>
 
@@ -16,6 +17,11 @@ namespace {
 
 std::string LocalPath(const QString& path) {
     return QFile::encodeName(path).toStdString();
+}
+
+// A name typed without an extension gets `suffix`; the file kinds go by it.
+QString WithSuffix(const QString& path, const QString& suffix) {
+    return QFileInfo(path).suffix().isEmpty() ? path + suffix : path;
 }
 
 } // namespace
@@ -137,7 +143,7 @@ void CGelvoraView::OnSaveState() {
     const QString path = QFileDialog::getSaveFileName(
         this, res::QtToolTip(res::ID_STATE_SAVE), QString(), res::QtString(res::IDS_STATE_FILTER));
     if (!path.isEmpty()) {
-        SaveState(path);
+        SaveState(WithSuffix(path, QStringLiteral(".vtu")));
     }
 }
 
@@ -166,7 +172,8 @@ void CGelvoraView::OnRecord() {
     if (path.isEmpty()) {
         return;
     }
-    if (const QString error = StartRecording(path); !error.isEmpty()) {
+    if (const QString error = StartRecording(WithSuffix(path, QStringLiteral(".mp4")));
+        !error.isEmpty()) {
         ShowMessage(this, res::QtString(res::IDS_RECORD_FAILED).arg(error));
     }
 }
