@@ -41,7 +41,7 @@ void CGelvoraView::OnReset() {
     RequestRedraw();
     RebaseRecording();
     if (!made) {
-        ShowMessage(this, res::QtString(res::IDS_FILE_NO_MEMORY).arg(QString()));
+        ShowMessage(this, res::QtString(res::IDS_RESET_NO_MEMORY));
     }
 }
 

@@ -84,6 +84,8 @@ constexpr std::array kTable = {
     StringRow{IDS_RECORD_NOTE, "%1 s"},
     StringRow{IDS_RECORD_NOTE_DROPPED, "%1 s (%2 Bilder ausgelassen)"},
     StringRow{IDS_RECORD_NEEDS, "--record braucht den Namen einer MP4- oder PNG-Datei."},
+    StringRow{IDS_RESET_NO_MEMORY, "Für das zurückgesetzte Netz reicht der Arbeitsspeicher nicht. "
+                                   "Das Netz ist jetzt leer."},
     StringRow{ID_SET_PARAMETERS, "\nParameter einstellen"},
     StringRow{ID_SET_FORCE_VECTOR, "\nKraftvektor festsetzen"},
     StringRow{ID_PROPAGATE, "\nPropagieren"},

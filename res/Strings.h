@@ -60,6 +60,7 @@ inline constexpr int IDS_RECORD_FAILED = 256;       // %1: the reason
 inline constexpr int IDS_RECORD_NOTE = 257;         // %1: recorded seconds
 inline constexpr int IDS_RECORD_NOTE_DROPPED = 258; // %1: seconds, %2: frames left out
 inline constexpr int IDS_RECORD_NEEDS = 259;
+inline constexpr int IDS_RESET_NO_MEMORY = 260;
 
 // The text of string `id`; empty when the table has no such row.
 std::string_view ResourceString(int id);

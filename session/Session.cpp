@@ -21,7 +21,11 @@ void CSession::KeepStart(std::optional<std::string> textureFile) {
         m_start.reset();
         return;
     }
-    m_start = StartState{TakeSnapshot(*m_mesh), std::move(name), m_simulationTime};
+    try {
+        m_start = StartState{TakeSnapshot(*m_mesh), std::move(name), m_simulationTime};
+    } catch (const std::bad_alloc&) {
+        m_start.reset(); // no memory for a copy: this body cannot be reset
+    }
 }
 
 bool CSession::ResetToStart() {

@@ -71,6 +71,7 @@ public:
     // ReplaceMesh keeps the new mesh as the start (no texture, time 0);
     // KeepStart takes the current mesh and time instead, with the given
     // bitmap name (none given: the start's name stays). Takes the lock.
+    // Without memory for the copy there is no start (Start() is empty).
     void KeepStart(std::optional<std::string> textureFile = std::nullopt);
     const std::optional<StartState>& Start() const { return m_start; }
     // Puts the start back: a mesh built from it (its bitmap loaded, which
