@@ -66,6 +66,8 @@ void CGelvoraView::OnClearForces() {
 
 bool CGelvoraView::ReplaceMesh(const std::function<std::unique_ptr<CMesh>()>& make) {
     StopWorker();
+    m_passFloor = kFloorHeight; // a body made in the window falls onto the floor; a loaded state
+                                // brings its own
     const bool made = Session().ReplaceMesh(make);
     RebaseRecording(); // the new body's time follows on in the recording
     return made;
