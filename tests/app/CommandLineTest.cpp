@@ -15,8 +15,9 @@ QStringList Args(std::initializer_list<const char*> words) {
 }
 
 TEST(CommandLineTest, OptionsAndFileTogether) {
-    const CommandLineInfo info = ParseCommandLine(Args(
-        {"--lattice", "32", "16", "8", "--propagate", "maximal", "--quit-after", "2.5", "a.dat"}));
+    const CommandLineInfo info =
+        ParseCommandLine(Args({"--lattice", "32", "16", "8", "--propagate", "maximal",
+                               "--quit-after", "2.5", "--record", "run.mp4", "a.dat"}));
     ASSERT_TRUE(info.error.isEmpty()) << info.error.toStdString();
     ASSERT_TRUE(info.lattice.has_value());
     EXPECT_EQ(*info.lattice, (std::array<int, 3>{32, 16, 8}));
@@ -24,6 +25,7 @@ TEST(CommandLineTest, OptionsAndFileTogether) {
     EXPECT_EQ(info.quitAfter, 2.5);
     EXPECT_EQ(info.fileName, QStringLiteral("a.dat"));
     EXPECT_TRUE(info.screenshotPath.isEmpty());
+    EXPECT_EQ(info.recordPath, QStringLiteral("run.mp4"));
 }
 
 // The window takes any lattice the machine can hold, beyond the parameter
@@ -74,6 +76,8 @@ TEST(CommandLineTest, BadValuesAreRefusedInOneLine) {
         {"--quit-after", "nan"},
         {"--quit-after", "inf"},
         {"--screenshot"},
+        {"--record"},
+        {"--record", ""},
         {"--speed", "4x"},
         {"a.dat", "b.dat"},
     };
