@@ -1,5 +1,7 @@
 #pragma once
 
+#include "integrate/Integrator.h"
+
 #include <cstdint>
 
 // The one parameter set of the simulation. Model units; times in seconds.
@@ -17,6 +19,9 @@ struct SimulationParameters {
     float timeIncrement = 0.1f; // dt of one step, s
     float nodeSize = 0.03f;     // half width of a node marker
     float minNodeForce = 0.05f; // retries run while the largest force change is greater
+    float gravity = 0.0f;       // m/s^2 along -y on every node
+    float drag = 0.0f;          // air drag: a force -drag * velocity on every node
+    Integrator integrator = Integrator::Explicit;
 
     void SetDefaults() { *this = SimulationParameters{}; }
 };

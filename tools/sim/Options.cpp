@@ -214,6 +214,36 @@ std::string ApplyEnergy(SimOptions& options, Values values) {
     return ReadFileName(values[0], options.energyPath);
 }
 
+std::string ReadIntegrator(const std::string& name, Integrator& out) {
+    if (const std::optional<Integrator> integrator = IntegratorFromName(name)) {
+        out = *integrator;
+        return {};
+    }
+    return Quoted(name) + " is not one of explicit, symplectic, implicit, projective";
+}
+
+std::string ApplyIntegrator(SimOptions& options, Values values) {
+    return ReadIntegrator(values[0], options.parameters.integrator);
+}
+std::string ApplyCompare(SimOptions& options, Values values) {
+    Integrator integrator = Integrator::Explicit;
+    if (std::string error = ReadIntegrator(values[0], integrator); !error.empty()) {
+        return error;
+    }
+    options.compare = integrator;
+    return {};
+}
+std::string ApplyGravity(SimOptions& options, Values values) {
+    return ReadFloat(values[0], options.parameters.gravity);
+}
+std::string ApplyDrag(SimOptions& options, Values values) {
+    return ReadFloat(values[0], options.parameters.drag);
+}
+std::string ApplyStableStep(SimOptions& options, Values) {
+    options.stableStep = true;
+    return {};
+}
+
 struct OptionRule {
     std::string_view name;
     int valueCount;
@@ -241,6 +271,11 @@ constexpr OptionRule kOptions[] = {
     {"--format", 1, ApplyFormat},
     {"--out", 1, ApplyOut},
     {"--energy", 1, ApplyEnergy},
+    {"--integrator", 1, ApplyIntegrator},
+    {"--gravity", 1, ApplyGravity},
+    {"--drag", 1, ApplyDrag},
+    {"--stable-step", 0, ApplyStableStep},
+    {"--compare", 1, ApplyCompare},
 };
 
 // Conflicts between options that each parsed on their own.

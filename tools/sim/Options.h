@@ -47,6 +47,9 @@ struct SimOptions {
     OutputFormat format = OutputFormat::Csv;
     std::string outPath;    // empty: standard output; with VTK and every > 0 a pattern with %d
     std::string energyPath; // --energy: energy sums after every step; empty: none
+    // The integrator, gravity and drag are in `parameters`.
+    bool stableStep = false;           // print the stable increment estimate and stop
+    std::optional<Integrator> compare; // step a second copy with this integrator
 };
 
 struct ParsedCommandLine {

@@ -2,11 +2,14 @@
 
 #include "EnergyWriter.h"
 #include "ExitStatus.h"
+#include "FloatFormat.h"
 #include "MeshSetup.h"
 #include "Progress.h"
 #include "StateWriter.h"
 #include "network/Mesh.h"
+#include "network/integrate/StabilityEstimate.h"
 
+#include <cmath>
 #include <fstream>
 #include <ostream>
 
@@ -47,12 +50,32 @@ void OpenOutput(const SimOptions& options, std::ostream& out, Output& output) {
     });
 }
 
-void StepOnce(const Scene& scene) {
+StepRequest RequestOf(const Scene& scene, Integrator integrator) {
     const SimulationParameters& p = scene.parameters;
-    if (scene.floorHeight) {
-        scene.mesh->StepWithFloor(p.timeIncrement, p.minNodeForce, *scene.floorHeight);
+    StepRequest request;
+    request.integrator = integrator;
+    request.timeIncrement = p.timeIncrement;
+    request.minNodeForce = p.minNodeForce;
+    request.gravity = p.gravity;
+    request.drag = p.drag;
+    request.floorHeight = scene.floorHeight;
+    return request;
+}
+
+void StepOnce(const Scene& scene) {
+    scene.mesh->Advance(RequestOf(scene, scene.parameters.integrator));
+}
+
+// --stable-step: the increment in seconds, "inf" when any increment is stable.
+void PrintStableStep(const Scene& scene, std::ostream& out) {
+    const StabilityEstimate e =
+        EstimateStability(*scene.mesh, scene.parameters.integrator, scene.parameters.drag);
+    if (std::isinf(e.stableIncrement)) {
+        out << "inf\n";
     } else {
-        scene.mesh->Step(p.timeIncrement, p.minNodeForce);
+        std::string text;
+        AppendDouble(text, e.stableIncrement);
+        out << text << '\n';
     }
 }
 
@@ -72,6 +95,10 @@ int RunSimulation(const SimOptions& options, std::ostream& out, std::ostream& er
     }
     ApplyLoads(options, *mesh);
     mesh->SetStepThreads(static_cast<int>(options.threads));
+    if (options.stableStep) {
+        PrintStableStep(scene, out);
+        return kExitOk;
+    }
 
     Output output;
     OpenOutput(options, out, output);

@@ -1,0 +1,5 @@
+add_executable(gelvora_integrate_stability ${CMAKE_CURRENT_LIST_DIR}/integrate_stability.cpp)
+target_link_libraries(gelvora_integrate_stability PRIVATE gelvora_meshfile)
+target_compile_definitions(gelvora_integrate_stability
+  PRIVATE GELVORA_SOURCE_DATA_DIR="${PROJECT_SOURCE_DIR}/data")
+gelvora_target_defaults(gelvora_integrate_stability)
