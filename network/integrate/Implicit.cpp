@@ -2,6 +2,7 @@
 
 #include "NodeForces.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace integrate {
@@ -13,12 +14,11 @@ double Dot(const std::array<double, 3>& a, const std::array<double, 3>& b) {
 } // namespace
 
 // out = A p on nodes [first, end): A = M + h drag I + sum over springs of
-// (h D + h^2 K) (p_n - p_other). Rows and columns of nodes that do not move
-// are zero, which is what the filter asks.
+// (h D + h^2 K) (p_n - p_other), with the spring blocks as stored (float). Rows and columns of
+// nodes that do not move are zero, which is what the filter asks.
 void ImplicitSolver::Multiply(const step::StepArrays& a, std::int32_t first, std::int32_t end,
                               const std::vector<D3>& p, std::vector<D3>& out) const {
     const auto& t = *a.topology;
-    const double h2 = m_h * m_h;
     for (std::int32_t n = first; n < end; ++n) {
         D3& y = out[static_cast<std::size_t>(n)];
         if (!Moves(a, n)) {
@@ -27,33 +27,49 @@ void ImplicitSolver::Multiply(const step::StepArrays& a, std::int32_t first, std
         }
         const D3& pn = p[static_cast<std::size_t>(n)];
         const double self = static_cast<double>(a.mass[n]) + m_h * m_drag;
-        y = {self * pn[0], self * pn[1], self * pn[2]};
+        double y0 = self * pn[0];
+        double y1 = self * pn[1];
+        double y2 = self * pn[2];
         for (std::int32_t i = t.entryStart[static_cast<std::size_t>(n)];
              i < t.entryStart[static_cast<std::size_t>(n) + 1]; ++i) {
-            const std::int32_t slot = step::Topology::SlotOf(t.entry[static_cast<std::size_t>(i)]);
-            const D3& po = p[static_cast<std::size_t>(t.OtherEnd(n, slot))];
-            const SpringJacobian& j = m_jacobians[static_cast<std::size_t>(slot)];
-            const double diff[3] = {pn[0] - po[0], pn[1] - po[1], pn[2] - po[2]};
-            double kd[3];
-            j.ApplyK(diff, kd);
-            for (int c = 0; c < 3; ++c) {
-                y[c] += m_h * j.d[c] * diff[c] + h2 * kd[c];
-            }
+            const auto ui = static_cast<std::size_t>(i);
+            const D3& po = p[static_cast<std::size_t>(m_entryOther[ui])];
+            const float* j = m_entryBlock[ui].j;
+            const double d0 = pn[0] - po[0];
+            const double d1 = pn[1] - po[1];
+            const double d2 = pn[2] - po[2];
+            y0 += j[0] * d0 + j[3] * d1 + j[4] * d2;
+            y1 += j[3] * d0 + j[1] * d1 + j[5] * d2;
+            y2 += j[4] * d0 + j[5] * d1 + j[2] * d2;
         }
+        y = {y0, y1, y2};
     }
 }
 
 StepReport ImplicitSolver::Step(Blocks& blocks, const step::StepArrays& a, const StepRequest& r) {
     const auto& t = *a.topology;
     const std::int32_t count = t.nodeCount;
-    const auto size = static_cast<std::size_t>(count);
+    const auto size = static_cast<std::size_t>(count) + 1;
     m_h = r.timeIncrement;
     m_drag = r.drag;
     const double h = m_h;
     for (auto* v : {&m_b, &m_x, &m_r, &m_z, &m_p, &m_q, &m_inverseDiagonal}) {
         v->assign(size, D3{0.0, 0.0, 0.0});
     }
-    m_jacobians.resize(static_cast<std::size_t>(t.slotLimit));
+    m_slotEntries.assign(static_cast<std::size_t>(t.slotLimit), {-1, -1});
+    m_entryOther.resize(t.entry.size());
+    m_entryBlock.resize(t.entry.size());
+    m_entryStiffness.resize(t.entry.size());
+    for (std::int32_t n = 0; n < count; ++n) {
+        const auto un = static_cast<std::size_t>(n);
+        for (std::int32_t i = t.entryStart[un]; i < t.entryStart[un + 1]; ++i) {
+            const std::uint32_t entry = t.entry[static_cast<std::size_t>(i)];
+            const std::int32_t slot = step::Topology::SlotOf(entry);
+            const std::int32_t other = t.OtherEnd(n, slot);
+            m_entryOther[static_cast<std::size_t>(i)] = std::min(other, count);
+            m_slotEntries[static_cast<std::size_t>(slot)][(entry >> 31) != 0 ? 1 : 0] = i;
+        }
+    }
 
     EvaluateAllSprings(blocks, a);
     const auto& springs = t.springs;
@@ -62,14 +78,25 @@ StepReport ImplicitSolver::Step(Blocks& blocks, const step::StepArrays& a, const
             for (std::int32_t i = first; i < end; ++i) {
                 const std::int32_t slot = springs[static_cast<std::size_t>(i)];
                 const auto& ends = t.slotEnds[static_cast<std::size_t>(slot)];
-                m_jacobians[static_cast<std::size_t>(slot)] =
+                const SpringJacobian j =
                     SpringJacobian::Of(a.motion[ends[0]], a.motion[ends[1]], a.Spring(slot));
+                Block block;
+                Block stiffness;
+                for (int c = 0; c < 6; ++c) {
+                    stiffness.j[c] = static_cast<float>(j.k[c]);
+                    block.j[c] = static_cast<float>(h * h * j.k[c] + (c < 3 ? h * j.d[c] : 0.0));
+                }
+                for (const std::int32_t e : m_slotEntries[static_cast<std::size_t>(slot)]) {
+                    if (e >= 0) {
+                        m_entryBlock[static_cast<std::size_t>(e)] = block;
+                        m_entryStiffness[static_cast<std::size_t>(e)] = stiffness;
+                    }
+                }
             }
         });
 
     // b = h (f - h K v), with the velocity of a fixed node taken as 0 (it
     // does not move); the diagonal of A for the preconditioner.
-    const double h2 = h * h;
     const double bb = blocks.Sum([&](std::int32_t first, std::int32_t end) {
         double sum = 0.0;
         for (std::int32_t n = first; n < end; ++n) {
@@ -88,23 +115,21 @@ StepReport ImplicitSolver::Step(Blocks& blocks, const step::StepArrays& a, const
             const double self = static_cast<double>(a.mass[n]) + h * m_drag;
             D3 diagonal{self, self, self};
             for (std::int32_t i = t.entryStart[un]; i < t.entryStart[un + 1]; ++i) {
-                const std::int32_t slot =
-                    step::Topology::SlotOf(t.entry[static_cast<std::size_t>(i)]);
-                const std::int32_t o = t.OtherEnd(n, slot);
+                const auto ui = static_cast<std::size_t>(i);
+                const std::int32_t o = m_entryOther[ui];
+                const bool still = o == count || a.fixed[o];
                 const float* vo = a.motion[o].velocity;
-                const bool still = a.fixed[o];
-                const double diff[3] = {vn[0] - (still ? 0.0 : vo[0]),
-                                        vn[1] - (still ? 0.0 : vo[1]),
-                                        vn[2] - (still ? 0.0 : vo[2])};
-                const SpringJacobian& j = m_jacobians[static_cast<std::size_t>(slot)];
-                double kv[3];
-                j.ApplyK(diff, kv);
-                for (int c = 0; c < 3; ++c) {
-                    b[c] -= h * kv[c];
-                }
-                diagonal[0] += h * j.d[0] + h2 * j.k[0];
-                diagonal[1] += h * j.d[1] + h2 * j.k[1];
-                diagonal[2] += h * j.d[2] + h2 * j.k[2];
+                const double d0 = vn[0] - (still ? 0.0 : vo[0]);
+                const double d1 = vn[1] - (still ? 0.0 : vo[1]);
+                const double d2 = vn[2] - (still ? 0.0 : vo[2]);
+                const float* k = m_entryStiffness[ui].j;
+                b[0] -= h * (k[0] * d0 + k[3] * d1 + k[4] * d2);
+                b[1] -= h * (k[3] * d0 + k[1] * d1 + k[5] * d2);
+                b[2] -= h * (k[4] * d0 + k[5] * d1 + k[2] * d2);
+                const float* block = m_entryBlock[ui].j;
+                diagonal[0] += block[0];
+                diagonal[1] += block[1];
+                diagonal[2] += block[2];
             }
             for (int c = 0; c < 3; ++c) {
                 b[c] *= h;
