@@ -54,6 +54,11 @@ struct BodyIntegratorDelete {
 // destruction in network/; the reading constructor and LoadTexture in
 // meshfile/; BuildDisplayLists in render/ (OpenGL), which only the window links.
 class CMesh {
+    // State of m_nodes and their springs. Declared before m_nodes, so that it
+    // outlives them when a constructor unwinds: a node's springs give their
+    // records back to it as the node is destroyed.
+    std::unique_ptr<MeshStorage, MeshStorageDelete> m_storage;
+
 public:
     // A lattice of nx*ny*nz default nodes of the given mass; positions and
     // springs follow from BuildLattice. Any size below 1 gives an empty mesh.
@@ -115,12 +120,6 @@ public:
     CNode* Nodes() { return m_nodes.get(); }
     const CNode* Nodes() const { return m_nodes.get(); }
 
-private:
-    // Declared before the nodes, so that it outlives them: destroying a node
-    // detaches its springs, whose records are in it.
-    std::unique_ptr<MeshStorage, MeshStorageDelete> m_storage; // state of m_nodes and their springs
-
-public:
     using NodeArray = std::unique_ptr<CNode[], NodeArrayDelete>;
     NodeArray m_nodes; // m_nodeCount nodes, allocated and destroyed as one array
     // m_meshList value that stands for "no list" (-1 as an unsigned name).
@@ -139,6 +138,7 @@ public:
     bool m_isLattice = false;
     std::int32_t m_error = Ok;    // MeshError of the reading constructor
     std::int32_t m_errorLine = 0; // line at which reading stopped
+    std::string m_errorReason;    // why reading stopped, where the reader knows it; else empty
 
 private:
     // Deletes every spring of the array in time linear in their number.

@@ -43,6 +43,10 @@ CSpring::CSpring(std::int32_t slot, CNode* first, CNode* second, float springCon
     m_force.UseStorage(m_restLength.m_record->force);
 }
 
+MeshStorage* CSpring::Storage() const {
+    return m_node1->Storage();
+}
+
 CSpring::~CSpring() {
     m_node1->Storage()->ReleaseSpring(m_slot);
 }

@@ -62,6 +62,8 @@ public:
     // m_node2 for m_node1, m_node1 for m_node2, null for any other node.
     CNode* OtherEnd(const CNode* node) const;
 
+    // The storage of the spring's record (its first end's) and the record's slot there.
+    MeshStorage* Storage() const;
     std::int32_t Slot() const { return m_slot; }
 
     // One record pointer for the five scalar fields: the union's members all

@@ -11,41 +11,44 @@ namespace step {
 
 namespace {
 
-// Four springs side by side, one per lane.
-inline void EvaluateFour(const StepArrays& a, const std::int32_t* slots) {
-    const auto& ends = a.topology->slotEnds;
-    SpringSlot* springs[4];
-    __m128 d[4], w[4];
-    for (int l = 0; l < 4; ++l) {
-        const auto& e = ends[static_cast<std::size_t>(slots[l])];
-        const NodeMotion& first = a.motion[e[0]];
-        const NodeMotion& second = a.motion[e[1]];
-        // x1 - x2 and v1 - v2, one rounding each.
-        d[l] = _mm_sub_ps(_mm_load_ps(first.position), _mm_load_ps(second.position));
-        w[l] = _mm_sub_ps(_mm_load_ps(first.velocity), _mm_load_ps(second.velocity));
-        springs[l] = &a.Spring(slots[l]);
-    }
-    _MM_TRANSPOSE4_PS(d[0], d[1], d[2], d[3]);
-    _MM_TRANSPOSE4_PS(w[0], w[1], w[2], w[3]);
-    __m128 rest = _mm_loadu_ps(&springs[0]->restLength);
-    __m128 damping = _mm_loadu_ps(&springs[1]->restLength);
-    __m128 stiffness = _mm_loadu_ps(&springs[2]->restLength);
-    __m128 pre = _mm_loadu_ps(&springs[3]->restLength);
+// What the law needs of one spring: x1 - x2 and v1 - v2 (one rounding each)
+// and its record.
+struct Lane {
+    __m128 d, w;
+    SpringSlot* spring;
+};
+
+[[gnu::always_inline]] inline Lane Gather(const StepArrays& a, std::int32_t slot) {
+    const auto& e = a.topology->slotEnds[static_cast<std::size_t>(slot)];
+    const NodeMotion& first = a.motion[e[0]];
+    const NodeMotion& second = a.motion[e[1]];
+    return {_mm_sub_ps(_mm_load_ps(first.position), _mm_load_ps(second.position)),
+            _mm_sub_ps(_mm_load_ps(first.velocity), _mm_load_ps(second.velocity)), &a.Spring(slot)};
+}
+
+// Four springs side by side, one per lane; everything stays in registers.
+[[gnu::always_inline]] inline void EvaluateFour(Lane l0, Lane l1, Lane l2, Lane l3) {
+    _MM_TRANSPOSE4_PS(l0.d, l1.d, l2.d, l3.d);
+    _MM_TRANSPOSE4_PS(l0.w, l1.w, l2.w, l3.w);
+    __m128 rest = _mm_loadu_ps(&l0.spring->restLength);
+    __m128 damping = _mm_loadu_ps(&l1.spring->restLength);
+    __m128 stiffness = _mm_loadu_ps(&l2.spring->restLength);
+    __m128 pre = _mm_loadu_ps(&l3.spring->restLength);
     // Rows: rest length, damping, spring constant, pre-tension.
     _MM_TRANSPOSE4_PS(rest, damping, stiffness, pre);
 
-    const SpringLawResult<Lanes> r = SpringLaw<Lanes>({d[0]}, {d[1]}, {d[2]}, {w[0]}, {w[1]},
-                                                      {w[2]}, {rest}, {stiffness}, {damping});
+    const SpringLawResult<Lanes> r = SpringLaw<Lanes>({l0.d}, {l1.d}, {l2.d}, {l0.w}, {l1.w},
+                                                      {l2.w}, {rest}, {stiffness}, {damping});
     __m128 fx = r.fx.v;
     __m128 fy = r.fy.v;
     __m128 fz = r.fz.v;
     __m128 fm = r.magnitude.v;
     // Per spring: force x, y, z and the magnitude in element 3.
     _MM_TRANSPOSE4_PS(fx, fy, fz, fm);
-    _mm_storeu_ps(springs[0]->force, fx);
-    _mm_storeu_ps(springs[1]->force, fy);
-    _mm_storeu_ps(springs[2]->force, fz);
-    _mm_storeu_ps(springs[3]->force, fm);
+    _mm_storeu_ps(l0.spring->force, fx);
+    _mm_storeu_ps(l1.spring->force, fy);
+    _mm_storeu_ps(l2.spring->force, fz);
+    _mm_storeu_ps(l3.spring->force, fm);
 }
 
 template <Attempt attempt, bool floor>
@@ -87,8 +90,15 @@ inline float UpdateOne(const StepArrays& a, std::int32_t n, float h, float floor
 
 void EvaluateSprings(const StepArrays& a, const std::int32_t* slots, std::int32_t count) {
     std::int32_t s = 0;
+    // Eight at a time: two independent groups the processor can overlap.
+    for (; s + 8 <= count; s += 8) {
+        const std::int32_t* g = slots + s;
+        EvaluateFour(Gather(a, g[0]), Gather(a, g[1]), Gather(a, g[2]), Gather(a, g[3]));
+        EvaluateFour(Gather(a, g[4]), Gather(a, g[5]), Gather(a, g[6]), Gather(a, g[7]));
+    }
     for (; s + 4 <= count; s += 4) {
-        EvaluateFour(a, slots + s);
+        const std::int32_t* g = slots + s;
+        EvaluateFour(Gather(a, g[0]), Gather(a, g[1]), Gather(a, g[2]), Gather(a, g[3]));
     }
     for (; s < count; ++s) {
         const auto& e = a.topology->slotEnds[static_cast<std::size_t>(slots[s])];

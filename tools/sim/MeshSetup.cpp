@@ -2,6 +2,10 @@
 
 #include "DemoSetup.h"
 #include "ReadError.h"
+#include "app/scenes/DataFiles.h"
+#include "app/scenes/Demonstrations.h"
+#include "meshfile/state/MeshTextureName.h"
+#include "meshfile/state/StateFile.h"
 #include "network/LatticeFromParameters.h"
 #include "network/Mesh.h"
 #include "network/MeshMemory.h"
@@ -30,13 +34,43 @@ std::unique_ptr<CMesh> BuildLattice(const SimulationParameters& p, std::string& 
         std::uint64_t(p.sizeX) * std::uint64_t(p.sizeY) * std::uint64_t(p.sizeZ);
     const std::uint64_t needed =
         EstimateMeshBytes(nodes, LatticeSpringCount(p.sizeX, p.sizeY, p.sizeZ, p.diagonalSprings));
-    const std::uint64_t physical = PhysicalMemoryBytes();
-    if (physical != 0 && needed > physical) {
+    const std::uint64_t budget = MemoryBudgetBytes();
+    if (needed > budget) {
         error = "gelvora-sim: lattice " + std::to_string(p.sizeX) + "x" + std::to_string(p.sizeY) +
-                "x" + std::to_string(p.sizeZ) + " " + DescribeMemoryShortage(needed, physical);
+                "x" + std::to_string(p.sizeZ) + " " + DescribeMemoryShortage(needed, budget);
         return nullptr;
     }
     return NewLatticeFrom(p);
+}
+
+// The bitmap of a gall-bladder demonstration's mesh file, for --save-state.
+std::string DemoTextureName(DemoScene demo, const std::string& executableDir) {
+    if (demo != DemoScene::FullGallBladder && demo != DemoScene::EmptyGallBladder) {
+        return {};
+    }
+    const char* file =
+        demo == DemoScene::FullGallBladder ? kFullGallBladderFile : kEmptyGallBladderFile;
+    return MeshFileTextureName(FindDataFile(file, executableDir));
+}
+
+// The saved scene; the step values and the floor given on the command line replace the saved ones.
+void LoadState(const SimOptions& options, Scene& scene) {
+    LoadedState state = ReadStateFile(options.loadStatePath);
+    if (!state.mesh) {
+        scene.error = "gelvora-sim: " + state.error;
+        return;
+    }
+    scene.mesh = std::move(state.mesh);
+    scene.parameters = state.settings.parameters;
+    if (options.timeIncrementGiven) {
+        scene.parameters.timeIncrement = options.parameters.timeIncrement;
+    }
+    if (options.minNodeForceGiven) {
+        scene.parameters.minNodeForce = options.parameters.minNodeForce;
+    }
+    scene.floorHeight = options.floorHeight ? options.floorHeight : state.settings.floorHeight;
+    scene.time = state.settings.time;
+    scene.textureFile = state.settings.textureFile;
 }
 
 } // namespace
@@ -45,7 +79,9 @@ Scene BuildScene(const SimOptions& options, const std::string& executableDir) {
     Scene scene;
     scene.parameters = options.parameters;
     scene.floorHeight = options.floorHeight;
-    if (options.demo) {
+    if (!options.loadStatePath.empty()) {
+        LoadState(options, scene);
+    } else if (options.demo) {
         DemoOutcome demo = SetUpDemo(*options.demo, options.parameters, executableDir);
         scene.mesh = std::move(demo.mesh);
         scene.parameters = demo.parameters;
@@ -54,8 +90,14 @@ Scene BuildScene(const SimOptions& options, const std::string& executableDir) {
         if (!scene.floorHeight) {
             scene.floorHeight = kWindowFloorHeight;
         }
+        if (scene.mesh && !options.saveStatePath.empty()) {
+            scene.textureFile = DemoTextureName(*options.demo, executableDir);
+        }
     } else if (!options.meshPath.empty()) {
         scene.mesh = ReadMesh(options.meshPath, options.parameters, scene.error);
+        if (scene.mesh && !options.saveStatePath.empty()) {
+            scene.textureFile = MeshFileTextureName(options.meshPath);
+        }
     } else {
         scene.mesh = BuildLattice(options.parameters, scene.error);
     }

@@ -98,18 +98,23 @@ std::string ApplyMass(SimOptions& options, Values values) {
     return ReadPositiveFloat(values[0], options.parameters.nodeMass);
 }
 std::string ApplySpringConstant(SimOptions& options, Values values) {
+    options.springValuesGiven = true;
     return ReadFloat(values[0], options.parameters.springConstant);
 }
 std::string ApplyDamping(SimOptions& options, Values values) {
+    options.springValuesGiven = true;
     return ReadFloat(values[0], options.parameters.damping);
 }
 std::string ApplyPreTension(SimOptions& options, Values values) {
+    options.springValuesGiven = true;
     return ReadFloat(values[0], options.parameters.preTension);
 }
 std::string ApplyTimeIncrement(SimOptions& options, Values values) {
+    options.timeIncrementGiven = true;
     return ReadPositiveFloat(values[0], options.parameters.timeIncrement);
 }
 std::string ApplyMinNodeForce(SimOptions& options, Values values) {
+    options.minNodeForceGiven = true;
     return ReadFloat(values[0], options.parameters.minNodeForce);
 }
 
@@ -214,6 +219,22 @@ std::string ApplyEnergy(SimOptions& options, Values values) {
     return ReadFileName(values[0], options.energyPath);
 }
 
+std::string ApplyLoadState(SimOptions& options, Values values) {
+    return ReadFileName(values[0], options.loadStatePath);
+}
+std::string ApplySaveState(SimOptions& options, Values values) {
+    return ReadFileName(values[0], options.saveStatePath);
+}
+
+std::string ApplyMaxMemory(SimOptions& options, Values values) {
+    const std::optional<std::uint64_t> bytes = ParseByteSize(values[0]);
+    if (!bytes) {
+        return Quoted(values[0]) + " is not a size (a whole number of bytes, or with K, M, G or T)";
+    }
+    options.maxMemory = *bytes;
+    return {};
+}
+
 std::string ReadIntegrator(const std::string& name, Integrator& out) {
     if (const std::optional<Integrator> integrator = IntegratorFromName(name)) {
         out = *integrator;
@@ -271,6 +292,9 @@ constexpr OptionRule kOptions[] = {
     {"--format", 1, ApplyFormat},
     {"--out", 1, ApplyOut},
     {"--energy", 1, ApplyEnergy},
+    {"--max-memory", 1, ApplyMaxMemory},
+    {"--load-state", 1, ApplyLoadState},
+    {"--save-state", 1, ApplySaveState},
     {"--integrator", 1, ApplyIntegrator},
     {"--gravity", 1, ApplyGravity},
     {"--drag", 1, ApplyDrag},
@@ -280,6 +304,12 @@ constexpr OptionRule kOptions[] = {
 
 // Conflicts between options that each parsed on their own.
 std::string CheckCombination(const SimOptions& options) {
+    if (!options.loadStatePath.empty() &&
+        (options.demo || options.latticeGiven || !options.meshPath.empty() || options.massGiven ||
+         options.springValuesGiven)) {
+        return "--load-state brings its own body: --lattice, --no-diagonals, --mesh, --demo, "
+               "--mass, --spring-constant, --damping and --pre-tension do not apply";
+    }
     if (options.demo && (options.latticeGiven || !options.meshPath.empty())) {
         return "--demo sets up its own mesh: --lattice, --no-diagonals and --mesh do not apply";
     }
@@ -331,6 +361,15 @@ ParsedCommandLine ParseStandaloneCommand(std::span<const std::string> args) {
 ParsedCommandLine ParseCommandLine(std::span<const std::string> args) {
     if (!args.empty() && IsStandaloneCommand(args[0])) {
         return ParseStandaloneCommand(args);
+    }
+    // "--max-memory SIZE --check FILE...": the budget applies to the check too.
+    if (args.size() > 2 && args[0] == "--max-memory" && IsStandaloneCommand(args[2])) {
+        ParsedCommandLine result = ParseStandaloneCommand(args.subspan(2));
+        if (std::string error = ApplyMaxMemory(result.options, args.subspan(1, 1));
+            !error.empty() && result.error.empty()) {
+            result.error = "--max-memory: " + error;
+        }
+        return result;
     }
     ParsedCommandLine result;
     for (std::size_t at = 0; at < args.size();) {

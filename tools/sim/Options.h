@@ -45,8 +45,16 @@ struct SimOptions {
     std::int64_t threads = 0; // threads of the time step; 0: chosen by the mesh's size
     std::int64_t every = 0;   // 0: only the final state
     OutputFormat format = OutputFormat::Csv;
-    std::string outPath;    // empty: standard output; with VTK and every > 0 a pattern with %d
-    std::string energyPath; // --energy: energy sums after every step; empty: none
+    std::string outPath;         // empty: standard output; with VTK and every > 0 a pattern with %d
+    std::string energyPath;      // --energy: energy sums after every step; empty: none
+    std::uint64_t maxMemory = 0; // --max-memory: cap of the memory budget in bytes; 0: none
+    // --load-state: the body, parameters, floor and time come from this state
+    // file; --time-increment, --min-node-force and --floor given still apply.
+    std::string loadStatePath;
+    std::string saveStatePath; // --save-state: the state after the last step; empty: none
+    bool timeIncrementGiven = false;
+    bool minNodeForceGiven = false;
+    bool springValuesGiven = false; // --spring-constant, --damping or --pre-tension
     // The integrator, gravity and drag are in `parameters`.
     bool stableStep = false;           // print the stable increment estimate and stop
     std::optional<Integrator> compare; // step a second copy with this integrator

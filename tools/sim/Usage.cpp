@@ -4,7 +4,7 @@
 
 void PrintUsage(std::ostream& out) {
     out << R"(Usage: gelvora-sim [OPTION]...
-       gelvora-sim --check FILE...
+       gelvora-sim [--max-memory SIZE] --check FILE...
        gelvora-sim --decode-bmp FILE OUT.ppm
 Builds a spring-network lattice (or reads a mesh file, or sets up a
 demonstration), steps it and writes the node states.
@@ -23,6 +23,13 @@ Mesh:
                           full-gall-bladder or empty-gall-bladder; it writes its
                           own lattice and spring values, and steps with the
                           floor at -2 unless --floor is given
+
+State files (VTK unstructured grid, .vtu; ParaView opens them):
+  --load-state FILE       continue from a saved state instead of building a
+                          body: its mesh, parameters, floor and simulated time;
+                          --time-increment, --min-node-force, --floor, --force,
+                          --fix and --rotate given still apply
+  --save-state FILE       save the state after the last step
 
 Loads:
   --force I FX FY FZ      external force on node I (repeatable; the last one
@@ -57,6 +64,12 @@ Output:
                           then lists the files with their simulated times
   --energy FILE           write step,time,kinetic,spring,total after every step
                           (and for step 0) as CSV
+
+Memory:
+  --max-memory SIZE       refuse a mesh that would need more than SIZE bytes
+                          (K, M, G, T: binary units, e.g. 512M or 2G); the
+                          budget is otherwise the smaller of physical memory
+                          and the process's cgroup limit, less a margin
 
 Other commands:
   --check FILE...         read each mesh file and report its node and spring
