@@ -304,6 +304,9 @@ constexpr OptionRule kOptions[] = {
 
 // Conflicts between options that each parsed on their own.
 std::string CheckCombination(const SimOptions& options) {
+    if (options.compare && (options.every > 0 || !options.saveStatePath.empty())) {
+        return "--compare writes body A's last state only: --every and --save-state do not apply";
+    }
     if (!options.loadStatePath.empty() &&
         (options.demo || options.latticeGiven || !options.meshPath.empty() || options.massGiven ||
          options.springValuesGiven)) {

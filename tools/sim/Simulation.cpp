@@ -1,5 +1,6 @@
 #include "Simulation.h"
 
+#include "CompareRun.h"
 #include "EnergyWriter.h"
 #include "ExitStatus.h"
 #include "FloatFormat.h"
@@ -80,6 +81,9 @@ void PrintStableStep(const Scene& scene, std::ostream& out) {
 
 int RunSimulation(const SimOptions& options, std::ostream& out, std::ostream& err,
                   const RunEnvironment& environment) {
+    if (options.compare && !options.stableStep) {
+        return RunComparison(options, out, err, environment);
+    }
     const Scene scene = BuildScene(options, environment.executableDir);
     if (!scene.mesh) {
         err << scene.error << '\n';
@@ -175,8 +179,9 @@ int RunSimulation(const SimOptions& options, std::ostream& out, std::ostream& er
         return fail(*energy.writer);
     }
     if (!options.saveStatePath.empty()) {
-        const StateSettings settings{scene.parameters, "explicit", scene.floorHeight, time,
-                                     scene.textureFile};
+        const StateSettings settings{scene.parameters,
+                                     std::string(IntegratorName(scene.parameters.integrator)),
+                                     scene.floorHeight, time, scene.textureFile};
         std::string error;
         std::ostream* state = files.Create(options.saveStatePath, error);
         if (state == nullptr) {
