@@ -9,3 +9,9 @@ target_link_libraries(gelvora_integrate_bench PRIVATE gelvora_meshfile benchmark
 target_compile_definitions(gelvora_integrate_bench
   PRIVATE GELVORA_SOURCE_DATA_DIR="${PROJECT_SOURCE_DIR}/data")
 gelvora_target_defaults(gelvora_integrate_bench)
+
+add_executable(gelvora_integrate_accuracy ${CMAKE_CURRENT_LIST_DIR}/integrate_accuracy.cpp)
+target_link_libraries(gelvora_integrate_accuracy PRIVATE gelvora_meshfile)
+target_compile_definitions(gelvora_integrate_accuracy
+  PRIVATE GELVORA_SOURCE_DATA_DIR="${PROJECT_SOURCE_DIR}/data")
+gelvora_target_defaults(gelvora_integrate_accuracy)

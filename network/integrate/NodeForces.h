@@ -34,14 +34,10 @@ inline void ClampToFloor(const step::StepArrays& a, std::int32_t first, std::int
 // Every spring once, by the law of the explicit step, at the current state.
 inline void EvaluateAllSprings(Blocks& blocks, const step::StepArrays& a) {
     const auto& springs = a.topology->springs;
-    blocks.ForRuns(
-        static_cast<std::int32_t>(springs.size()), [&](std::int32_t first, std::int32_t end) {
-            for (std::int32_t i = first; i < end; ++i) {
-                const std::int32_t slot = springs[static_cast<std::size_t>(i)];
-                const auto& ends = a.topology->slotEnds[static_cast<std::size_t>(slot)];
-                step::EvaluateSpring(a.motion[ends[0]], a.motion[ends[1]], a.Spring(slot));
-            }
-        });
+    blocks.ForRuns(static_cast<std::int32_t>(springs.size()),
+                   [&](std::int32_t first, std::int32_t end) {
+                       step::EvaluateSprings(a, springs.data() + first, end - first);
+                   });
 }
 
 // The force on node n: its external force, its signed spring forces in list
