@@ -1,7 +1,8 @@
 // The integrators' steps on the 32^3 lattice (default constants, every node
-// set moving again before each step, untimed): time per step and, for the implicit step, conjugate-gradient
-// iterations per step. "explicit/four-pass" is the specified step with all
-// three retries forced (a negative threshold), the yardstick of the others.
+// set moving again before each step, untimed): time per step and, for the
+// implicit step, conjugate-gradient iterations per step. "explicit/four-pass"
+// is the retrying step with all three retries forced (a negative threshold),
+// the yardstick of the others.
 #include "IntegrateBodies.h"
 
 #include <benchmark/benchmark.h>

@@ -36,7 +36,7 @@ TEST(SimIntegrator, BadValuesAndCombinationsAreRefused) {
 }
 
 // Naming the default integrator, or field forces of 0, changes no bit.
-TEST(SimIntegrator, TheDefaultsGiveTheSpecifiedStep) {
+TEST(SimIntegrator, TheDefaultsGiveTheRetryingStepUnchanged) {
     const std::vector<std::string> base = With(kPulled, {"--steps", "40", "--every", "10"});
     const SimRun plain = RunSim(base);
     ASSERT_EQ(plain.status, 0) << plain.err;
