@@ -64,8 +64,8 @@ TEST(StabilityEstimateTest, ClosedFormsOnOneSpring) {
                 1e-4);
     // Drag 1.5 on mass 0.5, gamma = 3: along the spring Euler's limit is
     // gamma / omega^2 = 0.75, across it (no stiffness) 2 / gamma, the smaller.
-    EXPECT_NEAR(EstimateStability(*undamped, Integrator::Explicit, 1.5f).stableIncrement,
-                2.0 / 3.0, 1e-4);
+    EXPECT_NEAR(EstimateStability(*undamped, Integrator::Explicit, 1.5f).stableIncrement, 2.0 / 3.0,
+                1e-4);
     // Symplectic with gamma = 2: (-2 + sqrt(4 + 16)) / 4.
     EXPECT_NEAR(EstimateStability(*undamped, Integrator::Symplectic, 1.0f).stableIncrement,
                 (-2.0 + std::sqrt(20.0)) / 4.0, 1e-9);
