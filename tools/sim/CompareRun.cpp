@@ -4,6 +4,7 @@
 #include "FloatFormat.h"
 #include "MeshSetup.h"
 #include "OutputFiles.h"
+#include "SpringRemover.h"
 #include "StateWriter.h"
 #include "network/Energy.h"
 #include "network/Mesh.h"
@@ -68,6 +69,8 @@ void AppendRow(std::string& row, std::int64_t step, float time, const std::array
 int RunComparison(const SimOptions& options, std::ostream& out, std::ostream& err,
                   const RunEnvironment& environment) {
     std::array<Body, 2> bodies;
+    // Cuts and tearing act on each body alike.
+    std::array<CSpringRemover, 2> removers{CSpringRemover(options), CSpringRemover(options)};
     for (std::size_t b = 0; b < 2; ++b) {
         Body& body = bodies[b];
         body.scene = BuildScene(options, environment.executableDir);
@@ -84,6 +87,7 @@ int RunComparison(const SimOptions& options, std::ostream& out, std::ostream& er
         body.scene.mesh->SetStepThreads(static_cast<int>(options.threads));
         body.integrator = b == 0 ? body.scene.parameters.integrator : *options.compare;
         body.name = static_cast<char>('A' + b);
+        removers[b].BeforeFirstStep(*body.scene.mesh);
         body.badNode = FirstNonFiniteNode(*body.scene.mesh);
     }
 
@@ -123,14 +127,16 @@ int RunComparison(const SimOptions& options, std::ostream& out, std::ostream& er
     writeRow(0);
     std::int64_t step = 0;
     while (step < options.steps && (!bodies[0].badNode || !bodies[1].badNode)) {
-        for (Body& body : bodies) {
+        ++step;
+        for (std::size_t b = 0; b < 2; ++b) {
+            Body& body = bodies[b];
             if (!body.badNode) {
                 body.scene.mesh->Advance(RequestOf(body));
                 ++body.steps;
+                removers[b].AfterStep(*body.scene.mesh, step);
                 body.badNode = FirstNonFiniteNode(*body.scene.mesh);
             }
         }
-        ++step;
         time += bodies[0].scene.parameters.timeIncrement;
         writeRow(step);
     }

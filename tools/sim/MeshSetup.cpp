@@ -4,6 +4,7 @@
 #include "ReadError.h"
 #include "app/scenes/DataFiles.h"
 #include "app/scenes/Demonstrations.h"
+#include "meshfile/import/Import.h"
 #include "meshfile/state/MeshTextureName.h"
 #include "meshfile/state/StateFile.h"
 #include "network/LatticeFromParameters.h"
@@ -18,7 +19,14 @@ namespace {
 constexpr float kWindowFloorHeight = -2.0f;
 
 std::unique_ptr<CMesh> ReadMesh(const std::string& path, const SimulationParameters& p,
-                                std::string& error) {
+                                const ImportSettings& import, std::string& error) {
+    if (IsImportFile(path)) {
+        ImportedBody body = ImportBody(path, import);
+        if (!body.mesh) {
+            error = DescribeImportError(path, body);
+        }
+        return std::move(body.mesh);
+    }
     auto mesh = std::make_unique<CMesh>(path, p.springConstant, p.damping, p.preTension);
     if (mesh->m_error != Ok) {
         error = DescribeReadError(path, *mesh);
@@ -94,8 +102,8 @@ Scene BuildScene(const SimOptions& options, const std::string& executableDir) {
             scene.textureFile = DemoTextureName(*options.demo, executableDir);
         }
     } else if (!options.meshPath.empty()) {
-        scene.mesh = ReadMesh(options.meshPath, options.parameters, scene.error);
-        if (scene.mesh && !options.saveStatePath.empty()) {
+        scene.mesh = ReadMesh(options.meshPath, options.parameters, options.import, scene.error);
+        if (scene.mesh && !options.saveStatePath.empty() && !IsImportFile(options.meshPath)) {
             scene.textureFile = MeshFileTextureName(options.meshPath);
         }
     } else {

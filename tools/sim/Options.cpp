@@ -2,6 +2,7 @@
 
 #include "NumberParsing.h"
 #include "OutputPattern.h"
+#include "meshfile/import/Import.h"
 
 #include <algorithm>
 #include <limits>
@@ -116,6 +117,69 @@ std::string ApplyTimeIncrement(SimOptions& options, Values values) {
 std::string ApplyMinNodeForce(SimOptions& options, Values values) {
     options.minNodeForceGiven = true;
     return ReadFloat(values[0], options.parameters.minNodeForce);
+}
+
+std::string ApplyTearStrain(SimOptions& options, Values values) {
+    float strain = 0.0f;
+    if (std::string error = ReadFloat(values[0], strain); !error.empty()) {
+        return error;
+    }
+    if (!(strain >= 0.0f)) {
+        return Quoted(values[0]) + " must be at least 0";
+    }
+    options.parameters.tearStrain = strain;
+    options.tearStrainGiven = true;
+    return {};
+}
+
+// STEP PX PY PZ NX NY NZ: the plane through P with normal N.
+std::string ApplyCut(SimOptions& options, Values values) {
+    ScheduledCut cut;
+    if (std::string error = ReadInteger(values[0], 0, cut.afterStep); !error.empty()) {
+        return error;
+    }
+    float numbers[6] = {};
+    for (int i = 0; i < 6; ++i) {
+        if (std::string error = ReadFloat(values[1 + i], numbers[i]); !error.empty()) {
+            return error;
+        }
+    }
+    for (int axis = 0; axis < 3; ++axis) {
+        cut.plane.point[axis] = numbers[axis];
+        cut.plane.normal[axis] = numbers[3 + axis];
+    }
+    const double* n = cut.plane.normal;
+    if (n[0] == 0.0 && n[1] == 0.0 && n[2] == 0.0) {
+        return "the normal " + values[4] + " " + values[5] + " " + values[6] + " has no direction";
+    }
+    options.cuts.push_back(cut);
+    return {};
+}
+
+std::string ApplyDensity(SimOptions& options, Values values) {
+    options.importGiven = true;
+    return ReadPositiveFloat(values[0], options.import.density);
+}
+std::string ApplyStiffness(SimOptions& options, Values values) {
+    options.importGiven = true;
+    return ReadPositiveFloat(values[0], options.import.stiffness);
+}
+std::string ApplyMeshSize(SimOptions& options, Values values) {
+    options.importGiven = true;
+    if (std::string error = ReadPositiveFloat(values[0], options.import.meshSize); !error.empty()) {
+        return error;
+    }
+    // Below this a fill would ask for hundreds of millions of tetrahedra.
+    constexpr float kSmallestMeshSize = 0.002f;
+    if (options.import.meshSize < kSmallestMeshSize || options.import.meshSize > 1.0f) {
+        return Quoted(values[0]) + " must lie between 0.002 and 1 (a fraction of the body's size)";
+    }
+    return {};
+}
+std::string ApplyKeepUnits(SimOptions& options, Values) {
+    options.importGiven = true;
+    options.import.keepUnits = true;
+    return {};
 }
 
 std::string ApplyRotate(SimOptions& options, Values values) {
@@ -287,6 +351,8 @@ constexpr OptionRule kOptions[] = {
     {"--fix", 1, ApplyFix},
     {"--floor", 1, ApplyFloor},
     {"--steps", 1, ApplySteps},
+    {"--cut", 7, ApplyCut},
+    {"--tear-strain", 1, ApplyTearStrain},
     {"--threads", 1, ApplyThreads},
     {"--every", 1, ApplyEvery},
     {"--format", 1, ApplyFormat},
@@ -295,12 +361,22 @@ constexpr OptionRule kOptions[] = {
     {"--max-memory", 1, ApplyMaxMemory},
     {"--load-state", 1, ApplyLoadState},
     {"--save-state", 1, ApplySaveState},
+    {"--density", 1, ApplyDensity},
+    {"--stiffness", 1, ApplyStiffness},
+    {"--mesh-size", 1, ApplyMeshSize},
+    {"--keep-units", 0, ApplyKeepUnits},
     {"--integrator", 1, ApplyIntegrator},
     {"--gravity", 1, ApplyGravity},
     {"--drag", 1, ApplyDrag},
     {"--stable-step", 0, ApplyStableStep},
     {"--compare", 1, ApplyCompare},
 };
+
+// The options --check takes besides its files.
+bool IsCheckOption(std::string_view name) {
+    return name == "--format" || name == "--density" || name == "--stiffness" ||
+           name == "--mesh-size" || name == "--keep-units";
+}
 
 // Conflicts between options that each parsed on their own.
 std::string CheckCombination(const SimOptions& options) {
@@ -319,6 +395,17 @@ std::string CheckCombination(const SimOptions& options) {
     if (!options.meshPath.empty() && options.latticeGiven) {
         return "--mesh reads the mesh from a file: --lattice and --no-diagonals do not apply";
     }
+    if (options.importGiven && (options.demo || !IsImportFile(options.meshPath))) {
+        return "--density, --stiffness, --mesh-size and --keep-units apply to an imported body "
+               "(--mesh with a .msh, .vtk, .node, .ele, .stl, .obj, .ply or .off file)";
+    }
+    if (options.massGiven && IsImportFile(options.meshPath)) {
+        return "--mass does not apply to an imported body: its masses come from --density";
+    }
+    if (options.springValuesGiven && IsImportFile(options.meshPath)) {
+        return "--spring-constant, --damping and --pre-tension do not apply to an imported body: "
+               "its springs come from --stiffness";
+    }
     if (options.format == OutputFormat::Vtk && options.every > 0) {
         if (options.outPath.empty()) {
             return "--format vtk with --every writes one file per state: give --out with %d";
@@ -335,11 +422,41 @@ bool IsStandaloneCommand(std::string_view name) {
     return name == "--check" || name == "--decode-bmp";
 }
 
+// --check's files, and its --format and import options wherever they stand.
+std::string ReadCheckArguments(std::span<const std::string> args, ParsedCommandLine& result) {
+    for (std::size_t at = 1; at < args.size(); ++at) {
+        const std::string& name = args[at];
+        if (!IsCheckOption(name)) {
+            result.files.push_back(name);
+            continue;
+        }
+        const auto known =
+            std::find_if(std::begin(kOptions), std::end(kOptions),
+                         [&](const OptionRule& option) { return option.name == name; });
+        const auto count = static_cast<std::size_t>(known->valueCount);
+        if (count > 0 && (at + 1 >= args.size() || args[at + 1].starts_with("--"))) {
+            return name + " needs 1 value";
+        }
+        if (std::string error = known->apply(result.options, args.subspan(at + 1, count));
+            !error.empty()) {
+            return name + ": " + error;
+        }
+        at += count;
+    }
+    if (result.options.format == OutputFormat::Vtk) {
+        return "--check writes text or --format json";
+    }
+    return {};
+}
+
 ParsedCommandLine ParseStandaloneCommand(std::span<const std::string> args) {
     ParsedCommandLine result;
-    result.files.assign(args.begin() + 1, args.end());
     if (args[0] == "--check") {
         result.command = Command::CheckMeshes;
+        if (std::string error = ReadCheckArguments(args, result); !error.empty()) {
+            result.error = std::move(error);
+            return result;
+        }
         // "--check m.dat --steps 1" would read "--steps" and "1" as mesh files.
         const auto option = std::find_if(result.files.begin(), result.files.end(),
                                          [](const std::string& f) { return f.starts_with("--"); });
@@ -349,6 +466,7 @@ ParsedCommandLine ParseStandaloneCommand(std::span<const std::string> args) {
             result.error = "--check takes only mesh files: " + Quoted(*option) + " is an option";
         }
     } else {
+        result.files.assign(args.begin() + 1, args.end());
         result.command = Command::DecodeBmp;
         if (result.files.size() < 2) {
             result.error = "--decode-bmp needs 2 values (the BMP file and the PPM file)";

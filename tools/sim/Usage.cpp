@@ -4,7 +4,7 @@
 
 void PrintUsage(std::ostream& out) {
     out << R"(Usage: gelvora-sim [OPTION]...
-       gelvora-sim [--max-memory SIZE] --check FILE...
+       gelvora-sim [--max-memory SIZE] --check FILE... [--format json] [import options]
        gelvora-sim --decode-bmp FILE OUT.ppm
 Builds a spring-network lattice (or reads a mesh file, or sets up a
 demonstration), steps it and writes the node states.
@@ -12,12 +12,24 @@ demonstration), steps it and writes the node states.
 Mesh:
   --lattice NX NY NZ      lattice size in nodes (default 4 4 4)
   --no-diagonals          no space-diagonal springs
-  --mesh FILE             read the mesh from a mesh-definition file instead
+  --mesh FILE             read the mesh from a file instead: a mesh-definition
+                          file, or a body imported by its extension from a
+                          volume mesh (.msh, .vtk, .node/.ele) or a surface
+                          (.stl, .obj, .ply, .off; closed ones are filled with
+                          tetrahedra, open ones become shells)
   --mass M                node mass (default 0.2; a mesh file keeps its own
                           masses unless --mass is given)
   --spring-constant K     spring constant (default 1.5)
   --damping C             damping coefficient (default 0.4)
   --pre-tension P         rest length = distance * (1 - P) (default 0)
+  --density D             imported body: mass per unit volume (default: the
+                          least that keeps the body stable at dt 0.1)
+  --stiffness E           imported body: spring stiffness per unit area
+                          (default 60; k = E * V_e / L_e^2 per edge)
+  --mesh-size H           imported surface: tetrahedron size as a fraction of
+                          the body's largest extent (default 0.06)
+  --keep-units            imported body: keep the file's coordinates instead
+                          of scaling the largest extent to 3 and centring
   --rotate AX AY AZ       turn the mesh once, in degrees (about x, then z, then y)
   --demo NAME             set up a demonstration instead: rotation, crash,
                           full-gall-bladder or empty-gall-bladder; it writes its
@@ -51,6 +63,13 @@ Stepping:
                           --energy then writes step,time,total_A,total_B and
                           the columns of both bodies
   --steps N               number of steps (default 0)
+  --tear-strain S         a spring breaks at the end of a step when its length
+                          exceeds its rest length * (1 + S) (default: never)
+  --cut STEP PX PY PZ NX NY NZ
+                          after step STEP (0: before the first) remove every
+                          spring whose ends lie on the two sides of the plane
+                          through P with normal N; an end on the plane counts
+                          as on the side away from N (repeatable)
   --threads N             threads of the time step (default 0: one for small
                           meshes, up to 8 for large ones); the states are the
                           same for any N
@@ -64,6 +83,8 @@ Output:
                           then lists the files with their simulated times
   --energy FILE           write step,time,kinetic,spring,total after every step
                           (and for step 0) as CSV
+  With --cut or --tear-strain, the springs removed by cuts and by tearing are
+  reported on standard error and, with --format json, in "springsRemoved".
 
 Memory:
   --max-memory SIZE       refuse a mesh that would need more than SIZE bytes
@@ -73,7 +94,10 @@ Memory:
 
 Other commands:
   --check FILE...         read each mesh file and report its node and spring
-                          counts or the line and reason it was rejected
+                          counts or the line and reason it was rejected; an
+                          imported body also reports its tetrahedra, surface
+                          triangles, volume (file units) and scale; with
+                          --format json one JSON object per file
   --decode-bmp FILE OUT   decode a BMP picture into a binary PPM file
   --help                  show this text
 
