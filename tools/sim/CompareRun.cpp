@@ -8,6 +8,7 @@
 #include "StateWriter.h"
 #include "network/Energy.h"
 #include "network/Mesh.h"
+#include "session/Session.h"
 
 #include <array>
 #include <optional>
@@ -88,7 +89,7 @@ int RunComparison(const SimOptions& options, std::ostream& out, std::ostream& er
         body.integrator = b == 0 ? body.scene.parameters.integrator : *options.compare;
         body.name = static_cast<char>('A' + b);
         removers[b].BeforeFirstStep(*body.scene.mesh);
-        body.badNode = FirstNonFiniteNode(*body.scene.mesh);
+        body.badNode = CSession::FirstNonFiniteNode(*body.scene.mesh);
     }
 
     COutputFiles files;
@@ -134,7 +135,7 @@ int RunComparison(const SimOptions& options, std::ostream& out, std::ostream& er
                 body.scene.mesh->Advance(RequestOf(body));
                 ++body.steps;
                 removers[b].AfterStep(*body.scene.mesh, step);
-                body.badNode = FirstNonFiniteNode(*body.scene.mesh);
+                body.badNode = CSession::FirstNonFiniteNode(*body.scene.mesh);
             }
         }
         time += bodies[0].scene.parameters.timeIncrement;

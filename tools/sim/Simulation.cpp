@@ -12,6 +12,7 @@
 #include "meshfile/state/StateFile.h"
 #include "network/Mesh.h"
 #include "network/integrate/StabilityEstimate.h"
+#include "session/Session.h"
 
 #include <cmath>
 #include <ostream>
@@ -49,26 +50,9 @@ void OpenOutput(const SimOptions& options, std::ostream& out, COutputFiles& file
     });
 }
 
-StepRequest RequestOf(const Scene& scene, Integrator integrator) {
-    const SimulationParameters& p = scene.parameters;
-    StepRequest request;
-    request.integrator = integrator;
-    request.timeIncrement = p.timeIncrement;
-    request.minNodeForce = p.minNodeForce;
-    request.gravity = p.gravity;
-    request.drag = p.drag;
-    request.floorHeight = scene.floorHeight;
-    return request;
-}
-
-void StepOnce(const Scene& scene) {
-    scene.mesh->Advance(RequestOf(scene, scene.parameters.integrator));
-}
-
 // --stable-step: the increment in seconds, "inf" when any increment is stable.
-void PrintStableStep(const Scene& scene, std::ostream& out) {
-    const StabilityEstimate e =
-        EstimateStability(*scene.mesh, scene.parameters.integrator, scene.parameters.drag);
+void PrintStableStep(const CMesh& mesh, const SimulationParameters& parameters, std::ostream& out) {
+    const StabilityEstimate e = EstimateStability(mesh, parameters.integrator, parameters.drag);
     if (std::isinf(e.stableIncrement)) {
         out << "inf\n";
     } else {
@@ -85,12 +69,19 @@ int RunSimulation(const SimOptions& options, std::ostream& out, std::ostream& er
     if (options.compare && !options.stableStep) {
         return RunComparison(options, out, err, environment);
     }
-    const Scene scene = BuildScene(options, environment.executableDir);
+    Scene scene = BuildScene(options, environment.executableDir);
     if (!scene.mesh) {
         err << scene.error << '\n';
         return kExitFailure;
     }
-    CMesh* const mesh = scene.mesh.get();
+    // The passes run as the window runs them, without an energy curve (the
+    // energy file has rows of its own).
+    CSession session;
+    session.SetEnergyWanted(false);
+    session.Parameters() = scene.parameters;
+    session.TakeMesh(std::move(scene.mesh));
+    session.SimulationTime() = scene.time;
+    CMesh* const mesh = session.Mesh();
     if (std::string error = CheckNodeIndices(options, mesh->m_nodeCount); !error.empty()) {
         err << kProgram << error << '\n';
         return kExitUsage;
@@ -98,7 +89,7 @@ int RunSimulation(const SimOptions& options, std::ostream& out, std::ostream& er
     ApplyLoads(options, *mesh);
     mesh->SetStepThreads(static_cast<int>(options.threads));
     if (options.stableStep) {
-        PrintStableStep(scene, out);
+        PrintStableStep(*mesh, session.Parameters(), out);
         return kExitOk;
     }
 
@@ -117,7 +108,7 @@ int RunSimulation(const SimOptions& options, std::ostream& out, std::ostream& er
     };
 
     // The running float sum of the increments, as the window keeps it.
-    float time = scene.time;
+    float time = session.SimulationTime();
     std::int64_t step = 0;
     std::int64_t lastWritten = -1;
 
@@ -149,18 +140,20 @@ int RunSimulation(const SimOptions& options, std::ostream& out, std::ostream& er
 
     CProgress progress(err, environment.errIsTerminal, options.steps);
     // A demonstration's own steps can already have gone non-finite; such a scene is not stepped.
-    std::optional<std::int32_t> badNode = FirstNonFiniteNode(*mesh);
+    std::optional<std::int32_t> badNode = CSession::FirstNonFiniteNode(*mesh);
     while (!badNode && step < options.steps) {
-        StepOnce(scene);
+        const CSession::PassResult pass = session.RunPass(scene.floorHeight);
         ++step;
         remover.AfterStep(*mesh, step);
-        time += scene.parameters.timeIncrement;
+        time = session.SimulationTime();
         progress.Update(step);
         if (energy.writer && !energy.writer->Write(step, time, *mesh)) {
             progress.Finish(step);
             return fail(*energy.writer);
         }
-        badNode = FirstNonFiniteNode(*mesh);
+        if (!pass.stable) {
+            badNode = CSession::FirstNonFiniteNode(*mesh);
+        }
         if (badNode) {
             break;
         }

@@ -1,8 +1,9 @@
-#include "Demonstrations.h"
+#include "session/scenes/Demonstrations.h"
 
-#include "DemoHost.h"
 #include "network/Mesh.h"
 #include "network/SimulationParameters.h"
+#include "session/Session.h"
+#include "session/scenes/DemoHost.h"
 
 #include <cstdint>
 #include <mutex>
@@ -24,8 +25,8 @@ CNode* FarCorner(CMesh& mesh) {
 // Lets `write` set the lattice parameters under the mesh lock, then builds the lattice from them.
 template <typename Write> void InitLatticeWith(DemoHost& host, Write write) {
     {
-        const std::lock_guard lock(host.MeshMutex());
-        write(host.Parameters());
+        const std::lock_guard lock(host.Session().MeshMutex());
+        write(host.Session().Parameters());
     }
     host.InitLattice();
 }
@@ -56,27 +57,25 @@ void BeginRotationDemo(DemoHost& host) {
 }
 
 bool RunRotationPass(DemoHost& host, int pass) {
+    CSession& session = host.Session();
     {
-        const std::lock_guard lock(host.MeshMutex());
-        CMesh* mesh = host.Mesh();
+        const std::lock_guard lock(session.MeshMutex());
+        CMesh* mesh = session.Mesh();
         if (mesh == nullptr || mesh->m_nodeCount <= 0) {
             return false;
         }
         const float f = kRotationForceStep * static_cast<float>(pass);
         FarCorner(*mesh)->m_externalForce.Set(f, -f, f);
         mesh->Nodes()[0].m_externalForce.Set(-f, f, -f);
-
-        const SimulationParameters& p = host.Parameters();
-        mesh->Step(p.timeIncrement, p.minNodeForce);
-        host.SimulationTime() += p.timeIncrement;
     }
+    session.RunPass(std::nullopt); // the plain step, without the floor
     host.RequestRedraw();
     return true;
 }
 
 void EndRotationDemo(DemoHost& host) {
-    const std::lock_guard lock(host.MeshMutex());
-    if (CMesh* mesh = host.Mesh(); mesh != nullptr && mesh->m_nodeCount > 0) {
+    const std::lock_guard lock(host.Session().MeshMutex());
+    if (CMesh* mesh = host.Session().Mesh(); mesh != nullptr && mesh->m_nodeCount > 0) {
         FarCorner(*mesh)->m_externalForce.Set(0.0f, 0.0f, 0.0f);
         mesh->Nodes()[0].m_externalForce.Set(0.0f, 0.0f, 0.0f);
     }
@@ -93,8 +92,8 @@ void SetUpCrashDemo(DemoHost& host) {
         p.preTension = 0.0f;
     });
     {
-        const std::lock_guard lock(host.MeshMutex());
-        if (CMesh* mesh = host.Mesh()) {
+        const std::lock_guard lock(host.Session().MeshMutex());
+        if (CMesh* mesh = host.Session().Mesh()) {
             mesh->Rotate(kCrashAngle, kCrashAngle, kCrashAngle);
         }
     }
@@ -102,8 +101,8 @@ void SetUpCrashDemo(DemoHost& host) {
     host.RequestRedraw();
 
     // Set after the redraw request: the force lines show at the next rebuild.
-    const std::lock_guard lock(host.MeshMutex());
-    if (CMesh* mesh = host.Mesh()) {
+    const std::lock_guard lock(host.Session().MeshMutex());
+    if (CMesh* mesh = host.Session().Mesh()) {
         for (std::int32_t n = 0; n < mesh->m_nodeCount; ++n) {
             mesh->Nodes()[n].m_externalForce.Set(0.0f, kCrashForceY, 0.0f);
         }
@@ -118,8 +117,8 @@ GallBladderOutcome SetUpGallBladderDemo(DemoHost& host, const std::string& fileN
 
     GallBladderOutcome outcome = GallBladderOutcome::TooFewNodes;
     {
-        const std::lock_guard lock(host.MeshMutex());
-        CMesh* mesh = host.Mesh();
+        const std::lock_guard lock(host.Session().MeshMutex());
+        CMesh* mesh = host.Session().Mesh();
         if (mesh != nullptr && mesh->m_nodeCount >= kGallBladderMinNodes) {
             // (5n)/10 + 5 in 64 bits: the same as n/2 + 5 without overflow.
             const std::int64_t n = mesh->m_nodeCount;

@@ -1,7 +1,7 @@
+#include "HeadlessDemoHost.h"
 #include "SceneTestSupport.h"
-#include "app/scenes/Demonstrations.h"
-#include "app/scenes/HeadlessDemoHost.h"
 #include "network/Mesh.h"
+#include "session/scenes/Demonstrations.h"
 
 #include <fstream>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "app/worker/Pacer.h"
+#include "session/worker/Pacer.h"
 
 void CPacer::Restart(double factor, Clock::time_point now) {
     m_factor = factor > 0.0 ? factor : 0.0;

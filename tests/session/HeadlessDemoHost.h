@@ -1,17 +1,14 @@
 #pragma once
 
-#include "DemoHost.h"
-#include "network/Mesh.h"
-#include "network/SimulationParameters.h"
+#include "session/Session.h"
+#include "session/scenes/DemoHost.h"
 
-#include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 
-// A demonstration host without a window: it holds the mesh, the parameter
-// set, the simulation time and whether a floor would be drawn. There is no
-// worker, so StopWorker does nothing. It starts with the default lattice.
+// A demonstration host without a window: it holds a session and whether a
+// floor would be drawn. There is no worker, so StopWorker does nothing. It
+// starts with the default lattice.
 class HeadlessDemoHost final : public DemoHost {
 public:
     HeadlessDemoHost();
@@ -26,22 +23,19 @@ public:
     void BuildFloorList(float h) override;
     void DeleteFloorList() override { m_floorHeight.reset(); }
     void RequestRedraw() override;
+    CSession& Session() override { return m_session; }
 
-    std::mutex& MeshMutex() override { return m_meshMutex; }
-    CMesh* Mesh() override { return m_mesh.get(); }
-    SimulationParameters& Parameters() override { return m_parameters; }
-    float& SimulationTime() override { return m_simulationTime; }
-
+    // The session's mesh, parameters and time, for the checks.
+    CMesh* Mesh() { return m_session.Mesh(); }
+    SimulationParameters& Parameters() { return m_session.Parameters(); }
+    float& SimulationTime() { return m_session.SimulationTime(); }
     // Height of the floor that a window would draw; empty when there is none.
     std::optional<float> FloorHeight() const { return m_floorHeight; }
     // RequestRedraw calls since construction.
     int RedrawCount() const { return m_redrawCount; }
 
 private:
-    std::mutex m_meshMutex;
-    std::unique_ptr<CMesh> m_mesh;
-    SimulationParameters m_parameters;
-    float m_simulationTime = 0.0f;
+    CSession m_session;
     std::optional<float> m_floorHeight;
     int m_redrawCount = 0;
 };

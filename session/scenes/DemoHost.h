@@ -1,17 +1,15 @@
 #pragma once
 
-#include <mutex>
 #include <string>
 
-class CMesh;
-struct SimulationParameters;
+class CSession;
 
 // What a demonstration needs of whoever holds the mesh: the window's view or
 // the headless runner. All calls come from the host's own (window) thread.
 //
-// Locking: Mesh(), Parameters() and SimulationTime() are touched only while
-// MeshMutex() is held. The other calls are made without it, since they may
-// stop the worker, replace the mesh or repaint (which takes the lock itself).
+// Locking: the session's mesh, parameters and time are touched only while its
+// mesh lock is held. The other calls are made without it, since they may stop
+// the worker, replace the mesh or repaint (which takes the lock itself).
 class DemoHost {
 public:
     virtual ~DemoHost() = default;
@@ -31,10 +29,6 @@ public:
     // Marks the picture for rebuilding and repaints at once.
     virtual void RequestRedraw() = 0;
 
-    virtual std::mutex& MeshMutex() = 0;
-    // The current mesh; null only when none could be created.
-    virtual CMesh* Mesh() = 0;
-    virtual SimulationParameters& Parameters() = 0;
-    // Simulated time, s.
-    virtual float& SimulationTime() = 0;
+    // The mesh, its parameters and the simulated time.
+    virtual CSession& Session() = 0;
 };

@@ -1,4 +1,4 @@
-#include "app/scenes/DataFiles.h"
+#include "session/scenes/DataFiles.h"
 
 #include "SceneTestSupport.h"
 

@@ -1,10 +1,11 @@
-#include "app/worker/PropagationControl.h"
+#include "session/worker/PropagationControl.h"
 
 #include <system_error>
 #include <utility>
 
+CPropagationControl::CPropagationControl(Hooks hooks) : m_hooks(std::move(hooks)) {}
+
 CPropagationControl::~CPropagationControl() {
-    // Normally the derived destructor has stopped the worker already.
     StopWorker();
 }
 
@@ -18,7 +19,8 @@ CPropagationControl::StartResult CPropagationControl::StartPropagation() {
     }
     m_running.store(true);
     try {
-        m_worker = LaunchWorker();
+        auto body = [this] { RunWorkerLoop(); };
+        m_worker = m_hooks.launch ? m_hooks.launch(body) : std::thread(body);
     } catch (const std::system_error&) {
         m_running.store(false);
         return StartResult::ThreadFailed;
@@ -34,6 +36,7 @@ void CPropagationControl::StopPropagation() {
         m_running.store(false);
     }
     m_wake.notify_all();
+    m_handshake.Wake();
 }
 
 void CPropagationControl::StopWorker() {
@@ -60,15 +63,6 @@ CPropagationControl::Clock::time_point CPropagationControl::Now() const {
     return m_clock ? m_clock() : Clock::now();
 }
 
-std::thread CPropagationControl::LaunchWorker() {
-    return std::thread(&CPropagationControl::PropagationWorker, this);
-}
-
-int CPropagationControl::PropagationWorker(CPropagationControl* control) {
-    control->RunWorkerLoop();
-    return 0;
-}
-
 void CPropagationControl::RunWorkerLoop() {
     CPacer pacer;
     std::uint64_t speedGeneration = m_speedGeneration.load();
@@ -77,31 +71,26 @@ void CPropagationControl::RunWorkerLoop() {
         pacer.Restart(factor, Now());
     }
     while (m_running.load()) {
-        const PassResult pass = PropagationPass();
+        const PassResult pass = m_hooks.pass();
         if (!pass.stable) {
             StopPropagation();
-            OnUnstable();
+            if (m_hooks.onUnstable) {
+                m_hooks.onUnstable();
+            }
             break;
         }
-        RepaintAndWait();
+        RepaintWhenDue();
         Pace(pacer, speedGeneration, pass.timeIncrement);
     }
 }
 
-void CPropagationControl::RepaintAndWait() {
-    const std::uint64_t ticket = ++m_postedTicket;
-    PostRepaint(ticket);
-    // Most repaints are answered within microseconds (no frame due): a short
-    // spin spares the worker the sleep and wake-up of the condition variable.
-    const auto spinEnd = Clock::now() + kRepaintSpin;
-    while (m_handledTicket.load(std::memory_order_acquire) < ticket && m_running.load()) {
-        if (Clock::now() >= spinEnd) {
-            break;
-        }
-        std::this_thread::yield();
+void CPropagationControl::RepaintWhenDue() {
+    if (!m_hooks.postRepaint || !m_handshake.FrameDue(CRepaintHandshake::Clock::now())) {
+        return; // no frame due: the window thread is not waited for
     }
-    std::unique_lock lock(m_waitMutex);
-    m_wake.wait(lock, [&] { return m_handledTicket >= ticket || !m_running.load(); });
+    const std::uint64_t ticket = m_handshake.Post();
+    m_hooks.postRepaint();
+    m_handshake.WaitAnswered(ticket, m_running);
 }
 
 void CPropagationControl::Pace(CPacer& pacer, std::uint64_t& speedGeneration, double increment) {
@@ -122,14 +111,4 @@ void CPropagationControl::Pace(CPacer& pacer, std::uint64_t& speedGeneration, do
         m_wake.wait_for(lock, wait);
         wait = pacer.WaitAt(Now());
     }
-}
-
-void CPropagationControl::RepaintHandled(std::uint64_t ticket) {
-    {
-        std::lock_guard lock(m_waitMutex);
-        if (ticket > m_handledTicket.load()) {
-            m_handledTicket.store(ticket);
-        }
-    }
-    m_wake.notify_all();
 }

@@ -1,4 +1,4 @@
-#include "DataFiles.h"
+#include "session/scenes/DataFiles.h"
 
 #include <filesystem>
 #include <system_error>

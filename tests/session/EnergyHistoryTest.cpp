@@ -1,6 +1,6 @@
 // The energy curve handed from the worker to the window: thinning, the 60 s
 // window, the end at a non-finite value, and a concurrent producer.
-#include "app/worker/EnergyHistory.h"
+#include "session/worker/EnergyHistory.h"
 
 #include <atomic>
 #include <cmath>

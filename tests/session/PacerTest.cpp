@@ -1,8 +1,8 @@
 // The pacing decision as plain computation: how long the worker waits after
 // a pass, for each speed, when on time, early, behind and after a stall.
-#include "app/worker/Pacer.h"
+#include "session/worker/Pacer.h"
 
-#include "app/worker/PropagationSpeed.h"
+#include "session/worker/PropagationSpeed.h"
 
 #include <gtest/gtest.h>
 #include <vector>

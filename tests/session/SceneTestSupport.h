@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/scenes/HeadlessDemoHost.h"
+#include "HeadlessDemoHost.h"
 #include "network/Mesh.h"
 
 #include <filesystem>
@@ -34,10 +34,8 @@ public:
         m_calls.push_back("RequestRedraw");
         m_forcedNodesAtRedraw.push_back(ForcedNodes());
     }
-    std::mutex& MeshMutex() override { return m_inner.MeshMutex(); }
-    CMesh* Mesh() override { return m_inner.Mesh(); }
-    SimulationParameters& Parameters() override { return m_inner.Parameters(); }
-    float& SimulationTime() override { return m_inner.SimulationTime(); }
+    CSession& Session() override { return m_inner.Session(); }
+    CMesh* Mesh() { return m_inner.Mesh(); }
 
     // Number of nodes that carry a non-zero external force.
     int ForcedNodes() {

@@ -1,4 +1,4 @@
-#include "app/worker/EnergyHistory.h"
+#include "session/worker/EnergyHistory.h"
 
 #include <cmath>
 

@@ -1,11 +1,11 @@
 // The worker's life cycle without a window: one worker at most, passes that
 // never overlap, a stop that never waits for an unserved repaint, and a
 // thread that cannot be created.
-#include "app/worker/PropagationControl.h"
+#include "session/worker/PropagationControl.h"
 
 #include <atomic>
 #include <chrono>
-#include <deque>
+#include <functional>
 #include <gtest/gtest.h>
 #include <mutex>
 #include <system_error>
@@ -20,13 +20,14 @@ using namespace std::chrono_literals;
 constexpr auto kPatience = 10s;
 
 // A control whose pass only counts, and whose repaints are served either at
-// once (a free window thread) or only when the test serves them.
-class FakePropagation : public CPropagationControl {
+// once (a free window thread that draws no frame) or only when the test
+// serves them.
+class FakePropagation {
 public:
     enum class Repaints { Immediate, Manual };
 
-    explicit FakePropagation(Repaints repaints = Repaints::Immediate) : m_repaints(repaints) {}
-    ~FakePropagation() override { StopWorker(); }
+    explicit FakePropagation(Repaints repaints = Repaints::Immediate)
+        : m_repaints(repaints), m_control(Hooks()) {}
 
     std::atomic<int> passes{0};
     std::atomic<int> launches{0};
@@ -39,28 +40,53 @@ public:
     std::atomic<int> unstableReports{0};
     std::atomic<int> repaints{0};
 
-    // Serves the oldest pending repaint; false when none is pending.
+    CPropagationControl* operator->() { return &m_control; }
+    CPropagationControl& Control() { return m_control; }
+
+    // Serves the pending repaint without drawing a frame; false when none is pending.
     bool ServeOneRepaint() {
-        std::uint64_t ticket = 0;
         {
             std::lock_guard lock(m_mutex);
-            if (m_pending.empty()) {
+            if (m_pending == 0) {
                 return false;
             }
-            ticket = m_pending.front();
-            m_pending.pop_front();
+            --m_pending;
         }
-        RepaintHandled(ticket);
+        m_control.Handshake().AnswerPosted();
         return true;
     }
 
     std::size_t PendingRepaints() {
         std::lock_guard lock(m_mutex);
-        return m_pending.size();
+        return m_pending;
     }
 
-protected:
-    PassResult PropagationPass() override {
+private:
+    CPropagationControl::Hooks Hooks() {
+        CPropagationControl::Hooks hooks;
+        hooks.pass = [this] { return Pass(); };
+        hooks.onUnstable = [this] { ++unstableReports; };
+        hooks.postRepaint = [this] {
+            ++repaints;
+            if (m_repaints == Repaints::Immediate) {
+                m_control.Handshake().AnswerPosted();
+                return;
+            }
+            std::lock_guard lock(m_mutex);
+            ++m_pending;
+        };
+        hooks.launch = [this](std::function<void()> body) {
+            if (failLaunch) {
+                throw std::system_error(
+                    std::make_error_code(std::errc::resource_unavailable_try_again));
+            }
+            ++launches;
+            return std::thread(std::move(body));
+        };
+        return hooks;
+    }
+
+    CPropagationControl::PassResult Pass() {
         const int now = ++inPass;
         int most = mostInPass.load();
         while (now > most && !mostInPass.compare_exchange_weak(most, now)) {
@@ -73,31 +99,10 @@ protected:
         return {increment, done != unstableAtPass};
     }
 
-    void OnUnstable() override { ++unstableReports; }
-
-    void PostRepaint(std::uint64_t ticket) override {
-        ++repaints;
-        if (m_repaints == Repaints::Immediate) {
-            RepaintHandled(ticket);
-            return;
-        }
-        std::lock_guard lock(m_mutex);
-        m_pending.push_back(ticket);
-    }
-
-    std::thread LaunchWorker() override {
-        if (failLaunch) {
-            throw std::system_error(
-                std::make_error_code(std::errc::resource_unavailable_try_again));
-        }
-        ++launches;
-        return CPropagationControl::LaunchWorker();
-    }
-
-private:
     Repaints m_repaints;
     std::mutex m_mutex;
-    std::deque<std::uint64_t> m_pending;
+    std::size_t m_pending = 0;
+    CPropagationControl m_control; // last: its destructor joins the worker first
 };
 
 // Polls until `predicate` holds; false after kPatience.
@@ -114,16 +119,16 @@ template <class Predicate> bool WaitUntil(Predicate predicate) {
 
 TEST(PropagationControl, SecondStartWhileRunningDoesNothing) {
     FakePropagation control;
-    EXPECT_EQ(control.StartPropagation(), CPropagationControl::StartResult::Started);
-    EXPECT_EQ(control.StartPropagation(), CPropagationControl::StartResult::AlreadyRunning);
+    EXPECT_EQ(control->StartPropagation(), CPropagationControl::StartResult::Started);
+    EXPECT_EQ(control->StartPropagation(), CPropagationControl::StartResult::AlreadyRunning);
     EXPECT_EQ(control.launches, 1);
-    EXPECT_TRUE(control.IsRunning());
-    EXPECT_TRUE(control.HasWorker());
+    EXPECT_TRUE(control->IsRunning());
+    EXPECT_TRUE(control->HasWorker());
     ASSERT_TRUE(WaitUntil([&] { return control.passes > 0; }));
 
-    control.StopWorker();
-    EXPECT_FALSE(control.IsRunning());
-    EXPECT_FALSE(control.HasWorker());
+    control->StopWorker();
+    EXPECT_FALSE(control->IsRunning());
+    EXPECT_FALSE(control->HasWorker());
 }
 
 TEST(PropagationControl, StopThenStartNeverOverlapsTwoWorkers) {
@@ -131,18 +136,19 @@ TEST(PropagationControl, StopThenStartNeverOverlapsTwoWorkers) {
     control.passDuration = 200us;
     for (int round = 0; round < 200; ++round) {
         const int before = control.passes;
-        ASSERT_EQ(control.StartPropagation(), CPropagationControl::StartResult::Started);
+        ASSERT_EQ(control->StartPropagation(), CPropagationControl::StartResult::Started);
         ASSERT_TRUE(WaitUntil([&] { return control.passes > before; }));
-        control.StopPropagation(); // does not wait: the next start must
+        control->StopPropagation(); // does not wait: the next start must
     }
-    control.StopWorker();
+    control->StopWorker();
     EXPECT_EQ(control.launches, 200);
     EXPECT_EQ(control.mostInPass, 1);
 }
 
-TEST(PropagationControl, EachPassWaitsForItsRepaint) {
+// Until a frame is drawn every frame is due: each pass waits for its answer.
+TEST(PropagationControl, EachPassWaitsForItsRepaintWhileAFrameIsDue) {
     FakePropagation control(FakePropagation::Repaints::Manual);
-    control.StartPropagation();
+    control->StartPropagation();
     for (int served = 0; served < 5; ++served) {
         ASSERT_TRUE(WaitUntil([&] { return control.PendingRepaints() == 1; }));
         // The worker is blocked in its wait: exactly one pass per served repaint.
@@ -150,20 +156,39 @@ TEST(PropagationControl, EachPassWaitsForItsRepaint) {
         EXPECT_EQ(control.PendingRepaints(), 1u);
         control.ServeOneRepaint();
     }
-    control.StopWorker();
+    control->StopWorker();
     EXPECT_LE(control.passes, 6);
+}
+
+// Once a frame is drawn, the passes until the next frame is due run without
+// asking the window for anything; then one pass waits again.
+TEST(PropagationControl, PassesBetweenFramesDoNotWaitForTheWindow) {
+    FakePropagation control(FakePropagation::Repaints::Manual);
+    control->StartPropagation();
+    ASSERT_TRUE(WaitUntil([&] { return control.PendingRepaints() == 1; }));
+    control->Handshake().FrameDrawn(CRepaintHandshake::Clock::now());
+    control.ServeOneRepaint(); // the frame took its picture
+    // About 0.1 s of passes without an answer, then the next frame is asked for.
+    ASSERT_TRUE(WaitUntil([&] { return control.PendingRepaints() == 1; }));
+    EXPECT_GT(control.passes, 2);
+    EXPECT_EQ(control.repaints, 2);
+    const int waiting = control.passes;
+    std::this_thread::sleep_for(20ms);
+    EXPECT_EQ(control.passes, waiting); // held until the window answers
+    control.ServeOneRepaint();
+    control->StopWorker();
 }
 
 TEST(PropagationControl, StopWorkerDoesNotWaitForAnUnservedRepaint) {
     FakePropagation control(FakePropagation::Repaints::Manual);
-    control.StartPropagation();
+    control->StartPropagation();
     ASSERT_TRUE(WaitUntil([&] { return control.PendingRepaints() == 1; }));
 
     // The "window thread" never serves the repaint; the stop must still end the worker.
     const auto start = std::chrono::steady_clock::now();
-    control.StopWorker();
+    control->StopWorker();
     EXPECT_LT(std::chrono::steady_clock::now() - start, kPatience);
-    EXPECT_FALSE(control.HasWorker());
+    EXPECT_FALSE(control->HasWorker());
     EXPECT_EQ(control.passes, 1);
     // The late repaint is harmless once it is served.
     EXPECT_TRUE(control.ServeOneRepaint());
@@ -171,38 +196,38 @@ TEST(PropagationControl, StopWorkerDoesNotWaitForAnUnservedRepaint) {
 
 TEST(PropagationControl, StopAloneLetsThePassFinishAndTheWorkerEnd) {
     FakePropagation control(FakePropagation::Repaints::Manual);
-    control.StartPropagation();
+    control->StartPropagation();
     ASSERT_TRUE(WaitUntil([&] { return control.PendingRepaints() == 1; }));
-    control.StopPropagation();
-    EXPECT_FALSE(control.IsRunning());
+    control->StopPropagation();
+    EXPECT_FALSE(control->IsRunning());
     // A start after the stop joins the old worker first and continues.
-    EXPECT_EQ(control.StartPropagation(), CPropagationControl::StartResult::Started);
+    EXPECT_EQ(control->StartPropagation(), CPropagationControl::StartResult::Started);
     EXPECT_EQ(control.launches, 2);
     ASSERT_TRUE(WaitUntil([&] { return control.PendingRepaints() >= 1; }));
-    control.StopWorker();
+    control->StopWorker();
     EXPECT_EQ(control.mostInPass, 1);
 }
 
 TEST(PropagationControl, StopWhenIdleDoesNothing) {
     FakePropagation control;
-    control.StopPropagation();
-    control.StopWorker();
-    EXPECT_FALSE(control.IsRunning());
-    EXPECT_FALSE(control.HasWorker());
+    control->StopPropagation();
+    control->StopWorker();
+    EXPECT_FALSE(control->IsRunning());
+    EXPECT_FALSE(control->HasWorker());
     EXPECT_EQ(control.passes, 0);
 }
 
 TEST(PropagationControl, ThreadThatCannotBeCreatedLeavesTheControlIdle) {
     FakePropagation control;
     control.failLaunch = true;
-    EXPECT_EQ(control.StartPropagation(), CPropagationControl::StartResult::ThreadFailed);
-    EXPECT_FALSE(control.IsRunning());
-    EXPECT_FALSE(control.HasWorker());
+    EXPECT_EQ(control->StartPropagation(), CPropagationControl::StartResult::ThreadFailed);
+    EXPECT_FALSE(control->IsRunning());
+    EXPECT_FALSE(control->HasWorker());
 
     control.failLaunch = false;
-    EXPECT_EQ(control.StartPropagation(), CPropagationControl::StartResult::Started);
+    EXPECT_EQ(control->StartPropagation(), CPropagationControl::StartResult::Started);
     EXPECT_TRUE(WaitUntil([&] { return control.passes > 0; }));
-    control.StopWorker();
+    control->StopWorker();
 }
 
 } // namespace
@@ -226,27 +251,27 @@ struct FakeClock {
 TEST(PropagationPacing, StopDuringAPacingWaitEndsTheWorkerAtOnce) {
     FakeClock clock;
     FakePropagation control;
-    control.SetClock(clock.Function());
-    control.SetSpeed(0.25);
+    control->SetClock(clock.Function());
+    control->SetSpeed(0.25);
     control.increment = 10.0; // each pass is due 40 s after the previous one
-    control.StartPropagation();
+    control->StartPropagation();
     ASSERT_TRUE(WaitUntil([&] { return control.repaints == 1; }));
     std::this_thread::sleep_for(20ms); // well inside the 40 s wait
 
     const auto start = std::chrono::steady_clock::now();
-    control.StopWorker();
+    control->StopWorker();
     EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
     EXPECT_EQ(control.passes, 1);
-    EXPECT_FALSE(control.HasWorker());
+    EXPECT_FALSE(control->HasWorker());
 }
 
 TEST(PropagationPacing, PassesWaitForTheirSimulatedTimeToBeDue) {
     FakeClock clock;
     FakePropagation control;
-    control.SetClock(clock.Function());
-    control.SetSpeed(1.0);
+    control->SetClock(clock.Function());
+    control->SetSpeed(1.0);
     control.increment = 0.1;
-    control.StartPropagation();
+    control->StartPropagation();
     ASSERT_TRUE(WaitUntil([&] { return control.passes == 1; }));
     std::this_thread::sleep_for(200ms);
     EXPECT_EQ(control.passes, 1); // the clock has not moved: pass 2 is not due
@@ -256,30 +281,30 @@ TEST(PropagationPacing, PassesWaitForTheirSimulatedTimeToBeDue) {
     ASSERT_TRUE(WaitUntil([&] { return control.passes == 4; }));
     std::this_thread::sleep_for(200ms);
     EXPECT_EQ(control.passes, 4);
-    control.StopWorker();
+    control->StopWorker();
 }
 
 TEST(PropagationPacing, ASpeedChangeWakesAWaitingWorker) {
     FakeClock clock;
     FakePropagation control;
-    control.SetClock(clock.Function());
-    control.SetSpeed(0.25);
+    control->SetClock(clock.Function());
+    control->SetSpeed(0.25);
     control.increment = 10.0;
-    control.StartPropagation();
+    control->StartPropagation();
     ASSERT_TRUE(WaitUntil([&] { return control.passes == 1; }));
-    control.SetSpeed(0.0); // Maximal: back to back from now on
+    control->SetSpeed(0.0); // Maximal: back to back from now on
     EXPECT_TRUE(WaitUntil([&] { return control.passes >= 20; }));
-    control.StopWorker();
+    control->StopWorker();
 }
 
 TEST(PropagationPacing, MaximalNeverReadsTheClock) {
     FakeClock clock;
     FakePropagation control;
-    control.SetClock(clock.Function());
-    control.SetSpeed(0.0);
-    control.StartPropagation();
+    control->SetClock(clock.Function());
+    control->SetSpeed(0.0);
+    control->StartPropagation();
     ASSERT_TRUE(WaitUntil([&] { return control.passes >= 50; }));
-    control.StopWorker();
+    control->StopWorker();
     EXPECT_EQ(clock.readings, 0);
     EXPECT_EQ(control.repaints, control.passes); // one repaint per pass, as unpaced
 }
@@ -287,9 +312,9 @@ TEST(PropagationPacing, MaximalNeverReadsTheClock) {
 TEST(PropagationInstability, AnUnstablePassEndsTheWorkerWithoutARepaint) {
     FakePropagation control;
     control.unstableAtPass = 3;
-    control.StartPropagation();
-    ASSERT_TRUE(WaitUntil([&] { return !control.IsRunning(); }));
-    control.StopWorker();
+    control->StartPropagation();
+    ASSERT_TRUE(WaitUntil([&] { return !control->IsRunning(); }));
+    control->StopWorker();
     EXPECT_EQ(control.passes, 3);
     EXPECT_EQ(control.repaints, 2); // the unstable pass asks for no picture
     EXPECT_EQ(control.unstableReports, 1);

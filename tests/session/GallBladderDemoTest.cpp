@@ -1,10 +1,10 @@
+#include "HeadlessDemoHost.h"
 #include "SceneTestSupport.h"
-#include "app/scenes/DataFiles.h"
-#include "app/scenes/Demonstrations.h"
-#include "app/scenes/HeadlessDemoHost.h"
 #include "meshfile/Messages.h"
 #include "network/Mesh.h"
 #include "network/Spring.h"
+#include "session/scenes/DataFiles.h"
+#include "session/scenes/Demonstrations.h"
 
 #include <gtest/gtest.h>
 #include <string>
