@@ -1,6 +1,7 @@
 #include "app/GelvoraView.h"
 #include "app/dialogs/ModalDialogs.h"
 #include "meshfile/state/StateFile.h"
+#include "network/integrate/Integrator.h"
 #include "res/CommandIds.h"
 #include "res/Strings.h"
 
@@ -68,6 +69,7 @@ bool CGelvoraView::SaveState(const QString& path) {
             *snapshot = TakeSnapshot(*mesh);
         }
         settings->parameters = Session().Parameters();
+        settings->integrator = std::string(IntegratorName(settings->parameters.integrator));
         settings->floorHeight = m_passFloor;
         settings->time = Session().SimulationTime();
     }
