@@ -21,7 +21,7 @@ find_package(Threads REQUIRED)
 foreach(target import_volume import_surface)
   add_executable(fuzz_${target} ${CMAKE_CURRENT_LIST_DIR}/${target}.cpp ${fuzz_import_sources})
   target_include_directories(fuzz_${target} PRIVATE ${PROJECT_SOURCE_DIR})
-  target_link_libraries(fuzz_${target} PRIVATE Threads::Threads)
+  target_link_libraries(fuzz_${target} PRIVATE Threads::Threads Eigen3::Eigen)
   target_compile_definitions(fuzz_${target} PRIVATE
     $<TARGET_PROPERTY:gelvora_import,COMPILE_DEFINITIONS>)
   add_dependencies(fuzz_${target} gelvora-mesher)
