@@ -18,6 +18,7 @@ foreach(library gelvora_numerics gelvora_network gelvora_bmp gelvora_mesherpipe 
   endif()
 endforeach()
 find_package(Threads REQUIRED)
+find_package(Eigen3 3.3 REQUIRED NO_MODULE)
 foreach(target import_volume import_surface)
   add_executable(fuzz_${target} ${CMAKE_CURRENT_LIST_DIR}/${target}.cpp ${fuzz_import_sources})
   target_include_directories(fuzz_${target} PRIVATE ${PROJECT_SOURCE_DIR})
