@@ -71,7 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     {
         CMesh mesh(0, 0, 0, 1.0f);
         CMeshReader reader(mesh, {1.5f, 0.4f, 0.0f}, FakeTexture);
-        // Well below the fuzzer's RSS limit, so a large body is refused, not an out-of-memory crash.
+        // Well below the fuzzer's RSS limit: a large body is refused, not an out-of-memory crash.
         reader.SetMemoryLimit(std::uint64_t{256} << 20);
         reader.Read(file);
         CheckMesh(mesh);
