@@ -3,8 +3,11 @@
 # in parallel, and fails on any finding. Diagnostics come from the sources and from the headers
 # in the tracked folders; Qt's moc output and the autogen folders are left out.
 #
-#   scripts/tidy.sh [BUILD_DIR]      default: build (configure it first, e.g. cmake --preset default,
-#                                    and build it, so that the generated moc files exist)
+#   scripts/tidy.sh [BUILD_DIR [PATTERN]]
+#
+# BUILD_DIR defaults to build (configure and build it first, e.g. with the default preset, so that
+# the generated moc files exist); PATTERN (a Python regex matched from the start of the path
+# below the tree, default every source) narrows the sources, e.g. 'fuzz/' for the fuzz build.
 #
 # Environment: JOBS (default: number of cores), RUN_CLANG_TIDY (default run-clang-tidy-14 or
 # run-clang-tidy), TIDY_LOG (keep the full output there).
@@ -24,13 +27,22 @@ fi
 
 # The tracked top-level folders: headers elsewhere (the build trees, system headers) stay quiet.
 folders=$(git -C "$root" ls-files | awk -F/ 'NF > 1 { print $1 }' | sort -u | grep -v '^\.' | paste -sd'|')
-log=${TIDY_LOG:-$(mktemp)}
+sources="^$root/(?!.*_autogen/)"
+[[ -n ${2:-} ]] && sources+="(?=$2)"
+if [[ -n ${TIDY_LOG:-} ]]; then
+  log=$TIDY_LOG
+else
+  log=$(mktemp)
+  trap 'rm -f "$log"' EXIT
+fi
 
 set +e
 "$runner" -p "$build" -quiet -j "$jobs" -header-filter="^$root/($folders)/" \
-  "^$root/(?!.*_autogen/)" >"$log" 2>&1
+  "$sources" >"$log" 2>&1
 status=$?
 set -e
+
+checked=$(grep -c '^clang-tidy' "$log" || true)
 
 # run-clang-tidy echoes each command line and colours the diagnostics; a header's finding
 # shows once per source that includes it.
@@ -50,4 +62,8 @@ if ((status != 0)); then
   echo "clang-tidy failed (status $status)" >&2
   exit 1
 fi
-echo "clang-tidy: no findings"
+if ((checked == 0)); then
+  echo "clang-tidy: no source in $build matches" >&2
+  exit 1
+fi
+echo "clang-tidy: no findings in $checked sources"
