@@ -6,8 +6,8 @@
 #   scripts/tidy.sh [BUILD_DIR [PATTERN]]
 #
 # BUILD_DIR defaults to build (configure and build it first, e.g. with the default preset, so that
-# the generated moc files exist); PATTERN (a Python regex matched from the start of the path
-# below the tree, default every source) narrows the sources, e.g. 'fuzz/' for the fuzz build.
+# the generated moc files exist); PATTERN (a folder prefix below the tree such as 'fuzz/', read
+# as a regex) narrows the sources and the headers reported to those below it.
 #
 # Environment: JOBS (default: number of cores), RUN_CLANG_TIDY (default run-clang-tidy-14 or
 # run-clang-tidy), TIDY_LOG (keep the full output there).
@@ -27,8 +27,12 @@ fi
 
 # The tracked top-level folders: headers elsewhere (the build trees, system headers) stay quiet.
 folders=$(git -C "$root" ls-files | awk -F/ 'NF > 1 { print $1 }' | sort -u | grep -v '^\.' | paste -sd'|')
+headers="^$root/($folders)/"
 sources="^$root/(?!.*_autogen/)"
-[[ -n ${2:-} ]] && sources+="(?=$2)"
+if [[ -n ${2:-} ]]; then
+  headers="^$root/$2"
+  sources+="(?=$2)"
+fi
 if [[ -n ${TIDY_LOG:-} ]]; then
   log=$TIDY_LOG
 else
@@ -37,7 +41,7 @@ else
 fi
 
 set +e
-"$runner" -p "$build" -quiet -j "$jobs" -header-filter="^$root/($folders)/" \
+"$runner" -p "$build" -quiet -j "$jobs" -header-filter="$headers" \
   "$sources" >"$log" 2>&1
 status=$?
 set -e
@@ -53,7 +57,7 @@ findings=$(grep -E '^[^ ]+:[0-9]+:[0-9]+: (warning|error):' "$log" | sort -u || 
 if [[ -n $findings ]]; then
   awk '/^[^ ]+:[0-9]+:[0-9]+: (warning|error):/ { show = !seen[$0]++ } show' "$log"
   echo
-  echo "clang-tidy: $(wc -l <<<"$findings") findings:"
+  echo "clang-tidy findings: $(wc -l <<<"$findings"), by check:"
   sed -E 's/.*\[([^]]+)\]$/\1/' <<<"$findings" | sort | uniq -c | sort -rn
   exit 1
 fi
