@@ -6,6 +6,8 @@
 #include "app/dialogs/ModalDialogs.h"
 #include "app/frame/MainFrame.h"
 #include "meshfile/Messages.h"
+#include "network/Mesh.h"
+#include "network/MeshMemory.h"
 #include "res/CommandIds.h"
 #include "res/Strings.h"
 
@@ -60,6 +62,12 @@ bool CGelvoraApp::InitInstance(const QStringList& arguments) {
     m_settings = std::make_unique<QSettings>(QString::fromLatin1(kCompanyKey),
                                              QString::fromLatin1(kAppName));
     m_recentFiles.ReadList(*m_settings);
+    // An optional cap of the memory budget for new meshes, in bytes (never written here).
+    if (const qulonglong cap =
+            m_settings->value(QStringLiteral("Memory/MaxMeshBytes")).toULongLong();
+        cap != 0) {
+        SetMemoryBudgetCap(cap);
+    }
 
     // 4. and 5. Document, frame and view, then the command line.
     m_commandLine = ParseCommandLine(arguments);
@@ -81,6 +89,10 @@ bool CGelvoraApp::InitInstance(const QStringList& arguments) {
         m_document->NewDocument();
         m_frame->UpdateFrameTitle(m_document->GetTitle());
     } else if (!OpenDocumentFile(m_commandLine.fileName)) {
+        return false;
+    } else if (!m_commandLine.screenshotPath.isEmpty() && m_view->m_mesh &&
+               m_view->m_mesh->m_error != Ok) {
+        // The reader's error went to stderr; an empty picture would pass for the file's.
         return false;
     }
 

@@ -38,8 +38,10 @@ void Require(bool condition) {
 void CheckMesh(const CMesh& mesh) {
     if (mesh.m_error != Ok) {
         Require(mesh.m_nodes == nullptr && mesh.m_nodeCount == 0 && mesh.m_quadCount == 0);
+        Require(mesh.m_errorReason.find('\n') == std::string::npos);
         return;
     }
+    Require(mesh.m_errorReason.empty());
     Require(mesh.m_nodes != nullptr && mesh.m_nodeCount >= 1);
     const CNode* first = mesh.Nodes();
     const CNode* end = first + mesh.m_nodeCount;
@@ -71,8 +73,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     {
         CMesh mesh(0, 0, 0, 1.0f);
         CMeshReader reader(mesh, {1.5f, 0.4f, 0.0f}, FakeTexture);
-        // Well below the fuzzer's RSS limit: a large body is refused, not an out-of-memory crash.
-        reader.SetMemoryLimit(std::uint64_t{256} << 20);
+        // Small enough that a few hundred bytes reach the refusal (a body of
+        // 1,000 segments and a dozen spring lines), far below the RSS limit.
+        reader.SetMemoryLimit(std::uint64_t{8} << 20);
         reader.Read(file);
         CheckMesh(mesh);
     }

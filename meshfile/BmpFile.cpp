@@ -6,11 +6,13 @@
 #include <cstdio>
 #include <memory>
 #include <new>
+#include <string>
+#include <sys/stat.h>
 #include <vector>
 
 namespace {
 
-enum class ReadResult { Ok, Unreadable, TooLarge };
+enum class ReadResult { Ok, Unreadable, TooLarge, OutOfMemory };
 
 // Reads the whole file, giving up once it holds more than kBmpMaxFileBytes.
 // Only a regular file is read: a directory, FIFO or device is Unreadable.
@@ -18,6 +20,12 @@ ReadResult ReadFile(const std::string& fileName, std::vector<std::uint8_t>& byte
     const FileHandle file = OpenRegularFile(fileName);
     if (!file) {
         return ReadResult::Unreadable;
+    }
+    // A file over the cap is refused before a byte of it is read.
+    struct stat status {};
+    if (::fstat(::fileno(file.get()), &status) == 0 &&
+        static_cast<std::uint64_t>(status.st_size) > kBmpMaxFileBytes) {
+        return ReadResult::TooLarge;
     }
     constexpr std::size_t kChunk = 64 * 1024;
     try {
@@ -34,14 +42,14 @@ ReadResult ReadFile(const std::string& fileName, std::vector<std::uint8_t>& byte
             }
         }
     } catch (const std::bad_alloc&) {
-        return ReadResult::TooLarge;
+        return ReadResult::OutOfMemory;
     }
 }
 
-void ReportFailure(const char* what, const std::string& fileName) {
+void ReportFailure(const char* what, const std::string& fileName, const std::string& reason = {}) {
     // The name comes from a mesh file: printed as it stands it could drive the terminal.
-    ReportMessage("Error",
-                  std::string(what) + " DIB file " + EscapeControlCharacters(fileName) + ".");
+    ReportMessage("Error", std::string(what) + " DIB file " + EscapeControlCharacters(fileName) +
+                               (reason.empty() ? "." : ": " + reason + "."));
 }
 
 } // namespace
@@ -51,6 +59,15 @@ std::unique_ptr<RgbImage> LoadRgbImage(const std::string& fileName) {
     const ReadResult read = ReadFile(fileName, bytes);
     if (read == ReadResult::Unreadable) {
         ReportFailure("Failed to open", fileName);
+        return nullptr;
+    }
+    if (read == ReadResult::TooLarge) {
+        ReportFailure("Failed to decode", fileName,
+                      "texture larger than " + std::to_string(kBmpMaxFileBytes >> 20) + " MiB");
+        return nullptr;
+    }
+    if (read == ReadResult::OutOfMemory) {
+        ReportFailure("Failed to decode", fileName, "out of memory");
         return nullptr;
     }
     std::unique_ptr<RgbImage> image;

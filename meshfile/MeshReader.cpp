@@ -1,7 +1,7 @@
 #include "MeshReader.h"
 
 #include "LineScanner.h"
-#include "Messages.h"
+#include "PrintableText.h"
 #include "RegularFile.h"
 #include "TexturePath.h"
 #include "network/GraphicsSeam.h"
@@ -11,9 +11,14 @@
 #include "numerics/Vector.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cfloat>
 #include <climits>
+#include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <utility>
 #include <vector>
 
@@ -46,32 +51,94 @@ std::string FirstWordAfterSpaces(const char* text) {
     return std::string(begin, scan.Position());
 }
 
+// The word at `text` after white space, up to a blank or one of `terminators`.
+std::string ValueWord(const char* text, const char* terminators) {
+    while (IsScanSpace(*text)) {
+        ++text;
+    }
+    const char* end = text;
+    while (*end != '\0' && !IsScanSpace(*end) && std::strchr(terminators, *end) == nullptr) {
+        ++end;
+    }
+    return std::string(text, end);
+}
+
+// The word as a message shows it: escaped, and in part when it is long.
+std::string Shown(const std::string& word) {
+    constexpr std::size_t kShown = 40;
+    return EscapeControlCharacters(word.substr(0, kShown)) + (word.size() > kShown ? "..." : "");
+}
+
+// What is wrong with a word that should be a decimal number of float range.
+const char* NumberFault(const std::string& word) {
+    const char* digits = word.c_str() + (word[0] == '+' || word[0] == '-' ? 1 : 0);
+    if (digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X')) {
+        return "is not a decimal number";
+    }
+    char* end = nullptr;
+    errno = 0;
+    const double value = std::strtod(word.c_str(), &end);
+    if (end != word.c_str() + word.size() || word.empty()) {
+        return "is not a decimal number";
+    }
+    if (std::isnan(value) || (std::isinf(value) && errno != ERANGE)) {
+        return "is not a finite number";
+    }
+    if ((errno == ERANGE && std::fabs(value) > 1.0) || std::fabs(value) > FLT_MAX) {
+        return "is beyond the range of a float";
+    }
+    return nullptr; // a number: what follows it is wrong
+}
+
+constexpr const char* kOutOfMemory = "out of memory";
+
 } // namespace
 
 CMesh::CMesh(const std::string& fileName, float springConstant, float damping, float preTension)
     : m_meshList(Graphics().ReserveList()) {
     // The list name is taken first, so even a mesh whose file fails keeps a valid, empty list.
-    CMeshReader reader(*this, {springConstant, damping, preTension},
-                       CMeshReader::TextureBesideMesh(fileName));
-    reader.ReadFile(fileName);
+    try {
+        CMeshReader reader(*this, {springConstant, damping, preTension},
+                           CMeshReader::TextureBesideMesh(fileName));
+        reader.ReadFile(fileName);
+    } catch (const std::bad_alloc&) {
+        // Memory ran out before the reader could start: nothing was read.
+        m_error = IllegalFilename;
+        m_errorLine = 0;
+        m_errorReason = kOutOfMemory;
+    }
 }
 
 CMeshReader::CMeshReader(CMesh& mesh, const SpringConstants& constants, TextureLoader loadTexture)
     : m_mesh(mesh), m_constants(constants), m_loadTexture(std::move(loadTexture)),
-      m_memoryLimit(PhysicalMemoryBytes()) {
-    if (m_memoryLimit == 0) {
-        m_memoryLimit = UINT64_MAX; // the system does not say: no limit
-    }
-}
+      m_memoryLimit(MemoryBudgetBytes()) {}
 
-bool CMeshReader::Fits(std::uint64_t nodes, std::uint64_t springs, const char* what) const {
-    const std::uint64_t needed = EstimateMeshBytes(nodes, springs);
+bool CMeshReader::Fits(std::uint64_t nodes, std::uint64_t springs, std::uint64_t quads,
+                       const char* what) {
+    std::uint64_t needed = EstimateMeshBytes(nodes, springs);
+    // Four corners of 32 bits per quad; the image was loaded with the TEXTURE line.
+    needed += quads * 16;
+    if (const RgbImage* image = m_mesh.m_texture.get()) {
+        needed += std::uint64_t(std::max(image->width, 0)) *
+                  std::uint64_t(std::max(image->height, 0)) * 3;
+    }
     if (needed <= m_memoryLimit) {
         return true;
     }
-    ReportMessage("Error",
-                  std::string(what) + " " + DescribeMemoryShortage(needed, m_memoryLimit) + ".");
+    m_reason = std::string(what) + " " + DescribeMemoryShortage(needed, m_memoryLimit);
     return false;
+}
+
+void CMeshReader::SetValueReason(const char* what, const char* text, const char* terminators) {
+    const std::string word = ValueWord(text, terminators);
+    if (word.empty()) {
+        m_reason = std::string(what) + " is missing";
+    } else if (const char* fault = NumberFault(word)) {
+        m_reason = std::string(what) + " '" + Shown(word) + "' " + fault;
+    } else {
+        m_reason =
+            std::string(what) + " " + Shown(word) + " must be followed directly by ',' or ')'";
+    }
 }
 
 CMeshReader::TextureLoader CMeshReader::TextureBesideMesh(const std::string& meshFileName) {
@@ -94,10 +161,21 @@ void CMeshReader::ReadFile(const std::string& fileName) {
 void CMeshReader::Read(std::FILE* file) {
     Begin();
     m_file = file;
-    const int code = ReadStates();
+    int code = IllegalEndOfFile;
+    try {
+        code = ReadStates();
+    } catch (const std::bad_alloc&) {
+        code = m_lineCode;
+        m_reason = kOutOfMemory;
+    }
     // Text that is not text (a NUL) or goes on past the limit ends reading at
     // that line, even where the end of the file would be welcome.
-    Finish(m_notText ? IllegalEndOfFile : code);
+    if (m_notText) {
+        code = IllegalEndOfFile;
+    } else if (code == IllegalEndOfFile && m_reason.empty() && m_sawLoneReturn && !m_sawLineFeed) {
+        m_reason = "the lines end in CR alone; a line ends in LF or CR LF";
+    }
+    Finish(code);
     m_file = nullptr;
 }
 
@@ -109,9 +187,15 @@ void CMeshReader::Begin() {
     m_mesh.m_isLattice = false;
     m_mesh.m_error = Ok;
     m_mesh.m_errorLine = 0;
+    m_mesh.m_errorReason.clear();
     m_atEnd = false;
     m_notText = false;
+    m_sawLineFeed = false;
+    m_sawLoneReturn = false;
+    m_firstByte = EOF;
     m_bytesRead = 0;
+    m_lineCode = IllegalEndOfFile;
+    m_reason.clear();
     m_start = 0;
     m_line[0] = '\0';
 }
@@ -119,7 +203,13 @@ void CMeshReader::Begin() {
 void CMeshReader::Finish(int code) {
     m_mesh.m_error = code;
     if (code != Ok) {
-        m_mesh.m_nodes.reset(); // each node detaches and deletes its springs
+        m_mesh.m_errorReason = std::move(m_reason);
+        // Springs first, in one sweep that allocates nothing (memory may have
+        // run out), then the nodes and their storage.
+        m_mesh.m_stepper.reset();
+        m_mesh.ReleaseSprings();
+        m_mesh.m_nodes.reset();
+        m_mesh.m_storage.reset();
         m_mesh.m_nodeCount = 0;
         m_mesh.m_quadCorners.reset();
         m_mesh.m_quadCount = 0;
@@ -161,7 +251,11 @@ int CMeshReader::ReadStates() {
     }
     int nodeCount = 0;
     CLineScanner countScan(TextFrom(6));
-    if (!countScan.Integer(nodeCount) || nodeCount < 1 || nodeCount > kMaxNodes) {
+    const bool countRead = countScan.Integer(nodeCount);
+    if (!countRead || nodeCount < 1 || nodeCount > kMaxNodes) {
+        if (countRead) {
+            m_reason = "NODES allows 1 to " + std::to_string(kMaxNodes) + " nodes";
+        }
         return IllegalNodeCount;
     }
     if (!ExpectLineEnd(TextFrom(6))) {
@@ -173,14 +267,26 @@ int CMeshReader::ReadStates() {
     int segments = 1;
     CMatrix rotation;
     rotation.SetSize(4, 4);
+    m_lineCode = IllegalNodeCount; // the nodes are made with the line after NODES
     found = ReadKeyword("ROTATE");
     if (found < 0) {
         return IllegalEndOfFile;
     }
     if (found == 1) {
+        m_lineCode = IllegalSegments;
         CLineScanner scan(TextFrom(7));
-        if (!scan.Integer(segments) || segments < 2 || segments > kMaxSegments ||
-            static_cast<long long>(segments) * nodeCount > kMaxRevolutionNodes) {
+        if (!scan.Integer(segments) || segments < 2) {
+            return IllegalSegments;
+        }
+        if (segments > kMaxSegments) {
+            m_reason = "ROTATE allows at most " + std::to_string(kMaxSegments) + " segments";
+            return IllegalSegments;
+        }
+        if (static_cast<long long>(segments) * nodeCount > kMaxRevolutionNodes) {
+            m_reason = "a body of revolution has at most " + std::to_string(kMaxRevolutionNodes) +
+                       " nodes; " + std::to_string(segments) + " segments of " +
+                       std::to_string(nodeCount) + " make " +
+                       std::to_string(static_cast<long long>(segments) * nodeCount);
             return IllegalSegments;
         }
         scan.Spaces();
@@ -196,7 +302,8 @@ int CMeshReader::ReadStates() {
         }
         // The nodes and their rings; every profile spring line adds k springs more.
         const auto bodyNodes = static_cast<std::uint64_t>(segments) * nodeCount;
-        if (!Fits(bodyNodes, bodyNodes, "The body of revolution")) {
+        const std::uint64_t quads = m_mesh.m_texture ? bodyNodes : 0;
+        if (!Fits(bodyNodes, bodyNodes, quads, "the body of revolution")) {
             return IllegalSegments;
         }
         m_mesh.CreateNodes(segments * nodeCount);
@@ -240,6 +347,7 @@ int CMeshReader::ReadStates() {
         return code;
     }
     if (segments > 1) {
+        m_lineCode = IllegalSegments; // the body of the ROTATE line is built here
         BuildRevolution(nodeCount, segments, rotation);
     }
     if (!FirstWordIs(m_line + m_start, "SPRINGS")) {
@@ -253,25 +361,45 @@ int CMeshReader::ReadStates() {
 }
 
 int CMeshReader::ReadNodeLines(int nodeCount, const CVector& offset, float factor) {
+    m_lineCode = IllegalNodeNumber;
     std::vector<bool> seen(static_cast<std::size_t>(nodeCount), false);
     for (int lineIndex = 0; lineIndex < nodeCount; ++lineIndex) {
-        // number:(x,y,z) mass -- every value must be there.
+        // number:(x,y,z) mass -- every value must be there. A coordinate ends
+        // at its comma or parenthesis, the mass at a blank or the line's end:
+        // "0x10" or "1..2" is no number in either place.
         CLineScanner scan(m_line + m_start);
         int number = 0;
-        float x = 0.0f;
-        float y = 0.0f;
-        float z = 0.0f;
+        if (!scan.Integer(number) || !scan.Literal(':') || !scan.Literal('(')) {
+            m_reason = "a node line reads number:(x,y,z) mass";
+            return IllegalNodeNumber;
+        }
+        float values[3] = {};
+        for (int axis = 0; axis < 3; ++axis) {
+            const char* at = scan.Position();
+            const char end = axis < 2 ? ',' : ')';
+            if (!scan.Number(values[axis]) || !scan.Literal(end)) {
+                SetValueReason("coordinate", at, ",)");
+                return IllegalNodeNumber;
+            }
+        }
         float mass = 0.0f;
-        const bool complete = scan.Integer(number) && scan.Literal(':') && scan.Literal('(') &&
-                              scan.Number(x) && scan.Literal(',') && scan.Number(y) &&
-                              scan.Literal(',') && scan.Number(z) && scan.Literal(')') &&
-                              scan.Number(mass);
-        if (!complete || number < 1 || number > nodeCount || seen[number - 1]) {
+        const char* massText = scan.Position();
+        if (!scan.Number(mass) || (*scan.Position() != '\0' && !IsScanSpace(*scan.Position()))) {
+            SetValueReason("mass", massText, "");
+            return IllegalNodeNumber;
+        }
+        if (number < 1 || number > nodeCount) {
+            m_reason = "node number " + std::to_string(number) + " is outside 1 to " +
+                       std::to_string(nodeCount);
+            return IllegalNodeNumber;
+        }
+        if (seen[number - 1]) {
+            m_reason = "node " + std::to_string(number) + " is given twice";
             return IllegalNodeNumber;
         }
         seen[number - 1] = true;
         CNode& node = m_mesh.m_nodes[number - 1];
-        node.m_position.Set(x, y, z);
+        node.m_position.Set(values[0], values[1], values[2]);
         node.m_position = (node.m_position + offset) * factor;
         node.m_mass = mass;
         if (ReadLine() < 0) {
@@ -329,6 +457,8 @@ int CMeshReader::ReadSprings(int nodeCount, int segments) {
     CNode* nodes = m_mesh.m_nodes.get();
     const auto [springConstant, damping, preTension] = m_constants;
     std::uint64_t springs = segments > 1 ? static_cast<std::uint64_t>(total) : 0; // the rings
+    const std::uint64_t quads = segments > 1 && m_mesh.m_texture ? std::uint64_t(total) : 0;
+    m_lineCode = IllegalSpring;
     while (ReadLine() >= 0) {
         const char* text = m_line + m_start;
         if (std::strncmp(text, "FIX", 3) == 0) {
@@ -346,7 +476,7 @@ int CMeshReader::ReadSprings(int nodeCount, int segments) {
         // A spring between profile nodes repeats in every later segment.
         const bool repeats = segments > 1 && a <= nodeCount && b <= nodeCount;
         springs += repeats ? segments : 1;
-        if (!Fits(static_cast<std::uint64_t>(total), springs, "The mesh")) {
+        if (!Fits(static_cast<std::uint64_t>(total), springs, quads, "the mesh")) {
             return IllegalSpring;
         }
         nodes[a - 1].ConnectTo(nodes[b - 1], springConstant, damping, preTension);
@@ -390,7 +520,24 @@ int CMeshReader::NextChar() {
     }
     if (c == '\0' || ++m_bytesRead > kMaxFileBytes) {
         m_notText = true;
+        if (c == '\0') {
+            m_reason = "a NUL byte: the file is not text (UTF-16 text is not supported)";
+        } else {
+            m_reason = "the file is larger than " + DescribeBytes(kMaxFileBytes);
+        }
         return EOF;
+    }
+    // UTF-16 begins with its byte-order mark FF FE or FE FF.
+    if (m_bytesRead == 2 && (c == 0xFE || c == 0xFF) && m_firstByte == (c ^ 0x01)) {
+        m_notText = true;
+        m_reason = "UTF-16 text is not supported";
+        return EOF;
+    }
+    if (m_bytesRead == 1) {
+        m_firstByte = c;
+    }
+    if (c == '\n') {
+        m_sawLineFeed = true;
     }
     return c;
 }
@@ -414,6 +561,7 @@ bool CMeshReader::ReadPhysicalLine() {
             if (next == '\n') {
                 c = '\n';
             } else if (next != EOF) {
+                m_sawLoneReturn = true;
                 PutBack(next);
             }
         }

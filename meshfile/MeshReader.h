@@ -1,5 +1,7 @@
 #pragma once
 
+#include "network/MeshError.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <functional>
@@ -15,6 +17,12 @@ class CVector;
 // of revolution of k segments. Reading never throws for bad input: it leaves a
 // MeshError code in m_error and the line where it stopped in m_errorLine, and
 // after any error the mesh holds no nodes.
+//
+// Where it knows why a line failed, it also leaves the reason in
+// m_errorReason ("coordinate 'nan' is not a finite number"). A body that would
+// not fit in the memory budget is refused at the line that would exceed it,
+// before anything of that line is built; an allocation that fails anyway ends
+// reading with the code of the line being read and the reason "out of memory".
 //
 // Line numbers count every physical line, blank and comment lines included; a
 // line longer than the buffer counts once per buffer's worth. Only text that
@@ -44,10 +52,10 @@ public:
     CMeshReader(const CMeshReader&) = delete;
     CMeshReader& operator=(const CMeshReader&) = delete;
 
-    // The most memory the finished mesh may take (EstimateMeshBytes); the
-    // default is the machine's physical memory. A ROTATE line or a spring line
-    // that would need more is refused before its nodes or springs are built,
-    // with a message naming the need.
+    // The most memory the finished mesh may take (EstimateMeshBytes, the
+    // surface quads and the texture image); the default is MemoryBudgetBytes.
+    // A ROTATE line or a spring line that would need more is refused before
+    // its nodes or springs are built, with a reason naming need and budget.
     void SetMemoryLimit(std::uint64_t bytes) { m_memoryLimit = bytes; }
 
     // Opens and reads the file; error 0 when it is not a regular file that can
@@ -74,10 +82,14 @@ private:
     void BuildRevolution(int nodeCount, int segments, const CMatrix& rotation);
     int ReadSprings(int nodeCount, int segments);
     int ReadFixList(int totalNodes);
-    // True when `nodes` and `springs` fit in m_memoryLimit; otherwise reports
-    // "`what` needs about ..." and returns false.
-    bool Fits(std::uint64_t nodes, std::uint64_t springs, const char* what) const;
-    // Records the code; after an error the mesh keeps no nodes and no quads.
+    // True when `nodes`, `springs` and `quads` fit in m_memoryLimit with the
+    // texture image; otherwise sets the reason "`what` needs about ..." and
+    // returns false.
+    bool Fits(std::uint64_t nodes, std::uint64_t springs, std::uint64_t quads, const char* what);
+    // Why a value of a node line cannot be read: `what` at `text`, which
+    // ends at one of `terminators` or a blank.
+    void SetValueReason(const char* what, const char* text, const char* terminators);
+    // Records the code and the reason; after an error the mesh keeps no nodes and no quads.
     void Finish(int code);
 
     // The next character of the file, counted against kMaxFileBytes; EOF at
@@ -111,7 +123,12 @@ private:
     std::FILE* m_file = nullptr; // not owned
     bool m_atEnd = false;        // the end of the file has been met
     bool m_notText = false;      // a NUL or kMaxFileBytes ended reading
+    bool m_sawLineFeed = false;  // for the reason of a file whose lines end in CR alone
+    bool m_sawLoneReturn = false;
+    int m_firstByte = EOF; // for the byte-order mark of UTF-16
     std::int64_t m_bytesRead = 0;
+    int m_lineCode = IllegalEndOfFile; // the code of the line being read, should memory run out
+    std::string m_reason;
     std::uint64_t m_memoryLimit;
     int m_start = 0; // first non-blank of the current line
     char m_line[kLineSize] = {};

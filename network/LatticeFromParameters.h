@@ -7,5 +7,6 @@
 
 // The lattice a parameter set describes: the lattice constructor with its sizes
 // and node mass, then BuildLattice with its diagonal flag and spring constants.
-// Throws std::bad_alloc when memory runs out.
+// Throws std::bad_alloc when memory runs out, and before anything is made when
+// the lattice would need more than MemoryBudgetBytes.
 std::unique_ptr<CMesh> NewLatticeFrom(const SimulationParameters& parameters);

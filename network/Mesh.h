@@ -44,6 +44,11 @@ struct MeshStepperDelete {
 // destruction in network/; the reading constructor and LoadTexture in
 // meshfile/; BuildDisplayLists in render/ (OpenGL), which only the window links.
 class CMesh {
+    // State of m_nodes and their springs. Declared before m_nodes, so that it
+    // outlives them when a constructor unwinds: a node's springs give their
+    // records back to it as the node is destroyed.
+    std::unique_ptr<MeshStorage, MeshStorageDelete> m_storage;
+
 public:
     // A lattice of nx*ny*nz default nodes of the given mass; positions and
     // springs follow from BuildLattice. Any size below 1 gives an empty mesh.
@@ -116,6 +121,7 @@ public:
     bool m_isLattice = false;
     std::int32_t m_error = Ok;    // MeshError of the reading constructor
     std::int32_t m_errorLine = 0; // line at which reading stopped
+    std::string m_errorReason;    // why reading stopped, where the reader knows it; else empty
 
 private:
     // Deletes every spring between two nodes of the array in time linear in
@@ -123,7 +129,6 @@ private:
     void ReleaseSprings();
     MeshStepper& Stepper(); // made on first use
 
-    std::unique_ptr<MeshStorage, MeshStorageDelete> m_storage; // state of m_nodes and their springs
     // Tables and threads of the time step; made on first use.
     std::unique_ptr<MeshStepper, MeshStepperDelete> m_stepper;
     int m_stepThreads = 0;

@@ -10,6 +10,14 @@ void MakeZero3(CVector& v) {
     v.SetSize(3);
     v.Fill(0.0f);
 }
+
+// Room for one more element, growing by doubling as push_back does; a failed
+// allocation leaves the vector as it was.
+template <class T> void MakeRoomForOne(std::vector<T>& list) {
+    if (list.size() == list.capacity()) {
+        list.reserve(std::max<std::size_t>(1, 2 * list.capacity()));
+    }
+}
 } // namespace
 
 CNode::CNode()
@@ -66,6 +74,12 @@ void CNode::ConnectTo(CNode& other, float springConstant, float damping, float p
     if (&other == this) {
         return;
     }
+    // Every allocation comes first: when one fails, the four lists are as they
+    // were and no spring is left half-listed.
+    MakeRoomForOne(m_springs);
+    MakeRoomForOne(other.m_springs);
+    MakeRoomForOne(m_springSigns);
+    MakeRoomForOne(other.m_springSigns);
     auto* spring = new CSpring(this, &other, springConstant, damping, preTension);
     m_springs.push_back(spring);
     other.m_springs.push_back(spring);

@@ -24,6 +24,14 @@ status=$?
 grep -q "not there.dat wurde nicht gefunden." "$work/stderr" || fail "missing file: no message"
 [[ ! -e $work/missing.png ]] || fail "missing file: a PNG was written"
 
+# A file that cannot be read: the reader's error, status 1, and no picture.
+printf 'MESH_DEFINITION\nNODES 1\n1:(nan,0,0) 1\nSPRINGS\n' >"$work/bad.dat"
+"$gui" --screenshot "$work/bad.png" "$work/bad.dat" >/dev/null 2>"$work/stderr"
+status=$?
+[[ $status -eq 1 ]] || fail "unreadable file: status $status"
+grep -q "error: 8, illegal node number" "$work/stderr" || fail "unreadable file: no message"
+[[ ! -e $work/bad.png ]] || fail "unreadable file: a PNG was written"
+
 # No OpenGL at all: the view's message, then the program ends without a window.
 QT_XCB_GL_INTEGRATION=none "$gui" --screenshot "$work/nogl.png" >/dev/null 2>"$work/stderr"
 status=$?

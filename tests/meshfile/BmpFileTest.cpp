@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -96,6 +97,16 @@ TEST_F(LoadRgbImageTest, UndecodableFileIsReported) {
     ASSERT_EQ(m_messages.size(), 1u);
     EXPECT_EQ(m_messages[0],
               std::make_pair(std::string("Error"), "Failed to decode DIB file " + name + "."));
+}
+
+TEST_F(LoadRgbImageTest, FileOverTheCapIsRefusedBeforeItIsRead) {
+    // A sparse file of 300 MB: its size alone refuses it, nothing is read or decoded.
+    const std::string name = m_dir.PathOf("huge.bmp");
+    ASSERT_EQ(truncate(m_dir.Write("huge.bmp", {'B', 'M'}).c_str(), 300'000'000), 0);
+    EXPECT_EQ(LoadRgbImage(name), nullptr);
+    ASSERT_EQ(m_messages.size(), 1u);
+    EXPECT_EQ(m_messages[0].second,
+              "Failed to decode DIB file " + name + ": texture larger than 257 MiB.");
 }
 
 } // namespace

@@ -182,4 +182,99 @@ TEST(ReaderErrorsFile, EndlessInputStopsAtTheSizeLimitNamingTheLine) {
     EXPECT_EQ(mesh.m_nodes, nullptr);
 }
 
+struct ReasonCase {
+    const char* name;
+    std::string text;
+    int error;
+    int line;
+    const char* reason;
+};
+
+void PrintTo(const ReasonCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+// One node line of a one-node file, then its springs header.
+std::string OneNode(const std::string& line) {
+    return "MESH_DEFINITION\nNODES 1\n" + line + "\nSPRINGS\n";
+}
+
+// The code stays what the format gives the line; the reason says why.
+std::vector<ReasonCase> ReasonCases() {
+    return {
+        {"CoordinateNan", OneNode("1:(nan,0,0) 1"), IllegalNodeNumber, 3,
+         "coordinate 'nan' is not a finite number"},
+        {"CoordinateInfinite", OneNode("1:(0,-inf,0) 1"), IllegalNodeNumber, 3,
+         "coordinate '-inf' is not a finite number"},
+        {"CoordinateHexadecimal", OneNode("1:(0,0,0x1p3) 1"), IllegalNodeNumber, 3,
+         "coordinate '0x1p3' is not a decimal number"},
+        {"CoordinateBeyondFloat", OneNode("1:(1e39,0,0) 1"), IllegalNodeNumber, 3,
+         "coordinate '1e39' is beyond the range of a float"},
+        {"CoordinateMissing", OneNode("1:(0,,0) 1"), IllegalNodeNumber, 3, "coordinate is missing"},
+        {"CoordinateBlankBeforeComma", OneNode("1:(0 ,0,0) 1"), IllegalNodeNumber, 3,
+         "coordinate 0 must be followed directly by ',' or ')'"},
+        // Masses follow the coordinates' rule: the whole word is the number.
+        {"MassHexadecimalFloat", OneNode("1:(0,0,0) 0x1p3"), IllegalNodeNumber, 3,
+         "mass '0x1p3' is not a decimal number"},
+        {"MassHexadecimal", OneNode("1:(0,0,0) 0x10"), IllegalNodeNumber, 3,
+         "mass '0x10' is not a decimal number"},
+        {"MassTwoPoints", OneNode("1:(0,0,0) 1..2"), IllegalNodeNumber, 3,
+         "mass '1..2' is not a decimal number"},
+        {"MassOpenExponent", OneNode("1:(0,0,0) 1e"), IllegalNodeNumber, 3,
+         "mass '1e' is not a decimal number"},
+        {"MassNan", OneNode("1:(0,0,0) nan"), IllegalNodeNumber, 3,
+         "mass 'nan' is not a finite number"},
+        {"MassMissing", OneNode("1:(0,0,0)"), IllegalNodeNumber, 3, "mass is missing"},
+        {"NodeNumberRepeated", "MESH_DEFINITION\nNODES 2\n2:(0,0,0) 1\n2:(1,0,0) 1\n",
+         IllegalNodeNumber, 4, "node 2 is given twice"},
+        {"NodeNumberAboveCount", OneNode("2:(0,0,0) 1"), IllegalNodeNumber, 3,
+         "node number 2 is outside 1 to 1"},
+        {"NodeLineShape", OneNode("1 (0,0,0) 1"), IllegalNodeNumber, 3,
+         "a node line reads number:(x,y,z) mass"},
+        {"NodeCountTooLarge", "MESH_DEFINITION\nNODES 10000\n", IllegalNodeCount, 2,
+         "NODES allows 1 to 9999 nodes"},
+        {"TooManySegments", "MESH_DEFINITION\nNODES 2\nROTATE 1001 Y\n", IllegalSegments, 3,
+         "ROTATE allows at most 1000 segments"},
+        {"BodyTooLarge", "MESH_DEFINITION\nNODES 1001\nROTATE 100 Y\n", IllegalSegments, 3,
+         "a body of revolution has at most 100000 nodes; 100 segments of 1001 make 100100"},
+        {"Utf16LittleEndian", std::string("\xff\xfeM\0E\0S\0H\0\n\0", 12), IllegalEndOfFile, 1,
+         "UTF-16 text is not supported"},
+        {"Utf16BigEndian", std::string("\xfe\xff\0M\0E\0\n", 8), IllegalEndOfFile, 1,
+         "UTF-16 text is not supported"},
+        {"Utf16WithoutMark", std::string("M\0E\0S\0H\0\n\0", 10), IllegalEndOfFile, 1,
+         "a NUL byte: the file is not text (UTF-16 text is not supported)"},
+        {"LinesEndInCarriageReturn", "MESH_DEFINITION\rNODES 1\r1:(0,0,0) 1\rSPRINGS\r",
+         IllegalEndOfFile, 1, "the lines end in CR alone; a line ends in LF or CR LF"},
+    };
+}
+
+class ReaderReasons : public testing::TestWithParam<ReasonCase> {};
+
+TEST_P(ReaderReasons, KeepTheCodeAndSayWhy) {
+    const ReasonCase& c = GetParam();
+    const auto mesh = ReadText(c.text);
+    EXPECT_EQ(mesh->m_error, c.error) << mesh->ErrorMessage();
+    EXPECT_EQ(mesh->m_errorLine, c.line);
+    EXPECT_EQ(mesh->m_errorReason, c.reason);
+    EXPECT_EQ(mesh->m_nodes, nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ReaderReasons, testing::ValuesIn(ReasonCases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ReaderReasonsFile, SuccessAndPlainErrorsCarryNoReason) {
+    // A reason left from an earlier read of the same mesh does not stay.
+    auto mesh = std::make_unique<CMesh>(0, 0, 0, 1.0f);
+    TempFolder folder;
+    CMeshReader reader(*mesh, {kSpringConstant, kDamping, kPreTension}, {});
+    reader.ReadFile(folder.Write("a.dat", OneNode("1:(nan,0,0) 1")));
+    EXPECT_FALSE(mesh->m_errorReason.empty());
+    reader.ReadFile(folder.Write("b.dat", OneNode("1:(0,0,0) 1 // fine")));
+    EXPECT_EQ(mesh->m_error, Ok);
+    EXPECT_EQ(mesh->m_errorReason, "");
+    reader.ReadFile(folder.Write("c.dat", "MESH_DEFINITION extra\n"));
+    EXPECT_EQ(mesh->m_error, EndOfLineExpected);
+    EXPECT_EQ(mesh->m_errorReason, "");
+}
+
 } // namespace

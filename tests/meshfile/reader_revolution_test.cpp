@@ -177,21 +177,21 @@ TEST(ReaderRevolution, SpringsBeyondTheMemoryLimitAreRefusedBeforeTheyAreBuilt) 
     CMeshReader reader(mesh, {kSpringConstant, kDamping, kPreTension}, {});
     reader.SetMemoryLimit(EstimateMeshBytes(2000, 2000 + 2 * 1000));
     TempFolder folder;
-    std::string message;
-    InstallMessageHandler([&](const std::string&, const std::string& text) { message = text; });
     reader.ReadFile(folder.Write("big.dat", text));
-    InstallMessageHandler({});
-    EXPECT_EQ(message.rfind("The mesh needs about ", 0), 0u) << message;
-    EXPECT_NE(message.find(" of physical memory."), std::string::npos) << message;
     EXPECT_EQ(mesh.m_error, IllegalSpring);
     EXPECT_EQ(mesh.m_errorLine, 9);
     EXPECT_EQ(mesh.m_nodes, nullptr);
+    EXPECT_EQ(mesh.m_errorReason,
+              "the mesh " + DescribeMemoryShortage(EstimateMeshBytes(2000, 2000 + 3 * 1000),
+                                                   EstimateMeshBytes(2000, 2000 + 2 * 1000)));
 
     // The rings alone do not fit either: refused at the ROTATE line.
     reader.SetMemoryLimit(EstimateMeshBytes(2000, 1999));
     reader.ReadFile(folder.Write("big.dat", text));
     EXPECT_EQ(mesh.m_error, IllegalSegments);
     EXPECT_EQ(mesh.m_errorLine, 3);
+    EXPECT_EQ(mesh.m_errorReason.rfind("the body of revolution needs about ", 0), 0u)
+        << mesh.m_errorReason;
 }
 
 } // namespace

@@ -173,4 +173,55 @@ TEST(SimDecodeBmp, FailureGivesTheLoaderMessageAndNoFile) {
     }
 }
 
+// NODES 100, ROTATE 1000 Y, then `lines` spring lines (1,2): each adds 1,000 springs.
+std::string SpringFloodMesh(int lines) {
+    std::string text = "MESH_DEFINITION\nNODES 100\nROTATE 1000 Y\n";
+    for (int n = 1; n <= 100; ++n) {
+        text += std::to_string(n) + ":(" + std::to_string(n) + ",0,0) 1\n";
+    }
+    text += "SPRINGS\n";
+    for (int n = 0; n < lines; ++n) {
+        text += "(1,2)\n";
+    }
+    return text;
+}
+
+TEST_F(SimMeshFiles, CheckBeyondTheBudgetNamesBudgetAndEstimateOnASecondLine) {
+    // 100,000 nodes and their rings fit in 160 MiB; 1,000 springs per line soon do not.
+    const std::string flood = m_dir.File("flood.dat");
+    WriteFile(flood, SpringFloodMesh(1000));
+    const SimRun run = RunSim({"--max-memory", "160M", "--check", flood});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(run.out.empty());
+    const std::vector<std::string> lines = Lines(run.err);
+    ASSERT_EQ(lines.size(), 2u) << run.err;
+    // Refused at a spring line, before its springs were made.
+    const std::size_t lineEnd = lines[0].find(": ", flood.size());
+    const int line = std::stoi(lines[0].substr(flood.size() + 1, lineEnd - flood.size() - 1));
+    EXPECT_GT(line, 105);
+    EXPECT_LT(line, 104 + 1000);
+    const std::string where = flood + ":" + std::to_string(line);
+    EXPECT_EQ(lines[0], where + ": error 9: illegal spring");
+    EXPECT_EQ(lines[1].rfind(where + ": the mesh needs about ", 0), 0u) << lines[1];
+    EXPECT_NE(lines[1].find(" MiB of memory; the memory budget is 160.0 MiB"), std::string::npos)
+        << lines[1];
+    // Within the default budget the same file is read.
+    const SimRun open = RunSim({"--check", flood});
+    EXPECT_EQ(open.status, 0) << open.err;
+    EXPECT_EQ(open.out, flood + ": ok, 100000 nodes, 1100000 springs\n");
+}
+
+TEST_F(SimMeshFiles, ReadErrorWithAReasonGivesTwoLines) {
+    const std::string hex = m_dir.File("hex.dat");
+    WriteFile(hex, "MESH_DEFINITION\nNODES 1\n1:(0,0,0) 0x10\nSPRINGS\n");
+    const SimRun check = RunSim({"--check", hex});
+    EXPECT_EQ(check.status, 1);
+    EXPECT_EQ(check.err, hex + ":3: error 8: illegal node number\n" + hex +
+                             ":3: mass '0x10' is not a decimal number\n");
+    const SimRun run = RunSim({"--mesh", hex, "--steps", "1"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, check.err);
+    EXPECT_TRUE(run.out.empty());
+}
+
 } // namespace

@@ -85,7 +85,41 @@ INSTANTIATE_TEST_SUITE_P(
                        "--check takes only mesh files: '--steps' is an option"},
         BadCommandLine{{"--decode-bmp", "a.bmp"}, "--decode-bmp needs 2 values"},
         BadCommandLine{{"--decode-bmp", "a.bmp", "b.ppm", "--steps"},
-                       "takes no further arguments: '--steps'"}));
+                       "takes no further arguments: '--steps'"},
+        BadCommandLine{{"--max-memory", "1.5G"}, "--max-memory: '1.5G' is not a size"},
+        BadCommandLine{{"--max-memory", "0"}, "'0' is not a size"},
+        BadCommandLine{{"--max-memory", "-1G"}, "'-1G' is not a size"},
+        BadCommandLine{{"--max-memory", "1Q"}, "'1Q' is not a size"},
+        BadCommandLine{{"--max-memory", "1Gi"}, "'1Gi' is not a size"},
+        BadCommandLine{{"--max-memory", "20000000T"}, "is not a size"},
+        BadCommandLine{{"--max-memory", "x", "--check", "m.dat"},
+                       "--max-memory: 'x' is not a size"},
+        BadCommandLine{{"--max-memory", "1G", "--check"}, "--check needs at least one mesh file"}));
+
+TEST(SimOptions, MaxMemoryTakesBinaryUnits) {
+    const std::pair<const char*, std::uint64_t> sizes[] = {
+        {"4096", 4096},
+        {"512K", 512 << 10},
+        {"512M", std::uint64_t{512} << 20},
+        {"1G", std::uint64_t{1} << 30},
+        {"1GiB", std::uint64_t{1} << 30},
+        {"1GB", std::uint64_t{1} << 30},
+        {"2T", std::uint64_t{2} << 40},
+    };
+    for (const auto& [text, bytes] : sizes) {
+        const ParsedCommandLine parsed =
+            ParseCommandLine(std::vector<std::string>{"--max-memory", text});
+        EXPECT_EQ(parsed.error, "") << text;
+        EXPECT_EQ(parsed.options.maxMemory, bytes) << text;
+    }
+    // Before --check it caps the check too.
+    const ParsedCommandLine check =
+        ParseCommandLine(std::vector<std::string>{"--max-memory", "1G", "--check", "m.dat"});
+    EXPECT_EQ(check.error, "");
+    EXPECT_EQ(check.command, Command::CheckMeshes);
+    EXPECT_EQ(check.files, std::vector<std::string>{"m.dat"});
+    EXPECT_EQ(check.options.maxMemory, std::uint64_t{1} << 30);
+}
 
 TEST(SimOptions, ErrorCreatesNoOutputFile) {
     const ScratchDirectory dir("options-no-output");

@@ -129,13 +129,21 @@ TEST(SimRun, FloorStopsAFallingNode) {
     EXPECT_LE(flooredY, -1.5f);
 }
 
-TEST(SimRun, LatticeBeyondPhysicalMemoryIsRefusedBeforeBuilding) {
+TEST(SimRun, LatticeBeyondTheMemoryBudgetIsRefusedBeforeBuilding) {
     // A billion nodes and seven billion springs: far more than any test machine holds.
     const SimRun run = RunSim({"--lattice", "1000", "1000", "1000", "--steps", "1"});
     EXPECT_EQ(run.status, 1);
     EXPECT_TRUE(run.out.empty());
     EXPECT_EQ(run.err.rfind("gelvora-sim: lattice 1000x1000x1000 needs about ", 0), 0u) << run.err;
-    EXPECT_NE(run.err.find(" of physical memory\n"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("; the memory budget is "), std::string::npos) << run.err;
+
+    // --max-memory lowers the budget: 20x20x20 needs some MiB.
+    const SimRun capped = RunSim({"--lattice", "20", "20", "20", "--max-memory", "1M"});
+    EXPECT_EQ(capped.status, 1);
+    EXPECT_EQ(capped.err.rfind("gelvora-sim: lattice 20x20x20 needs about ", 0), 0u) << capped.err;
+    EXPECT_NE(capped.err.find("; the memory budget is 1.0 MiB\n"), std::string::npos) << capped.err;
+    // The cap held for that run only.
+    EXPECT_EQ(RunSim({"--lattice", "20", "20", "20"}).status, 0);
 }
 
 TEST(SimRun, NonFiniteStepStopsWritesAndExitsThree) {

@@ -6,7 +6,8 @@ add_executable(gelvora_sim_tests
   ${CMAKE_CURRENT_LIST_DIR}/SimFilesTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SimOptionsTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SimOutputTest.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/SimRunTest.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/SimRunTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SimSafeOutputTest.cpp)
 target_link_libraries(gelvora_sim_tests PRIVATE gelvora_simrunner GTest::gtest_main)
 gelvora_target_defaults(gelvora_sim_tests)
 # The demonstrations find their meshes here, as the program finds them beside itself.
@@ -38,3 +39,7 @@ if(EXISTS /dev/full)
   gelvora_sim_full_output_test(gelvora_sim_check_to_full_disk --check
     "${PROJECT_SOURCE_DIR}/data/gall bladder (full).dat")
 endif()
+
+# A closed pipe ends the runner by SIGPIPE, without a message.
+add_test(NAME gelvora_sim_closed_pipe
+  COMMAND ${CMAKE_CURRENT_LIST_DIR}/scripts/closed_pipe_test.sh $<TARGET_FILE:gelvora-sim>)

@@ -3,10 +3,14 @@
 #include "ExitStatus.h"
 #include "MeshCheck.h"
 #include "Options.h"
+#include "OutputConflicts.h"
 #include "PpmExport.h"
 #include "Simulation.h"
 #include "meshfile/Messages.h"
+#include "network/MeshMemory.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <ostream>
 
 namespace {
@@ -23,6 +27,22 @@ public:
     ~CMessagesTo() { InstallMessageHandler({}); }
     CMessagesTo(const CMessagesTo&) = delete;
     CMessagesTo& operator=(const CMessagesTo&) = delete;
+};
+
+// --max-memory for the meshes of one command; the cap before it comes back after.
+class CBudgetCap {
+public:
+    explicit CBudgetCap(std::uint64_t bytes) : m_previous(MemoryBudgetCap()) {
+        if (bytes != 0) {
+            SetMemoryBudgetCap(m_previous == 0 ? bytes : std::min(bytes, m_previous));
+        }
+    }
+    ~CBudgetCap() { SetMemoryBudgetCap(m_previous); }
+    CBudgetCap(const CBudgetCap&) = delete;
+    CBudgetCap& operator=(const CBudgetCap&) = delete;
+
+private:
+    std::uint64_t m_previous;
 };
 
 // A full disk or a closed pipe must not pass for success.
@@ -49,6 +69,7 @@ int RunCommandLine(std::span<const std::string> args, std::ostream& out, std::os
         return kExitUsage;
     }
     const CMessagesTo messages(err);
+    const CBudgetCap budget(parsed.options.maxMemory);
     switch (parsed.command) {
     case Command::CheckMeshes:
         return StatusAfterFlush(CheckMeshFiles(parsed.files, out, err), out, err);
@@ -56,6 +77,11 @@ int RunCommandLine(std::span<const std::string> args, std::ostream& out, std::os
         return DecodeBmpToPpm(parsed.files[0], parsed.files[1], err);
     case Command::Simulate:
         break;
+    }
+    // Two outputs into one file would tear each other's rows.
+    if (std::string error = CheckDistinctOutputs(parsed.options); !error.empty()) {
+        err << "gelvora-sim: " << error << '\n';
+        return kExitUsage;
     }
     return RunSimulation(parsed.options, out, err, environment);
 }

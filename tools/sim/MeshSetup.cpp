@@ -30,10 +30,10 @@ std::unique_ptr<CMesh> BuildLattice(const SimulationParameters& p, std::string& 
         std::uint64_t(p.sizeX) * std::uint64_t(p.sizeY) * std::uint64_t(p.sizeZ);
     const std::uint64_t needed =
         EstimateMeshBytes(nodes, LatticeSpringCount(p.sizeX, p.sizeY, p.sizeZ, p.diagonalSprings));
-    const std::uint64_t physical = PhysicalMemoryBytes();
-    if (physical != 0 && needed > physical) {
+    const std::uint64_t budget = MemoryBudgetBytes();
+    if (needed > budget) {
         error = "gelvora-sim: lattice " + std::to_string(p.sizeX) + "x" + std::to_string(p.sizeY) +
-                "x" + std::to_string(p.sizeZ) + " " + DescribeMemoryShortage(needed, physical);
+                "x" + std::to_string(p.sizeZ) + " " + DescribeMemoryShortage(needed, budget);
         return nullptr;
     }
     return NewLatticeFrom(p);

@@ -214,6 +214,15 @@ std::string ApplyEnergy(SimOptions& options, Values values) {
     return ReadFileName(values[0], options.energyPath);
 }
 
+std::string ApplyMaxMemory(SimOptions& options, Values values) {
+    const std::optional<std::uint64_t> bytes = ParseByteSize(values[0]);
+    if (!bytes) {
+        return Quoted(values[0]) + " is not a size (a whole number of bytes, or with K, M, G or T)";
+    }
+    options.maxMemory = *bytes;
+    return {};
+}
+
 struct OptionRule {
     std::string_view name;
     int valueCount;
@@ -241,6 +250,7 @@ constexpr OptionRule kOptions[] = {
     {"--format", 1, ApplyFormat},
     {"--out", 1, ApplyOut},
     {"--energy", 1, ApplyEnergy},
+    {"--max-memory", 1, ApplyMaxMemory},
 };
 
 // Conflicts between options that each parsed on their own.
@@ -296,6 +306,15 @@ ParsedCommandLine ParseStandaloneCommand(std::span<const std::string> args) {
 ParsedCommandLine ParseCommandLine(std::span<const std::string> args) {
     if (!args.empty() && IsStandaloneCommand(args[0])) {
         return ParseStandaloneCommand(args);
+    }
+    // "--max-memory SIZE --check FILE...": the budget applies to the check too.
+    if (args.size() > 2 && args[0] == "--max-memory" && IsStandaloneCommand(args[2])) {
+        ParsedCommandLine result = ParseStandaloneCommand(args.subspan(2));
+        if (std::string error = ApplyMaxMemory(result.options, args.subspan(1, 1));
+            !error.empty() && result.error.empty()) {
+            result.error = "--max-memory: " + error;
+        }
+        return result;
     }
     ParsedCommandLine result;
     for (std::size_t at = 0; at < args.size();) {

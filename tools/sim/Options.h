@@ -45,8 +45,9 @@ struct SimOptions {
     std::int64_t threads = 0; // threads of the time step; 0: chosen by the mesh's size
     std::int64_t every = 0;   // 0: only the final state
     OutputFormat format = OutputFormat::Csv;
-    std::string outPath;    // empty: standard output; with VTK and every > 0 a pattern with %d
-    std::string energyPath; // --energy: energy sums after every step; empty: none
+    std::string outPath;         // empty: standard output; with VTK and every > 0 a pattern with %d
+    std::string energyPath;      // --energy: energy sums after every step; empty: none
+    std::uint64_t maxMemory = 0; // --max-memory: cap of the memory budget in bytes; 0: none
 };
 
 struct ParsedCommandLine {

@@ -1,10 +1,11 @@
 #include "PpmExport.h"
 
 #include "ExitStatus.h"
+#include "OutputFiles.h"
 #include "meshfile/BmpDecoder.h"
 #include "network/RgbImage.h"
 
-#include <fstream>
+#include <ostream>
 
 void WritePpm(const RgbImage& image, std::ostream& out) {
     out << "P6\n" << image.width << ' ' << image.height << "\n255\n";
@@ -21,16 +22,15 @@ int DecodeBmpToPpm(const std::string& bmpFile, const std::string& ppmFile, std::
     if (!image) {
         return kExitFailure;
     }
-    std::ofstream out(ppmFile, std::ios::binary | std::ios::trunc);
-    if (!out) {
-        err << "gelvora-sim: cannot create " << ppmFile << '\n';
-        return kExitFailure;
+    COutputFiles files; // a failed write leaves an existing file as it was
+    std::string error;
+    std::ostream* out = files.Create(ppmFile, error);
+    if (out != nullptr) {
+        WritePpm(*image, *out);
+        if (files.Commit(error)) {
+            return kExitOk;
+        }
     }
-    WritePpm(*image, out);
-    out.close();
-    if (!out) {
-        err << "gelvora-sim: cannot write " << ppmFile << '\n';
-        return kExitFailure;
-    }
-    return kExitOk;
+    err << "gelvora-sim: " << error << '\n';
+    return kExitFailure;
 }

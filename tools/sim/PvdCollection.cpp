@@ -1,6 +1,7 @@
 #include "PvdCollection.h"
 
 #include "FloatFormat.h"
+#include "OutputFiles.h"
 #include "OutputPattern.h"
 
 #include <filesystem>
@@ -71,25 +72,24 @@ std::string CollectionPathForPattern(const std::string& pattern) {
     return (path.parent_path() / (base + ".pvd")).string();
 }
 
-CPvdCollection::CPvdCollection(const std::string& pattern)
-    : m_path(CollectionPathForPattern(pattern)) {}
+CPvdCollection::CPvdCollection(const std::string& pattern, COutputFiles& files)
+    : m_path(CollectionPathForPattern(pattern)), m_files(files) {}
 
 bool CPvdCollection::Add(const std::string& stateFile, float time) {
     if (!m_opened) {
         m_opened = true;
-        m_file.open(m_path, std::ios::binary | std::ios::trunc);
-        if (!m_file) {
-            m_error = "cannot create " + m_path;
+        m_file = m_files.Create(m_path, m_error);
+        if (m_file == nullptr) {
             return false;
         }
-        m_file << "<?xml version=\"1.0\"?>\n"
-                  "<VTKFile type=\"Collection\" version=\"0.1\">\n"
-                  "  <Collection>\n";
+        *m_file << "<?xml version=\"1.0\"?>\n"
+                   "<VTKFile type=\"Collection\" version=\"0.1\">\n"
+                   "  <Collection>\n";
     }
     std::string entry = "    <DataSet timestep=\"";
     AppendFloat(entry, time);
     entry += "\" part=\"0\" file=\"" + Escaped(RelativeTo(m_path, stateFile)) + "\"/>\n";
-    m_file << entry;
+    *m_file << entry;
     return Check();
 }
 
@@ -97,13 +97,13 @@ bool CPvdCollection::Finish() {
     if (!m_opened) {
         return true;
     }
-    m_file << "  </Collection>\n</VTKFile>\n";
-    m_file.close();
+    *m_file << "  </Collection>\n</VTKFile>\n";
+    m_file->flush();
     return Check();
 }
 
 bool CPvdCollection::Check() {
-    if (!m_file) {
+    if (m_file == nullptr || !*m_file) {
         m_error = "cannot write " + m_path;
         return false;
     }

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstdint>
-#include <fstream>
+#include <ostream>
 #include <string>
+
+class COutputFiles;
 
 // A ParaView collection (.pvd) beside a VTK series: it lists every state file
 // with its simulated time, so the series opens with real time values.
@@ -13,7 +15,8 @@
 // which sits in the same folder. Streamed: nothing is kept per state.
 class CPvdCollection {
 public:
-    explicit CPvdCollection(const std::string& pattern);
+    // The file is made among `files` (which must outlive the collection).
+    CPvdCollection(const std::string& pattern, COutputFiles& files);
     // False when the file cannot be created or written; Error() says why.
     bool Add(const std::string& stateFile, float time);
     // Closes the collection; false when the output failed.
@@ -25,7 +28,8 @@ private:
     bool Check();
 
     std::string m_path;
-    std::ofstream m_file;
+    COutputFiles& m_files;
+    std::ostream* m_file = nullptr;
     bool m_opened = false;
     std::string m_error;
 };

@@ -4,6 +4,11 @@
 #include "network/Mesh.h"
 
 std::string DescribeReadError(const std::string& fileName, const CMesh& mesh) {
-    return EscapeControlCharacters(fileName) + ":" + std::to_string(mesh.m_errorLine) + ": error " +
-           std::to_string(mesh.m_error) + ": " + mesh.ErrorMessage();
+    const std::string where =
+        EscapeControlCharacters(fileName) + ":" + std::to_string(mesh.m_errorLine) + ": ";
+    std::string text = where + "error " + std::to_string(mesh.m_error) + ": " + mesh.ErrorMessage();
+    if (!mesh.m_errorReason.empty()) {
+        text += "\n" + where + mesh.m_errorReason;
+    }
+    return text;
 }

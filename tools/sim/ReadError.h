@@ -4,6 +4,7 @@
 
 class CMesh;
 
-// "FILE:LINE: error CODE: MESSAGE" for a mesh whose reading failed; control
-// characters of the name are escaped.
+// "FILE:LINE: error CODE: MESSAGE" for a mesh whose reading failed, and when
+// the reader gave a reason, a second line "FILE:LINE: REASON" (no line break
+// at the end); control characters of the name are escaped.
 std::string DescribeReadError(const std::string& fileName, const CMesh& mesh);

@@ -3,46 +3,42 @@
 #include "EnergyWriter.h"
 #include "ExitStatus.h"
 #include "MeshSetup.h"
+#include "OutputFiles.h"
 #include "Progress.h"
 #include "StateWriter.h"
 #include "network/Mesh.h"
 
-#include <fstream>
 #include <ostream>
 
 namespace {
 
 constexpr char kProgram[] = "gelvora-sim: ";
 
-// A writer and, when it writes into a file of its own, that file.
+// A writer and why it could not be made.
 struct Output {
-    std::ofstream file;
     std::unique_ptr<CStateWriter> writer;
     std::string error;
 };
 
-// Creates the file at `path` and a writer into it, made by make(stream, path).
+// Creates the file at `path` among `files` and a writer into it, made by make(stream, path).
 template <typename MakeWriter>
-void OpenFile(const std::string& path, Output& output, MakeWriter make) {
-    output.file.open(path, std::ios::binary | std::ios::trunc);
-    if (!output.file) {
-        output.error = "cannot create " + path;
-        return;
+void OpenFile(COutputFiles& files, const std::string& path, Output& output, MakeWriter make) {
+    if (std::ostream* file = files.Create(path, output.error)) {
+        output.writer = make(*file, path);
     }
-    output.writer = make(output.file, path);
 }
 
 // Where the states go: a series of files, the named file, or `out`.
-void OpenOutput(const SimOptions& options, std::ostream& out, Output& output) {
+void OpenOutput(const SimOptions& options, std::ostream& out, COutputFiles& files, Output& output) {
     if (options.format == OutputFormat::Vtk && options.every > 0) {
-        output.writer = MakeVtkSeriesWriter(options.outPath);
+        output.writer = MakeVtkSeriesWriter(options.outPath, files);
         return;
     }
     if (options.outPath.empty()) {
         output.writer = MakeStreamWriter(options.format, out, "standard output");
         return;
     }
-    OpenFile(options.outPath, output, [&](std::ostream& file, const std::string& name) {
+    OpenFile(files, options.outPath, output, [&](std::ostream& file, const std::string& name) {
         return MakeStreamWriter(options.format, file, name);
     });
 }
@@ -73,8 +69,10 @@ int RunSimulation(const SimOptions& options, std::ostream& out, std::ostream& er
     ApplyLoads(options, *mesh);
     mesh->SetStepThreads(static_cast<int>(options.threads));
 
+    // Every file is written under a temporary name until the run has succeeded.
+    COutputFiles files;
     Output output;
-    OpenOutput(options, out, output);
+    OpenOutput(options, out, files, output);
     if (!output.writer) {
         err << kProgram << output.error << '\n';
         return kExitFailure;
@@ -93,9 +91,10 @@ int RunSimulation(const SimOptions& options, std::ostream& out, std::ostream& er
     // --energy: a row for step 0 and after every step.
     Output energy;
     if (!options.energyPath.empty()) {
-        OpenFile(options.energyPath, energy, [](std::ostream& file, const std::string& name) {
-            return std::make_unique<CEnergyWriter>(file, name);
-        });
+        OpenFile(files, options.energyPath, energy,
+                 [](std::ostream& file, const std::string& name) {
+                     return std::make_unique<CEnergyWriter>(file, name);
+                 });
         if (!energy.writer) {
             err << kProgram << energy.error << '\n';
             return kExitFailure;
@@ -146,6 +145,10 @@ int RunSimulation(const SimOptions& options, std::ostream& out, std::ostream& er
     }
     if (energy.writer && !energy.writer->Finish()) {
         return fail(*energy.writer);
+    }
+    if (std::string error; !files.Commit(error)) {
+        err << kProgram << error << '\n';
+        return kExitFailure;
     }
     if (badNode) {
         if (step == 0) {

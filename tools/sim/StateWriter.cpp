@@ -30,6 +30,6 @@ std::unique_ptr<CStateWriter> MakeStreamWriter(OutputFormat format, std::ostream
     return std::make_unique<CCsvWriter>(out, std::move(name));
 }
 
-std::unique_ptr<CStateWriter> MakeVtkSeriesWriter(std::string pattern) {
-    return std::make_unique<CVtkSeriesWriter>(std::move(pattern));
+std::unique_ptr<CStateWriter> MakeVtkSeriesWriter(std::string pattern, COutputFiles& files) {
+    return std::make_unique<CVtkSeriesWriter>(std::move(pattern), files);
 }

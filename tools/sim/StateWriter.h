@@ -8,6 +8,7 @@
 #include <string>
 
 class CMesh;
+class COutputFiles;
 
 // Streams the states of a run as they are computed; nothing is kept between
 // states, so memory does not grow with the number of steps written.
@@ -41,5 +42,6 @@ protected:
 // `name` describes the stream in messages.
 std::unique_ptr<CStateWriter> MakeStreamWriter(OutputFormat format, std::ostream& out,
                                                std::string name);
-// One legacy VTK file per state, named by ExpandOutputPattern(pattern, step).
-std::unique_ptr<CStateWriter> MakeVtkSeriesWriter(std::string pattern);
+// One legacy VTK file per state, named by ExpandOutputPattern(pattern, step),
+// each made among `files` (which must outlive the writer).
+std::unique_ptr<CStateWriter> MakeVtkSeriesWriter(std::string pattern, COutputFiles& files);

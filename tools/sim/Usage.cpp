@@ -4,7 +4,7 @@
 
 void PrintUsage(std::ostream& out) {
     out << R"(Usage: gelvora-sim [OPTION]...
-       gelvora-sim --check FILE...
+       gelvora-sim [--max-memory SIZE] --check FILE...
        gelvora-sim --decode-bmp FILE OUT.ppm
 Builds a spring-network lattice (or reads a mesh file, or sets up a
 demonstration), steps it and writes the node states.
@@ -47,6 +47,12 @@ Output:
                           then lists the files with their simulated times
   --energy FILE           write step,time,kinetic,spring,total after every step
                           (and for step 0) as CSV
+
+Memory:
+  --max-memory SIZE       refuse a mesh that would need more than SIZE bytes
+                          (K, M, G, T: binary units, e.g. 512M or 2G); the
+                          budget is otherwise the smaller of physical memory
+                          and the process's cgroup limit, less a margin
 
 Other commands:
   --check FILE...         read each mesh file and report its node and spring

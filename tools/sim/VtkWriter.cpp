@@ -1,11 +1,10 @@
 #include "VtkWriter.h"
 
 #include "FloatFormat.h"
+#include "OutputFiles.h"
 #include "OutputPattern.h"
 #include "SpringWalk.h"
 #include "network/Mesh.h"
-
-#include <fstream>
 
 namespace {
 
@@ -65,19 +64,18 @@ bool CVtkStreamWriter::Finish() {
     return Check();
 }
 
-CVtkSeriesWriter::CVtkSeriesWriter(std::string pattern)
-    : m_pattern(std::move(pattern)), m_collection(m_pattern) {}
+CVtkSeriesWriter::CVtkSeriesWriter(std::string pattern, COutputFiles& files)
+    : m_pattern(std::move(pattern)), m_files(files), m_collection(m_pattern, files) {}
 
 bool CVtkSeriesWriter::Write(std::int64_t step, float time, const CMesh& mesh) {
     const std::string fileName = ExpandOutputPattern(m_pattern, step);
-    std::ofstream file(fileName, std::ios::binary);
-    if (!file) {
-        m_error = "cannot create " + fileName;
+    std::ostream* file = m_files.Create(fileName, m_error);
+    if (file == nullptr) {
         return false;
     }
-    WriteVtkState(file, step, time, mesh);
-    file.close();
-    if (!file) {
+    WriteVtkState(*file, step, time, mesh);
+    file->flush();
+    if (!*file) {
         m_error = "cannot write " + fileName;
         return false;
     }

@@ -24,11 +24,12 @@ public:
 // One file per state, named from a %d pattern, and the collection that lists them.
 class CVtkSeriesWriter final : public CStateWriter {
 public:
-    explicit CVtkSeriesWriter(std::string pattern);
+    CVtkSeriesWriter(std::string pattern, COutputFiles& files);
     bool Write(std::int64_t step, float time, const CMesh& mesh) override;
     bool Finish() override;
 
 private:
     std::string m_pattern;
+    COutputFiles& m_files;
     CPvdCollection m_collection;
 };
