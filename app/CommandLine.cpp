@@ -1,9 +1,12 @@
 #include "app/CommandLine.h"
 
-#include "app/dialogs/ParameterCheck.h"
+#include "network/MeshMemory.h"
+#include "network/SimulationParameters.h"
+#include "res/Strings.h"
 
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 namespace {
 
@@ -34,53 +37,68 @@ bool HasValues(const QStringList& arguments, int at, int count, CommandLineInfo&
     if (at + count < arguments.size()) {
         return true;
     }
-    info.error = QStringLiteral("%1 braucht %2.").arg(arguments[at], what);
+    info.error = res::QtString(res::IDS_OPTION_NEEDS).arg(arguments[at], what);
     return false;
 }
 
 bool ReadLattice(const QStringList& arguments, int at, CommandLineInfo& info) {
-    const QString what = QStringLiteral("drei ganze Zahlen ab 1 (Knoten längs x, y und z)");
+    const QString what = res::QtString(res::IDS_LATTICE_VALUES);
     if (!HasValues(arguments, at, 3, info, what)) {
         return false;
     }
     std::array<int, 3> sizes{};
-    std::int64_t nodes = 1;
     for (int k = 0; k < 3; ++k) {
         bool ok = false;
         const int size = arguments[at + 1 + k].toInt(&ok);
         if (!ok || size < 1) {
-            info.error = QStringLiteral("--lattice braucht %1, nicht „%2“.")
-                             .arg(what, arguments[at + 1 + k]);
+            info.error = res::QtString(res::IDS_OPTION_NEEDS_NOT)
+                             .arg(arguments[at], what, arguments[at + 1 + k]);
             return false;
         }
         sizes[static_cast<std::size_t>(k)] = size;
-        nodes *= size;
-        if (nodes > kMaxLatticeNodes) {
-            info.error = QStringLiteral("--lattice: höchstens %1 Knoten.").arg(kMaxLatticeNodes);
-            return false;
-        }
+    }
+    // Whatever the memory budget holds, as in the runner (the parameter dialog
+    // keeps its own limit).
+    const SimulationParameters defaults;
+    const auto nodes = static_cast<std::uint64_t>(sizes[0]) * static_cast<std::uint64_t>(sizes[1]) *
+                       static_cast<std::uint64_t>(sizes[2]);
+    // Past 10^15 nodes no machine holds the lattice (and the counts could overflow).
+    const bool countable = static_cast<double>(sizes[0]) * sizes[1] * sizes[2] <= 1e15;
+    const std::uint64_t needed =
+        countable ? EstimateMeshBytes(nodes, LatticeSpringCount(sizes[0], sizes[1], sizes[2],
+                                                                defaults.diagonalSprings))
+                  : std::numeric_limits<std::uint64_t>::max();
+    const std::uint64_t budget = MemoryBudgetBytes();
+    if (needed > budget) {
+        constexpr double kMiB = 1024.0 * 1024.0;
+        info.error = res::QtString(res::IDS_LATTICE_TOO_LARGE)
+                         .arg(sizes[0])
+                         .arg(sizes[1])
+                         .arg(sizes[2])
+                         .arg(static_cast<double>(needed) / kMiB, 0, 'f', 0)
+                         .arg(static_cast<double>(budget) / kMiB, 0, 'f', 0);
+        return false;
     }
     info.lattice = sizes;
     return true;
 }
 
 bool ReadSpeed(const QStringList& arguments, int at, CommandLineInfo& info) {
-    const QString what =
-        QStringLiteral("eine Geschwindigkeit (%1)").arg(SpeedList(QStringLiteral(", ")));
+    const QString what = res::QtString(res::IDS_SPEED_VALUE).arg(SpeedList(QStringLiteral(", ")));
     if (!HasValues(arguments, at, 1, info, what)) {
         return false;
     }
     info.propagate = SpeedFromName(arguments[at + 1]);
     if (!info.propagate) {
         info.error =
-            QStringLiteral("--propagate braucht %1, nicht „%2“.").arg(what, arguments[at + 1]);
+            res::QtString(res::IDS_OPTION_NEEDS_NOT).arg(arguments[at], what, arguments[at + 1]);
         return false;
     }
     return true;
 }
 
 bool ReadQuitAfter(const QStringList& arguments, int at, CommandLineInfo& info) {
-    const QString what = QStringLiteral("eine Zahl von Sekunden größer als 0");
+    const QString what = res::QtString(res::IDS_SECONDS_VALUE);
     if (!HasValues(arguments, at, 1, info, what)) {
         return false;
     }
@@ -88,8 +106,7 @@ bool ReadQuitAfter(const QStringList& arguments, int at, CommandLineInfo& info) 
     const double seconds = arguments[at + 1].toDouble(&ok);
     // Past a day a timer of milliseconds no longer holds it.
     if (!ok || !std::isfinite(seconds) || seconds <= 0.0 || seconds > 86400.0) {
-        info.error = QStringLiteral("--quit-after braucht %1 (höchstens 86400), nicht „%2“.")
-                         .arg(what, arguments[at + 1]);
+        info.error = res::QtString(res::IDS_QUIT_AFTER_NOT).arg(what, arguments[at + 1]);
         return false;
     }
     info.quitAfter = seconds;
@@ -104,7 +121,7 @@ CommandLineInfo ParseCommandLine(const QStringList& arguments) {
         const QString& argument = arguments[i];
         if (argument == QLatin1String("--screenshot")) {
             if (i + 1 >= arguments.size() || arguments[i + 1].isEmpty()) {
-                info.error = QStringLiteral("--screenshot braucht den Namen einer PNG-Datei.");
+                info.error = res::QtString(res::IDS_SCREENSHOT_NEEDS);
                 return info;
             }
             info.screenshotPath = arguments[++i];
@@ -127,18 +144,17 @@ CommandLineInfo ParseCommandLine(const QStringList& arguments) {
             // Everything after "--" is a file name, even if it starts with "-".
             if (i + 1 < arguments.size()) {
                 if (!info.fileName.isEmpty() || i + 2 < arguments.size()) {
-                    info.error = QStringLiteral("Es kann nur eine Datei geöffnet werden.");
+                    info.error = res::QtString(res::IDS_ONE_FILE_ONLY);
                     return info;
                 }
                 info.fileName = arguments[i + 1];
             }
             return info;
         } else if (argument.startsWith(QLatin1Char('-')) && argument.size() > 1) {
-            info.error =
-                QStringLiteral("Unbekannte Option: %1. %2").arg(argument, CommandLineUsage());
+            info.error = res::QtString(res::IDS_UNKNOWN_OPTION).arg(argument, CommandLineUsage());
             return info;
         } else if (!info.fileName.isEmpty()) {
-            info.error = QStringLiteral("Es kann nur eine Datei geöffnet werden.");
+            info.error = res::QtString(res::IDS_ONE_FILE_ONLY);
             return info;
         } else {
             info.fileName = argument;
@@ -148,7 +164,5 @@ CommandLineInfo ParseCommandLine(const QStringList& arguments) {
 }
 
 QString CommandLineUsage() {
-    return QStringLiteral("Aufruf: gelvora [--lattice NX NY NZ] [--propagate %1] "
-                          "[--quit-after SEKUNDEN] [--screenshot BILD.png] [Netzdatei]")
-        .arg(SpeedList(QStringLiteral("|")));
+    return res::QtString(res::IDS_USAGE).arg(SpeedList(QStringLiteral("|")));
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/worker/PropagationSpeed.h"
+#include "session/worker/PropagationSpeed.h"
 
 #include <QString>
 #include <QStringList>

@@ -90,8 +90,8 @@ bool CGelvoraApp::InitInstance(const QStringList& arguments) {
         m_frame->UpdateFrameTitle(m_document->GetTitle());
     } else if (!OpenDocumentFile(m_commandLine.fileName)) {
         return false;
-    } else if (!m_commandLine.screenshotPath.isEmpty() && m_view->m_mesh &&
-               m_view->m_mesh->m_error != Ok) {
+    } else if (const CMesh* mesh = m_view->Session().Mesh();
+               !m_commandLine.screenshotPath.isEmpty() && mesh != nullptr && mesh->m_error != Ok) {
         // The reader's error went to stderr; an empty picture would pass for the file's.
         return false;
     }
@@ -127,8 +127,8 @@ void CGelvoraApp::FinishTimedRun() {
     const double wall = static_cast<double>(m_runClock.nsecsElapsed()) * 1e-9;
     float simulated = 0.0f;
     {
-        std::lock_guard lock(m_view->m_meshMutex);
-        simulated = m_view->m_simulationTime;
+        std::lock_guard lock(m_view->Session().MeshMutex());
+        simulated = m_view->Session().SimulationTime();
     }
     std::printf("passes %lld, simulated %.2f s, frames %d, wall %.2f s\n",
                 static_cast<long long>(m_view->PassCount()), static_cast<double>(simulated),
@@ -149,9 +149,10 @@ void CGelvoraApp::CreateFrame(const std::optional<std::array<int, 3>>& lattice) 
     WireCommands();
     if (lattice) {
         // The scene start-up builds this lattice instead of the default one.
-        m_view->m_parameters.sizeX = (*lattice)[0];
-        m_view->m_parameters.sizeY = (*lattice)[1];
-        m_view->m_parameters.sizeZ = (*lattice)[2];
+        SimulationParameters& parameters = m_view->Session().Parameters();
+        parameters.sizeX = (*lattice)[0];
+        parameters.sizeY = (*lattice)[1];
+        parameters.sizeZ = (*lattice)[2];
     }
 
     CMainFrame* frame = m_frame.get();
@@ -160,7 +161,7 @@ void CGelvoraApp::CreateFrame(const std::optional<std::array<int, 3>>& lattice) 
     });
     // The view builds its default lattice as soon as its context exists.
     m_view->EnsureInitialized();
-    m_view->RestartEnergyCurve(); // the energy curve starts with the default lattice at rest
+    m_view->Session().RestartEnergyCurve(); // the curve starts with the default lattice at rest
 }
 
 void CGelvoraApp::WireCommands() {
@@ -263,16 +264,16 @@ bool CGelvoraApp::OpenDocumentFile(const QString& path) {
 
 bool CGelvoraApp::SaveScreenshot(const QString& path, QString& error) {
     if (!m_view || !m_view->IsSceneReady()) {
-        error = QStringLiteral("Die OpenGL-Ansicht konnte nicht eingerichtet werden.");
+        error = res::QtString(res::IDS_NO_GL_VIEW);
         return false;
     }
     const QImage image = m_view->GrabFrame();
     if (image.isNull()) {
-        error = QStringLiteral("Es wurde kein Bild gezeichnet.");
+        error = res::QtString(res::IDS_NO_FRAME_DRAWN);
         return false;
     }
     if (!image.save(path, "PNG")) {
-        error = QStringLiteral("%1 kann nicht geschrieben werden.").arg(path);
+        error = res::QtString(res::IDS_CANNOT_WRITE).arg(path);
         return false;
     }
     return true;

@@ -10,7 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <memory>
-#include <new>
+#include <mutex>
 
 bool CGelvoraDoc::NewDocument() {
     m_pathName.clear();
@@ -36,33 +36,24 @@ bool CGelvoraDoc::OpenDocument(const QString& path) {
     if (!m_view || !CanOpenForReading(path)) {
         return false;
     }
-    m_view->StopWorker(); // the mesh is about to be replaced
-
-    const SimulationParameters parameters = m_view->m_parameters;
+    const SimulationParameters parameters = m_view->Session().Parameters();
+    // The worker stops and the old mesh goes before the new file is read.
+    const bool outOfMemory = !m_view->ReplaceMesh([&] {
+        return std::make_unique<CMesh>(QFile::encodeName(path).toStdString(),
+                                       parameters.springConstant, parameters.damping,
+                                       parameters.preTension);
+    });
     int error = Ok;
     long errorLine = 0;
     QString errorMessage;
-    bool outOfMemory = false;
     {
-        std::lock_guard lock(m_view->m_meshMutex);
-        m_view->m_mesh.reset(); // gone before the new file is read
-        try {
-            m_view->m_mesh = std::make_unique<CMesh>(QFile::encodeName(path).toStdString(),
-                                                     parameters.springConstant, parameters.damping,
-                                                     parameters.preTension);
-            error = m_view->m_mesh->m_error;
-            errorLine = m_view->m_mesh->m_errorLine;
-            errorMessage = QString::fromUtf8(m_view->m_mesh->ErrorMessage());
-        } catch (const std::bad_alloc&) {
-            outOfMemory = true;
-            m_view->m_mesh = CGelvoraView::EmptyMesh(parameters.nodeMass);
+        const std::lock_guard lock(m_view->Session().MeshMutex());
+        if (const CMesh* mesh = m_view->Session().Mesh(); !outOfMemory && mesh != nullptr) {
+            error = mesh->m_error;
+            errorLine = mesh->m_errorLine;
+            errorMessage = QString::fromUtf8(mesh->ErrorMessage());
         }
-        if (!outOfMemory && error == Ok) {
-            m_view->m_dirty = true;
-        }
-        m_view->m_simulationTime = 0.0f;
     }
-    m_view->RestartEnergyCurve();
     m_view->update();
 
     if (outOfMemory) {

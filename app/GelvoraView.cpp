@@ -1,7 +1,6 @@
 #include "app/GelvoraView.h"
 
 #include "app/dialogs/ModalDialogs.h"
-#include "network/Energy.h"
 #include "network/LatticeFromParameters.h"
 #include "res/Strings.h"
 
@@ -9,11 +8,9 @@
 #include <QElapsedTimer>
 #include <QMessageBox>
 #include <QThread>
-#include <cmath>
-#include <new>
 
 CGelvoraView::CGelvoraView(QWidget* parent) : CSceneView(parent) {
-    SetSpeed(SpeedFactor(m_speed));
+    m_worker.SetSpeed(SpeedFactor(m_speed));
     // Queued signals rather than queued functors: a functor is built on the
     // worker thread and read on the window thread, a handover only Qt's
     // (uninstrumented) event queue orders.
@@ -22,13 +19,10 @@ CGelvoraView::CGelvoraView(QWidget* parent) : CSceneView(parent) {
     connect(
         this, &CGelvoraView::UnstablePosted, this,
         [this] { ShowMessage(this, res::QtString(res::IDS_UNSTABLE)); }, Qt::QueuedConnection);
-    m_rotationTimer.setSingleShot(true);
-    m_rotationTimer.setTimerType(Qt::PreciseTimer);
-    connect(&m_rotationTimer, &QTimer::timeout, this, &CGelvoraView::OnRotationTimer);
 }
 
 CGelvoraView::~CGelvoraView() {
-    // The worker steps m_mesh: it must be gone before the scene is released.
+    // The worker steps the mesh: it must be gone before the scene is released.
     StopWorker();
 }
 
@@ -38,166 +32,87 @@ constexpr int kThrottlePauseMs = 120;
 constexpr int kGrabTimeoutMs = 5000;
 } // namespace
 
+CPropagationControl::Hooks CGelvoraView::WorkerHooks() {
+    CPropagationControl::Hooks hooks;
+    hooks.pass = [this] { return PropagationPass(); };
+    // Dropped with the view if it is destroyed first; StopWorker never waits for it.
+    hooks.postRepaint = [this] { emit RepaintPosted(); };
+    hooks.onUnstable = [this] { emit UnstablePosted(); };
+    hooks.launch = [this](std::function<void()> body) { return LaunchWorker(std::move(body)); };
+    return hooks;
+}
+
+void CGelvoraView::EndInteractions() {
+    m_rotation.End();
+    EndPull();
+}
+
 void CGelvoraView::OnPropagate() {
-    EndRotationPlayback();
-    if (StartPropagation() == StartResult::ThreadFailed) {
+    if (m_worker.StartPropagation() == CPropagationControl::StartResult::ThreadFailed) {
         ShowMessage(this, res::QtString(res::IDS_THREAD_FAILED));
     }
 }
 
 void CGelvoraView::OnStop() {
-    EndRotationPlayback();
-    StopPropagation();
+    m_worker.StopPropagation();
 }
 
 void CGelvoraView::OnClearForces() {
-    EndRotationPlayback();
-    std::lock_guard lock(m_meshMutex);
-    if (!m_mesh) {
-        return;
-    }
-    CNode* nodes = m_mesh->Nodes();
-    for (std::int32_t n = 0; n < m_mesh->m_nodeCount; ++n) {
-        nodes[n].m_externalForce.Set(0.0f, 0.0f, 0.0f);
-    }
+    Session().ClearForces();
+}
+
+bool CGelvoraView::ReplaceMesh(const std::function<std::unique_ptr<CMesh>()>& make) {
+    StopWorker();
+    return Session().ReplaceMesh(make);
 }
 
 void CGelvoraView::OnInitLattice() {
-    EndRotationPlayback();
-    StopWorker();
-    bool outOfMemory = false;
-    {
-        std::lock_guard lock(m_meshMutex);
-        m_mesh.reset(); // the old mesh and its display lists go first
-        try {
-            m_mesh = NewLattice();
-        } catch (const std::bad_alloc&) {
-            outOfMemory = true;
-            m_mesh = EmptyMesh(m_parameters.nodeMass);
-        }
-        m_simulationTime = 0.0f;
-    }
-    RestartEnergyCurve();
+    const bool made = ReplaceMesh([this] { return NewLattice(); });
     RequestRedraw();
-    if (outOfMemory) {
-        ShowMessage(this, res::QtString(res::IDS_LATTICE_NO_MEMORY)
-                              .arg(m_parameters.sizeX)
-                              .arg(m_parameters.sizeY)
-                              .arg(m_parameters.sizeZ));
-    }
-}
-
-std::unique_ptr<CMesh> CGelvoraView::EmptyMesh(float nodeMass) noexcept {
-    try {
-        return std::make_unique<CMesh>(0, 0, 0, nodeMass);
-    } catch (const std::bad_alloc&) {
-        return nullptr;
+    if (!made) {
+        const SimulationParameters& p = Session().Parameters();
+        ShowMessage(
+            this, res::QtString(res::IDS_LATTICE_NO_MEMORY).arg(p.sizeX).arg(p.sizeY).arg(p.sizeZ));
     }
 }
 
 std::unique_ptr<CMesh> CGelvoraView::NewLattice() const {
-    return NewLatticeFrom(m_parameters);
+    return NewLatticeFrom(Session().Parameters());
+}
+
+std::thread CGelvoraView::LaunchWorker(std::function<void()> body) {
+    return std::thread(std::move(body));
 }
 
 CPropagationControl::PassResult CGelvoraView::PropagationPass() {
-    std::lock_guard lock(m_meshMutex);
-    // Read afresh each pass: the parameter dialog may have changed them.
-    const float timeIncrement = m_parameters.timeIncrement;
-    const float minNodeForce = m_parameters.minNodeForce;
-    bool stable = true;
-    if (m_mesh) {
-        ApplyHeldPull(); // a node held by the hand is pulled from where it is now
-        m_mesh->StepWithFloor(timeIncrement, minNodeForce, kFloorHeight);
-        stable = IsMeshFinite(*m_mesh);
-    }
-    m_simulationTime += timeIncrement; // single precision, as shown
-    ++m_passCount;
-    // Only when the plot takes a new point; an unstable state always, it ends the curve.
-    if (!stable || m_energyHistory.NeedsSample(m_simulationTime)) {
-        AppendEnergySample();
-    }
-    if (stable) {
-        m_dirty = true; // an unstable mesh is not drawn: the last frame stays
-    }
-    return {timeIncrement, stable};
-}
-
-bool CGelvoraView::IsMeshFinite(const CMesh& mesh) {
-    const CNode* nodes = mesh.Nodes();
-    for (std::int32_t n = 0; n < mesh.m_nodeCount; ++n) {
-        const CVector& position = nodes[n].m_position;
-        const CVector& velocity = nodes[n].m_velocity;
-        for (int i = 0; i < position.Count(); ++i) {
-            if (!std::isfinite(position[i])) {
-                return false;
-            }
-        }
-        for (int i = 0; i < velocity.Count(); ++i) {
-            if (!std::isfinite(velocity[i])) {
-                return false;
-            }
-        }
-    }
-    return true;
+    const CSession::PassResult pass = Session().RunPass(kFloorHeight);
+    return {pass.timeIncrement, pass.stable};
 }
 
 void CGelvoraView::SetPropagationSpeed(PropagationSpeed speed) {
     m_speed = speed;
-    SetSpeed(SpeedFactor(speed));
-    if (IsRotationPlaying()) {
-        // A playing Rotation follows the new pace from now; Maximal runs the rest at once.
-        if (SpeedFactor(speed) > 0.0) {
-            m_rotationPacer.Restart(SpeedFactor(speed), CPacer::Clock::now());
-        } else {
-            m_rotationTimer.stop();
-            while (PlayRotationPass()) {
-            }
-        }
-    }
-}
-
-void CGelvoraView::AppendEnergySample() {
-    if (!m_mesh) {
-        return;
-    }
-    const MeshEnergy energy = ComputeEnergy(*m_mesh);
-    m_energyHistory.Append({m_simulationTime, energy.kinetic, energy.spring, energy.Total()});
-}
-
-void CGelvoraView::RestartEnergyCurve() {
-    std::lock_guard lock(m_meshMutex);
-    m_energyHistory.Reset();
-    AppendEnergySample();
+    m_worker.SetSpeed(SpeedFactor(speed));
+    // A playing Rotation follows the new pace from now; Maximal runs the rest at once.
+    m_rotation.SetPace(SpeedFactor(speed));
 }
 
 int CGelvoraView::RunMessageBox(QMessageBox& box) {
     return RunModal(box);
 }
 
-void CGelvoraView::OnUnstable() {
-    emit UnstablePosted();
-}
-
-void CGelvoraView::PostRepaint(std::uint64_t ticket) {
-    // Dropped with the view if it is destroyed first; StopWorker never waits for it.
-    m_repaintTicket.store(ticket);
-    emit RepaintPosted();
-}
-
 void CGelvoraView::ServeRepaint() {
-    const std::uint64_t ticket = m_repaintTicket.load();
-    // A frame that is due is drawn before the worker goes on (answered as soon
-    // as it has its picture); one that is not due is answered at once.
-    m_servingTicket = ticket;
+    // A frame that is due is drawn (the worker answered as soon as it has its
+    // picture); one that is not due is answered at once.
     RepaintWhenDue();
-    m_servingTicket = 0;
-    RepaintHandled(ticket);
+    m_worker.Handshake().AnswerPosted();
 }
 
 void CGelvoraView::OnPictureTaken() {
-    if (m_servingTicket != 0) {
-        RepaintHandled(m_servingTicket);
-    }
+    m_worker.Handshake().AnswerPosted();
+}
+
+void CGelvoraView::OnFrameDrawn() {
+    m_worker.Handshake().FrameDrawn(CRepaintHandshake::Clock::now());
 }
 
 QImage CGelvoraView::GrabFrame() {

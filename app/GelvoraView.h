@@ -1,29 +1,27 @@
 #pragma once
 
+#include "app/RotationPlayback.h"
+#include "app/ViewDemoHost.h"
 #include "app/dialogs/ForceVectorDlg.h"
 #include "app/dialogs/ParameterDlg.h"
-#include "app/worker/EnergyHistory.h"
-#include "app/worker/PropagationControl.h"
-#include "app/worker/PropagationSpeed.h"
 #include "render/SceneView.h"
+#include "session/worker/PropagationControl.h"
+#include "session/worker/PropagationSpeed.h"
 
 #include <QImage>
-#include <QTimer>
-#include <atomic>
-#include <cstdint>
 #include <memory>
+#include <thread>
 
 class CGelvoraDoc;
 
-// The system's single view: the drawing half (CSceneView) plus the view's
-// commands and the propagation worker (CPropagationControl).
+// The system's single view: the drawing half (CSceneView, which owns the
+// session) plus the view's commands, the propagation worker and the Rotation
+// playback. The On handlers forward to the session and to those objects.
 //
-// Threads: every command runs on the window thread. The worker runs
-// PropagationPass under m_meshMutex and requests one repaint per pass. Every
-// command that replaces or deletes m_mesh calls StopWorker first; every
-// window-thread use of the mesh holds m_meshMutex and releases it before
-// RequestRedraw.
-class CGelvoraView : public CSceneView, public CPropagationControl {
+// Threads: every command runs on the window thread. The worker runs the
+// session's passes and asks for a repaint only when a frame is due. Every
+// command that replaces or deletes the mesh calls StopWorker first.
+class CGelvoraView : public CSceneView {
     Q_OBJECT
 public:
     // Floor height of every propagation pass, model units.
@@ -36,30 +34,30 @@ public:
     void SetDocument(CGelvoraDoc* document) { m_document = document; }
     CGelvoraDoc* GetDocument() const { return m_document; }
 
-    // What the view holds when memory ran out for a new mesh: an empty
-    // lattice (no nodes), or none if even that cannot be made.
-    static std::unique_ptr<CMesh> EmptyMesh(float nodeMass) noexcept;
-
     // The pace of Propagate; Echtzeit at first, kept in memory only.
     void SetPropagationSpeed(PropagationSpeed speed);
     PropagationSpeed GetPropagationSpeed() const { return m_speed; }
 
-    // True when every node's position and velocity is finite. Caller holds m_meshMutex.
-    static bool IsMeshFinite(const CMesh& mesh);
-
-    // The energy curve the worker and the Rotation passes feed; read by the Energie panel.
-    const CEnergyHistory& EnergyHistory() const { return m_energyHistory; }
-    // Starts a new curve at the current state (a new mesh). Window thread, no worker running.
-    void RestartEnergyCurve();
+    // The worker: its running flag, its thread and its pacing.
+    CPropagationControl& Worker() { return m_worker; }
+    const CPropagationControl& Worker() const { return m_worker; }
+    // Clears the running flag and returns once no worker exists.
+    void StopWorker() { m_worker.StopWorker(); }
+    bool IsRunning() const { return m_worker.IsRunning(); }
+    bool HasWorker() const { return m_worker.HasWorker(); }
 
     // True while a paced Rotation demonstration is playing its passes.
-    bool IsRotationPlaying() const { return m_rotationPass >= 0; }
-    // Ends a playing Rotation after the pass already run: its two forces go
-    // back to zero, the rest of the state stays. Does nothing otherwise.
-    void EndRotationPlayback();
+    bool IsRotationPlaying() const { return m_rotation.IsPlaying(); }
+    // What any other command ends first: a playing Rotation (after the pass
+    // already run; its forces go back to zero) and a held pull.
+    void EndInteractions();
+    // Stops the worker, then replaces the session's mesh by make()'s (the old
+    // mesh goes first). False when memory ran out: the view then holds an
+    // empty mesh. Does not repaint.
+    bool ReplaceMesh(const std::function<std::unique_ptr<CMesh>()>& make);
 
-    // Worker passes since the view was created.
-    std::int64_t PassCount() const { return m_passCount.load(); }
+    // Passes run since the view was created.
+    std::int64_t PassCount() const { return Session().PassCount(); }
     // Frames drawn since the view was created.
     using CSceneView::DrawnFrameCount;
 
@@ -74,7 +72,7 @@ public slots:
     void OnStop();
     // 32793: every node's external force to zero; no redraw.
     void OnClearForces();
-    // 32783: stops the worker and replaces the mesh by a new lattice from m_parameters.
+    // 32783: stops the worker and replaces the mesh by a new lattice from the parameters.
     void OnInitLattice();
 
     // 32771: parameter dialog, then rebuild or re-parameterise (ViewParameterCommands.cpp).
@@ -90,48 +88,38 @@ public slots:
 
 signals:
     // Emitted on the worker thread; queued to the window thread. They carry no
-    // data: what they need is handed over under locks the view owns.
+    // data: what they need is handed over under locks the session owns.
     void RepaintPosted();
     void UnstablePosted();
 
 protected:
-    PassResult PropagationPass() override;
-    void PostRepaint(std::uint64_t ticket) override;
-    // Tells the user, on the window thread, that the simulation has become unstable.
-    void OnUnstable() override;
-    int RunMessageBox(QMessageBox& box) override; // through RunModal
-    // Answers the repaint being served: the frame has its picture, so the
-    // worker may step on while the frame is rendered.
-    void OnPictureTaken() override;
-
-    // Builds the lattice of m_parameters; throws std::bad_alloc when memory runs out.
+    // One pass of the worker: the session's pass with the floor. Worker thread.
+    virtual CPropagationControl::PassResult PropagationPass();
+    // Creates the worker thread; throws std::system_error when it cannot.
+    virtual std::thread LaunchWorker(std::function<void()> body);
+    // Builds the lattice of the parameters; throws std::bad_alloc when memory runs out.
     virtual std::unique_ptr<CMesh> NewLattice() const;
+
+    int RunMessageBox(QMessageBox& box) override; // through RunModal
+    // The frame has its picture: the worker may step on while it is rendered.
+    void OnPictureTaken() override;
+    // The next frame the worker asks for is due a frame interval from now.
+    void OnFrameDrawn() override;
 
 private:
     // The window thread's side of RepaintPosted.
     void ServeRepaint();
-    // Appends the energy of the current state. Caller holds m_meshMutex.
-    void AppendEnergySample();
-    // Runs the next pass of a playing Rotation; false once it has ended.
-    bool PlayRotationPass();
-    void OnRotationTimer();
-    // Starts the timer of the next pass of a playing Rotation.
-    void ScheduleRotationPass();
+    CPropagationControl::Hooks WorkerHooks();
 
     CGelvoraDoc* m_document = nullptr;
-    std::atomic<std::uint64_t> m_repaintTicket{0}; // the latest ticket posted by the worker
-    std::atomic<std::int64_t> m_passCount{0};
-    std::uint64_t m_servingTicket = 0; // ServeRepaint's ticket while it runs; else 0
     PropagationSpeed m_speed = kDefaultSpeed;
-    CEnergyHistory m_energyHistory;
-    // A paced Rotation: the next pass to run (-1: none playing), its clock and its timer.
-    int m_rotationPass = -1;
-    CPacer m_rotationPacer;
-    QTimer m_rotationTimer;
+    CViewDemoHost m_demoHost{*this};
+    CRotationPlayback m_rotation{m_demoHost};
     // Created with the view and kept as long as it lives, so that their values
-    // carry over between openings. The parameter dialog edits m_parameters
-    // under m_meshMutex.
+    // carry over between openings. The parameter dialog edits the parameters
+    // under the session's mesh lock.
     std::unique_ptr<CParameterDlg> m_parameterDialog =
-        std::make_unique<CParameterDlg>(m_parameters, m_meshMutex, this);
+        std::make_unique<CParameterDlg>(Session().Parameters(), Session().MeshMutex(), this);
     std::unique_ptr<CForceVectorDlg> m_forceDialog = std::make_unique<CForceVectorDlg>(this);
+    CPropagationControl m_worker{WorkerHooks()}; // last: gone before anything it uses
 };

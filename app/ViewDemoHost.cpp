@@ -30,18 +30,6 @@ void CViewDemoHost::RequestRedraw() {
     m_view.RequestRedraw();
 }
 
-std::mutex& CViewDemoHost::MeshMutex() {
-    return m_view.m_meshMutex;
-}
-
-CMesh* CViewDemoHost::Mesh() {
-    return m_view.m_mesh.get();
-}
-
-SimulationParameters& CViewDemoHost::Parameters() {
-    return m_view.m_parameters;
-}
-
-float& CViewDemoHost::SimulationTime() {
-    return m_view.m_simulationTime;
+CSession& CViewDemoHost::Session() {
+    return m_view.Session();
 }

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "app/scenes/DemoHost.h"
+#include "session/scenes/DemoHost.h"
 
 class CGelvoraView;
 
 // The view as the host of a demonstration: lattice rebuild, worker, document,
 // floor and redraw are the view's own; the mesh, the parameter set and the
-// simulation time are its members under m_meshMutex.
+// simulation time are its session's.
 class CViewDemoHost final : public DemoHost {
 public:
     explicit CViewDemoHost(CGelvoraView& view) : m_view(view) {}
@@ -18,11 +18,7 @@ public:
     void BuildFloorList(float h) override;
     void DeleteFloorList() override;
     void RequestRedraw() override;
-
-    std::mutex& MeshMutex() override;
-    CMesh* Mesh() override;
-    SimulationParameters& Parameters() override;
-    float& SimulationTime() override;
+    CSession& Session() override;
 
 private:
     CGelvoraView& m_view;

@@ -2,6 +2,7 @@
 #include "app/dialogs/ForceVectorDlg.h"
 #include "app/dialogs/ModalDialogs.h"
 #include "app/dialogs/ParameterDlg.h"
+#include "res/Strings.h"
 
 #include <QDialog>
 #include <QString>
@@ -16,13 +17,12 @@ namespace {
 // in `problem`, when there is no such node.
 CNode* ForceTarget(CMesh* mesh, int x, int y, int z, QString& problem) {
     if (mesh == nullptr || mesh->m_nodeCount <= 0) {
-        problem = QStringLiteral("Das Netz hat keine Knoten; es wurde keine Kraft angelegt.");
+        problem = res::QtString(res::IDS_FORCE_NO_NODES);
         return nullptr;
     }
     if (mesh->m_isLattice && (x < 0 || x >= mesh->m_sizeX || y < 0 || y >= mesh->m_sizeY || z < 0 ||
                               z >= mesh->m_sizeZ)) {
-        problem = QStringLiteral("Den Knoten (%1, %2, %3) gibt es nicht: Das Gitter hat %4 × %5 × "
-                                 "%6 Knoten, gezählt ab 0. Es wurde keine Kraft angelegt.")
+        problem = res::QtString(res::IDS_FORCE_NO_SUCH_NODE)
                       .arg(x)
                       .arg(y)
                       .arg(z)
@@ -37,23 +37,23 @@ CNode* ForceTarget(CMesh* mesh, int x, int y, int z, QString& problem) {
 } // namespace
 
 void CGelvoraView::OnSetParameters() {
-    EndRotationPlayback();
     // A rebuild compares with the diagonal setting from before the dialog,
     // which "Standardwerte" may already have changed.
-    const bool diagonalBefore = m_parameters.diagonalSprings;
+    const bool diagonalBefore = Session().Parameters().diagonalSprings;
     if (m_parameterDialog->DoModal() != QDialog::Accepted) {
         RequestRedraw();
         return;
     }
     bool rebuild = false;
     {
-        const std::lock_guard lock(m_meshMutex);
-        const SimulationParameters& p = m_parameters;
-        rebuild = m_mesh && m_mesh->m_isLattice &&
-                  (p.sizeX != m_mesh->m_sizeX || p.sizeY != m_mesh->m_sizeY ||
-                   p.sizeZ != m_mesh->m_sizeZ || p.diagonalSprings != diagonalBefore);
-        if (!rebuild && m_mesh) {
-            m_mesh->SetParameters(p.nodeMass, p.springConstant, p.damping, p.preTension);
+        const std::lock_guard lock(Session().MeshMutex());
+        const SimulationParameters& p = Session().Parameters();
+        CMesh* mesh = Session().Mesh();
+        rebuild = mesh != nullptr && mesh->m_isLattice &&
+                  (p.sizeX != mesh->m_sizeX || p.sizeY != mesh->m_sizeY ||
+                   p.sizeZ != mesh->m_sizeZ || p.diagonalSprings != diagonalBefore);
+        if (!rebuild && mesh != nullptr) {
+            mesh->SetParameters(p.nodeMass, p.springConstant, p.damping, p.preTension);
         }
     }
     if (rebuild) {
@@ -64,15 +64,14 @@ void CGelvoraView::OnSetParameters() {
 }
 
 void CGelvoraView::OnSetForceVector() {
-    EndRotationPlayback();
     if (m_forceDialog->DoModal() != QDialog::Accepted) {
         return;
     }
     const CForceVectorDlg& d = *m_forceDialog;
     QString problem;
     {
-        const std::lock_guard lock(m_meshMutex);
-        if (CNode* node = ForceTarget(m_mesh.get(), d.m_nodeX, d.m_nodeY, d.m_nodeZ, problem)) {
+        const std::lock_guard lock(Session().MeshMutex());
+        if (CNode* node = ForceTarget(Session().Mesh(), d.m_nodeX, d.m_nodeY, d.m_nodeZ, problem)) {
             node->m_fixed = d.m_fixNode;
             node->m_externalForce.Set(d.m_forceVector[0], d.m_forceVector[1], d.m_forceVector[2]);
         }

@@ -21,18 +21,19 @@ CBenchView* g_view = nullptr;
 void UseLattice(int size) {
     CBenchView& v = *g_view;
     v.makeCurrent();
-    v.m_mesh.reset();
-    v.m_mesh = std::make_unique<CMesh>(size, size, size, v.m_parameters.nodeMass);
-    v.m_mesh->BuildLattice(true, 1.5f, 0.4f, 0.0f);
-    v.m_mesh->BuildDisplayLists(v.m_parameters.nodeSize);
+    v.Session().ReleaseMesh().reset();
+    v.Session().TakeMesh(
+        std::make_unique<CMesh>(size, size, size, v.Session().Parameters().nodeMass));
+    v.Session().Mesh()->BuildLattice(true, 1.5f, 0.4f, 0.0f);
+    v.Session().Mesh()->BuildDisplayLists(v.Session().Parameters().nodeSize);
 }
 
 void BM_BuildDisplayLists(benchmark::State& state) {
     UseLattice(static_cast<int>(state.range(0)));
-    CMesh& mesh = *g_view->m_mesh;
+    CMesh& mesh = *g_view->Session().Mesh();
     for (auto _ : state) {
         g_view->makeCurrent();
-        mesh.BuildDisplayLists(g_view->m_parameters.nodeSize);
+        mesh.BuildDisplayLists(g_view->Session().Parameters().nodeSize);
         glFinish();
     }
     state.counters["nodes"] = mesh.m_nodeCount;

@@ -1,82 +1,124 @@
-// The running propagation worker in a shown view, where each pass waits for
-// its repaint: steps per second at Maximal on the default 4x4x4 lattice and
-// on a 32x32x32 lattice, simulated seconds per wall second in every speed
-// mode on the default lattice and at Echtzeit on the 32x32x32 one, and the
-// frames drawn per second meanwhile. Needs an X display (xvfb-run).
+// The session's propagation worker at each speed, with a stand-in window
+// thread that answers every frame the worker asks for by taking a picture
+// (the node positions) under the mesh lock: passes per second at Maximal on
+// the default 4x4x4 lattice and on a 32x32x32 lattice, simulated seconds per
+// wall second in every speed mode, and the frames taken per second.
 // `gelvora --propagate SPEED --quit-after SECONDS` measures the same in the
-// application itself.
-#include "app/GelvoraView.h"
+// window itself.
+#include "network/LatticeFromParameters.h"
+#include "session/Session.h"
+#include "session/worker/PropagationControl.h"
+#include "session/worker/PropagationSpeed.h"
 
-#include <QApplication>
-#include <QElapsedTimer>
-#include <QEventLoop>
-#include <QTimer>
 #include <atomic>
 #include <benchmark/benchmark.h>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <vector>
 
 namespace {
 
-// Wall time one measurement lets the worker run, ms.
-constexpr int kRunMs = 4000;
+// Wall time one measurement lets the worker run.
+constexpr std::chrono::milliseconds kRun{3000};
+constexpr float kFloorHeight = -2.0f;
 
-class CountingView : public CGelvoraView {
+// The window thread's part: a posted repaint wakes it; it takes the picture.
+class CStandInWindow {
 public:
-    ~CountingView() override { StopWorker(); }
-    std::atomic<long> passes{0};
-
-protected:
-    PassResult PropagationPass() override {
-        const PassResult result = CGelvoraView::PropagationPass();
-        ++passes;
-        return result;
+    void Post() {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_posted = true;
+        }
+        m_wake.notify_one();
     }
+
+    // Serves posted repaints until `end`; returns the frames taken.
+    long Serve(CSession& session, CRepaintHandshake& handshake,
+               std::chrono::steady_clock::time_point end) {
+        long frames = 0;
+        std::vector<float> picture;
+        while (std::chrono::steady_clock::now() < end) {
+            {
+                std::unique_lock lock(m_mutex);
+                if (!m_wake.wait_until(lock, end, [&] { return m_posted; })) {
+                    break;
+                }
+                m_posted = false;
+            }
+            {
+                const std::lock_guard lock(session.MeshMutex());
+                const CMesh& mesh = *session.Mesh();
+                picture.clear();
+                for (std::int32_t n = 0; n < mesh.m_nodeCount; ++n) {
+                    const CVector& p = mesh.Nodes()[n].m_position;
+                    picture.insert(picture.end(), {p[0], p[1], p[2]});
+                }
+                session.Dirty() = false;
+            }
+            handshake.AnswerPosted();
+            handshake.FrameDrawn(std::chrono::steady_clock::now());
+            ++frames;
+        }
+        handshake.AnswerPosted();
+        return frames;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    bool m_posted = false;
 };
 
 void RunWorker(benchmark::State& state, int size, PropagationSpeed speed) {
-    CountingView view;
-    view.SetPropagationSpeed(speed);
-    view.resize(640, 480);
-    view.show();
-    view.EnsureInitialized();
-    view.m_parameters.sizeX = view.m_parameters.sizeY = view.m_parameters.sizeZ = size;
-    view.OnInitLattice();
+    CSession session;
+    session.SetEnergyWanted(false); // the window computes the sums only for its panel
+    session.Parameters().sizeX = session.Parameters().sizeY = session.Parameters().sizeZ = size;
+    session.ReplaceMesh([&] { return NewLatticeFrom(session.Parameters()); });
+    std::atomic<long> passes{0};
+    CStandInWindow window;
+    CPropagationControl::Hooks hooks;
+    hooks.pass = [&]() -> CPropagationControl::PassResult {
+        const CSession::PassResult pass = session.RunPass(kFloorHeight);
+        ++passes;
+        return {pass.timeIncrement, pass.stable};
+    };
+    hooks.postRepaint = [&] { window.Post(); };
+    CPropagationControl worker(hooks);
+    worker.SetSpeed(SpeedFactor(speed));
+
     long total = 0;
     double seconds = 0.0;
     double simulated = 0.0;
     long frames = 0;
     for (auto _ : state) {
-        view.passes = 0;
-        const float timeBefore = view.m_simulationTime;
-        const int framesBefore = view.DrawnFrameCount();
-        QElapsedTimer timer;
-        timer.start();
-        view.OnPropagate();
-        QEventLoop loop;
-        QTimer::singleShot(kRunMs, Qt::PreciseTimer, &loop, &QEventLoop::quit);
-        loop.exec();
-        view.StopWorker();
-        const double elapsed = double(timer.nsecsElapsed()) * 1e-9;
+        passes = 0;
+        const float timeBefore = session.SimulationTime();
+        const auto start = std::chrono::steady_clock::now();
+        worker.StartPropagation();
+        frames += window.Serve(session, worker.Handshake(), start + kRun);
+        worker.StopWorker();
+        const double elapsed =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         state.SetIterationTime(elapsed);
-        total += view.passes;
+        total += passes;
         seconds += elapsed;
-        simulated += double(view.m_simulationTime - timeBefore);
-        frames += view.DrawnFrameCount() - framesBefore;
+        simulated += double(session.SimulationTime() - timeBefore);
     }
     state.counters["steps_per_s"] = double(total) / seconds;
     state.counters["sim_s_per_wall_s"] = simulated / seconds;
     state.counters["frames_per_s"] = double(frames) / seconds;
-    state.counters["nodes"] = double(view.m_mesh->m_nodeCount);
+    state.counters["nodes"] = double(session.Mesh()->m_nodeCount);
 }
 
-} // namespace
+struct Scene {
+    const char* name;
+    int size;
+    PropagationSpeed speed;
+};
 
-int main(int argc, char** argv) {
-    QApplication application(argc, argv);
-    struct Scene {
-        const char* name;
-        int size;
-        PropagationSpeed speed;
-    };
+const bool kRegistered = [] {
     const Scene scenes[] = {
         {"Worker/Lattice4/Maximal", 4, PropagationSpeed::Maximum},
         {"Worker/Lattice32/Maximal", 32, PropagationSpeed::Maximum},
@@ -92,8 +134,9 @@ int main(int argc, char** argv) {
             ->Iterations(2)
             ->Unit(benchmark::kSecond);
     }
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+    return true;
+}();
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -4,10 +4,12 @@
 #include "MeshPictureData.h"
 #include "Node.h"
 #include "RgbImage.h"
+#include "integrate/StepRequest.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 
 class MeshStorage;
@@ -25,6 +27,12 @@ struct MeshStorageDelete {
 struct MeshStepperDelete {
     void operator()(MeshStepper* stepper) const;
 };
+namespace integrate {
+class BodyIntegrator;
+}
+struct BodyIntegratorDelete {
+    void operator()(integrate::BodyIntegrator* integrator) const;
+};
 
 // The spring network as a whole: a generated lattice or a mesh read from a
 // mesh-definition file.
@@ -39,7 +47,7 @@ struct MeshStepperDelete {
 // MeshStorage); the fields of CNode and CSpring are views of them. Between
 // steps every field holds what the rules say, and whatever is written to them
 // takes effect at the next step. Spring lists change only through ConnectTo,
-// DetachSprings and BuildLattice; a node's vectors keep three elements; a
+// DetachSprings, BuildLattice and RemoveSprings; a node's vectors keep three elements; a
 // spring never joins two meshes. A std::bad_alloc while building (creating
 // nodes, joining them) leaves a mesh that can be destroyed cleanly.
 //
@@ -89,6 +97,19 @@ public:
     // calling thread. Any choice gives the same results bit for bit.
     void SetStepThreads(int threads);
 
+    // Deletes the given springs of this mesh, keeping every other spring's
+    // place in its ends' lists (network/cut/). Springs of other meshes and
+    // repeats are skipped; returns how many were deleted. Linear in the
+    // springs given and the lists of their ends. Throws std::bad_alloc
+    // without changing anything when memory runs out.
+    std::int64_t RemoveSprings(std::span<CSpring* const> springs);
+
+    // One step of the chosen integrator with gravity and drag (network/integrate/).
+    // The explicit one without them is exactly Step or StepWithFloor.
+    StepReport Advance(const StepRequest& request);
+    // What the other integrators keep between steps; null until one has stepped.
+    const integrate::BodyIntegrator* IntegratorState() const;
+
     // Grows with every change of the nodes' spring lists and with every new
     // node array, never repeating a value: whatever shows the springs
     // rebuilds when it changes.
@@ -135,6 +156,8 @@ private:
     // there is nothing to step.
     MeshStepper* PreparedStepper() const;
     friend MeshEnergy ComputeEnergy(const CMesh& mesh);
+    void ExplicitStep(const StepRequest& request);
+    std::unique_ptr<integrate::BodyIntegrator, BodyIntegratorDelete> m_integrator;
 
     // Tables and threads of the time step; made on first use, also by the
     // readers of the tables (a cache: whoever uses the mesh excludes others).

@@ -100,11 +100,6 @@ int PickNode(const ViewGeometry& view, std::span<const Point3> positions, double
     return best;
 }
 
-Point3 PullForce(double stiffness, const Point3& target, const Point3& position) {
-    return {stiffness * (target[0] - position[0]), stiffness * (target[1] - position[1]),
-            stiffness * (target[2] - position[2])};
-}
-
 CameraPose FitPose(const ViewGeometry& view, std::span<const Point3> points) {
     // Centred on the middle of the turned points' box, at scale s a turned
     // point q sits at eye (s (qx - cx), s (qy - cy), s qz - distance). A

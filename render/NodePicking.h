@@ -7,9 +7,9 @@
 #include <span>
 
 // Pointer and model space under the view's fixed perspective: which node the
-// pointer is on, where the pointer lies in a node's depth plane, the pull
-// towards it, and a camera pose that fits a set of points into the view.
-// Plain computation in double; the view feeds it the camera and client size.
+// pointer is on, where the pointer lies in a node's depth plane, and a camera pose that fits a set
+// of points into the view. Plain computation in double; the view feeds it the camera and client
+// size.
 
 using Point3 = std::array<double, 3>;
 
@@ -53,9 +53,6 @@ std::optional<Point3> PointerInDepthPlane(const ViewGeometry& view, double x, do
 // Equal depths go to the lower index.
 int PickNode(const ViewGeometry& view, std::span<const Point3> positions, double x, double y,
              double radius = kPickRadius);
-
-// stiffness x (target - position): the pull of a spring of rest length 0.
-Point3 PullForce(double stiffness, const Point3& target, const Point3& position);
 
 // The pose with the same three angles whose shift and (positive) scale put
 // every point inside the picture, 10 % from its edges and clear of the near

@@ -40,7 +40,7 @@ void CSceneView::paintGL() {
 }
 
 void CSceneView::RequestRedraw() {
-    m_dirty = true;
+    m_session.Dirty() = true;
     RepaintNow();
 }
 
@@ -71,7 +71,7 @@ bool CSceneView::TurnedAway(std::int64_t now) {
     // (mesh, camera, size, projection or highlight changed, or Qt replaced
     // the frame buffer with an empty one), one paint is queued for when the
     // frame is due, so the view never stays stale waiting for input.
-    if (m_dirty || CurrentFrameState() != m_drawnState) {
+    if (m_session.Dirty() || CurrentFrameState() != m_drawnState) {
         QueueDueFrame(now);
     }
     return true;
@@ -88,18 +88,19 @@ void CSceneView::OnDraw() {
     }
     float simulationTime = 0.0f;
     {
-        std::lock_guard lock(m_meshMutex);
-        if (m_dirty) {
-            if (m_mesh) {
+        std::lock_guard lock(m_session.MeshMutex());
+        CMesh* mesh = m_session.Mesh();
+        if (m_session.Dirty()) {
+            if (mesh != nullptr) {
                 AttachMeshGraphics(false);
-                m_mesh->BuildDisplayLists(m_parameters.nodeSize);
+                mesh->BuildDisplayLists(m_session.Parameters().nodeSize);
             }
-            m_dirty = false;
+            m_session.Dirty() = false;
         }
-        simulationTime = m_simulationTime;
+        simulationTime = m_session.SimulationTime();
         m_highlightPosition.reset();
-        if (m_mesh && m_hoveredNode >= 0 && m_hoveredNode < m_mesh->m_nodeCount) {
-            m_highlightPosition = m_mesh->Nodes()[m_hoveredNode].m_position;
+        if (mesh != nullptr && m_hoveredNode >= 0 && m_hoveredNode < mesh->m_nodeCount) {
+            m_highlightPosition = mesh->Nodes()[m_hoveredNode].m_position;
         }
     }
     OnPictureTaken();
@@ -108,6 +109,7 @@ void CSceneView::OnDraw() {
     m_drawnState = CurrentFrameState();
     DrawOverlay(simulationTime);
     ++m_drawnFrames;
+    OnFrameDrawn();
 }
 
 CSceneView::FrameState CSceneView::CurrentFrameState() const {
@@ -151,18 +153,20 @@ void CSceneView::RenderScene(float angleY, float angleX, float angleZ, float shi
     glRotatef(angleX, 1.0f, 0.0f, 0.0f);
     glRotatef(angleZ, 0.0f, 0.0f, 1.0f);
 
-    if (m_mesh) {
-        if (const CMeshPicture* picture = CMeshPicture::Find(*m_mesh)) {
+    // The worker may step the mesh meanwhile: only what the picture took and
+    // the names of the lists, which change only with the mesh, are read here.
+    if (const CMesh* mesh = m_session.Mesh()) {
+        if (const CMeshPicture* picture = CMeshPicture::Find(*mesh)) {
             picture->Draw();
         }
-        if (m_mesh->m_textureList != -1) {
+        if (mesh->m_textureList != -1) {
             // Only the surface is textured; markers, lines and floor keep their colours.
-            const bool textured = m_mesh->m_texture != nullptr;
+            const bool textured = mesh->m_texture != nullptr;
             if (textured) {
                 glBindTexture(GL_TEXTURE_2D, 0); // the texture lives in the default object
                 glEnable(GL_TEXTURE_2D);
             }
-            glCallList(static_cast<GLuint>(m_mesh->m_textureList));
+            glCallList(static_cast<GLuint>(mesh->m_textureList));
             if (textured) {
                 glDisable(GL_TEXTURE_2D);
             }

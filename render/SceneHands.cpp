@@ -3,6 +3,7 @@
 // under the pointer; Home and Shift+Home bring the body back into view.
 
 #include "render/SceneView.h"
+#include "res/Strings.h"
 
 #include <GL/gl.h>
 #include <QCursor>
@@ -17,31 +18,24 @@ namespace {
 constexpr float kHighlightSize = 11.0f;
 constexpr float kHighlightColour[3] = {0.0f, 0.45f, 1.0f};
 
-Point3 ToPoint(const CVector& v) {
-    return {v[0], v[1], v[2]};
-}
-
-QString Triple(const CVector& v) {
+QString Triple(const Point3& v) {
     return QStringLiteral("(%1, %2, %3)")
-        .arg(static_cast<double>(v[0]), 0, 'f', 3)
-        .arg(static_cast<double>(v[1]), 0, 'f', 3)
-        .arg(static_cast<double>(v[2]), 0, 'f', 3);
+        .arg(v[0], 0, 'f', 3)
+        .arg(v[1], 0, 'f', 3)
+        .arg(v[2], 0, 'f', 3);
 }
 
-QString NodeText(const CMesh& mesh, int index) {
-    const CNode& node = mesh.Nodes()[index];
-    QString text = QStringLiteral("Knoten %1").arg(index);
-    if (mesh.m_isLattice && mesh.m_sizeX > 0 && mesh.m_sizeY > 0) {
-        const int i = index % mesh.m_sizeX;
-        const int j = index / mesh.m_sizeX % mesh.m_sizeY;
-        const int k = index / (mesh.m_sizeX * mesh.m_sizeY);
-        text += QStringLiteral(" (%1, %2, %3)").arg(i).arg(j).arg(k);
+QString NodeText(const CSession::NodeInfo& node, int index) {
+    QString text = res::QtString(res::IDS_NODE).arg(index);
+    if (const auto& cell = node.latticeCell) {
+        text += QStringLiteral(" (%1, %2, %3)").arg((*cell)[0]).arg((*cell)[1]).arg((*cell)[2]);
     }
-    text += QStringLiteral("\nPosition: ") + Triple(node.m_position);
-    text += QStringLiteral("\nGeschwindigkeit: ") + Triple(node.m_velocity);
-    text += QStringLiteral("\nMasse: %1").arg(static_cast<double>(node.m_mass));
+    text += QLatin1Char('\n') + res::QtString(res::IDS_NODE_POSITION) + Triple(node.position);
+    text += QLatin1Char('\n') + res::QtString(res::IDS_NODE_VELOCITY) + Triple(node.velocity);
     text +=
-        node.m_fixed ? QStringLiteral("\nfestgesetzt: ja") : QStringLiteral("\nfestgesetzt: nein");
+        QLatin1Char('\n') + res::QtString(res::IDS_NODE_MASS).arg(static_cast<double>(node.mass));
+    text +=
+        QLatin1Char('\n') + res::QtString(node.fixed ? res::IDS_NODE_FIXED : res::IDS_NODE_FREE);
     return text;
 }
 
@@ -52,26 +46,8 @@ ViewGeometry CSceneView::Geometry() const {
                         static_cast<double>(height())};
 }
 
-std::vector<Point3> CSceneView::NodePositions() const {
-    std::vector<Point3> positions;
-    if (!m_mesh) {
-        return positions;
-    }
-    positions.reserve(static_cast<std::size_t>(m_mesh->m_nodeCount));
-    const CNode* nodes = m_mesh->Nodes();
-    for (std::int32_t n = 0; n < m_mesh->m_nodeCount; ++n) {
-        positions.push_back(ToPoint(nodes[n].m_position));
-    }
-    return positions;
-}
-
 int CSceneView::NodeAt(int x, int y) {
-    std::vector<Point3> positions;
-    {
-        std::lock_guard lock(m_meshMutex);
-        positions = NodePositions();
-    }
-    return PickNode(Geometry(), positions, x, y);
+    return PickNode(Geometry(), m_session.NodePositions(), x, y);
 }
 
 void CSceneView::mousePressEvent(QMouseEvent* event) {
@@ -113,7 +89,7 @@ void CSceneView::keyPressEvent(QKeyEvent* event) {
 }
 
 void CSceneView::keyReleaseEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Control && !m_pull) {
+    if (event->key() == Qt::Key_Control && !PulledNode()) {
         ShowHoveredNode(-1, m_lastPointer);
     }
     QOpenGLWidget::keyReleaseEvent(event);
@@ -122,24 +98,20 @@ void CSceneView::keyReleaseEvent(QKeyEvent* event) {
 void CSceneView::leaveEvent(QEvent* event) {
     // A tool tip shown over the pointer makes a leave too; only a pointer
     // that is really outside ends the highlight.
-    if (!m_pull && !rect().contains(mapFromGlobal(QCursor::pos()))) {
+    if (!PulledNode() && !rect().contains(mapFromGlobal(QCursor::pos()))) {
         ShowHoveredNode(-1, m_lastPointer);
     }
     QOpenGLWidget::leaveEvent(event);
 }
 
+std::optional<int> CSceneView::PulledNode() {
+    return m_session.PulledNode();
+}
+
 bool CSceneView::StartPull(int x, int y) {
     const int node = NodeAt(x, y);
-    if (node < 0) {
+    if (node < 0 || !m_session.StartPull(node)) {
         return false; // nothing to pull; the camera stays as it is as well
-    }
-    {
-        std::lock_guard lock(m_meshMutex);
-        const CVector& force = m_mesh->Nodes()[node].m_externalForce;
-        m_pull = HeldPull{m_mesh.get(),
-                          node,
-                          {force[0], force[1], force[2]},
-                          ToPoint(m_mesh->Nodes()[node].m_position)};
     }
     ShowHoveredNode(node, QPoint(x, y));
     MovePull(x, y);
@@ -148,59 +120,26 @@ bool CSceneView::StartPull(int x, int y) {
 }
 
 void CSceneView::MovePull(int x, int y) {
-    {
-        std::lock_guard lock(m_meshMutex);
-        if (!m_pull || m_pull->mesh != m_mesh.get() || m_pull->node >= m_mesh->m_nodeCount) {
-            m_pull.reset(); // the mesh was replaced under the hand
-            return;
-        }
-        const Point3 position = ToPoint(m_mesh->Nodes()[m_pull->node].m_position);
-        const double depth = ProjectToScreen(Geometry(), position).depth;
-        if (const std::optional<Point3> target = PointerInDepthPlane(Geometry(), x, y, depth)) {
-            m_pull->target = *target;
-        }
-        ApplyHeldPull();
+    const ViewGeometry geometry = Geometry();
+    const bool held = m_session.AimPull([&](const Point3& position) {
+        const double depth = ProjectToScreen(geometry, position).depth;
+        return PointerInDepthPlane(geometry, x, y, depth);
+    });
+    if (held) {
+        m_session.Dirty() = true; // the green line follows; the caller repaints
     }
-    m_dirty = true; // the green line follows; the caller repaints
-}
-
-void CSceneView::ApplyHeldPull() {
-    if (!m_pull || m_pull->mesh != m_mesh.get() || m_pull->node >= m_mesh->m_nodeCount) {
-        return;
-    }
-    CNode& node = m_mesh->Nodes()[m_pull->node];
-    const Point3 force = PullForce(kPullStiffness, m_pull->target, ToPoint(node.m_position));
-    node.m_externalForce.Set(static_cast<float>(force[0]), static_cast<float>(force[1]),
-                             static_cast<float>(force[2]));
 }
 
 void CSceneView::EndPull() {
-    {
-        std::lock_guard lock(m_meshMutex);
-        if (!m_pull) {
-            return;
-        }
-        if (m_pull->mesh == m_mesh.get() && m_pull->node < m_mesh->m_nodeCount) {
-            const auto& before = m_pull->forceBefore;
-            m_mesh->Nodes()[m_pull->node].m_externalForce.Set(before[0], before[1], before[2]);
-        }
-        m_pull.reset();
+    if (m_session.EndPull()) {
+        RequestRedraw();
     }
-    RequestRedraw();
 }
 
 void CSceneView::TogglePin(int x, int y) {
     const int node = NodeAt(x, y);
-    if (node < 0) {
+    if (node < 0 || !m_session.TogglePin(node)) {
         return;
-    }
-    {
-        std::lock_guard lock(m_meshMutex);
-        if (node >= m_mesh->m_nodeCount) {
-            return;
-        }
-        CNode& chosen = m_mesh->Nodes()[node];
-        chosen.m_fixed = !chosen.m_fixed;
     }
     RequestRedraw();
     ShowHoveredNode(node, QPoint(x, y));
@@ -219,16 +158,12 @@ void CSceneView::ShowHoveredNode(int node, const QPoint& position) {
         }
         return;
     }
-    QString text;
-    {
-        std::lock_guard lock(m_meshMutex);
-        if (!m_mesh || node >= m_mesh->m_nodeCount) {
-            m_hoveredNode = -1;
-            return;
-        }
-        text = NodeText(*m_mesh, node);
+    const std::optional<CSession::NodeInfo> info = m_session.Node(node);
+    if (!info) {
+        m_hoveredNode = -1;
+        return;
     }
-    QToolTip::showText(mapToGlobal(position), text, this);
+    QToolTip::showText(mapToGlobal(position), NodeText(*info, node), this);
     if (changed) {
         RepaintNow();
     }
@@ -257,11 +192,7 @@ void CSceneView::ResetCamera() {
 }
 
 void CSceneView::FitCamera() {
-    std::vector<Point3> points;
-    {
-        std::lock_guard lock(m_meshMutex);
-        points = NodePositions();
-    }
+    std::vector<Point3> points = m_session.NodePositions();
     if (m_floorList != -1) {
         for (const double x : {-kFloorHalfSide, kFloorHalfSide}) {
             for (const double z : {-kFloorHalfSide, kFloorHalfSide}) {

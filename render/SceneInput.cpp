@@ -25,13 +25,13 @@ unsigned int ButtonFlags(Qt::MouseButtons buttons) {
 void CSceneView::mouseMoveEvent(QMouseEvent* event) {
     const QPoint position = event->position().toPoint();
     m_lastPointer = position;
-    if (m_pull) {
+    if (PulledNode()) {
         MovePull(position.x(), position.y()); // marks the picture; OnMouseMove repaints
     }
     // A button pressed with Ctrl belongs to the hand, not to the camera.
     OnMouseMove(ButtonFlags(event->buttons()) & ~m_handButtons, position.x(), position.y());
-    if (m_pull) {
-        ShowHoveredNode(m_pull->node, position);
+    if (const std::optional<int> pulled = PulledNode()) {
+        ShowHoveredNode(*pulled, position);
     } else if (m_sceneReady && event->modifiers().testFlag(Qt::ControlModifier)) {
         ShowHoveredNode(NodeAt(position.x(), position.y()), position);
     } else {

@@ -44,7 +44,10 @@ CSceneView::~CSceneView() {
     // are released while the context still exists.
     DeleteFloorList();
     MakeContextCurrent();
-    m_mesh.reset();
+    {
+        const std::lock_guard lock(m_session.MeshMutex());
+        m_session.ReleaseMesh().reset();
+    }
     m_seam->Uninstall();
     m_palette.clear();
 }
@@ -155,18 +158,20 @@ void CSceneView::StartScene() {
     m_distance = 4.5f;
     SetPose(CameraPose{});
     m_floorList = -1;
-    {
-        std::lock_guard lock(m_meshMutex);
-        // A mesh put in place before the context existed is kept and gets its
-        // graphics now; otherwise the default lattice.
-        if (!m_mesh) {
-            m_mesh = NewLatticeFrom(m_parameters);
-        }
-        AttachMeshGraphics(false);
-        m_mesh->BuildDisplayLists(m_parameters.nodeSize);
-        m_simulationTime = 0.0f;
+    // A mesh put in place before the context existed is kept and gets its
+    // graphics now; otherwise the default lattice.
+    if (m_session.Mesh() == nullptr) {
+        m_session.ReplaceMesh([this] { return NewLatticeFrom(m_session.Parameters()); });
     }
-    m_dirty = true;
+    {
+        std::lock_guard lock(m_session.MeshMutex());
+        AttachMeshGraphics(false);
+        if (CMesh* mesh = m_session.Mesh()) {
+            mesh->BuildDisplayLists(m_session.Parameters().nodeSize);
+        }
+        m_session.SimulationTime() = 0.0f;
+    }
+    m_session.Dirty() = true;
     m_sceneReady = true;
 }
 
@@ -178,17 +183,17 @@ void CSceneView::RestoreGraphics() {
         BuildFloorList(m_floorHeight);
     }
     {
-        std::lock_guard lock(m_meshMutex);
+        std::lock_guard lock(m_session.MeshMutex());
         AttachMeshGraphics(true);
     }
-    m_dirty = true;
+    m_session.Dirty() = true;
 }
 
 void CSceneView::AttachMeshGraphics(bool namesStale) {
-    if (!m_mesh) {
+    if (m_session.Mesh() == nullptr) {
         return;
     }
-    CMesh& mesh = *m_mesh;
+    CMesh& mesh = *m_session.Mesh();
     // A name of 0 means the mesh was made while no context was current.
     if (namesStale || mesh.m_meshList == 0) {
         mesh.m_meshList = glGenLists(1);

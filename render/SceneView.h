@@ -1,10 +1,9 @@
 #pragma once
 
-#include "network/Mesh.h"
-#include "network/SimulationParameters.h"
 #include "render/CameraControl.h"
 #include "render/NodePicking.h"
 #include "render/Palette.h"
+#include "session/Session.h"
 
 #include <QOpenGLWidget>
 #include <QPoint>
@@ -31,14 +30,15 @@ struct ClientRect {
 
 // The drawing half of the system's single view: OpenGL context and
 // projection, the mesh picture (vertex arrays) and the floor list, the camera, the
-// throttled paint and the "Simulation Time" overlay. The application's
-// CGelvoraView derives from it and adds the commands and the worker.
+// throttled paint and the "Simulation Time" overlay, over the session it
+// owns (mesh, parameters, time, dirty flag). The application's CGelvoraView
+// derives from it and adds the commands and the worker.
 //
 // Threads: everything here runs on the window thread, where the context is
-// made current. The worker (in the derived class) steps m_mesh and writes
-// m_simulationTime only while holding m_meshMutex; every window-thread use of
-// the mesh (display-list rebuild, commands, dialogs) holds it too. Nobody
-// holds it while a repaint is requested or handled.
+// made current. The worker (in the derived class) runs the session's passes,
+// which hold its mesh lock; every window-thread use of the mesh (picture
+// rebuild, commands, dialogs) holds it too. Nobody holds it while a repaint
+// is requested or handled.
 //
 // Context: Qt creates it when the widget is first shown, or earlier through
 // EnsureInitialized. While it exists the view's graphics seam is installed, so
@@ -52,7 +52,7 @@ public:
     explicit CSceneView(QWidget* parent = nullptr);
     ~CSceneView() override; // floor list, then mesh (context made current), then palette
 
-    // Sets m_dirty and repaints the whole view at once (synchronously).
+    // Marks the picture dirty and repaints the whole view at once (synchronously).
     void RequestRedraw();
     // Compiles the floor quad at height h unless a floor list exists.
     void BuildFloorList(float h);
@@ -72,15 +72,16 @@ public:
     // node and the pointer's point in the node's depth plane. At 1 the green
     // external-force line ends at the pointer; the default lattice and the
     // gall bladders follow it at the default time increment without blowing up.
-    static constexpr double kPullStiffness = 1.0;
+    static constexpr double kPullStiffness = CMeshHands::kPullStiffness;
+
+    // The mesh, its parameters, the simulation time and the dirty flag.
+    CSession& Session() { return m_session; }
+    const CSession& Session() const { return m_session; }
 
     // Home: the camera's start values. Shift+Home: the same angles, with shift
     // and scale that fit the mesh (and the floor, when one is drawn) into the view.
     void ResetCamera();
     void FitCamera();
-    // Aims a held pull at its node's current position (the worker, before each
-    // pass). Caller holds m_meshMutex.
-    void ApplyHeldPull();
     // The node under the pointer while Ctrl is held, or -1.
     int HoveredNode() const { return m_hoveredNode; }
     // The camera as the frame render uses it, for the current client size.
@@ -98,12 +99,7 @@ public:
     float m_shiftY = 0.0f;
     float m_scale = 1.0f;
 
-    std::unique_ptr<CMesh> m_mesh; // replaced as a whole; the worker is stopped first
-    SimulationParameters m_parameters;
-    std::atomic<bool> m_dirty{true}; // picture must be rebuilt before the next drawn frame
-    float m_simulationTime = 0.0f;   // s; written under m_meshMutex
-    int m_floorList = -1;            // floor display list; -1: no floor
-    std::mutex m_meshMutex;          // one worker pass vs. each window-thread use of the mesh
+    int m_floorList = -1; // floor display list; -1: no floor
 
 protected:
     // Why the context could not be set up; named after the messages shown.
@@ -145,17 +141,21 @@ protected:
     // Process clock of the frame throttle, ms; overridden by tests.
     virtual std::int64_t ProcessClock() const;
     // Runs the paint handler at once (also when Qt defers the repaint) without
-    // touching m_dirty; the frame reaches the screen with Qt's next composition.
+    // touching the dirty flag; the frame reaches the screen with Qt's next composition.
     void RepaintNow();
     // The worker's repaint request: RepaintNow when a frame is due. Otherwise
     // nothing is drawn and Qt's repaint and composition are skipped; a stale
     // view gets one paint queued for when the frame is due, as a turned-away
     // paint does.
     void RepaintWhenDue();
+    // Lets go of a held pull: its node's force goes back to what it was. Repaints.
+    void EndPull();
     // Called by OnDraw once the frame has taken what it needs of the mesh
     // (picture refreshed if dirty, time and hover marker read) and before it
     // renders: the rest of the frame reads nothing the worker writes.
     virtual void OnPictureTaken() {}
+    // Called by OnDraw once a frame is drawn and its overlay written.
+    virtual void OnFrameDrawn() {}
     // Frames drawn so far (paints that passed the throttle).
     int DrawnFrameCount() const { return m_drawnFrames; }
 
@@ -193,32 +193,24 @@ private:
     // paint away while the view was stale.
     void QueueDueFrame(std::int64_t now);
 
-    // A node held by Ctrl + left drag. Guarded by m_meshMutex (the worker re-aims it).
-    struct HeldPull {
-        const CMesh* mesh = nullptr; // the pull ends with this mesh
-        int node = -1;
-        std::array<float, 3> forceBefore{}; // external force before the drag
-        Point3 target{};                    // the pointer's point in the node's depth plane
-    };
-    // Node positions of m_mesh, in index order. Caller holds m_meshMutex.
-    std::vector<Point3> NodePositions() const;
     // The node under client pixel (x, y), or -1.
     int NodeAt(int x, int y);
     bool StartPull(int x, int y);
     void MovePull(int x, int y);
-    void EndPull();
     void TogglePin(int x, int y);
     // Highlight and tool tip of the node under (x, y) with Ctrl held; -1 hides them.
     void ShowHoveredNode(int node, const QPoint& position);
     // The small marker over the hovered node, drawn on top of the scene.
     void DrawHoverHighlight();
 
-    std::optional<HeldPull> m_pull;
+    // The node held by Ctrl + left drag on the current mesh, if any.
+    std::optional<int> PulledNode();
     unsigned int m_handButtons = 0; // buttons pressed with Ctrl: no camera mapping while held
     int m_hoveredNode = -1;
     std::optional<CVector> m_highlightPosition; // of the hovered node, taken with the picture
     QPoint m_lastPointer;                       // client pixels of the last mouse event
 
+    CSession m_session; // the mesh goes while the context is current (destructor)
     std::unique_ptr<CGLGraphicsSeam> m_seam;
     std::unique_ptr<COverlayPainter> m_overlay;
     CPointerTracker m_pointer;        // last pointer position, from (0, 0)

@@ -13,6 +13,41 @@ inline constexpr int IDS_THREAD_FAILED = 200;     // the worker thread could not
 inline constexpr int IDS_LATTICE_NO_MEMORY = 201; // %1 %2 %3: the lattice sizes
 inline constexpr int IDS_UNSTABLE = 202;          // the simulation has become unstable
 inline constexpr int IDS_FILE_NO_MEMORY = 203;    // %1: the mesh file
+inline constexpr int IDS_LATTICE_TOO_LARGE =
+    204; // %1 %2 %3: the sizes, %4 %5: MiB needed and in the budget
+inline constexpr int IDS_OPTION_NEEDS = 205; // %1: the option, %2: what it needs
+inline constexpr int IDS_OPTION_NEEDS_NOT =
+    206;                                       // %1: the option, %2: what it needs, %3: what it got
+inline constexpr int IDS_LATTICE_VALUES = 207; // what --lattice needs
+inline constexpr int IDS_SPEED_VALUE = 208;    // %1: the speed names
+inline constexpr int IDS_SECONDS_VALUE = 209;  // what --quit-after needs
+inline constexpr int IDS_QUIT_AFTER_NOT = 210; // %1: what it needs, %2: what it got
+inline constexpr int IDS_SCREENSHOT_NEEDS = 211;
+inline constexpr int IDS_ONE_FILE_ONLY = 212;
+inline constexpr int IDS_UNKNOWN_OPTION = 213; // %1: the option, %2: the usage
+inline constexpr int IDS_USAGE = 214;          // %1: the speed names
+inline constexpr int IDS_NO_GL_VIEW = 215;
+inline constexpr int IDS_NO_FRAME_DRAWN = 216;
+inline constexpr int IDS_CANNOT_WRITE = 217;       // %1: the file
+inline constexpr int IDS_DEMO_TOO_FEW_NODES = 218; // %1: nodes held, %2: nodes needed
+inline constexpr int IDS_FORCE_NO_NODES = 219;
+inline constexpr int IDS_FORCE_NO_SUCH_NODE =
+    220;                             // %1 %2 %3: the node, %4 %5 %6: the lattice sizes
+inline constexpr int IDS_NODE = 221; // %1: the node index
+inline constexpr int IDS_NODE_POSITION = 222;
+inline constexpr int IDS_NODE_VELOCITY = 223;
+inline constexpr int IDS_NODE_MASS = 224; // %1: the mass
+inline constexpr int IDS_NODE_FIXED = 225;
+inline constexpr int IDS_NODE_FREE = 226;
+inline constexpr int IDS_ENERGY_PANEL = 227; // the panel's title
+inline constexpr int IDS_ENERGY_AXIS = 228;
+inline constexpr int IDS_ENERGY_KINETIC = 229;
+inline constexpr int IDS_ENERGY_SPRING = 230;
+inline constexpr int IDS_ENERGY_TOTAL = 231;
+inline constexpr int IDS_ENERGY_TIME_AXIS = 232;
+inline constexpr int IDS_ENERGY_LOGARITHMIC = 233;
+inline constexpr int IDS_ENERGY_LOGARITHMIC_TIP = 234;
+inline constexpr int IDS_ENERGY_NOT_FINITE = 235; // %1: the simulated time
 
 // The text of string `id`; empty when the table has no such row.
 std::string_view ResourceString(int id);

@@ -11,7 +11,7 @@
 #include <QPushButton>
 #include <QShowEvent>
 
-CParameterDlg::CParameterDlg(SimulationParameters& parameters, std::mutex& parameterLock,
+CParameterDlg::CParameterDlg(SimulationParameters& parameters, CMeshMutex& parameterLock,
                              QWidget* parent)
     : QDialog(parent), m_parameters(parameters), m_parameterLock(parameterLock) {
     setWindowTitle(QStringLiteral("Parameterfenster"));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "network/SimulationParameters.h"
+#include "session/MeshMutex.h"
 
 #include <QDialog>
 #include <mutex>
@@ -18,7 +19,7 @@ class QShowEvent;
 class CParameterDlg : public QDialog {
     Q_OBJECT
 public:
-    CParameterDlg(SimulationParameters& parameters, std::mutex& parameterLock,
+    CParameterDlg(SimulationParameters& parameters, CMeshMutex& parameterLock,
                   QWidget* parent = nullptr);
 
     // Writes the defaults into the set and, while the dialog is open, shows them.
@@ -40,7 +41,7 @@ private:
     void OnInitDialog();
 
     SimulationParameters& m_parameters;
-    std::mutex& m_parameterLock;
+    CMeshMutex& m_parameterLock;
 
     QCheckBox* m_diagonalSprings;
     QLineEdit* m_nodeMass;

@@ -1,6 +1,7 @@
 #include "app/frame/EnergyPanel.h"
 
 #include "app/frame/MainFrame.h"
+#include "res/Strings.h"
 
 #include <QAction>
 #include <QChart>
@@ -36,23 +37,23 @@ constexpr double kHeadroom = 1.05;
 // with the decades shown (10, 100, 1000, ...).
 constexpr int kMaxLogLabels = 8;
 
-const QString kEnergyTitle = QStringLiteral("Energie (Modelleinheiten)");
+const QString kEnergyTitle = res::QtString(res::IDS_ENERGY_AXIS);
 
 } // namespace
 
-CEnergyPanel::CEnergyPanel(const CEnergyHistory& history, QWidget* parent)
-    : QDockWidget(QStringLiteral("Energie"), parent), m_history(history) {
+CEnergyPanel::CEnergyPanel(CSession& session, QWidget* parent)
+    : QDockWidget(res::QtString(res::IDS_ENERGY_PANEL), parent), m_session(session) {
     setObjectName(QStringLiteral("energyPanel"));
     setAllowedAreas(Qt::AllDockWidgetAreas);
 
     m_chart = new QChart;
     m_chart->legend()->setAlignment(Qt::AlignBottom);
-    m_kinetic = AddSeries(*m_chart, QStringLiteral("Kinetische Energie"), QColor(0, 110, 200));
-    m_spring = AddSeries(*m_chart, QStringLiteral("Federenergie"), QColor(220, 120, 0));
-    m_total = AddSeries(*m_chart, QStringLiteral("Gesamtenergie"), QColor(30, 30, 30));
+    m_kinetic = AddSeries(*m_chart, res::QtString(res::IDS_ENERGY_KINETIC), QColor(0, 110, 200));
+    m_spring = AddSeries(*m_chart, res::QtString(res::IDS_ENERGY_SPRING), QColor(220, 120, 0));
+    m_total = AddSeries(*m_chart, res::QtString(res::IDS_ENERGY_TOTAL), QColor(30, 30, 30));
 
     m_timeAxis = new QValueAxis(m_chart);
-    m_timeAxis->setTitleText(QStringLiteral("Simulierte Zeit (s)"));
+    m_timeAxis->setTitleText(res::QtString(res::IDS_ENERGY_TIME_AXIS));
     m_timeAxis->setLabelFormat(QStringLiteral("%.1f"));
     m_timeAxis->setRange(0.0, CEnergyHistory::kSpan);
     m_energyAxis = new QValueAxis(m_chart);
@@ -75,9 +76,8 @@ CEnergyPanel::CEnergyPanel(const CEnergyHistory& history, QWidget* parent)
     auto* content = new QWidget(this);
     auto* layout = new QVBoxLayout(content);
     layout->setContentsMargins(4, 2, 4, 4);
-    m_logarithmic = new QCheckBox(QStringLiteral("Energieachse logarithmisch"), content);
-    m_logarithmic->setToolTip(
-        QStringLiteral("Zeigt das exponentielle Anwachsen vor einem Zusammenbruch als Gerade"));
+    m_logarithmic = new QCheckBox(res::QtString(res::IDS_ENERGY_LOGARITHMIC), content);
+    m_logarithmic->setToolTip(res::QtString(res::IDS_ENERGY_LOGARITHMIC_TIP));
     connect(m_logarithmic, &QCheckBox::toggled, this, &CEnergyPanel::SetLogarithmic);
     layout->addWidget(m_logarithmic);
     auto* view = new QChartView(m_chart, content); // owns the chart
@@ -92,17 +92,19 @@ CEnergyPanel::CEnergyPanel(const CEnergyHistory& history, QWidget* parent)
 
 void CEnergyPanel::showEvent(QShowEvent* event) {
     QDockWidget::showEvent(event);
+    m_session.SetEnergyWanted(true);
     Refresh();
     m_timer.start();
 }
 
 void CEnergyPanel::hideEvent(QHideEvent* event) {
     m_timer.stop();
+    m_session.SetEnergyWanted(false);
     QDockWidget::hideEvent(event);
 }
 
 void CEnergyPanel::Refresh() {
-    if (m_history.CopyIfChanged(m_revision, m_samples)) {
+    if (m_session.EnergyHistory().CopyIfChanged(m_revision, m_samples)) {
         Replot();
     }
 }
@@ -178,16 +180,16 @@ void CEnergyPanel::Replot() {
         m_energyAxis->setRange(0.0, largest > 0.0 ? largest * kHeadroom : 1.0);
     }
 
-    m_chart->setTitle(stop == nullptr ? QString()
-                                      : QStringLiteral("Nicht mehr endlich bei t = %1 s: "
-                                                       "die Simulation ist instabil geworden")
-                                            .arg(stop->time, 0, 'f', 2));
+    m_chart->setTitle(stop == nullptr
+                          ? QString()
+                          : res::QtString(res::IDS_ENERGY_NOT_FINITE).arg(stop->time, 0, 'f', 2));
 }
 
-CEnergyPanel* AddEnergyPanel(CMainFrame& frame, const CEnergyHistory& history) {
-    auto* panel = new CEnergyPanel(history, &frame);
+CEnergyPanel* AddEnergyPanel(CMainFrame& frame, CSession& session) {
+    auto* panel = new CEnergyPanel(session, &frame);
     frame.addDockWidget(Qt::BottomDockWidgetArea, panel);
     panel->hide();
+    session.SetEnergyWanted(false); // a hidden panel wants no sums
     QAction* toggle = panel->toggleViewAction();
     toggle->setShortcut(QKeySequence(Qt::Key_F9));
     toggle->setShortcutContext(Qt::WindowShortcut);

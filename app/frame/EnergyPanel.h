@@ -1,6 +1,7 @@
 #pragma once
 
-#include "app/worker/EnergyHistory.h"
+#include "session/Session.h"
+#include "session/worker/EnergyHistory.h"
 
 #include <QDockWidget>
 #include <QTimer>
@@ -17,10 +18,10 @@ class QValueAxis;
 // The dockable panel "Energie": kinetic, spring and total energy of the mesh
 // over the last 60 s of simulated time, drawn with Qt Charts.
 //
-// Window thread only. While shown it polls the view's CEnergyHistory ten
-// times a second and redraws only when the curve changed; hidden, it costs
-// nothing. A curve ended by a non-finite value stops at its last finite
-// point and the chart says when the values stopped being finite.
+// Window thread only. While shown the session keeps the energy curve and the
+// panel polls it ten times a second, redrawing only when it changed; hidden,
+// no sums are computed at all, and showing it starts a new curve. A curve ended by a non-finite
+// value stops at its last finite point and the chart says when the values stopped being finite.
 //
 // The energy axis is linear at first; a check box makes it logarithmic, where
 // the exponential growth before a blow-up shows as a straight climb long
@@ -31,7 +32,7 @@ public:
     // Poll interval, ms.
     static constexpr int kRefreshMs = 100;
 
-    CEnergyPanel(const CEnergyHistory& history, QWidget* parent = nullptr);
+    CEnergyPanel(CSession& session, QWidget* parent = nullptr);
 
     // Takes over the history's current curve now (also done by the timer).
     void Refresh();
@@ -52,7 +53,7 @@ private:
     // Draws m_samples on the current axes.
     void Replot();
 
-    const CEnergyHistory& m_history;
+    CSession& m_session;
     std::uint64_t m_revision = 0;
     std::vector<EnergySample> m_samples;
     QTimer m_timer;
@@ -68,4 +69,4 @@ private:
 
 // Creates the panel for the frame, docked at the bottom and hidden; F9 and
 // its toggle action show and hide it.
-CEnergyPanel* AddEnergyPanel(CMainFrame& frame, const CEnergyHistory& history);
+CEnergyPanel* AddEnergyPanel(CMainFrame& frame, CSession& session);

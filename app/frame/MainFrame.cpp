@@ -201,7 +201,7 @@ void CMainFrame::SetView(CGelvoraView* view) {
     m_view = view;
     setCentralWidget(view);
     if (m_energyPanel == nullptr) {
-        m_energyPanel = AddEnergyPanel(*this, view->EnergyHistory());
+        m_energyPanel = AddEnergyPanel(*this, view->Session());
     }
 }
 
@@ -216,7 +216,7 @@ bool CMainFrame::OnCommand(int id) {
     }
     // A new speed only changes the pace of a playing Rotation.
     if (m_view && FindById(m_speedActions, id) == nullptr) {
-        m_view->EndRotationPlayback();
+        m_view->EndInteractions();
     }
     it->second();
     ShowRunningState(); // a click on Propagate toggles its button; the worker decides
@@ -261,7 +261,7 @@ QAction* CMainFrame::ToolbarAction(int id) const {
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
     if (m_view) {
-        m_view->EndRotationPlayback();
+        m_view->EndInteractions();
         m_view->StopWorker();
     }
     QMainWindow::closeEvent(event);

@@ -26,6 +26,16 @@ TEST(CommandLineTest, OptionsAndFileTogether) {
     EXPECT_TRUE(info.screenshotPath.isEmpty());
 }
 
+// The window takes any lattice the machine can hold, beyond the parameter
+// dialog's 100,000 nodes.
+TEST(CommandLineTest, LatticeLargerThanTheDialogAllows) {
+    const CommandLineInfo info = ParseCommandLine(Args({"--lattice", "64", "64", "64"}));
+    ASSERT_TRUE(info.error.isEmpty()) << info.error.toStdString();
+    EXPECT_EQ(*info.lattice, (std::array<int, 3>{64, 64, 64}));
+    const CommandLineInfo huge = ParseCommandLine(Args({"--lattice", "4000", "4000", "4000"}));
+    EXPECT_TRUE(huge.error.contains(QStringLiteral("MiB"))) << huge.error.toStdString();
+}
+
 TEST(CommandLineTest, EverySpeedByItsName) {
     const std::pair<const char*, PropagationSpeed> speeds[] = {
         {"viertel", PropagationSpeed::Quarter}, {"echtzeit", PropagationSpeed::RealTime},
@@ -53,7 +63,7 @@ TEST(CommandLineTest, BadValuesAreRefusedInOneLine) {
         {"--lattice", "4", "x", "4"},
         {"--lattice", "0", "4", "4"},
         {"--lattice", "-2", "4", "4"},
-        {"--lattice", "100", "100", "100"}, // more nodes than the parameter dialog allows
+        {"--lattice", "100000", "100000", "100000"}, // more than any machine holds
         {"--lattice", "4.5", "4", "4"},
         {"--propagate"},
         {"--propagate", "schnell"},

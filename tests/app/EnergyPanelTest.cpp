@@ -34,8 +34,8 @@ private:
     CEnergyPanel* Panel() const { return Frame()->EnergyPanel(); }
 
     float Time() const {
-        std::lock_guard lock(View()->m_meshMutex);
-        return View()->m_simulationTime;
+        std::lock_guard lock(View()->Session().MeshMutex());
+        return View()->Session().SimulationTime();
     }
 
     void ShowPanel() {
@@ -43,9 +43,11 @@ private:
         QVERIFY(QTest::qWaitForWindowExposed(Panel()));
     }
 
-    // Propagates at Maximal until the simulated time passes `seconds`.
+    // Propagates until the simulated time passes `seconds`: at 16 times real
+    // time, so the stop comes well within the plot's 60 s (at Maximal the
+    // worker no longer waits for the window and runs far past it).
     void PropagateUntil(float seconds) {
-        View()->SetPropagationSpeed(PropagationSpeed::Maximum);
+        View()->SetPropagationSpeed(PropagationSpeed::Sixteen);
         View()->OnPropagate();
         QVERIFY(QTest::qWaitFor([&] { return Time() > seconds; }, kPatienceMs));
         View()->StopWorker();
@@ -89,8 +91,8 @@ private slots:
         ShowPanel();
         // Forces that set the lattice swinging, so every sum moves.
         {
-            std::lock_guard lock(View()->m_meshMutex);
-            View()->m_mesh->Nodes()[63].m_externalForce.Set(0.2f, 0.1f, 0.0f);
+            std::lock_guard lock(View()->Session().MeshMutex());
+            View()->Session().Mesh()->Nodes()[63].m_externalForce.Set(0.2f, 0.1f, 0.0f);
         }
         PropagateUntil(3.0f);
         const QLineSeries* total = Panel()->TotalSeries();
@@ -102,8 +104,8 @@ private slots:
         // The last point is the state the worker left.
         MeshEnergy now;
         {
-            std::lock_guard lock(View()->m_meshMutex);
-            now = ComputeEnergy(*View()->m_mesh);
+            std::lock_guard lock(View()->Session().MeshMutex());
+            now = ComputeEnergy(*View()->Session().Mesh());
         }
         QCOMPARE(total->at(total->count() - 1).y(), now.Total());
         QCOMPARE(Panel()->KineticSeries()->at(passes).y(), now.kinetic);
@@ -132,11 +134,30 @@ private slots:
         QCOMPARE(total->count(), 1);
     }
 
+    // Hidden, the panel costs the worker nothing: no sums, no curve. Shown,
+    // it starts a new curve at the state the worker has reached.
+    void sumsOnlyWhileShown() {
+        QVERIFY(!View()->Session().EnergyWanted());
+        PropagateUntil(1.0f);
+        std::uint64_t revision = 0;
+        std::vector<EnergySample> samples;
+        View()->Session().EnergyHistory().CopyIfChanged(revision, samples);
+        QVERIFY(samples.empty());
+
+        const float reached = Time();
+        ShowPanel();
+        QVERIFY(View()->Session().EnergyWanted());
+        QCOMPARE(Panel()->TotalSeries()->count(), 1);
+        QCOMPARE(Panel()->TotalSeries()->at(0).x(), static_cast<double>(reached));
+        Panel()->hide();
+        QVERIFY(!View()->Session().EnergyWanted());
+    }
+
     void logarithmicAxisLeavesOutZerosAndSpansTheCurve() {
         ShowPanel();
         {
-            std::lock_guard lock(View()->m_meshMutex);
-            View()->m_mesh->Nodes()[0].m_externalForce.Set(0.0f, 0.3f, 0.0f);
+            std::lock_guard lock(View()->Session().MeshMutex());
+            View()->Session().Mesh()->Nodes()[0].m_externalForce.Set(0.0f, 0.3f, 0.0f);
         }
         PropagateUntil(1.0f); // starts at rest: zero kinetic energy at time 0 only
         const int linearPoints = Panel()->KineticSeries()->count();
@@ -163,8 +184,8 @@ private slots:
         PropagateUntil(0.5f);
         const int before = Panel()->TotalSeries()->count();
         {
-            std::lock_guard lock(View()->m_meshMutex);
-            View()->m_mesh->Nodes()[17].m_velocity.Set(0.0f, std::nanf(""), 0.0f);
+            std::lock_guard lock(View()->Session().MeshMutex());
+            View()->Session().Mesh()->Nodes()[17].m_velocity.Set(0.0f, std::nanf(""), 0.0f);
         }
         View()->OnPropagate();
         QVERIFY(QTest::qWaitFor([&] { return !View()->IsRunning(); }, kPatienceMs));

@@ -102,9 +102,9 @@ private slots:
         Start();
         QCOMPARE(Frame()->windowTitle(), QStringLiteral("Unbenannt - Gelvora"));
         QVERIFY(View()->IsSceneReady());
-        QVERIFY(View()->m_mesh);
-        QCOMPARE(View()->m_mesh->m_nodeCount, 64);
-        QCOMPARE(View()->m_simulationTime, 0.0f);
+        QVERIFY(View()->Session().Mesh());
+        QCOMPARE(View()->Session().Mesh()->m_nodeCount, 64);
+        QCOMPARE(View()->Session().SimulationTime(), 0.0f);
         QVERIFY(!View()->IsRunning());
         QVERIFY(Frame()->findChild<QStatusBar*>() == nullptr);
         QVERIFY(m_dialogs->Seen().empty());
@@ -238,12 +238,12 @@ private slots:
         QTest::keyClick(Frame(), Qt::Key_5, Qt::ControlModifier);
         QCOMPARE(View()->GetPropagationSpeed(), PropagationSpeed::Maximum);
         QVERIFY(Frame()->SpeedActions()[4]->isChecked());
-        QCOMPARE(View()->Speed(), 0.0);
+        QCOMPARE(View()->Worker().Speed(), 0.0);
 
         Frame()->SimulationToolBar()->hide();
         QTest::keyClick(Frame(), Qt::Key_1, Qt::ControlModifier);
         QCOMPARE(View()->GetPropagationSpeed(), PropagationSpeed::Quarter);
-        QCOMPARE(View()->Speed(), 0.25);
+        QCOMPARE(View()->Worker().Speed(), 0.25);
         QVERIFY(Frame()->SpeedActions()[0]->isChecked());
     }
 
@@ -307,8 +307,8 @@ private slots:
         QTest::keyClick(Frame(), Qt::Key_Home, Qt::ShiftModifier);
         QCOMPARE(view.m_angleY, 30.0f);
         QCOMPARE(view.m_angleX, -15.0f);
-        for (int n = 0; n < view.m_mesh->m_nodeCount; ++n) {
-            const CVector& p = view.m_mesh->Nodes()[n].m_position;
+        for (int n = 0; n < view.Session().Mesh()->m_nodeCount; ++n) {
+            const CVector& p = view.Session().Mesh()->Nodes()[n].m_position;
             const ScreenPoint seen = ProjectToScreen(view.Geometry(), {p[0], p[1], p[2]});
             QVERIFY(seen.x > 0 && seen.x < view.width());
             QVERIFY(seen.y > 0 && seen.y < view.height());
@@ -339,16 +339,16 @@ private slots:
         QCOMPARE(m_dialogs->Seen()[0].title, QStringLiteral("Öffnen"));
         QCOMPARE(filters, QStringList{QStringLiteral("Alle Dateien (*.*)")});
         QCOMPARE(Frame()->windowTitle(), QStringLiteral("small.dat - Gelvora"));
-        QCOMPARE(View()->m_mesh->m_nodeCount, 3);
+        QCOMPARE(View()->Session().Mesh()->m_nodeCount, 3);
         QCOMPARE(m_app->RecentFiles().Files().value(0), QFileInfo(mesh).absoluteFilePath());
 
         // New keeps the picture and the time; only the title changes.
-        const CMesh* mesh3 = View()->m_mesh.get();
-        View()->m_simulationTime = 1.5f;
+        const CMesh* mesh3 = View()->Session().Mesh();
+        View()->Session().SimulationTime() = 1.5f;
         QTest::keyClick(Frame(), Qt::Key_N, Qt::ControlModifier);
         QCOMPARE(Frame()->windowTitle(), QStringLiteral("Unbenannt - Gelvora"));
-        QCOMPARE(View()->m_mesh.get(), mesh3);
-        QCOMPARE(View()->m_simulationTime, 1.5f);
+        QCOMPARE(View()->Session().Mesh(), mesh3);
+        QCOMPARE(View()->Session().SimulationTime(), 1.5f);
 
         // Save writes nothing and asks nothing.
         const QByteArray before = SmallMesh();
@@ -361,11 +361,11 @@ private slots:
 
     void cancelledFileDialogChangesNothing() {
         Start();
-        const CMesh* before = View()->m_mesh.get();
+        const CMesh* before = View()->Session().Mesh();
         m_dialogs->SetAnswer([](QDialog&) { return int(QDialog::Rejected); });
         Frame()->OnCommand(res::ID_FILE_OPEN);
         QCOMPARE(m_dialogs->Seen().size(), std::size_t(1));
-        QCOMPARE(View()->m_mesh.get(), before);
+        QCOMPARE(View()->Session().Mesh(), before);
         QCOMPARE(Frame()->windowTitle(), QStringLiteral("Unbenannt - Gelvora"));
     }
 
@@ -373,8 +373,8 @@ private slots:
         const QString bad =
             WriteFile(m_files, QStringLiteral("bad nodes.dat"), MeshWithBadNodesLine());
         Start();
-        View()->m_simulationTime = 3.0f;
-        View()->m_dirty = false;
+        View()->Session().SimulationTime() = 3.0f;
+        View()->Session().Dirty() = false;
         QVERIFY(m_app->OpenDocumentFile(bad));
 
         QCOMPARE(m_dialogs->Seen().size(), std::size_t(1));
@@ -384,9 +384,9 @@ private slots:
         QCOMPARE(seen.Control(1017), QStringLiteral("line: 2"));
         QCOMPARE(seen.Control(1016), QStringLiteral("error: 2, no node definition"));
 
-        QCOMPARE(View()->m_mesh->m_nodeCount, 0);
-        QCOMPARE(View()->m_simulationTime, 0.0f);
-        QVERIFY(!View()->m_dirty);
+        QCOMPARE(View()->Session().Mesh()->m_nodeCount, 0);
+        QCOMPARE(View()->Session().SimulationTime(), 0.0f);
+        QVERIFY(!View()->Session().Dirty());
         QCOMPARE(Frame()->windowTitle(), QStringLiteral("bad nodes.dat - Gelvora"));
         QCOMPARE(m_app->RecentFiles().Files().value(0), QFileInfo(bad).absoluteFilePath());
     }
@@ -404,11 +404,11 @@ private slots:
 
     void missingFileLeavesTheViewUntouched() {
         Start();
-        const CMesh* before = View()->m_mesh.get();
-        View()->m_simulationTime = 2.0f;
+        const CMesh* before = View()->Session().Mesh();
+        View()->Session().SimulationTime() = 2.0f;
         QVERIFY(!m_app->Document()->OpenDocument(m_files.filePath(QStringLiteral("gone.dat"))));
-        QCOMPARE(View()->m_mesh.get(), before);
-        QCOMPARE(View()->m_simulationTime, 2.0f);
+        QCOMPARE(View()->Session().Mesh(), before);
+        QCOMPARE(View()->Session().SimulationTime(), 2.0f);
     }
 
     void specialFilesAreRefusedWithoutBlocking() {
@@ -416,12 +416,12 @@ private slots:
         const QString fifo = m_files.filePath(QStringLiteral("pipe.dat"));
         QCOMPARE(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
         Start();
-        const CMesh* before = View()->m_mesh.get();
+        const CMesh* before = View()->Session().Mesh();
         const QString paths[] = {fifo, QStringLiteral("/dev/zero"), m_files.path()};
         for (const QString& path : paths) {
             m_dialogs->Clear();
             QVERIFY(!m_app->Document()->OpenDocument(path));
-            QCOMPARE(View()->m_mesh.get(), before);
+            QCOMPARE(View()->Session().Mesh(), before);
             QCOMPARE(m_dialogs->Seen().size(), std::size_t(1));
             QVERIFY(m_dialogs->Seen()[0].texts.endsWith(
                 path + QStringLiteral(" kann nicht gelesen werden.")));
@@ -432,7 +432,7 @@ private slots:
         const QString mesh = WriteFile(m_files, QStringLiteral("start.dat"), SmallMesh());
         Start({mesh});
         QCOMPARE(Frame()->windowTitle(), QStringLiteral("start.dat - Gelvora"));
-        QCOMPARE(View()->m_mesh->m_nodeCount, 3);
+        QCOMPARE(View()->Session().Mesh()->m_nodeCount, 3);
         QVERIFY(m_dialogs->Seen().empty());
     }
 

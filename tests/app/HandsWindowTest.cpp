@@ -18,14 +18,14 @@ namespace {
 constexpr int kPatienceMs = 10000;
 
 Point3 PositionOf(CGelvoraView& view, int node) {
-    std::lock_guard lock(view.m_meshMutex);
-    const CVector& p = view.m_mesh->Nodes()[node].m_position;
+    std::lock_guard lock(view.Session().MeshMutex());
+    const CVector& p = view.Session().Mesh()->Nodes()[node].m_position;
     return {p[0], p[1], p[2]};
 }
 
 Point3 ForceOn(CGelvoraView& view, int node) {
-    std::lock_guard lock(view.m_meshMutex);
-    const CVector& f = view.m_mesh->Nodes()[node].m_externalForce;
+    std::lock_guard lock(view.Session().MeshMutex());
+    const CVector& f = view.Session().Mesh()->Nodes()[node].m_externalForce;
     return {f[0], f[1], f[2]};
 }
 
@@ -105,7 +105,7 @@ private slots:
         const double depth = ProjectToScreen(view.Geometry(), start).depth;
         const Point3 target = *PointerInDepthPlane(view.Geometry(), to.x(), to.y(), depth);
         const Point3 pull = ForceOn(view, corner);
-        const Point3 expected = PullForce(CSceneView::kPullStiffness, target, start);
+        const Point3 expected = CMeshHands::PullForce(CSceneView::kPullStiffness, target, start);
         for (int i = 0; i < 3; ++i) {
             QVERIFY(std::abs(pull[i] - expected[i]) < 1e-5);
         }
@@ -153,10 +153,10 @@ private slots:
                  Qt::ControlModifier);
             Send(view, QEvent::MouseButtonRelease, pixel, Qt::RightButton, Qt::NoButton,
                  Qt::ControlModifier);
-            std::lock_guard lock(view.m_meshMutex);
-            QCOMPARE(view.m_mesh->Nodes()[corner].m_fixed, fixed);
-            for (int n = 0; n < view.m_mesh->m_nodeCount; ++n) {
-                QVERIFY(n == corner || !view.m_mesh->Nodes()[n].m_fixed);
+            std::lock_guard lock(view.Session().MeshMutex());
+            QCOMPARE(view.Session().Mesh()->Nodes()[corner].m_fixed, fixed);
+            for (int n = 0; n < view.Session().Mesh()->m_nodeCount; ++n) {
+                QVERIFY(n == corner || !view.Session().Mesh()->Nodes()[n].m_fixed);
             }
         }
         QCOMPARE(view.m_shiftX, shiftX); // the right drag that came with it did not shift

@@ -5,6 +5,7 @@
 #include "app/dialogs/ParameterDlg.h"
 #include "network/SimulationParameters.h"
 #include "res/CommandIds.h"
+#include "session/MeshMutex.h"
 
 #include <QLabel>
 #include <mutex>
@@ -13,7 +14,7 @@ namespace {
 
 struct Fixture {
     SimulationParameters parameters;
-    std::mutex lock;
+    CMeshMutex lock;
     CParameterDlg dialog{parameters, lock};
 };
 

@@ -6,10 +6,10 @@
 #include "app/GelvoraApp.h"
 #include "app/GelvoraView.h"
 #include "app/frame/MainFrame.h"
-#include "app/scenes/Demonstrations.h"
-#include "app/scenes/HeadlessDemoHost.h"
 #include "network/Spring.h"
 #include "res/CommandIds.h"
+#include "session/scenes/Demonstrations.h"
+#include "tests/session/HeadlessDemoHost.h"
 
 #include <QElapsedTimer>
 #include <QTest>
@@ -93,7 +93,8 @@ private slots:
         wall.start();
         Frame()->OnCommand(res::ID_DEMO_ROTATION);
         QVERIFY(View()->IsRotationPlaying());
-        QVERIFY(View()->m_simulationTime < 1.0f); // the command returned before the passes ran
+        QVERIFY(View()->Session().SimulationTime() <
+                1.0f); // the command returned before the passes ran
 
         // The window answers in between: a queued call runs while it plays.
         bool answered = false;
@@ -103,9 +104,9 @@ private slots:
         // Never ahead of the pace: 70 increments of 0.1 s at 16 times real time.
         QVERIFY2(wall.elapsed() >= 7000 / 16 - 100, qPrintable(QString::number(wall.elapsed())));
 
-        QCOMPARE(Bits(View()->m_simulationTime), Bits(reference.SimulationTime()));
+        QCOMPARE(Bits(View()->Session().SimulationTime()), Bits(reference.SimulationTime()));
         QString where;
-        QVERIFY2(SameBits(*View()->m_mesh, *reference.Mesh(), where), qPrintable(where));
+        QVERIFY2(SameBits(*View()->Session().Mesh(), *reference.Mesh(), where), qPrintable(where));
         QCOMPARE(View()->m_floorList, -1);
         QVERIFY(!View()->IsRunning());
     }
@@ -117,18 +118,18 @@ private slots:
         Frame()->OnCommand(res::ID_DEMO_ROTATION);
         QTest::qWait(400);
         QVERIFY(View()->IsRotationPlaying());
-        const float played = View()->m_simulationTime;
+        const float played = View()->Session().SimulationTime();
         // Echtzeit: about one pass of 0.1 s per 0.1 s of wall time, never ahead.
         QVERIFY2(played > 0.05f && played <= wall.elapsed() / 1000.0f + 0.1f,
                  qPrintable(QString::number(played)));
 
         Frame()->OnCommand(res::ID_STOP);
         QVERIFY(!View()->IsRotationPlaying());
-        const float stoppedAt = View()->m_simulationTime;
-        QVERIFY(HasNoForce(View()->m_mesh->Nodes()[0]));
-        QVERIFY(HasNoForce(View()->m_mesh->Nodes()[26]));
+        const float stoppedAt = View()->Session().SimulationTime();
+        QVERIFY(HasNoForce(View()->Session().Mesh()->Nodes()[0]));
+        QVERIFY(HasNoForce(View()->Session().Mesh()->Nodes()[26]));
         QTest::qWait(300);
-        QCOMPARE(View()->m_simulationTime, stoppedAt); // no pass after the end
+        QCOMPARE(View()->Session().SimulationTime(), stoppedAt); // no pass after the end
         QVERIFY(!View()->IsRunning());
 
         // Propagate during a playing Rotation ends it and then propagates.
@@ -150,7 +151,7 @@ private slots:
         HeadlessDemoHost reference;
         RunRotationDemo(reference);
         QString where;
-        QVERIFY2(SameBits(*View()->m_mesh, *reference.Mesh(), where), qPrintable(where));
+        QVERIFY2(SameBits(*View()->Session().Mesh(), *reference.Mesh(), where), qPrintable(where));
     }
 
     void closingTheWindowEndsItCleanly() {

@@ -5,9 +5,9 @@
 #include "app/GelvoraView.h"
 #include "app/dialogs/ForceVectorDlg.h"
 #include "app/dialogs/ParameterDlg.h"
-#include "app/scenes/Demonstrations.h"
 #include "network/Spring.h"
 #include "res/CommandIds.h"
+#include "session/scenes/Demonstrations.h"
 
 #include <QDir>
 #include <QMainWindow>
@@ -103,12 +103,13 @@ class RedrawProbe {
 public:
     explicit RedrawProbe(CountingView& view) : m_view(view) {
         QTest::qWait(150); // pending paints done, frame throttle passed
-        m_view.m_dirty = false;
+        m_view.Session().Dirty() = false;
         m_paints = m_view.m_paints;
         m_frames = m_view.DrawnFrameCount();
     }
     bool Requested() const {
-        return m_view.m_dirty || m_view.m_paints > m_paints || m_view.DrawnFrameCount() > m_frames;
+        return m_view.Session().Dirty() || m_view.m_paints > m_paints ||
+               m_view.DrawnFrameCount() > m_frames;
     }
 
 private:
@@ -118,8 +119,8 @@ private:
 };
 
 float TimeOf(CGelvoraView& view) {
-    const std::lock_guard lock(view.m_meshMutex);
-    return view.m_simulationTime;
+    const std::lock_guard lock(view.Session().MeshMutex());
+    return view.Session().SimulationTime();
 }
 
 bool HasForce(const CNode& node, float x, float y, float z) {
@@ -187,9 +188,9 @@ void ViewCommandsTest::cleanup() {
 
 void ViewCommandsTest::changedConstantsUpdateTheMeshInPlace() {
     CountingView& view = *g_view;
-    view.m_simulationTime = 3.0f;
-    const CMesh* before = view.m_mesh.get();
-    const float x = view.m_mesh->Nodes()[21].m_position[0];
+    view.Session().SimulationTime() = 3.0f;
+    const CMesh* before = view.Session().Mesh();
+    const float x = view.Session().Mesh()->Nodes()[21].m_position[0];
 
     const ModalScript script(
         {Answer({{res::IDC_PARAM_SPRING_CONSTANT, "2.5"}, {res::IDC_PARAM_NODE_MASS, "0.4"}}, {},
@@ -199,11 +200,11 @@ void ViewCommandsTest::changedConstantsUpdateTheMeshInPlace() {
 
     QVERIFY(script.AllAnswered());
     QVERIFY(redraw.Requested());
-    QCOMPARE(view.m_mesh.get(), before);
-    QCOMPARE(view.m_simulationTime, 3.0f);
-    QCOMPARE(view.m_mesh->Nodes()[21].m_position[0], x);
-    for (int n = 0; n < view.m_mesh->m_nodeCount; ++n) {
-        const CNode& node = view.m_mesh->Nodes()[n];
+    QCOMPARE(view.Session().Mesh(), before);
+    QCOMPARE(view.Session().SimulationTime(), 3.0f);
+    QCOMPARE(view.Session().Mesh()->Nodes()[21].m_position[0], x);
+    for (int n = 0; n < view.Session().Mesh()->m_nodeCount; ++n) {
+        const CNode& node = view.Session().Mesh()->Nodes()[n];
         QCOMPARE(node.m_mass, 0.4f);
         for (const CSpring* spring : node.m_springs) {
             QCOMPARE(spring->m_springConstant, 2.5f);
@@ -219,20 +220,20 @@ void ViewCommandsTest::changedSizeRebuildsAndStopsTheWorker() {
 
     QVERIFY(script.AllAnswered());
     ExpectIdle(view);
-    QCOMPARE(view.m_mesh->m_sizeX, 5);
-    QCOMPARE(view.m_mesh->m_sizeY, 4);
-    QCOMPARE(view.m_mesh->m_nodeCount, 80);
-    QCOMPARE(view.m_simulationTime, 0.0f);
+    QCOMPARE(view.Session().Mesh()->m_sizeX, 5);
+    QCOMPARE(view.Session().Mesh()->m_sizeY, 4);
+    QCOMPARE(view.Session().Mesh()->m_nodeCount, 80);
+    QCOMPARE(view.Session().SimulationTime(), 0.0f);
 }
 
 void ViewCommandsTest::untickedDiagonalsRebuildWithoutThem() {
     CountingView& view = *g_view;
-    QCOMPARE(SpringCount(*view.m_mesh), 252);
+    QCOMPARE(SpringCount(*view.Session().Mesh()), 252);
     const ModalScript script({Answer({}, {{res::IDC_PARAM_DIAGONAL, false}}, {res::IDOK})});
     view.OnSetParameters();
     QVERIFY(script.AllAnswered());
-    QVERIFY(!view.m_parameters.diagonalSprings);
-    QCOMPARE(SpringCount(*view.m_mesh), 144);
+    QVERIFY(!view.Session().Parameters().diagonalSprings);
+    QCOMPARE(SpringCount(*view.Session().Mesh()), 144);
 }
 
 // Built without diagonals, "Standardwerte" and Cancel tick them in the set
@@ -243,51 +244,51 @@ void ViewCommandsTest::diagonalComparesWithTheSettingBeforeTheDialog() {
         const ModalScript script({Answer({}, {{res::IDC_PARAM_DIAGONAL, false}}, {res::IDOK})});
         view.OnSetParameters();
     }
-    const CMesh* withoutDiagonals = view.m_mesh.get();
+    const CMesh* withoutDiagonals = view.Session().Mesh();
     {
         const ModalScript script(
             {Answer({}, {}, {res::IDC_DEFAULTS, res::IDCANCEL}), Answer({}, {}, {res::IDOK})});
         view.OnSetParameters();
-        QVERIFY(view.m_parameters.diagonalSprings);
-        QCOMPARE(view.m_mesh.get(), withoutDiagonals);
+        QVERIFY(view.Session().Parameters().diagonalSprings);
+        QCOMPARE(view.Session().Mesh(), withoutDiagonals);
         view.OnSetParameters();
         QVERIFY(script.AllAnswered());
     }
-    QCOMPARE(view.m_mesh.get(), withoutDiagonals);
-    QCOMPARE(SpringCount(*view.m_mesh), 144);
+    QCOMPARE(view.Session().Mesh(), withoutDiagonals);
+    QCOMPARE(SpringCount(*view.Session().Mesh()), 144);
 }
 
 void ViewCommandsTest::cancelOnlyRedraws() {
     CountingView& view = *g_view;
-    view.m_simulationTime = 2.0f;
-    const CMesh* before = view.m_mesh.get();
+    view.Session().SimulationTime() = 2.0f;
+    const CMesh* before = view.Session().Mesh();
     const ModalScript script({Answer(
         {{res::IDC_PARAM_NODE_SIZE, "0.2"}, {res::IDC_PARAM_SIZE_X, "6"}}, {}, {res::IDCANCEL})});
     const RedrawProbe redraw(view);
     view.OnSetParameters();
     QVERIFY(script.AllAnswered());
     QVERIFY(redraw.Requested());
-    QCOMPARE(view.m_mesh.get(), before);
-    QCOMPARE(view.m_parameters.nodeSize, 0.03f);
-    QCOMPARE(view.m_parameters.sizeX, 4);
-    QCOMPARE(view.m_simulationTime, 2.0f);
+    QCOMPARE(view.Session().Mesh(), before);
+    QCOMPARE(view.Session().Parameters().nodeSize, 0.03f);
+    QCOMPARE(view.Session().Parameters().sizeX, 4);
+    QCOMPARE(view.Session().SimulationTime(), 2.0f);
 }
 
 void ViewCommandsTest::fileMeshTakesTheConstantsWhateverTheSizes() {
     CountingView& view = *g_view;
     QTemporaryDir dir;
-    view.m_mesh = ChainMesh(dir, view.m_parameters);
-    const CMesh* before = view.m_mesh.get();
+    view.Session().TakeMesh(ChainMesh(dir, view.Session().Parameters()));
+    const CMesh* before = view.Session().Mesh();
     const ModalScript script({Answer({{res::IDC_PARAM_SIZE_X, "7"},
                                       {res::IDC_PARAM_NODE_MASS, "0.9"},
                                       {res::IDC_PARAM_DAMPING, "0.2"}},
                                      {{res::IDC_PARAM_DIAGONAL, false}}, {res::IDOK})});
     view.OnSetParameters();
     QVERIFY(script.AllAnswered());
-    QCOMPARE(view.m_mesh.get(), before);
-    QCOMPARE(view.m_mesh->m_nodeCount, 20);
-    QCOMPARE(view.m_mesh->Nodes()[4].m_mass, 0.9f);
-    QCOMPARE(view.m_mesh->Nodes()[4].m_springs.front()->m_damping, 0.2f);
+    QCOMPARE(view.Session().Mesh(), before);
+    QCOMPARE(view.Session().Mesh()->m_nodeCount, 20);
+    QCOMPARE(view.Session().Mesh()->Nodes()[4].m_mass, 0.9f);
+    QCOMPARE(view.Session().Mesh()->Nodes()[4].m_springs.front()->m_damping, 0.2f);
 }
 
 void ViewCommandsTest::forceVectorGoesOnTheAddressedNode() {
@@ -302,7 +303,7 @@ void ViewCommandsTest::forceVectorGoesOnTheAddressedNode() {
         QVERIFY(script.AllAnswered());
         QVERIFY(redraw.Requested());
     }
-    CNode* nodes = view.m_mesh->Nodes();
+    CNode* nodes = view.Session().Mesh()->Nodes();
     QVERIFY(nodes[57].m_fixed);
     QVERIFY(HasForce(nodes[57], 0.0f, -0.1f, 0.0f));
     for (int n = 0; n < 64; ++n) {
@@ -324,15 +325,15 @@ void ViewCommandsTest::forceVectorGoesOnTheAddressedNode() {
 void ViewCommandsTest::forceVectorOnFileMeshGoesOnNodeZero() {
     CountingView& view = *g_view;
     QTemporaryDir dir;
-    view.m_mesh = ChainMesh(dir, view.m_parameters);
+    view.Session().TakeMesh(ChainMesh(dir, view.Session().Parameters()));
     const ModalScript script({Answer(
         {{res::IDC_FORCE_X, "0.3"}, {res::IDC_FORCE_NODE_X, "2"}, {res::IDC_FORCE_NODE_Z, "9"}}, {},
         {res::IDOK})});
     view.OnSetForceVector();
     QVERIFY(script.AllAnswered());
-    QVERIFY(view.m_mesh->Nodes()[0].m_fixed);
-    QVERIFY(HasForce(view.m_mesh->Nodes()[0], 0.3f, 0.0f, 0.0f));
-    QVERIFY(HasForce(view.m_mesh->Nodes()[2], 0.0f, 0.0f, 0.0f));
+    QVERIFY(view.Session().Mesh()->Nodes()[0].m_fixed);
+    QVERIFY(HasForce(view.Session().Mesh()->Nodes()[0], 0.3f, 0.0f, 0.0f));
+    QVERIFY(HasForce(view.Session().Mesh()->Nodes()[2], 0.0f, 0.0f, 0.0f));
 }
 
 void ViewCommandsTest::forceVectorNeverReachesAMissingNode() {
@@ -353,12 +354,12 @@ void ViewCommandsTest::forceVectorNeverReachesAMissingNode() {
         QCOMPARE(script.Messages().size(), 1);
         QVERIFY(script.Messages()[0].contains("4 × 4 × 4"));
         for (int n = 0; n < 64; ++n) {
-            QVERIFY(!view.m_mesh->Nodes()[n].m_fixed);
-            QVERIFY(HasForce(view.m_mesh->Nodes()[n], 0.0f, 0.0f, 0.0f));
+            QVERIFY(!view.Session().Mesh()->Nodes()[n].m_fixed);
+            QVERIFY(HasForce(view.Session().Mesh()->Nodes()[n], 0.0f, 0.0f, 0.0f));
         }
     }
     // A mesh without nodes, as a failed read leaves it.
-    view.m_mesh = std::make_unique<CMesh>(0, 0, 0, 0.2f);
+    view.Session().TakeMesh(std::make_unique<CMesh>(0, 0, 0, 0.2f));
     const ModalScript script({Answer({}, {}, {res::IDOK})});
     view.OnSetForceVector();
     QCOMPARE(script.Messages().size(), 1);
@@ -372,8 +373,8 @@ void ViewCommandsTest::cancelledForceVectorChangesNothing() {
     view.OnSetForceVector();
     QVERIFY(script.AllAnswered());
     QVERIFY(!redraw.Requested());
-    QVERIFY(!view.m_mesh->Nodes()[0].m_fixed);
-    QVERIFY(HasForce(view.m_mesh->Nodes()[0], 0.0f, 0.0f, 0.0f));
+    QVERIFY(!view.Session().Mesh()->Nodes()[0].m_fixed);
+    QVERIFY(HasForce(view.Session().Mesh()->Nodes()[0], 0.0f, 0.0f, 0.0f));
 }
 
 void ViewCommandsTest::rotationEndsWithTurnedCubeAndNoFloor() {
@@ -395,16 +396,16 @@ void ViewCommandsTest::rotationEndsWithTurnedCubeAndNoFloor() {
     const int paints = view.m_paints;
     QTRY_VERIFY(view.m_paints > paints);
     QCOMPARE(view.m_floorList, -1);
-    QCOMPARE(view.m_mesh->m_nodeCount, 27);
+    QCOMPARE(view.Session().Mesh()->m_nodeCount, 27);
     float expected = 0.0f;
     for (int i = 0; i < 70; ++i) {
         expected += 0.1f;
     }
-    QCOMPARE(view.m_simulationTime, expected);
+    QCOMPARE(view.Session().SimulationTime(), expected);
     for (int n = 0; n < 27; ++n) {
-        QVERIFY(HasForce(view.m_mesh->Nodes()[n], 0.0f, 0.0f, 0.0f));
+        QVERIFY(HasForce(view.Session().Mesh()->Nodes()[n], 0.0f, 0.0f, 0.0f));
     }
-    QVERIFY(view.m_mesh->Nodes()[26].m_velocity.Norm() > 0.0);
+    QVERIFY(view.Session().Mesh()->Nodes()[26].m_velocity.Norm() > 0.0);
 
     // The parameter dialog shows what the demonstration wrote.
     QStringList shown;
@@ -424,15 +425,15 @@ void ViewCommandsTest::rotationEndsWithTurnedCubeAndNoFloor() {
 
 void ViewCommandsTest::crashKeepsOneFloorAndRotationRemovesIt() {
     CountingView& view = *g_view;
-    view.m_simulationTime = 5.0f;
+    view.Session().SimulationTime() = 5.0f;
     view.OnDemoCrash();
     const int floor = view.m_floorList;
     QVERIFY(floor != -1);
-    QCOMPARE(view.m_simulationTime, 0.0f);
-    QCOMPARE(view.m_mesh->m_nodeCount, 64);
-    QCOMPARE(view.m_parameters.springConstant, 3.5f);
+    QCOMPARE(view.Session().SimulationTime(), 0.0f);
+    QCOMPARE(view.Session().Mesh()->m_nodeCount, 64);
+    QCOMPARE(view.Session().Parameters().springConstant, 3.5f);
     for (int n = 0; n < 64; ++n) {
-        QVERIFY(HasForce(view.m_mesh->Nodes()[n], 0.0f, -0.1f, 0.0f));
+        QVERIFY(HasForce(view.Session().Mesh()->Nodes()[n], 0.0f, -0.1f, 0.0f));
     }
     view.OnDemoCrash();
     QCOMPARE(view.m_floorList, floor);
@@ -444,13 +445,13 @@ void ViewCommandsTest::crashKeepsOneFloorAndRotationRemovesIt() {
     view.StopWorker();
     float lowest = 0.0f;
     for (int n = 0; n < 64; ++n) {
-        lowest = std::min(lowest, view.m_mesh->Nodes()[n].m_position[1]);
+        lowest = std::min(lowest, view.Session().Mesh()->Nodes()[n].m_position[1]);
     }
     QVERIFY2(lowest > -2.3f && lowest < -1.5f, qPrintable(QString::number(lowest)));
 
     view.OnDemoRotation();
     QCOMPARE(view.m_floorList, -1);
-    view.EndRotationPlayback(); // playing at Echtzeit: not needed here
+    view.EndInteractions(); // playing at Echtzeit: not needed here
 }
 
 void ViewCommandsTest::gallBladderShakesTheShippedMesh() {
@@ -467,8 +468,8 @@ void ViewCommandsTest::gallBladderShakesTheShippedMesh() {
     QVERIFY(script.Messages().isEmpty());
     ExpectIdle(view);
     QCOMPARE(view.m_floorList, -1);
-    QCOMPARE(view.m_simulationTime, 0.0f);
-    CMesh& mesh = *view.m_mesh;
+    QCOMPARE(view.Session().SimulationTime(), 0.0f);
+    CMesh& mesh = *view.Session().Mesh();
     QVERIFY(!mesh.m_isLattice);
     QVERIFY(mesh.m_nodeCount >= kGallBladderMinNodes);
     QVERIFY(HasForce(mesh.Nodes()[mesh.m_nodeCount / 2 + 5], -0.1f, 0.1f, 0.0f));
@@ -487,7 +488,7 @@ void ViewCommandsTest::missingGallBladderFileShakesTheLattice() {
     QCOMPARE(script.Messages().size(), 1);
     QVERIFY2(script.Messages()[0].contains("wurde nicht gefunden"),
              qPrintable(script.Messages()[0]));
-    CMesh& mesh = *view.m_mesh;
+    CMesh& mesh = *view.Session().Mesh();
     QVERIFY(mesh.m_isLattice);
     QVERIFY(HasForce(mesh.Nodes()[37], -0.1f, 0.1f, 0.0f));
     QVERIFY(HasForce(mesh.Nodes()[13], 0.1f, -0.1f, 0.0f));

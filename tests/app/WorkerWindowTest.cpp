@@ -40,21 +40,21 @@ public:
     bool failLattice = false;
 
     float Time() {
-        std::lock_guard lock(m_meshMutex);
-        return m_simulationTime;
+        std::lock_guard lock(Session().MeshMutex());
+        return Session().SimulationTime();
     }
 
 protected:
-    PassResult PropagationPass() override {
+    CPropagationControl::PassResult PropagationPass() override {
         const int now = ++inPass;
         int most = mostInPass.load();
         while (now > most && !mostInPass.compare_exchange_weak(most, now)) {
         }
-        const PassResult result = CGelvoraView::PropagationPass();
+        const CPropagationControl::PassResult result = CGelvoraView::PropagationPass();
         --inPass;
         const int done = ++passes;
         if (stopAfter > 0 && done >= stopAfter) {
-            StopPropagation();
+            Worker().StopPropagation();
         }
         return result;
     }
@@ -64,13 +64,13 @@ protected:
         CGelvoraView::paintEvent(event);
     }
 
-    std::thread LaunchWorker() override {
+    std::thread LaunchWorker(std::function<void()> body) override {
         if (failLaunch) {
             throw std::system_error(
                 std::make_error_code(std::errc::resource_unavailable_try_again));
         }
         ++launches;
-        return CGelvoraView::LaunchWorker();
+        return CGelvoraView::LaunchWorker(std::move(body));
     }
 
     std::unique_ptr<CMesh> NewLattice() const override {
@@ -128,6 +128,11 @@ private slots:
 
     void repaintsWithNoFrameDueSkipTheWidgetsRepaint() {
         m_view->paintEvents = 0;
+        // Counted on the worker thread, where the request is made.
+        std::atomic<int> requests{0};
+        const QMetaObject::Connection counting = connect(
+            m_view.get(), &CGelvoraView::RepaintPosted, m_view.get(), [&] { ++requests; },
+            Qt::DirectConnection);
         m_view->OnPropagate();
         QEventLoop loop; // serves every repaint at once (QTest::qWait sleeps between events)
         QTimer::singleShot(500, &loop, &QEventLoop::quit);
@@ -139,6 +144,13 @@ private slots:
         QVERIFY2(m_view->paintEvents * 10 < m_view->passes,
                  qPrintable(QStringLiteral("%1 repaints for %2 passes")
                                 .arg(m_view->paintEvents)
+                                .arg(m_view->passes)));
+        // The worker asks the window thread only for the frames that are due,
+        // not after every pass.
+        disconnect(counting);
+        QVERIFY2(requests * 10 < m_view->passes,
+                 qPrintable(QStringLiteral("%1 requests for %2 passes")
+                                .arg(requests.load())
                                 .arg(m_view->passes)));
     }
 
@@ -163,7 +175,7 @@ private slots:
     void timeAfterNPassesIsTheSinglePrecisionSum() {
         QFETCH(float, increment);
         QFETCH(int, passes);
-        m_view->m_parameters.timeIncrement = increment;
+        m_view->Session().Parameters().timeIncrement = increment;
         m_view->stopAfter = passes;
         m_view->OnPropagate();
         WaitForWorkerEnd();
@@ -187,9 +199,9 @@ private slots:
         // and is raised in the next one; free fall would be 1.2 below it by now.
         constexpr float kFloorOvershoot = 0.1f;
         {
-            std::lock_guard lock(m_view->m_meshMutex);
-            CNode* nodes = m_view->m_mesh->Nodes();
-            for (int n = 0; n < m_view->m_mesh->m_nodeCount; ++n) {
+            std::lock_guard lock(m_view->Session().MeshMutex());
+            CNode* nodes = m_view->Session().Mesh()->Nodes();
+            for (int n = 0; n < m_view->Session().Mesh()->m_nodeCount; ++n) {
                 nodes[n].m_externalForce.Set(0.0f, -0.1f, 0.0f);
             }
         }
@@ -197,8 +209,8 @@ private slots:
         m_view->OnPropagate();
         WaitForWorkerEnd();
         float lowest = 1.0f;
-        for (int n = 0; n < m_view->m_mesh->m_nodeCount; ++n) {
-            const float y = m_view->m_mesh->Nodes()[n].m_position[1];
+        for (int n = 0; n < m_view->Session().Mesh()->m_nodeCount; ++n) {
+            const float y = m_view->Session().Mesh()->Nodes()[n].m_position[1];
             QVERIFY(std::isfinite(y));
             lowest = std::min(lowest, y);
         }
@@ -207,28 +219,28 @@ private slots:
     }
 
     void clearForcesZeroesEveryNodeWithoutARedraw() {
-        m_view->m_mesh->Nodes()[5].m_externalForce.Set(0.3f, -0.2f, 0.1f);
-        m_view->m_mesh->Nodes()[63].m_externalForce.Set(1.0f, 0.0f, 0.0f);
-        m_view->m_dirty = false;
+        m_view->Session().Mesh()->Nodes()[5].m_externalForce.Set(0.3f, -0.2f, 0.1f);
+        m_view->Session().Mesh()->Nodes()[63].m_externalForce.Set(1.0f, 0.0f, 0.0f);
+        m_view->Session().Dirty() = false;
         m_view->OnClearForces();
-        for (int n = 0; n < m_view->m_mesh->m_nodeCount; ++n) {
-            const CVector& force = m_view->m_mesh->Nodes()[n].m_externalForce;
+        for (int n = 0; n < m_view->Session().Mesh()->m_nodeCount; ++n) {
+            const CVector& force = m_view->Session().Mesh()->Nodes()[n].m_externalForce;
             QCOMPARE(force[0], 0.0f);
             QCOMPARE(force[1], 0.0f);
             QCOMPARE(force[2], 0.0f);
         }
-        QVERIFY(!m_view->m_dirty);
+        QVERIFY(!m_view->Session().Dirty());
     }
 
     void rebuildingWhileRunningStopsTheWorker() {
-        m_view->m_parameters.sizeX = 5;
+        m_view->Session().Parameters().sizeX = 5;
         m_view->OnPropagate();
         WaitForPasses(5);
         m_view->OnInitLattice();
         QVERIFY(!m_view->IsRunning());
         QVERIFY(!m_view->HasWorker());
         QCOMPARE(m_view->Time(), 0.0f);
-        QCOMPARE(m_view->m_mesh->m_nodeCount, 5 * 4 * 4);
+        QCOMPARE(m_view->Session().Mesh()->m_nodeCount, 5 * 4 * 4);
         const int passes = m_view->passes;
         QTest::qWait(50);
         QCOMPARE(m_view->passes.load(), passes); // stays stopped
@@ -245,7 +257,7 @@ private slots:
         QVERIFY(!m_view->IsRunning());
         QVERIFY(!m_view->HasWorker());
         QCOMPARE(m_view->Time(), 0.0f);
-        QCOMPARE(m_view->m_mesh->m_nodeCount, 3);
+        QCOMPARE(m_view->Session().Mesh()->m_nodeCount, 3);
         m_view->SetDocument(nullptr);
     }
 
@@ -264,8 +276,8 @@ private slots:
         app.View()->OnPropagate();
         QVERIFY(QTest::qWaitFor(
             [&] {
-                std::lock_guard lock(app.View()->m_meshMutex);
-                return app.View()->m_simulationTime > 0.2f;
+                std::lock_guard lock(app.View()->Session().MeshMutex());
+                return app.View()->Session().SimulationTime() > 0.2f;
             },
             kPatienceMs));
         QVERIFY(app.MainFrame()->close());
@@ -288,15 +300,15 @@ private slots:
 
     void unstableMeshStopsTheWorkerAndTellsWhatHelps() {
         {
-            std::lock_guard lock(m_view->m_meshMutex);
-            m_view->m_mesh->Nodes()[17].m_velocity.Set(0.0f, std::nanf(""), 0.0f);
+            std::lock_guard lock(m_view->Session().MeshMutex());
+            m_view->Session().Mesh()->Nodes()[17].m_velocity.Set(0.0f, std::nanf(""), 0.0f);
         }
-        m_view->m_dirty = false;
+        m_view->Session().Dirty() = false;
         m_view->OnPropagate();
         QVERIFY(QTest::qWaitFor([&] { return !m_dialogs->Seen().empty(); }, kPatienceMs));
         QVERIFY(!m_view->IsRunning());
         QCOMPARE(m_view->passes.load(), 1);
-        QVERIFY(!m_view->m_dirty); // the last drawn frame stays
+        QVERIFY(!m_view->Session().Dirty()); // the last drawn frame stays
         const QString& message = m_dialogs->Seen()[0].texts;
         for (const char* word : {"instabil", "Zeitinkrement", "Dämpfung", "Federkonstante"}) {
             QVERIFY2(message.contains(QString::fromUtf8(word)), word);
@@ -330,7 +342,7 @@ private slots:
         m_view->StopWorker();
         const double elapsed = double(wall.nsecsElapsed()) * 1e-9;
         // A pass adds its increment before it waits: at most one increment ahead.
-        const double increment = m_view->m_parameters.timeIncrement;
+        const double increment = m_view->Session().Parameters().timeIncrement;
         QVERIFY2(
             m_view->Time() <= elapsed * factor + increment + 1e-6,
             qPrintable(QStringLiteral("%1 s simulated in %2 s").arg(m_view->Time()).arg(elapsed)));
@@ -338,14 +350,14 @@ private slots:
     }
 
     void latticeWithoutMemoryLeavesAnEmptyMeshAndSaysSo() {
-        m_view->m_parameters.sizeX = 1000;
-        m_view->m_parameters.sizeY = 1000;
-        m_view->m_parameters.sizeZ = 1000;
+        m_view->Session().Parameters().sizeX = 1000;
+        m_view->Session().Parameters().sizeY = 1000;
+        m_view->Session().Parameters().sizeZ = 1000;
         m_view->failLattice = true;
-        m_view->m_simulationTime = 4.0f;
+        m_view->Session().SimulationTime() = 4.0f;
         m_view->OnInitLattice();
-        QVERIFY(m_view->m_mesh);
-        QCOMPARE(m_view->m_mesh->m_nodeCount, 0);
+        QVERIFY(m_view->Session().Mesh());
+        QCOMPARE(m_view->Session().Mesh()->m_nodeCount, 0);
         QCOMPARE(m_view->Time(), 0.0f);
         QCOMPARE(m_dialogs->Seen().size(), std::size_t(1));
         QVERIFY(m_dialogs->Seen()[0].texts.contains(QStringLiteral("1000 × 1000 × 1000")));

@@ -116,18 +116,18 @@ private slots:
         case Scene::ForcesAndFixedNodes:
             parameters.sizeX = 5;
             parameters.sizeZ = 3;
-            view.m_mesh = NewLatticeFrom(parameters);
-            PutForcesAndFixedNodes(*view.m_mesh);
+            view.Session().TakeMesh(NewLatticeFrom(parameters));
+            PutForcesAndFixedNodes(*view.Session().Mesh());
             break;
         case Scene::TexturedGallBladder:
-            view.m_mesh = std::make_unique<CMesh>(
+            view.Session().TakeMesh(std::make_unique<CMesh>(
                 std::string(GELVORA_SOURCE_DATA_DIR) + "/gall bladder (full).dat",
-                parameters.springConstant, parameters.damping, parameters.preTension);
-            QCOMPARE(view.m_mesh->m_error, static_cast<std::int32_t>(Ok));
-            QVERIFY(view.m_mesh->m_texture != nullptr);
+                parameters.springConstant, parameters.damping, parameters.preTension));
+            QCOMPARE(view.Session().Mesh()->m_error, static_cast<std::int32_t>(Ok));
+            QVERIFY(view.Session().Mesh()->m_texture != nullptr);
             break;
         case Scene::CrashFloor:
-            view.m_mesh = CrashAfterSteps(parameters, 12);
+            view.Session().TakeMesh(CrashAfterSteps(parameters, 12));
             view.BuildFloorList(-2.01f);
             break;
         }
@@ -135,15 +135,15 @@ private slots:
         view.SetPose(pose);
         view.RequestRedraw();
         view.Frame(); // the picture is rebuilt for the changed mesh
-        QVERIFY(!view.m_dirty);
+        QVERIFY(!view.Session().Dirty());
 
         view.makeCurrent();
         view.RenderScene(pose.angleY, pose.angleX, pose.angleZ, pose.shiftX, pose.shiftY,
                          pose.scale);
         const std::vector<unsigned char> drawn = ReadPixels(view);
-        reference::DrawFrame(*view.m_mesh, view.m_parameters.nodeSize, view.m_floorList,
-                             view.m_distance, pose.angleY, pose.angleX, pose.angleZ, pose.shiftX,
-                             pose.shiftY, pose.scale);
+        reference::DrawFrame(*view.Session().Mesh(), view.Session().Parameters().nodeSize,
+                             view.m_floorList, view.m_distance, pose.angleY, pose.angleX,
+                             pose.angleZ, pose.shiftX, pose.shiftY, pose.scale);
         const std::vector<unsigned char> expected = ReadPixels(view);
 
         QVERIFY(NonWhitePixels(expected) > 500); // the scene is in the picture

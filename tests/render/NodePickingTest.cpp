@@ -1,5 +1,7 @@
 #include "render/NodePicking.h"
 
+#include "session/MeshHands.h"
+
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
@@ -59,7 +61,7 @@ TEST(PullForce, PointsFromTheNodeToThePointerWithinTheScreenPlane) {
     const ScreenPoint seen = ProjectToScreen(View(pose), node);
     const Point3 target =
         *PointerInDepthPlane(View(pose), seen.x + 40.0, seen.y - 30.0, seen.depth);
-    const Point3 force = PullForce(2.0, target, node);
+    const Point3 force = CMeshHands::PullForce(2.0, target, node);
     for (int i = 0; i < 3; ++i) {
         EXPECT_DOUBLE_EQ(force[i], 2.0 * (target[i] - node[i]));
     }
@@ -68,7 +70,7 @@ TEST(PullForce, PointsFromTheNodeToThePointerWithinTheScreenPlane) {
     EXPECT_NEAR(aimed.depth, seen.depth, 1e-9);
     EXPECT_NEAR(aimed.x, seen.x + 40.0, 1e-9);
     EXPECT_NEAR(aimed.y, seen.y - 30.0, 1e-9);
-    EXPECT_EQ(PullForce(2.0, node, node), (Point3{0.0, 0.0, 0.0}));
+    EXPECT_EQ(CMeshHands::PullForce(2.0, node, node), (Point3{0.0, 0.0, 0.0}));
 }
 
 TEST(PickNode, FrontMostWithinEightPixelsAndInsideTheClipPlanes) {

@@ -21,7 +21,7 @@ private slots:
         QCOMPARE(answerer.text, QStringLiteral("ChoosePixelFormat failed"));
         QCOMPARE(answerer.caption, QStringLiteral("Gelvora Test"));
         QVERIFY(!view->IsSceneReady());
-        QVERIFY(view->m_mesh == nullptr);
+        QVERIFY(view->Session().Mesh() == nullptr);
         view->RequestRedraw();
         view->BuildFloorList(-2.0f);
         QCOMPARE(view->m_floorList, -1);

@@ -132,11 +132,11 @@ private slots:
 
     void startUpBuildsTheDefaultScene() {
         TestView& v = *m_view;
-        QVERIFY(v.m_mesh != nullptr);
-        QCOMPARE(v.m_mesh->m_nodeCount, 64);
-        QVERIFY(v.m_mesh->m_meshList != 0);
+        QVERIFY(v.Session().Mesh() != nullptr);
+        QCOMPARE(v.Session().Mesh()->m_nodeCount, 64);
+        QVERIFY(v.Session().Mesh()->m_meshList != 0);
         QCOMPARE(v.m_floorList, -1);
-        QCOMPARE(v.m_simulationTime, 0.0f);
+        QCOMPARE(v.Session().SimulationTime(), 0.0f);
         QCOMPARE(v.m_distance, 4.5f);
         QCOMPARE(v.m_scale, 1.0f);
         QCOMPARE(v.m_angleY, 0.0f);
@@ -147,7 +147,7 @@ private slots:
         QVERIFY(v.testAttribute(Qt::WA_OpaquePaintEvent));
         QCOMPARE(v.updateBehavior(), QOpenGLWidget::PartialUpdate);
         QVERIFY(v.DrawnFrameCount() >= 1); // the first paint drew and rebuilt
-        QVERIFY(!v.m_dirty);
+        QVERIFY(!v.Session().Dirty());
     }
 
     void frameShowsMarkersSpringsAndForces() {
@@ -163,23 +163,23 @@ private slots:
         QCOMPARE(frameprobe::Count(frame, kGreen), 0);
 
         // Node 48 is the front corner (-1, -1, 0.5); 63 and 60 are front corners on top.
-        v.m_mesh->m_nodes[48].m_fixed = true;
-        v.m_mesh->m_nodes[63].m_totalForce.Set(0.4f, 0.0f, 0.0f);
-        v.m_mesh->m_nodes[60].m_externalForce.Set(0.0f, 0.4f, 0.0f);
+        v.Session().Mesh()->m_nodes[48].m_fixed = true;
+        v.Session().Mesh()->m_nodes[63].m_totalForce.Set(0.4f, 0.0f, 0.0f);
+        v.Session().Mesh()->m_nodes[60].m_externalForce.Set(0.0f, 0.4f, 0.0f);
         v.RequestRedraw();
         frame = v.Frame();
         QVERIFY(frameprobe::Count(frame, kYellow) > 3);
         QVERIFY(frameprobe::Count(frame, kRed) > 20);
         QVERIFY(frameprobe::Count(frame, kGreen) > 20);
-        for (int i = 0; i < v.m_mesh->m_nodeCount; ++i) {
-            QVERIFY(!v.m_mesh->m_nodes[i].m_visited);
+        for (int i = 0; i < v.Session().Mesh()->m_nodeCount; ++i) {
+            QVERIFY(!v.Session().Mesh()->m_nodes[i].m_visited);
         }
     }
 
     void meshWithoutNodesDrawsNothing() {
         TestView& v = *m_view;
-        v.m_mesh.reset();
-        v.m_mesh = std::make_unique<CMesh>(0, 0, 0, 1.0f);
+        v.Session().ReleaseMesh().reset();
+        v.Session().TakeMesh(std::make_unique<CMesh>(0, 0, 0, 1.0f));
         v.RequestRedraw();
         const QImage frame = v.Frame();
         QCOMPARE(frameprobe::Count(frame, kWhite, 0, kSceneArea), 400 * 270); // all of the scene
@@ -189,7 +189,7 @@ private slots:
         TestView& v = *m_view;
         const QImage atZero = v.Frame();
         QVERIFY(frameprobe::Count(atZero, kBlack, 60, QRect(0, 0, 200, 20)) > 30);
-        v.m_simulationTime = 12.5f;
+        v.Session().SimulationTime() = 12.5f;
         const QImage later = v.Frame();
         QVERIFY(!frameprobe::SameOutside(atZero, later));
         QVERIFY(frameprobe::SameOutside(atZero, later, kOverlayArea));
@@ -201,18 +201,18 @@ private slots:
         const int frames = v.DrawnFrameCount();
 
         v.m_angleY = 40.0f;
-        v.m_dirty = true;
+        v.Session().Dirty() = true;
         v.now += 100; // exactly 0.1 s is still too soon
         QImage shown = v.PaintNow();
         QCOMPARE(v.DrawnFrameCount(), frames);
         QVERIFY(frameprobe::SameOutside(drawn, shown)); // overlay included
-        QVERIFY(v.m_dirty); // the rebuild waits for the next drawn frame
+        QVERIFY(v.Session().Dirty()); // the rebuild waits for the next drawn frame
 
         v.now += 1;
         shown = v.PaintNow();
         QCOMPARE(v.DrawnFrameCount(), frames + 1);
         QVERIFY(!frameprobe::SameOutside(drawn, shown, kOverlayArea));
-        QVERIFY(!v.m_dirty);
+        QVERIFY(!v.Session().Dirty());
     }
 
     void changedMeshTurnedAwayIsDrawnWhenTheFrameIsDue() {
@@ -230,13 +230,13 @@ private slots:
         // The mesh changed: one later paint draws it without another request.
         v.Frame();
         const int before = v.DrawnFrameCount();
-        v.m_dirty = true;
+        v.Session().Dirty() = true;
         v.now += 50;
         v.PaintNow();
         QCOMPARE(v.DrawnFrameCount(), before);
         v.now += 100;
         QTRY_COMPARE(v.DrawnFrameCount(), before + 1);
-        QVERIFY(!v.m_dirty);
+        QVERIFY(!v.Session().Dirty());
     }
 
     // After input that the throttle turned away, the view shows the current
@@ -316,8 +316,8 @@ private slots:
         QVERIFY(highTop >= 0 && highTop < lowTop);
 
         // Replacing the mesh leaves the floor alone.
-        v.m_mesh.reset();
-        v.m_mesh = std::make_unique<CMesh>(2, 2, 2, 1.0f);
+        v.Session().ReleaseMesh().reset();
+        v.Session().TakeMesh(std::make_unique<CMesh>(2, 2, 2, 1.0f));
         v.RequestRedraw();
         QCOMPARE(frameprobe::TopRow(v.Frame(), kFloorGrey, 2, kSceneArea), highTop);
     }
@@ -332,12 +332,12 @@ private slots:
         WriteCylinder(mesh, bmp);
 
         // Read outside any GL callback: the seam makes the view's context current.
-        v.m_mesh.reset();
-        v.m_mesh = std::make_unique<CMesh>(mesh, 1.5f, 0.4f, 0.0f);
-        QCOMPARE(v.m_mesh->m_error, static_cast<std::int32_t>(Ok));
-        QVERIFY(v.m_mesh->m_texture != nullptr);
-        QCOMPARE(v.m_mesh->m_quadCount, 16);
-        QVERIFY(v.m_mesh->m_textureList > 0);
+        v.Session().ReleaseMesh().reset();
+        v.Session().TakeMesh(std::make_unique<CMesh>(mesh, 1.5f, 0.4f, 0.0f));
+        QCOMPARE(v.Session().Mesh()->m_error, static_cast<std::int32_t>(Ok));
+        QVERIFY(v.Session().Mesh()->m_texture != nullptr);
+        QCOMPARE(v.Session().Mesh()->m_quadCount, 16);
+        QVERIFY(v.Session().Mesh()->m_textureList > 0);
         v.BuildFloorList(-2.01f);
         v.RequestRedraw();
         const QImage frame = v.Frame();
@@ -357,9 +357,9 @@ private slots:
         QVERIFY(reds[reds.size() * 9 / 10] > 191);
 
         // A lattice in its place draws untextured.
-        v.m_mesh.reset();
-        v.m_mesh = std::make_unique<CMesh>(4, 4, 4, 0.2f);
-        v.m_mesh->BuildLattice(true, 1.5f, 0.4f, 0.0f);
+        v.Session().ReleaseMesh().reset();
+        v.Session().TakeMesh(std::make_unique<CMesh>(4, 4, 4, 0.2f));
+        v.Session().Mesh()->BuildLattice(true, 1.5f, 0.4f, 0.0f);
         v.RequestRedraw();
         QCOMPARE(frameprobe::Count(v.Frame(), kBlue, 40), 0);
     }
@@ -429,12 +429,12 @@ private slots:
         QCOMPARE(v.m_angleZ, 1.0f);
         QCOMPARE(v.m_scale, static_cast<float>(1.0 - 0.02));
 
-        v.m_dirty = false;
+        v.Session().Dirty() = false;
         move(QPoint(0, 0), Qt::NoButton); // no camera change, still a repaint
         QCOMPARE(v.m_angleY, 1.0f);
         QCOMPARE(v.m_scale, static_cast<float>(1.0 - 0.02));
         QCOMPARE(v.DrawnFrameCount(), frames + 4);
-        QVERIFY(!v.m_dirty);
+        QVERIFY(!v.Session().Dirty());
         move(QPoint(10, 0), Qt::LeftButton);
         QCOMPARE(v.m_angleY, 2.0f); // the button-less move was remembered
     }
@@ -442,22 +442,22 @@ private slots:
     void ctrlHoverMarksTheNodeWithoutRebuildingThePicture() {
         TestView& v = *m_view;
         const QColor highlightBlue(0, 115, 255);
-        const CVector& corner = v.m_mesh->Nodes()[0].m_position;
+        const CVector& corner = v.Session().Mesh()->Nodes()[0].m_position;
         const ScreenPoint seen = ProjectToScreen(v.Geometry(), {corner[0], corner[1], corner[2]});
         const QPoint pixel(qRound(seen.x), qRound(seen.y));
         QCOMPARE(frameprobe::Count(v.Frame(), highlightBlue), 0);
 
         // The marker is no part of the mesh picture: a turned-away paint
         // leaves the picture alone, and the next frame shows the marker.
-        v.m_dirty = false;
+        v.Session().Dirty() = false;
         SendMove(v, pixel, Qt::NoButton, Qt::ControlModifier);
         QVERIFY(v.HoveredNode() >= 0);
-        QVERIFY(!v.m_dirty);
+        QVERIFY(!v.Session().Dirty());
         QVERIFY(frameprobe::Count(v.Frame(), highlightBlue) > 50);
 
         SendMove(v, pixel, Qt::NoButton);
         QCOMPARE(v.HoveredNode(), -1);
-        QVERIFY(!v.m_dirty);
+        QVERIFY(!v.Session().Dirty());
         QCOMPARE(frameprobe::Count(v.Frame(), highlightBlue), 0);
     }
 
@@ -476,14 +476,14 @@ private slots:
         window.resize(400, 300);
         view->EnsureInitialized();
         QVERIFY(view->IsSceneReady());
-        QVERIFY(view->m_mesh->m_meshList != 0);
+        QVERIFY(view->Session().Mesh()->m_meshList != 0);
         QCOMPARE(view->DrawnFrameCount(), 0); // the off-screen initialisation drew nothing
 
         // A mesh opened before the window is shown, as from the command line.
-        view->m_mesh.reset();
-        view->m_mesh = std::make_unique<CMesh>(2, 2, 2, 1.0f);
-        view->m_mesh->BuildLattice(false, 1.5f, 0.4f, 0.0f);
-        view->m_dirty = true;
+        view->Session().ReleaseMesh().reset();
+        view->Session().TakeMesh(std::make_unique<CMesh>(2, 2, 2, 1.0f));
+        view->Session().Mesh()->BuildLattice(false, 1.5f, 0.4f, 0.0f);
+        view->Session().Dirty() = true;
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QTRY_VERIFY(view->DrawnFrameCount() >= 1);
@@ -527,16 +527,16 @@ private slots:
     void contextRecreatedOnReparentingKeepsTheScene() {
         TestView& v = *m_view;
         v.BuildFloorList(-2.01f);
-        v.m_simulationTime = 3.0f;
-        const CMesh* mesh = v.m_mesh.get();
+        v.Session().SimulationTime() = 3.0f;
+        const CMesh* mesh = v.Session().Mesh();
 
         QMainWindow window;
         window.setCentralWidget(m_view.release()); // the window owns the view now
         window.resize(420, 320);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        QCOMPARE(v.m_mesh.get(), mesh);
-        QCOMPARE(v.m_simulationTime, 3.0f);
+        QCOMPARE(v.Session().Mesh(), mesh);
+        QCOMPARE(v.Session().SimulationTime(), 3.0f);
         const QImage frame = v.Frame();
         QVERIFY(frameprobe::Count(frame, kFloorGrey, 2, kSceneArea) > 2000);
         QVERIFY(frameprobe::Count(frame, kMarkerGrey, 2, kSceneArea) > 20);
@@ -571,7 +571,7 @@ private slots:
         QCOMPARE(answerer.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
 
         QVERIFY(!view.IsSceneReady());
-        QVERIFY(view.m_mesh == nullptr);
+        QVERIFY(view.Session().Mesh() == nullptr);
         view.BuildFloorList(-2.0f);
         QCOMPARE(view.m_floorList, -1);
         view.RequestRedraw();

@@ -1,8 +1,8 @@
 #include "SimCsv.h"
 #include "SimTestSupport.h"
-#include "app/scenes/DataFiles.h"
-#include "app/scenes/Demonstrations.h"
-#include "app/scenes/HeadlessDemoHost.h"
+#include "session/scenes/DataFiles.h"
+#include "session/scenes/Demonstrations.h"
+#include "tests/session/HeadlessDemoHost.h"
 
 #include <bit>
 #include <filesystem>

@@ -4,11 +4,12 @@ add_executable(gelvora_sim_tests
   ${CMAKE_CURRENT_LIST_DIR}/SimDemoTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SimEnergyTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SimFilesTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SimIntegratorTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SimOptionsTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SimOutputTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SimRunTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SimSafeOutputTest.cpp)
-target_link_libraries(gelvora_sim_tests PRIVATE gelvora_simrunner GTest::gtest_main)
+target_link_libraries(gelvora_sim_tests PRIVATE gelvora_simrunner gelvora_headless_host GTest::gtest_main)
 gelvora_target_defaults(gelvora_sim_tests)
 # The demonstrations find their meshes here, as the program finds them beside itself.
 target_compile_definitions(gelvora_sim_tests

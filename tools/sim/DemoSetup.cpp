@@ -1,8 +1,8 @@
 #include "DemoSetup.h"
 
 #include "RunnerDemoHost.h"
-#include "app/scenes/DataFiles.h"
-#include "app/scenes/Demonstrations.h"
+#include "session/scenes/DataFiles.h"
+#include "session/scenes/Demonstrations.h"
 
 #include <filesystem>
 #include <system_error>
@@ -49,10 +49,11 @@ DemoOutcome SetUpDemo(DemoScene scene, const SimulationParameters& parameters,
         SetUpGallBladder(host, kEmptyGallBladderFile, executableDir, outcome);
         break;
     }
-    outcome.parameters = host.Parameters();
-    outcome.time = host.SimulationTime();
+    CSession& session = host.Session();
+    outcome.parameters = session.Parameters();
+    outcome.time = session.SimulationTime();
     if (outcome.error.empty()) {
-        outcome.mesh = host.TakeMesh();
+        outcome.mesh = session.ReleaseMesh();
     }
     return outcome;
 }

@@ -2,16 +2,14 @@
 
 #include "DemoSetup.h"
 #include "ReadError.h"
-#include "app/scenes/DataFiles.h"
-#include "app/scenes/Demonstrations.h"
 #include "meshfile/import/Import.h"
 #include "meshfile/state/MeshTextureName.h"
 #include "meshfile/state/StateFile.h"
 #include "network/LatticeFromParameters.h"
 #include "network/Mesh.h"
 #include "network/MeshMemory.h"
-
-#include <cmath>
+#include "session/scenes/DataFiles.h"
+#include "session/scenes/Demonstrations.h"
 
 namespace {
 
@@ -145,16 +143,4 @@ void ApplyLoads(const SimOptions& options, CMesh& mesh) {
     for (const std::int64_t node : options.fixedNodes) {
         mesh.Nodes()[node].m_fixed = true;
     }
-}
-
-std::optional<std::int32_t> FirstNonFiniteNode(const CMesh& mesh) {
-    for (std::int32_t index = 0; index < mesh.m_nodeCount; ++index) {
-        const CNode& node = mesh.Nodes()[index];
-        for (int axis = 0; axis < 3; ++axis) {
-            if (!std::isfinite(node.m_position[axis]) || !std::isfinite(node.m_velocity[axis])) {
-                return index;
-            }
-        }
-    }
-    return std::nullopt;
 }

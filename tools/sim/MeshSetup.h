@@ -30,5 +30,3 @@ Scene BuildScene(const SimOptions& options, const std::string& executableDir);
 std::string CheckNodeIndices(const SimOptions& options, std::int32_t nodeCount);
 // Rotation, external forces and fixed nodes; the indices must have been checked.
 void ApplyLoads(const SimOptions& options, CMesh& mesh);
-// The first node whose position or velocity is not finite.
-std::optional<std::int32_t> FirstNonFiniteNode(const CMesh& mesh);

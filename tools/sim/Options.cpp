@@ -119,6 +119,43 @@ std::string ApplyMinNodeForce(SimOptions& options, Values values) {
     return ReadFloat(values[0], options.parameters.minNodeForce);
 }
 
+std::string ApplyTearStrain(SimOptions& options, Values values) {
+    float strain = 0.0f;
+    if (std::string error = ReadFloat(values[0], strain); !error.empty()) {
+        return error;
+    }
+    if (!(strain >= 0.0f)) {
+        return Quoted(values[0]) + " must be at least 0";
+    }
+    options.parameters.tearStrain = strain;
+    options.tearStrainGiven = true;
+    return {};
+}
+
+// STEP PX PY PZ NX NY NZ: the plane through P with normal N.
+std::string ApplyCut(SimOptions& options, Values values) {
+    ScheduledCut cut;
+    if (std::string error = ReadInteger(values[0], 0, cut.afterStep); !error.empty()) {
+        return error;
+    }
+    float numbers[6] = {};
+    for (int i = 0; i < 6; ++i) {
+        if (std::string error = ReadFloat(values[1 + i], numbers[i]); !error.empty()) {
+            return error;
+        }
+    }
+    for (int axis = 0; axis < 3; ++axis) {
+        cut.plane.point[axis] = numbers[axis];
+        cut.plane.normal[axis] = numbers[3 + axis];
+    }
+    const double* n = cut.plane.normal;
+    if (n[0] == 0.0 && n[1] == 0.0 && n[2] == 0.0) {
+        return "the normal " + values[4] + " " + values[5] + " " + values[6] + " has no direction";
+    }
+    options.cuts.push_back(cut);
+    return {};
+}
+
 std::string ApplyDensity(SimOptions& options, Values values) {
     options.importGiven = true;
     return ReadPositiveFloat(values[0], options.import.density);
@@ -262,6 +299,36 @@ std::string ApplyMaxMemory(SimOptions& options, Values values) {
     return {};
 }
 
+std::string ReadIntegrator(const std::string& name, Integrator& out) {
+    if (const std::optional<Integrator> integrator = IntegratorFromName(name)) {
+        out = *integrator;
+        return {};
+    }
+    return Quoted(name) + " is not one of explicit, symplectic, implicit, projective";
+}
+
+std::string ApplyIntegrator(SimOptions& options, Values values) {
+    return ReadIntegrator(values[0], options.parameters.integrator);
+}
+std::string ApplyCompare(SimOptions& options, Values values) {
+    Integrator integrator = Integrator::Explicit;
+    if (std::string error = ReadIntegrator(values[0], integrator); !error.empty()) {
+        return error;
+    }
+    options.compare = integrator;
+    return {};
+}
+std::string ApplyGravity(SimOptions& options, Values values) {
+    return ReadFloat(values[0], options.parameters.gravity);
+}
+std::string ApplyDrag(SimOptions& options, Values values) {
+    return ReadFloat(values[0], options.parameters.drag);
+}
+std::string ApplyStableStep(SimOptions& options, Values) {
+    options.stableStep = true;
+    return {};
+}
+
 struct OptionRule {
     std::string_view name;
     int valueCount;
@@ -284,6 +351,8 @@ constexpr OptionRule kOptions[] = {
     {"--fix", 1, ApplyFix},
     {"--floor", 1, ApplyFloor},
     {"--steps", 1, ApplySteps},
+    {"--cut", 7, ApplyCut},
+    {"--tear-strain", 1, ApplyTearStrain},
     {"--threads", 1, ApplyThreads},
     {"--every", 1, ApplyEvery},
     {"--format", 1, ApplyFormat},
@@ -296,6 +365,11 @@ constexpr OptionRule kOptions[] = {
     {"--stiffness", 1, ApplyStiffness},
     {"--mesh-size", 1, ApplyMeshSize},
     {"--keep-units", 0, ApplyKeepUnits},
+    {"--integrator", 1, ApplyIntegrator},
+    {"--gravity", 1, ApplyGravity},
+    {"--drag", 1, ApplyDrag},
+    {"--stable-step", 0, ApplyStableStep},
+    {"--compare", 1, ApplyCompare},
 };
 
 // The options --check takes besides its files.
@@ -306,6 +380,9 @@ bool IsCheckOption(std::string_view name) {
 
 // Conflicts between options that each parsed on their own.
 std::string CheckCombination(const SimOptions& options) {
+    if (options.compare && (options.every > 0 || !options.saveStatePath.empty())) {
+        return "--compare writes body A's last state only: --every and --save-state do not apply";
+    }
     if (!options.loadStatePath.empty() &&
         (options.demo || options.latticeGiven || !options.meshPath.empty() || options.massGiven ||
          options.springValuesGiven)) {

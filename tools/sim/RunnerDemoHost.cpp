@@ -3,21 +3,18 @@
 #include "ReadError.h"
 #include "network/LatticeFromParameters.h"
 
-CRunnerDemoHost::CRunnerDemoHost(const SimulationParameters& parameters)
-    : m_parameters(parameters) {
+CRunnerDemoHost::CRunnerDemoHost(const SimulationParameters& parameters) {
+    m_session.SetEnergyWanted(false);
+    m_session.Parameters() = parameters;
     InitLattice();
 }
 
 void CRunnerDemoHost::InitLattice() {
-    const std::lock_guard lock(m_meshMutex);
-    m_mesh.reset();
-    m_mesh = NewLatticeFrom(m_parameters);
-    m_simulationTime = 0.0f;
+    m_session.ReplaceMesh([this] { return NewLatticeFrom(m_session.Parameters()); });
 }
 
 bool CRunnerDemoHost::OpenDocument(const std::string& path) {
-    const std::lock_guard lock(m_meshMutex);
-    const SimulationParameters& p = m_parameters;
+    const SimulationParameters& p = m_session.Parameters();
     auto mesh = std::make_unique<CMesh>(path, p.springConstant, p.damping, p.preTension);
     if (mesh->m_error != Ok) {
         m_openError = DescribeReadError(path, *mesh);
@@ -25,7 +22,6 @@ bool CRunnerDemoHost::OpenDocument(const std::string& path) {
     if (mesh->m_error == IllegalFilename) {
         return false;
     }
-    m_mesh = std::move(mesh);
-    m_simulationTime = 0.0f;
+    m_session.TakeMesh(std::move(mesh));
     return true;
 }

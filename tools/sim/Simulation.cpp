@@ -1,14 +1,20 @@
 #include "Simulation.h"
 
+#include "CompareRun.h"
 #include "EnergyWriter.h"
 #include "ExitStatus.h"
+#include "FloatFormat.h"
 #include "MeshSetup.h"
 #include "OutputFiles.h"
 #include "Progress.h"
+#include "SpringRemover.h"
 #include "StateWriter.h"
 #include "meshfile/state/StateFile.h"
 #include "network/Mesh.h"
+#include "network/integrate/StabilityEstimate.h"
+#include "session/Session.h"
 
+#include <cmath>
 #include <ostream>
 
 namespace {
@@ -44,12 +50,15 @@ void OpenOutput(const SimOptions& options, std::ostream& out, COutputFiles& file
     });
 }
 
-void StepOnce(const Scene& scene) {
-    const SimulationParameters& p = scene.parameters;
-    if (scene.floorHeight) {
-        scene.mesh->StepWithFloor(p.timeIncrement, p.minNodeForce, *scene.floorHeight);
+// --stable-step: the increment in seconds, "inf" when any increment is stable.
+void PrintStableStep(const CMesh& mesh, const SimulationParameters& parameters, std::ostream& out) {
+    const StabilityEstimate e = EstimateStability(mesh, parameters.integrator, parameters.drag);
+    if (std::isinf(e.stableIncrement)) {
+        out << "inf\n";
     } else {
-        scene.mesh->Step(p.timeIncrement, p.minNodeForce);
+        std::string text;
+        AppendDouble(text, e.stableIncrement);
+        out << text << '\n';
     }
 }
 
@@ -57,18 +66,32 @@ void StepOnce(const Scene& scene) {
 
 int RunSimulation(const SimOptions& options, std::ostream& out, std::ostream& err,
                   const RunEnvironment& environment) {
-    const Scene scene = BuildScene(options, environment.executableDir);
+    if (options.compare && !options.stableStep) {
+        return RunComparison(options, out, err, environment);
+    }
+    Scene scene = BuildScene(options, environment.executableDir);
     if (!scene.mesh) {
         err << scene.error << '\n';
         return kExitFailure;
     }
-    CMesh* const mesh = scene.mesh.get();
+    // The passes run as the window runs them, without an energy curve (the
+    // energy file has rows of its own).
+    CSession session;
+    session.SetEnergyWanted(false);
+    session.Parameters() = scene.parameters;
+    session.TakeMesh(std::move(scene.mesh));
+    session.SimulationTime() = scene.time;
+    CMesh* const mesh = session.Mesh();
     if (std::string error = CheckNodeIndices(options, mesh->m_nodeCount); !error.empty()) {
         err << kProgram << error << '\n';
         return kExitUsage;
     }
     ApplyLoads(options, *mesh);
     mesh->SetStepThreads(static_cast<int>(options.threads));
+    if (options.stableStep) {
+        PrintStableStep(*mesh, session.Parameters(), out);
+        return kExitOk;
+    }
 
     // Every file is written under a temporary name until the run has succeeded.
     COutputFiles files;
@@ -85,9 +108,13 @@ int RunSimulation(const SimOptions& options, std::ostream& out, std::ostream& er
     };
 
     // The running float sum of the increments, as the window keeps it.
-    float time = scene.time;
+    float time = session.SimulationTime();
     std::int64_t step = 0;
     std::int64_t lastWritten = -1;
+
+    // The states and energies written for a step show its removals done.
+    CSpringRemover remover(options);
+    remover.BeforeFirstStep(*mesh);
 
     // --energy: a row for step 0 and after every step.
     Output energy;
@@ -113,17 +140,20 @@ int RunSimulation(const SimOptions& options, std::ostream& out, std::ostream& er
 
     CProgress progress(err, environment.errIsTerminal, options.steps);
     // A demonstration's own steps can already have gone non-finite; such a scene is not stepped.
-    std::optional<std::int32_t> badNode = FirstNonFiniteNode(*mesh);
+    std::optional<std::int32_t> badNode = CSession::FirstNonFiniteNode(*mesh);
     while (!badNode && step < options.steps) {
-        StepOnce(scene);
+        const CSession::PassResult pass = session.RunPass(scene.floorHeight);
         ++step;
-        time += scene.parameters.timeIncrement;
+        remover.AfterStep(*mesh, step);
+        time = session.SimulationTime();
         progress.Update(step);
         if (energy.writer && !energy.writer->Write(step, time, *mesh)) {
             progress.Finish(step);
             return fail(*energy.writer);
         }
-        badNode = FirstNonFiniteNode(*mesh);
+        if (!pass.stable) {
+            badNode = CSession::FirstNonFiniteNode(*mesh);
+        }
         if (badNode) {
             break;
         }
@@ -136,6 +166,10 @@ int RunSimulation(const SimOptions& options, std::ostream& out, std::ostream& er
         }
     }
     progress.Finish(step);
+    if (remover.Active()) {
+        remover.WriteSummary(err);
+        writer.ReportRemovals(remover.Removals());
+    }
 
     // The final (or last computed) state is always written.
     if (lastWritten != step && !writer.Write(step, time, *mesh)) {
@@ -148,8 +182,9 @@ int RunSimulation(const SimOptions& options, std::ostream& out, std::ostream& er
         return fail(*energy.writer);
     }
     if (!options.saveStatePath.empty()) {
-        const StateSettings settings{scene.parameters, "explicit", scene.floorHeight, time,
-                                     scene.textureFile};
+        const StateSettings settings{scene.parameters,
+                                     std::string(IntegratorName(scene.parameters.integrator)),
+                                     scene.floorHeight, time, scene.textureFile};
         std::string error;
         std::ostream* state = files.Create(options.saveStatePath, error);
         if (state == nullptr) {

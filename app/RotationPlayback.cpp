@@ -1,0 +1,81 @@
+#include "app/RotationPlayback.h"
+
+#include "session/Session.h"
+#include "session/scenes/DemoHost.h"
+#include "session/scenes/Demonstrations.h"
+
+#include <chrono>
+
+CRotationPlayback::CRotationPlayback(DemoHost& host) : m_host(host) {
+    m_timer.setSingleShot(true);
+    m_timer.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&m_timer, &QTimer::timeout, [this] { OnTimer(); });
+}
+
+void CRotationPlayback::Start(double factor) {
+    End();
+    BeginRotationDemo(m_host);
+    m_pass = 0;
+    if (factor > 0.0) {
+        m_pacer.Restart(factor, CPacer::Clock::now());
+        Schedule();
+        return;
+    }
+    PlayAll();
+}
+
+void CRotationPlayback::SetPace(double factor) {
+    if (!IsPlaying()) {
+        return;
+    }
+    if (factor > 0.0) {
+        m_pacer.Restart(factor, CPacer::Clock::now());
+        return;
+    }
+    m_timer.stop();
+    PlayAll();
+}
+
+void CRotationPlayback::End() {
+    if (!IsPlaying()) {
+        return;
+    }
+    m_timer.stop();
+    m_pass = -1;
+    EndRotationDemo(m_host);
+    m_host.RequestRedraw();
+}
+
+bool CRotationPlayback::PlayPass() {
+    if (!RunRotationPass(m_host, m_pass)) {
+        m_pass = -1; // no mesh to turn: over, as RunRotationDemo is
+        return false;
+    }
+    if (++m_pass < kRotationPasses) {
+        return true;
+    }
+    m_pass = -1;
+    EndRotationDemo(m_host);
+    return false;
+}
+
+void CRotationPlayback::PlayAll() {
+    while (PlayPass()) {
+    }
+}
+
+void CRotationPlayback::OnTimer() {
+    if (IsPlaying() && PlayPass()) {
+        Schedule();
+    }
+}
+
+void CRotationPlayback::Schedule() {
+    // A pass runs when the simulated time at its end is due: the last one at
+    // 70 increments (7 s at Echtzeit with the default increment).
+    const auto wait =
+        m_pacer.AfterPass(m_host.Session().Parameters().timeIncrement, CPacer::Clock::now());
+    // Rounded up: a pass never comes before its simulated time is due.
+    const auto waitMs = std::chrono::ceil<std::chrono::milliseconds>(wait);
+    m_timer.start(static_cast<int>(waitMs.count()));
+}

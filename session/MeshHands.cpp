@@ -1,0 +1,78 @@
+#include "session/MeshHands.h"
+
+#include "network/Mesh.h"
+
+namespace {
+
+CMeshHands::Point3 ToPoint(const CVector& v) {
+    return {v[0], v[1], v[2]};
+}
+
+} // namespace
+
+CMeshHands::Point3 CMeshHands::PullForce(double stiffness, const Point3& target,
+                                         const Point3& position) {
+    return {stiffness * (target[0] - position[0]), stiffness * (target[1] - position[1]),
+            stiffness * (target[2] - position[2])};
+}
+
+bool CMeshHands::Holds(const CMesh* mesh) const {
+    return m_pull && mesh != nullptr && m_pull->mesh == mesh && m_pull->node < mesh->m_nodeCount;
+}
+
+bool CMeshHands::StartPull(CMesh& mesh, int node) {
+    if (node < 0 || node >= mesh.m_nodeCount) {
+        return false;
+    }
+    const CNode& held = mesh.Nodes()[node];
+    const CVector& force = held.m_externalForce;
+    m_pull = HeldPull{&mesh, node, {force[0], force[1], force[2]}, ToPoint(held.m_position)};
+    return true;
+}
+
+std::optional<int> CMeshHands::PulledNode(const CMesh* mesh) const {
+    if (!Holds(mesh)) {
+        return std::nullopt;
+    }
+    return m_pull->node;
+}
+
+void CMeshHands::AimPull(CMesh& mesh, const Point3& target) {
+    if (!Holds(&mesh)) {
+        m_pull.reset(); // the mesh was replaced under the hand
+        return;
+    }
+    m_pull->target = target;
+    ApplyPull(mesh);
+}
+
+void CMeshHands::ApplyPull(CMesh& mesh) const {
+    if (!Holds(&mesh)) {
+        return;
+    }
+    CNode& node = mesh.Nodes()[m_pull->node];
+    const Point3 force = PullForce(kPullStiffness, m_pull->target, ToPoint(node.m_position));
+    node.m_externalForce.Set(static_cast<float>(force[0]), static_cast<float>(force[1]),
+                             static_cast<float>(force[2]));
+}
+
+bool CMeshHands::EndPull(CMesh* mesh) {
+    if (!m_pull) {
+        return false;
+    }
+    if (Holds(mesh)) {
+        const auto& before = m_pull->forceBefore;
+        mesh->Nodes()[m_pull->node].m_externalForce.Set(before[0], before[1], before[2]);
+    }
+    m_pull.reset();
+    return true;
+}
+
+bool CMeshHands::TogglePin(CMesh& mesh, int node) {
+    if (node < 0 || node >= mesh.m_nodeCount) {
+        return false;
+    }
+    CNode& chosen = mesh.Nodes()[node];
+    chosen.m_fixed = !chosen.m_fixed;
+    return true;
+}

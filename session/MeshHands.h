@@ -1,0 +1,50 @@
+#pragma once
+
+#include <array>
+#include <optional>
+
+class CMesh;
+
+// The user's hands on the mesh: one node pulled towards a target point (its
+// external force follows the target as the node moves) and the fixed flag
+// toggled on a node. The hands belong to one session; the caller holds the
+// session's mesh lock for every call.
+class CMeshHands {
+public:
+    using Point3 = std::array<double, 3>;
+
+    // Force per model unit between a pulled node and its target: a spring of
+    // rest length 0.
+    static constexpr double kPullStiffness = 1.0;
+
+    // stiffness x (target - position).
+    static Point3 PullForce(double stiffness, const Point3& target, const Point3& position);
+
+    // Takes hold of `node` of `mesh` with the target at its position; false
+    // (nothing held) when the node does not exist.
+    bool StartPull(CMesh& mesh, int node);
+    // The node held on `mesh`, or none (nothing held, or the mesh was replaced).
+    std::optional<int> PulledNode(const CMesh* mesh) const;
+    // Moves the target and re-aims the force at once.
+    void AimPull(CMesh& mesh, const Point3& target);
+    // Aims the held node's force at the target from where the node is now
+    // (before every pass). Nothing when no node of `mesh` is held.
+    void ApplyPull(CMesh& mesh) const;
+    // Lets go: the node's external force goes back to its value before the
+    // pull. False when nothing was held.
+    bool EndPull(CMesh* mesh);
+
+    // Fixes or releases `node`; false when it does not exist.
+    static bool TogglePin(CMesh& mesh, int node);
+
+private:
+    struct HeldPull {
+        const CMesh* mesh = nullptr; // the pull ends with this mesh
+        int node = -1;
+        std::array<float, 3> forceBefore{}; // external force before the pull
+        Point3 target{};                    // model units
+    };
+    bool Holds(const CMesh* mesh) const;
+
+    std::optional<HeldPull> m_pull;
+};

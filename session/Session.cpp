@@ -1,0 +1,206 @@
+#include "session/Session.h"
+
+#include "network/Energy.h"
+#include "network/integrate/StepRequest.h"
+
+#include <cmath>
+#include <mutex>
+#include <new>
+
+bool CSession::ReplaceMesh(const std::function<std::unique_ptr<CMesh>()>& make) {
+    bool made = true;
+    {
+        const std::lock_guard lock(m_meshMutex);
+        // A pull ends with its mesh; the new mesh may even reuse the old one's address.
+        m_hands.EndPull(nullptr);
+        m_mesh.reset(); // the old mesh and its picture go first
+        try {
+            m_mesh = make();
+        } catch (const std::bad_alloc&) {
+            made = false;
+            m_mesh = EmptyMesh(m_parameters.nodeMass);
+        }
+        m_simulationTime = 0.0f;
+        if (made && m_mesh && m_mesh->m_error == Ok) {
+            m_dirty = true; // a mesh the reader gave up on has nothing new to show
+        }
+        StartNewCurve();
+    }
+    return made;
+}
+
+void CSession::TakeMesh(std::unique_ptr<CMesh> mesh) {
+    ReplaceMesh([&] { return std::move(mesh); });
+}
+
+CSession::PassResult CSession::RunPass(std::optional<float> floorHeight) {
+    m_meshMutex.LockForPass(); // whoever waits for the mesh goes first
+    const std::lock_guard lock(m_meshMutex, std::adopt_lock);
+    // Read afresh each pass: a dialog may have changed them.
+    const float timeIncrement = m_parameters.timeIncrement;
+    const float minNodeForce = m_parameters.minNodeForce;
+    bool stable = true;
+    if (m_mesh) {
+        m_hands.ApplyPull(*m_mesh); // a held node is pulled from where it is now
+        // The explicit step without gravity or drag is StepWithFloor, or Step without a floor.
+        StepRequest request;
+        request.integrator = m_parameters.integrator;
+        request.timeIncrement = timeIncrement;
+        request.minNodeForce = minNodeForce;
+        request.gravity = m_parameters.gravity;
+        request.drag = m_parameters.drag;
+        request.floorHeight = floorHeight;
+        m_mesh->Advance(request);
+        stable = !FirstNonFiniteNode(*m_mesh);
+    }
+    m_simulationTime += timeIncrement; // single precision, as shown
+    ++m_passCount;
+    // Only when the plot takes a new point; an unstable state always, it ends the curve.
+    if (m_energyWanted.load() && (!stable || m_energyHistory.NeedsSample(m_simulationTime))) {
+        AppendEnergySample();
+    }
+    if (stable) {
+        m_dirty = true;
+    }
+    return {timeIncrement, stable};
+}
+
+namespace {
+
+CSession::Point3 ToPoint(const CVector& v) {
+    return {v[0], v[1], v[2]};
+}
+
+} // namespace
+
+std::vector<CSession::Point3> CSession::NodePositions() {
+    const std::lock_guard lock(m_meshMutex);
+    std::vector<Point3> positions;
+    if (!m_mesh) {
+        return positions;
+    }
+    positions.reserve(static_cast<std::size_t>(m_mesh->m_nodeCount));
+    const CNode* nodes = m_mesh->Nodes();
+    for (std::int32_t n = 0; n < m_mesh->m_nodeCount; ++n) {
+        positions.push_back(ToPoint(nodes[n].m_position));
+    }
+    return positions;
+}
+
+std::optional<CSession::NodeInfo> CSession::Node(int index) {
+    const std::lock_guard lock(m_meshMutex);
+    if (!m_mesh || index < 0 || index >= m_mesh->m_nodeCount) {
+        return std::nullopt;
+    }
+    const CMesh& mesh = *m_mesh;
+    const CNode& node = mesh.Nodes()[index];
+    NodeInfo info{ToPoint(node.m_position), ToPoint(node.m_velocity), node.m_mass, node.m_fixed,
+                  std::nullopt};
+    if (mesh.m_isLattice && mesh.m_sizeX > 0 && mesh.m_sizeY > 0) {
+        info.latticeCell =
+            std::array<int, 3>{index % mesh.m_sizeX, index / mesh.m_sizeX % mesh.m_sizeY,
+                               index / (mesh.m_sizeX * mesh.m_sizeY)};
+    }
+    return info;
+}
+
+bool CSession::StartPull(int node) {
+    const std::lock_guard lock(m_meshMutex);
+    return m_mesh && m_hands.StartPull(*m_mesh, node);
+}
+
+std::optional<int> CSession::PulledNode() {
+    const std::lock_guard lock(m_meshMutex);
+    return m_hands.PulledNode(m_mesh.get());
+}
+
+bool CSession::AimPull(const std::function<std::optional<Point3>(const Point3& position)>& aim) {
+    const std::lock_guard lock(m_meshMutex);
+    const std::optional<int> node = m_hands.PulledNode(m_mesh.get());
+    if (!node) {
+        m_hands.EndPull(m_mesh.get());
+        return false;
+    }
+    if (const std::optional<Point3> target = aim(ToPoint(m_mesh->Nodes()[*node].m_position))) {
+        m_hands.AimPull(*m_mesh, *target);
+    } else {
+        m_hands.ApplyPull(*m_mesh);
+    }
+    return true;
+}
+
+bool CSession::EndPull() {
+    const std::lock_guard lock(m_meshMutex);
+    return m_hands.EndPull(m_mesh.get());
+}
+
+bool CSession::TogglePin(int node) {
+    const std::lock_guard lock(m_meshMutex);
+    return m_mesh && CMeshHands::TogglePin(*m_mesh, node);
+}
+
+void CSession::ClearForces() {
+    const std::lock_guard lock(m_meshMutex);
+    if (!m_mesh) {
+        return;
+    }
+    CNode* nodes = m_mesh->Nodes();
+    for (std::int32_t n = 0; n < m_mesh->m_nodeCount; ++n) {
+        nodes[n].m_externalForce.Set(0.0f, 0.0f, 0.0f);
+    }
+}
+
+void CSession::SetEnergyWanted(bool wanted) {
+    if (m_energyWanted.exchange(wanted) == wanted) {
+        return;
+    }
+    const std::lock_guard lock(m_meshMutex);
+    StartNewCurve();
+}
+
+void CSession::RestartEnergyCurve() {
+    const std::lock_guard lock(m_meshMutex);
+    StartNewCurve();
+}
+
+void CSession::StartNewCurve() {
+    m_energyHistory.Reset();
+    if (m_energyWanted.load()) {
+        AppendEnergySample();
+    }
+}
+
+void CSession::AppendEnergySample() {
+    if (!m_mesh) {
+        return;
+    }
+    const MeshEnergy energy = ComputeEnergy(*m_mesh);
+    m_energyHistory.Append({m_simulationTime, energy.kinetic, energy.spring, energy.Total()});
+}
+
+std::optional<std::int32_t> CSession::FirstNonFiniteNode(const CMesh& mesh) {
+    const CNode* nodes = mesh.Nodes();
+    for (std::int32_t index = 0; index < mesh.m_nodeCount; ++index) {
+        const CVector& position = nodes[index].m_position;
+        const CVector& velocity = nodes[index].m_velocity;
+        for (int axis = 0; axis < position.Count(); ++axis) {
+            if (!std::isfinite(position[axis])) {
+                return index;
+            }
+        }
+        for (int axis = 0; axis < velocity.Count(); ++axis) {
+            if (!std::isfinite(velocity[axis])) {
+                return index;
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+std::unique_ptr<CMesh> CSession::EmptyMesh(float nodeMass) noexcept {
+    try {
+        return std::make_unique<CMesh>(0, 0, 0, nodeMass);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}

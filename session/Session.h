@@ -1,0 +1,133 @@
+#pragma once
+
+#include "network/Mesh.h"
+#include "network/SimulationParameters.h"
+#include "session/MeshHands.h"
+#include "session/MeshMutex.h"
+#include "session/worker/EnergyHistory.h"
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+// The simulated state one window or one runner works on: the mesh, its
+// parameter set, the simulation time and the dirty flag of its picture, with
+// the lock that guards them, the energy curve and the user's hands on the mesh.
+//
+// Threads: the mesh, the parameters, the time and the hands are touched only
+// while MeshMutex() is held; RunPass and ReplaceMesh take it themselves.
+// Whoever replaces the mesh has stopped any worker first. The dirty flag and
+// the pass count are atomic.
+class CSession {
+public:
+    // What one pass reports.
+    struct PassResult {
+        float timeIncrement = 0.0f; // simulated seconds the pass added
+        bool stable = true;         // false: a node's position or velocity is no longer finite
+    };
+
+    CSession() = default;
+    CSession(const CSession&) = delete;
+    CSession& operator=(const CSession&) = delete;
+
+    CMeshMutex& MeshMutex() { return m_meshMutex; }
+    // The current mesh; null only when none could be created.
+    CMesh* Mesh() { return m_mesh.get(); }
+    const CMesh* Mesh() const { return m_mesh.get(); }
+    SimulationParameters& Parameters() { return m_parameters; }
+    const SimulationParameters& Parameters() const { return m_parameters; }
+    // Simulated seconds, the single-precision sum of the increments.
+    float& SimulationTime() { return m_simulationTime; }
+    float SimulationTime() const { return m_simulationTime; }
+    // The picture must be rebuilt before the next drawn frame.
+    std::atomic<bool>& Dirty() { return m_dirty; }
+    const std::atomic<bool>& Dirty() const { return m_dirty; }
+    const CEnergyHistory& EnergyHistory() const { return m_energyHistory; }
+    // Passes run since the session was made.
+    std::int64_t PassCount() const { return m_passCount.load(); }
+
+    // Replaces the mesh as a whole, under the lock: the old mesh goes first,
+    // then make() builds the new one; the time returns to 0, the picture is
+    // marked for rebuilding (unless the reader stopped at an error), a held
+    // pull is let go and the energy curve starts afresh. When make()
+    // throws std::bad_alloc the session holds an empty mesh (none when even
+    // that cannot be made) and false is returned.
+    bool ReplaceMesh(const std::function<std::unique_ptr<CMesh>()>& make);
+    // Takes `mesh` as the new mesh, as ReplaceMesh does.
+    void TakeMesh(std::unique_ptr<CMesh> mesh);
+    // Hands the mesh out; the session then holds none. Caller holds the lock or is alone.
+    std::unique_ptr<CMesh> ReleaseMesh() {
+        m_hands.EndPull(nullptr);
+        return std::move(m_mesh);
+    }
+
+    // One pass under the lock: the held pull re-aimed, one time step (with the
+    // floor when a height is given) with the current increment and minimum
+    // node force, the time advanced, the finiteness checked, an energy sample
+    // when the curve takes one, and the picture marked (not when unstable:
+    // the last frame stays).
+    PassResult RunPass(std::optional<float> floorHeight);
+
+    // The user's hands on the mesh (CMeshHands), each call under the lock.
+    using Point3 = CMeshHands::Point3;
+    // What the window shows of one node.
+    struct NodeInfo {
+        Point3 position{};
+        Point3 velocity{};
+        float mass = 0.0f;
+        bool fixed = false;
+        std::optional<std::array<int, 3>> latticeCell; // (i, j, k) on a lattice
+    };
+    // Node positions in index order.
+    std::vector<Point3> NodePositions();
+    // Node `index`; none when it does not exist.
+    std::optional<NodeInfo> Node(int index);
+    // Takes hold of `node`; false when it does not exist.
+    bool StartPull(int node);
+    // The node held on the current mesh, if any.
+    std::optional<int> PulledNode();
+    // Re-aims the held pull at aim(the node's position now), or at the same
+    // target when aim gives none. False, letting go, when nothing is held on
+    // the current mesh (it was replaced under the hand).
+    bool AimPull(const std::function<std::optional<Point3>(const Point3& position)>& aim);
+    // Lets go: the node's force back to its value before. False when nothing was held.
+    bool EndPull();
+    // Fixes or releases `node`; false when it does not exist.
+    bool TogglePin(int node);
+
+    // Every node's external force to zero. Takes the lock.
+    void ClearForces();
+
+    // Whether the energy curve is kept. Off, no sums are computed and the
+    // curve is empty; turned on, it starts at the current state.
+    void SetEnergyWanted(bool wanted);
+    bool EnergyWanted() const { return m_energyWanted.load(); }
+    // Starts a new curve at the current state. Takes the lock.
+    void RestartEnergyCurve();
+
+    // The first node whose position or velocity is not finite.
+    static std::optional<std::int32_t> FirstNonFiniteNode(const CMesh& mesh);
+
+    // What a session holds when memory ran out for a new mesh: an empty
+    // lattice (no nodes), or none if even that cannot be made.
+    static std::unique_ptr<CMesh> EmptyMesh(float nodeMass) noexcept;
+
+private:
+    // Appends the energy of the current state. Caller holds the lock.
+    void AppendEnergySample();
+    void StartNewCurve(); // caller holds the lock
+
+    CMeshMutex m_meshMutex;
+    std::unique_ptr<CMesh> m_mesh;
+    SimulationParameters m_parameters;
+    float m_simulationTime = 0.0f;
+    std::atomic<bool> m_dirty{true};
+    std::atomic<std::int64_t> m_passCount{0};
+    std::atomic<bool> m_energyWanted{true};
+    CEnergyHistory m_energyHistory;
+    CMeshHands m_hands;
+};

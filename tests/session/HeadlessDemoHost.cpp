@@ -1,0 +1,43 @@
+#include "HeadlessDemoHost.h"
+
+#include "meshfile/Messages.h"
+#include "network/LatticeFromParameters.h"
+
+#include <fstream>
+
+HeadlessDemoHost::HeadlessDemoHost() {
+    InitLattice();
+    m_redrawCount = 0;
+}
+
+void HeadlessDemoHost::InitLattice() {
+    m_session.ReplaceMesh([this] { return NewLatticeFrom(m_session.Parameters()); });
+    RequestRedraw();
+}
+
+bool HeadlessDemoHost::OpenDocument(const std::string& path) {
+    if (!std::ifstream(path).is_open()) {
+        ReportMessage("Gelvora", path + " wurde nicht gefunden.");
+        return false;
+    }
+    const SimulationParameters p = m_session.Parameters();
+    m_session.ReplaceMesh(
+        [&] { return std::make_unique<CMesh>(path, p.springConstant, p.damping, p.preTension); });
+    const CMesh& mesh = *m_session.Mesh();
+    if (mesh.m_error != Ok) {
+        ReportMessage("Error", "Function: File Open\nline: " + std::to_string(mesh.m_errorLine) +
+                                   "\nerror: " + std::to_string(mesh.m_error) + ", " +
+                                   mesh.ErrorMessage());
+    }
+    return true;
+}
+
+void HeadlessDemoHost::BuildFloorList(float h) {
+    if (!m_floorHeight) {
+        m_floorHeight = h;
+    }
+}
+
+void HeadlessDemoHost::RequestRedraw() {
+    ++m_redrawCount;
+}

@@ -1,0 +1,141 @@
+// The session: one pass is the step the runner and the window both take (bit
+// for bit), the time is the single-precision sum of the increments, a
+// replaced mesh starts afresh (also when memory runs out), and the energy
+// sums are computed only while someone wants the curve.
+#include "session/Session.h"
+
+#include "network/LatticeFromParameters.h"
+
+#include <bit>
+#include <cmath>
+#include <gtest/gtest.h>
+#include <new>
+#include <vector>
+
+namespace {
+
+std::vector<std::uint32_t> StateBits(const CMesh& mesh) {
+    std::vector<std::uint32_t> bits;
+    for (std::int32_t n = 0; n < mesh.m_nodeCount; ++n) {
+        const CNode& node = mesh.Nodes()[n];
+        for (int axis = 0; axis < 3; ++axis) {
+            bits.push_back(std::bit_cast<std::uint32_t>(node.m_position[axis]));
+            bits.push_back(std::bit_cast<std::uint32_t>(node.m_velocity[axis]));
+        }
+    }
+    return bits;
+}
+
+std::vector<EnergySample> Curve(const CSession& session) {
+    std::uint64_t revision = 0;
+    std::vector<EnergySample> samples;
+    session.EnergyHistory().CopyIfChanged(revision, samples);
+    return samples;
+}
+
+TEST(Session, APassIsTheStepWithTheFloorAndTheTimeIsTheFloatSum) {
+    CSession session;
+    session.Parameters().timeIncrement = 0.1f;
+    session.ReplaceMesh([&] { return NewLatticeFrom(session.Parameters()); });
+    auto reference = NewLatticeFrom(session.Parameters());
+    {
+        const std::lock_guard lock(session.MeshMutex());
+        session.Mesh()->Nodes()[5].m_externalForce.Set(0.0f, -0.3f, 0.1f);
+        reference->Nodes()[5].m_externalForce.Set(0.0f, -0.3f, 0.1f);
+    }
+    float time = 0.0f;
+    for (int pass = 0; pass < 25; ++pass) {
+        const CSession::PassResult result = session.RunPass(-2.0f);
+        EXPECT_TRUE(result.stable);
+        EXPECT_EQ(result.timeIncrement, 0.1f);
+        reference->StepWithFloor(0.1f, session.Parameters().minNodeForce, -2.0f);
+        time += 0.1f;
+    }
+    EXPECT_EQ(StateBits(*session.Mesh()), StateBits(*reference));
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(session.SimulationTime()),
+              std::bit_cast<std::uint32_t>(time));
+    EXPECT_EQ(session.PassCount(), 25);
+    EXPECT_TRUE(session.Dirty());
+}
+
+TEST(Session, ANonFinitePassIsUnstableAndLeavesThePictureAsItWas) {
+    CSession session;
+    session.ReplaceMesh([&] { return NewLatticeFrom(session.Parameters()); });
+    session.Mesh()->Nodes()[9].m_velocity.Set(0.0f, std::nanf(""), 0.0f);
+    EXPECT_EQ(CSession::FirstNonFiniteNode(*session.Mesh()), 9);
+    session.Dirty() = false;
+    EXPECT_FALSE(session.RunPass(std::nullopt).stable);
+    EXPECT_FALSE(session.Dirty());
+}
+
+TEST(Session, AReplacedMeshStartsAtTimeZeroAndAFailedOneLeavesAnEmptyMesh) {
+    CSession session;
+    session.ReplaceMesh([&] { return NewLatticeFrom(session.Parameters()); });
+    session.RunPass(-2.0f);
+    session.Dirty() = false;
+    const CMesh* old = session.Mesh();
+    const CMesh* seenOld = old;
+    ASSERT_TRUE(session.ReplaceMesh([&] {
+        seenOld = session.Mesh(); // the old mesh is gone before the new one is made
+        return NewLatticeFrom(session.Parameters());
+    }));
+    EXPECT_EQ(seenOld, nullptr);
+    EXPECT_EQ(session.SimulationTime(), 0.0f);
+    EXPECT_TRUE(session.Dirty());
+
+    EXPECT_FALSE(session.ReplaceMesh([]() -> std::unique_ptr<CMesh> { throw std::bad_alloc(); }));
+    ASSERT_NE(session.Mesh(), nullptr);
+    EXPECT_EQ(session.Mesh()->m_nodeCount, 0);
+    EXPECT_TRUE(session.RunPass(-2.0f).stable); // a pass on no nodes only advances the time
+}
+
+TEST(Session, EnergySumsOnlyWhileTheCurveIsWanted) {
+    CSession session;
+    session.SetEnergyWanted(false);
+    session.ReplaceMesh([&] { return NewLatticeFrom(session.Parameters()); });
+    session.Mesh()->Nodes()[63].m_externalForce.Set(0.2f, 0.1f, 0.0f);
+    for (int pass = 0; pass < 10; ++pass) {
+        session.RunPass(-2.0f);
+    }
+    EXPECT_TRUE(Curve(session).empty());
+
+    // Wanted again: a new curve from the current state, then a point per pass.
+    session.SetEnergyWanted(true);
+    session.RunPass(-2.0f);
+    const std::vector<EnergySample> curve = Curve(session);
+    ASSERT_EQ(curve.size(), 2u);
+    EXPECT_FLOAT_EQ(static_cast<float>(curve[0].time), 1.0f);
+    EXPECT_EQ(static_cast<float>(curve[1].time), session.SimulationTime());
+    EXPECT_GT(curve[1].kinetic, 0.0);
+}
+
+TEST(Session, TheHandsWorkOnTheCurrentMeshOnly) {
+    CSession session;
+    session.ReplaceMesh([&] { return NewLatticeFrom(session.Parameters()); });
+    const std::optional<CSession::NodeInfo> node = session.Node(22); // (2, 1, 1) of 4 x 4 x 4
+    ASSERT_TRUE(node);
+    EXPECT_EQ(node->latticeCell, (std::array<int, 3>{2, 1, 1}));
+    EXPECT_FALSE(session.Node(64));
+    EXPECT_EQ(session.NodePositions().size(), 64u);
+
+    ASSERT_TRUE(session.StartPull(22));
+    const CSession::Point3 start = node->position;
+    EXPECT_TRUE(session.AimPull([&](const CSession::Point3& position) {
+        EXPECT_EQ(position, start);
+        return CSession::Point3{start[0] + 0.5, start[1], start[2]};
+    }));
+    EXPECT_EQ(session.Mesh()->Nodes()[22].m_externalForce[0], 0.5f);
+    // The pull re-aims before every pass, from where the node is then.
+    session.RunPass(-2.0f);
+    EXPECT_EQ(session.PulledNode(), 22);
+
+    // A replaced mesh ends the pull without touching the new one.
+    session.ReplaceMesh([&] { return NewLatticeFrom(session.Parameters()); });
+    EXPECT_FALSE(session.PulledNode());
+    EXPECT_FALSE(session.AimPull([](const CSession::Point3&) { return CSession::Point3{}; }));
+    EXPECT_EQ(session.Mesh()->Nodes()[22].m_externalForce.Norm(), 0.0);
+    EXPECT_TRUE(session.TogglePin(22));
+    EXPECT_TRUE(session.Node(22)->fixed);
+}
+
+} // namespace
