@@ -96,24 +96,6 @@ BENCHMARK(BM_StepFourPasses)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 
-// The same step on the SSE2 path, on one thread.
-void BM_StepFourPassesSse2(benchmark::State& state) {
-    Lattice lattice(static_cast<int>(state.range(0)));
-    lattice.mesh.SetStepThreads(1);
-    lattice.mesh.SetStepInstructions(CMesh::StepInstructions::Sse2Only);
-    lattice.mesh.Step(0.1f, -1.0f);
-    const std::uint64_t before = g_allocations;
-    for (auto _ : state) {
-        lattice.mesh.StepWithFloor(0.1f, -1.0f, -2.0f);
-        benchmark::ClobberMemory();
-    }
-    ReportAllocations(state, before);
-    state.counters["ns/spring/pass"] = benchmark::Counter(
-        static_cast<double>(lattice.springs * 4),
-        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-}
-BENCHMARK(BM_StepFourPassesSse2)->Arg(32)->Unit(benchmark::kMillisecond);
-
 // The worker's step with the default parameters: retries as the forces demand.
 void BM_StepDefaults(benchmark::State& state) {
     Lattice lattice(static_cast<int>(state.range(0)));

@@ -1,14 +1,16 @@
 #include "Energy.h"
 
 #include "Mesh.h"
-#include "Spring.h"
+#include "step/MeshStepper.h"
+#include "step/Topology.h"
+#include "storage/MeshStorage.h"
 
 #include <cmath>
 #include <cstddef>
 
 namespace {
 
-double SquaredNorm(const CVector& v) {
+double SquaredNorm(const float* v) {
     double sum = 0.0;
     for (int axis = 0; axis < 3; ++axis) {
         const double element = v[axis];
@@ -17,34 +19,44 @@ double SquaredNorm(const CVector& v) {
     return sum;
 }
 
-// The spring's energy, read from its first end's position `first`.
-double SpringEnergy(const CSpring& spring, const float* first) {
-    const float* second = spring.m_node2->m_position.Data();
-    double squaredLength = 0.0;
-    for (int axis = 0; axis < 3; ++axis) {
-        const double d = static_cast<double>(first[axis]) - second[axis];
-        squaredLength += d * d;
-    }
-    const double stretch = std::sqrt(squaredLength) - spring.m_restLength;
-    return 0.5 * spring.m_springConstant * stretch * stretch;
-}
-
 } // namespace
 
+// Over the flat storage, in the order of the node walk: nodes by index, and
+// each spring at its first end, in that node's list order (the entries with
+// sign +1 of the step's tables).
 MeshEnergy ComputeEnergy(const CMesh& mesh) {
     MeshEnergy energy;
-    const CNode* nodes = mesh.Nodes();
-    for (std::int32_t index = 0; index < mesh.m_nodeCount; ++index) {
-        const CNode& node = nodes[index];
-        if (!node.m_fixed) {
-            energy.kinetic += 0.5 * node.m_mass * SquaredNorm(node.m_velocity);
+    const MeshStepper* stepper = mesh.PreparedStepper();
+    if (stepper == nullptr) {
+        return energy;
+    }
+    const step::Topology& t = stepper->Topology();
+    MeshStorage& storage = *mesh.m_storage;
+    const NodeMotion* motion = storage.motion.get();
+    for (std::int32_t n = 0; n < t.nodeCount; ++n) {
+        if (!storage.fixed[static_cast<std::size_t>(n)]) {
+            energy.kinetic +=
+                0.5 * storage.mass[static_cast<std::size_t>(n)] * SquaredNorm(motion[n].velocity);
         }
-        // Each spring is listed at both ends; it is counted at its first end (sign +1).
-        const float* position = node.m_position.Data();
-        for (std::size_t entry = 0; entry < node.m_springs.size(); ++entry) {
-            if (node.m_springSigns[entry] > 0.0f) {
-                energy.spring += SpringEnergy(*node.m_springs[entry], position);
+    }
+    for (std::int32_t n = 0; n < t.nodeCount; ++n) {
+        const float* first = motion[n].position;
+        for (std::int32_t e = t.entryStart[static_cast<std::size_t>(n)];
+             e < t.entryStart[static_cast<std::size_t>(n) + 1]; ++e) {
+            const std::uint32_t entry = t.entry[static_cast<std::size_t>(e)];
+            if (step::Topology::SignOf(entry) < 0.0f) {
+                continue;
             }
+            const std::int32_t slot = step::Topology::SlotOf(entry);
+            const float* second = motion[t.slotEnds[static_cast<std::size_t>(slot)][1]].position;
+            const SpringSlot& spring = storage.Spring(slot);
+            double squaredLength = 0.0;
+            for (int axis = 0; axis < 3; ++axis) {
+                const double d = static_cast<double>(first[axis]) - second[axis];
+                squaredLength += d * d;
+            }
+            const double stretch = std::sqrt(squaredLength) - spring.restLength;
+            energy.spring += 0.5 * spring.springConstant * stretch * stretch;
         }
     }
     return energy;

@@ -11,7 +11,9 @@ struct MeshEnergy {
     double Total() const { return kinetic + spring; }
 };
 
-// One walk over the nodes and their spring lists: linear in nodes and springs.
+// One pass over the mesh's flat state, linear in nodes and springs: nodes in
+// index order, each spring at its first end in list order. It may build the
+// time step's tables, so it runs where a step could (never during one).
 // A fixed node does not move, whatever its stored velocity, so it adds no
 // kinetic energy. Damping and external forces do not enter: the sums are the
 // state's energy, not the work done on it.

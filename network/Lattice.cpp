@@ -2,11 +2,13 @@
 #include "Mesh.h"
 #include "Spring.h"
 #include "numerics/Matrix.h"
+#include "storage/MeshStorage.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <new>
 #include <vector>
 
 CMesh::CMesh(int nx, int ny, int nz, float mass) {
@@ -101,12 +103,9 @@ void CMesh::BuildLattice(bool diagonal, float springConstant, float damping, flo
             }
         }
     }
-    // Owned here until they are entered in both lists.
-    const auto created = std::make_unique<std::unique_ptr<CSpring>[]>(nodeCount * kLinks);
     for (std::int32_t n = 0; n < m_nodeCount; ++n) {
-        CNode& node = m_nodes[n];
-        node.m_springs.reserve(node.m_springs.size() + degree[static_cast<std::size_t>(n)]);
-        node.m_springSigns.reserve(node.m_springSigns.size() + degree[static_cast<std::size_t>(n)]);
+        std::vector<CSpring*>& list = m_nodes[n].m_springs.m_springs;
+        list.reserve(list.size() + degree[static_cast<std::size_t>(n)]);
     }
     // Every link leads to a higher index. The springs are created in the
     // order of that end, the order in which the time step evaluates them, so
@@ -136,33 +135,47 @@ void CMesh::BuildLattice(bool diagonal, float springConstant, float damping, flo
             }
         }
     }
+    // Owned here until they are entered in both lists: a failure on the way
+    // ends every spring made so far.
+    struct Created {
+        std::vector<CSpring*> springs;
+        ~Created() {
+            for (CSpring* spring : springs) {
+                if (spring != nullptr) {
+                    CSpring::Destroy(spring);
+                }
+            }
+        }
+    } created{std::vector<CSpring*>(nodeCount * kLinks, nullptr)};
     for (const std::int32_t link : order) {
         const std::int32_t n = link / kLinks;
         int i, j, k;
         coordinatesOf(n, i, j, k);
-        created[static_cast<std::size_t>(link)] = std::make_unique<CSpring>(
-            &m_nodes[n], linkTarget(i, j, k, link % kLinks), springConstant, damping, preTension);
+        CNode* first = &m_nodes[n];
+        CNode* second = linkTarget(i, j, k, link % kLinks);
+        const std::int32_t slot = CSpring::Admit(first, second);
+        created.springs[static_cast<std::size_t>(link)] = new (m_storage->SpringObject(slot))
+            CSpring(slot, first, second, springConstant, damping, preTension);
     }
     for (int i = 0; i < nx; ++i) {
         for (int j = 0; j < ny; ++j) {
             for (int k = 0; k < nz; ++k) {
                 const std::int32_t n = i + (j + k * ny) * nx;
                 for (int link = 0; link < kLinks; ++link) {
-                    // The lists were sized above, so appending cannot fail.
-                    CSpring* spring = created[static_cast<std::size_t>(n) * kLinks +
-                                              static_cast<std::size_t>(link)]
-                                          .release();
+                    CSpring*& spring = created.springs[static_cast<std::size_t>(n) * kLinks +
+                                                       static_cast<std::size_t>(link)];
                     if (spring == nullptr) {
                         continue;
                     }
-                    spring->m_node1->m_springs.push_back(spring);
-                    spring->m_node2->m_springs.push_back(spring);
-                    spring->m_node1->m_springSigns.push_back(1.0f);
-                    spring->m_node2->m_springSigns.push_back(-1.0f);
+                    // The lists were sized above, so appending cannot fail.
+                    spring->m_node1->m_springs.m_springs.push_back(spring);
+                    spring->m_node2->m_springs.m_springs.push_back(spring);
+                    spring = nullptr;
                 }
             }
         }
     }
+    m_storage->TopologyChanged();
 }
 
 CNode* CMesh::LatticeNode(int i, int j, int k) {

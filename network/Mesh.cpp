@@ -5,9 +5,8 @@
 #include "step/MeshStepper.h"
 #include "storage/MeshStorage.h"
 
-#include <algorithm>
-#include <functional>
 #include <new>
+#include <vector>
 
 void NodeArrayDelete::operator()(CNode* nodes) const {
     for (std::size_t n = 0; n < count; ++n) {
@@ -25,22 +24,30 @@ void MeshStepperDelete::operator()(MeshStepper* stepper) const {
 }
 
 void CMesh::CreateNodes(std::int32_t count) {
-    m_stepper.reset();
-    m_nodes.reset();
-    m_storage.reset(new MeshStorage(count));
     const auto n = static_cast<std::size_t>(count);
+    // What can fail comes first: a failure leaves the earlier array as it was.
+    auto storage = std::unique_ptr<MeshStorage, MeshStorageDelete>(new MeshStorage(count));
+    void* memory = ::operator new(n * sizeof(CNode));
+    m_stepper.reset();
+    ReleaseSprings();
+    m_nodes.reset();
+    m_topologyVersionBase = TopologyVersion() + 1;
+    m_storage = std::move(storage);
     // Constructing a node with storage allocates nothing and cannot fail.
-    auto* nodes = static_cast<CNode*>(::operator new(n * sizeof(CNode)));
+    auto* nodes = static_cast<CNode*>(memory);
     for (std::size_t i = 0; i < n; ++i) {
         new (nodes + i) CNode(*m_storage, static_cast<std::int32_t>(i));
     }
     m_nodes = NodeArray(nodes, NodeArrayDelete{n});
 }
 
+std::uint64_t CMesh::TopologyVersion() const {
+    return m_topologyVersionBase + (m_storage ? m_storage->TopologyVersion() : 0);
+}
+
 CMesh::~CMesh() {
     m_stepper.reset();
     ReleaseSprings();
-    // Every node detaches what is left, so each spring is deleted exactly once.
     m_nodes.reset();
     m_storage.reset();
     m_nodeCount = 0;
@@ -50,48 +57,26 @@ CMesh::~CMesh() {
     UnloadTexture();
 }
 
-// Each spring counts the list entries that name it; every node's list drops
-// its entries of such springs in one sweep, and a spring is deleted when its
-// last entry is gone, so no list ever names a deleted spring.
-void CMesh::ReleaseSprings() {
+// Every spring joins two nodes of the array and is listed at each end once:
+// the entries at second ends go first, then each spring is ended at its first.
+void CMesh::ReleaseSprings() noexcept {
     if (!m_nodes) {
         return;
     }
-    if (m_storage) {
-        m_storage->Close();
-    }
     CNode* nodes = m_nodes.get();
     const std::size_t count = m_nodes.get_deleter().count;
-    const auto inArray = [nodes, count](const CNode* node) {
-        return std::less_equal<const CNode*>()(nodes, node) &&
-               std::less<const CNode*>()(node, nodes + count);
-    };
+    for (std::size_t n = 0; n < count; ++n) {
+        std::erase_if(nodes[n].m_springs.m_springs,
+                      [node = &nodes[n]](const CSpring* s) { return s->m_node1 != node; });
+    }
     for (std::size_t n = 0; n < count; ++n) {
         for (CSpring* spring : nodes[n].m_springs) {
-            if (inArray(spring->m_node1) && inArray(spring->m_node2)) {
-                ++spring->m_releaseEntries;
-            }
+            CSpring::Destroy(spring);
         }
+        nodes[n].m_springs.m_springs.clear();
+        nodes[n].m_springCursor = 0;
     }
-    for (std::size_t n = 0; n < count; ++n) {
-        CNode& node = nodes[n];
-        std::size_t kept = 0;
-        for (std::size_t i = 0; i < node.m_springs.size(); ++i) {
-            CSpring* spring = node.m_springs[i];
-            if (spring->m_releaseEntries == 0) {
-                node.m_springs[kept] = spring;
-                if (i < node.m_springSigns.size()) {
-                    node.m_springSigns[kept] = node.m_springSigns[i];
-                }
-                ++kept;
-            } else if (--spring->m_releaseEntries == 0) {
-                delete spring;
-            }
-        }
-        node.m_springs.resize(kept);
-        node.m_springSigns.resize(std::min(kept, node.m_springSigns.size()));
-        node.m_springCursor = 0;
-    }
+    m_storage->TopologyChanged();
 }
 
 void CMesh::UnloadTexture() {

@@ -12,6 +12,7 @@
 
 class MeshStorage;
 class MeshStepper;
+struct MeshEnergy;
 
 // Destroys a node array made by CMesh::CreateNodes.
 struct NodeArrayDelete {
@@ -38,7 +39,9 @@ struct MeshStepperDelete {
 // MeshStorage); the fields of CNode and CSpring are views of them. Between
 // steps every field holds what the rules say, and whatever is written to them
 // takes effect at the next step. Spring lists change only through ConnectTo,
-// DetachSprings and BuildLattice; a node's vectors keep three elements.
+// DetachSprings and BuildLattice; a node's vectors keep three elements; a
+// spring never joins two meshes. A std::bad_alloc while building (creating
+// nodes, joining them) leaves a mesh that can be destroyed cleanly.
 //
 // Where members are defined: lattice, parameters, rotation, stepping and
 // destruction in network/; the reading constructor and LoadTexture in
@@ -85,10 +88,11 @@ public:
     // Threads of the time step: 0 chooses by the mesh's size; 1 steps on the
     // calling thread. Any choice gives the same results bit for bit.
     void SetStepThreads(int threads);
-    // The vector instructions of the time step: the best the processor has,
-    // or SSE2 only (for tests of both paths; the results are the same).
-    enum class StepInstructions { Best, Sse2Only };
-    void SetStepInstructions(StepInstructions instructions);
+
+    // Grows with every change of the nodes' spring lists and with every new
+    // node array, never repeating a value: whatever shows the springs
+    // rebuilds when it changes.
+    std::uint64_t TopologyVersion() const;
 
     // The reader's message for m_error.
     const char* ErrorMessage() const { return MeshErrorMessage(m_error); }
@@ -124,15 +128,20 @@ public:
     std::string m_errorReason;    // why reading stopped, where the reader knows it; else empty
 
 private:
-    // Deletes every spring between two nodes of the array in time linear in
-    // their number; springs to other nodes are left to the nodes' destructors.
-    void ReleaseSprings();
-    MeshStepper& Stepper(); // made on first use
+    // Deletes every spring of the array in time linear in their number.
+    void ReleaseSprings() noexcept;
+    MeshStepper& Stepper() const; // made on first use
+    // The stepper with the tables of the current connections, or null when
+    // there is nothing to step.
+    MeshStepper* PreparedStepper() const;
+    friend MeshEnergy ComputeEnergy(const CMesh& mesh);
 
-    // Tables and threads of the time step; made on first use.
-    std::unique_ptr<MeshStepper, MeshStepperDelete> m_stepper;
+    // Tables and threads of the time step; made on first use, also by the
+    // readers of the tables (a cache: whoever uses the mesh excludes others).
+    mutable std::unique_ptr<MeshStepper, MeshStepperDelete> m_stepper;
     int m_stepThreads = 0;
-    StepInstructions m_stepInstructions = StepInstructions::Best;
+    // Added to the storage's version: each new storage starts past the last.
+    std::uint64_t m_topologyVersionBase = 0;
 
     // The reading steps (ReadLine, ReadKeyword, ExpectLineEnd, ...) live in the
     // reader's own class in meshfile/, which fills the fields above.

@@ -1,48 +1,48 @@
 #include "Node.h"
 
 #include "Spring.h"
+#include "step/NodeRule.h"
 #include "storage/MeshStorage.h"
 
 #include <algorithm>
+#include <new>
+#include <stdexcept>
 
 namespace {
+constexpr std::int32_t kOwnIndex = 0; // a node on its own is node 0 of its storage
+
+// Room for one more entry, growing geometrically as push_back would.
+void MakeRoomForOne(std::vector<CSpring*>& list) {
+    if (list.size() == list.capacity()) {
+        list.reserve(std::max<std::size_t>(4, 2 * list.capacity()));
+    }
+}
+
 void MakeZero3(CVector& v) {
     v.SetSize(3);
     v.Fill(0.0f);
 }
-
-// Room for one more element, growing by doubling as push_back does; a failed
-// allocation leaves the vector as it was.
-template <class T> void MakeRoomForOne(std::vector<T>& list) {
-    if (list.size() == list.capacity()) {
-        list.reserve(std::max<std::size_t>(1, 2 * list.capacity()));
-    }
-}
 } // namespace
 
-CNode::CNode()
-    : m_lastForceMagnitude(m_own.lastForceMagnitude), m_springCursor(m_own.springCursor),
-      m_fixed(m_own.fixed), m_visited(m_own.visited), m_mass(m_own.mass) {
-    for (CVector* v : {&m_externalForce, &m_totalForce, &m_savedPosition, &m_savedVelocity,
-                       &m_position, &m_velocity, &m_acceleration}) {
-        MakeZero3(*v);
-    }
+CNode::CNode() : CNode(std::make_unique<MeshStorage>(1)) {}
+
+CNode::CNode(std::unique_ptr<MeshStorage> own) : CNode(*own, kOwnIndex) {
+    m_ownStorage = std::move(own);
 }
 
-CNode::CNode(MeshStorage& storage, std::int32_t index)
+CNode::CNode(MeshStorage& storage, std::int32_t index) noexcept
     : m_storage(&storage), m_index(index),
       m_lastForceMagnitude(storage.lastForceMagnitude[static_cast<std::size_t>(index)]),
-      m_springCursor(storage.springCursor[static_cast<std::size_t>(index)]),
+      m_springSigns(*this), m_springCursor(storage.springCursor[static_cast<std::size_t>(index)]),
       m_fixed(storage.fixed[static_cast<std::size_t>(index)]),
       m_visited(storage.visited[static_cast<std::size_t>(index)]),
       m_mass(storage.mass[static_cast<std::size_t>(index)]) {
     const auto i = static_cast<std::size_t>(index);
-    const OwnState defaults;
-    m_lastForceMagnitude = defaults.lastForceMagnitude;
-    m_springCursor = defaults.springCursor;
-    m_fixed = defaults.fixed;
-    m_visited = defaults.visited;
-    m_mass = defaults.mass;
+    m_lastForceMagnitude = 0.0f;
+    m_springCursor = 0;
+    m_fixed = false;
+    m_visited = false;
+    m_mass = 1.0f;
     const std::pair<CVector*, float*> vectors[] = {
         {&m_externalForce, storage.externalForce[i].v},
         {&m_totalForce, storage.totalForce[i].v},
@@ -52,6 +52,7 @@ CNode::CNode(MeshStorage& storage, std::int32_t index)
         {&m_velocity, storage.motion[i].velocity},
         {&m_acceleration, storage.acceleration[i].v},
     };
+    // Three elements fit inline: nothing here allocates.
     for (const auto& [vector, elements] : vectors) {
         MakeZero3(*vector);
         vector->UseStorage(elements);
@@ -62,10 +63,8 @@ CNode::~CNode() {
     DetachSprings();
 }
 
-void CNode::SpringsChanged() {
-    if (m_storage != nullptr) {
-        m_storage->TopologyChanged();
-    }
+NodeMotion& CNode::Motion() const {
+    return m_storage->motion[static_cast<std::size_t>(m_index)];
 }
 
 void CNode::ConnectTo(CNode& other, float springConstant, float damping, float preTension) {
@@ -74,19 +73,16 @@ void CNode::ConnectTo(CNode& other, float springConstant, float damping, float p
     if (&other == this) {
         return;
     }
-    // Every allocation comes first: when one fails, the four lists are as they
-    // were and no spring is left half-listed.
-    MakeRoomForOne(m_springs);
-    MakeRoomForOne(other.m_springs);
-    MakeRoomForOne(m_springSigns);
-    MakeRoomForOne(other.m_springSigns);
-    auto* spring = new CSpring(this, &other, springConstant, damping, preTension);
-    m_springs.push_back(spring);
-    other.m_springs.push_back(spring);
-    m_springSigns.push_back(1.0f);
-    other.m_springSigns.push_back(-1.0f);
-    SpringsChanged();
-    other.SpringsChanged();
+    // Room in both lists first: once the spring exists, nothing can fail.
+    MakeRoomForOne(m_springs.m_springs);
+    MakeRoomForOne(other.m_springs.m_springs);
+    const std::int32_t slot = CSpring::Admit(this, &other);
+    auto* spring = new (m_storage->SpringObject(slot))
+        CSpring(slot, this, &other, springConstant, damping, preTension);
+    m_springs.m_springs.push_back(spring);
+    other.m_springs.m_springs.push_back(spring);
+    m_storage->TopologyChanged();
+    other.m_storage->TopologyChanged();
 }
 
 CSpring* CNode::CurrentSpring() const {
@@ -96,45 +92,49 @@ CSpring* CNode::CurrentSpring() const {
 // Linear in the springs of this node and of its distinct neighbours: the
 // springs are marked first, then each other end's list is cleaned once,
 // however many springs it shares with this node.
-void CNode::DetachSprings() {
-    if (m_springs.empty()) {
+void CNode::DetachSprings() noexcept {
+    std::vector<CSpring*>& springs = m_springs.m_springs;
+    if (springs.empty()) {
         return;
     }
-    for (CSpring* spring : m_springs) {
+    for (CSpring* spring : springs) {
         spring->m_detaching = true;
     }
-    for (CSpring* spring : m_springs) {
+    for (CSpring* spring : springs) {
         CNode* other = spring->OtherEnd(this);
-        if (other == nullptr || other == this || other->m_detachMark) {
+        if (other->m_detachMark) {
             continue;
         }
         other->m_detachMark = true;
-        // Keep its sign list in step so that the other node stays usable.
-        std::size_t kept = 0;
-        for (std::size_t i = 0; i < other->m_springs.size(); ++i) {
-            if (!other->m_springs[i]->m_detaching) {
-                other->m_springs[kept] = other->m_springs[i];
-                other->m_springSigns[kept] = other->m_springSigns[i];
-                ++kept;
-            }
-        }
-        other->m_springs.resize(kept);
-        other->m_springSigns.resize(std::min(kept, other->m_springSigns.size()));
-        other->m_springCursor = std::min(other->m_springCursor, kept);
-        other->SpringsChanged();
+        std::vector<CSpring*>& list = other->m_springs.m_springs;
+        std::erase_if(list, [](const CSpring* s) { return s->m_detaching; });
+        other->m_springCursor = std::min(other->m_springCursor, list.size());
+        other->m_storage->TopologyChanged();
     }
-    for (CSpring* spring : m_springs) {
-        if (CNode* other = spring->OtherEnd(this)) {
-            other->m_detachMark = false;
-        }
+    for (CSpring* spring : springs) {
+        spring->OtherEnd(this)->m_detachMark = false;
     }
-    for (CSpring* spring : m_springs) {
-        delete spring;
+    for (CSpring* spring : springs) {
+        CSpring::Destroy(spring);
     }
-    m_springs.clear();
-    m_springSigns.clear();
+    springs.clear();
     m_springCursor = 0;
-    SpringsChanged();
+    m_storage->TopologyChanged();
+}
+
+float CNode::Propagate(float timeIncrement) {
+    const auto i = static_cast<std::size_t>(m_index);
+    MeshStorage& s = *m_storage;
+    const step::NodeState state{
+        s.motion[i],       s.saved[i], s.externalForce[i],      s.totalForce[i],
+        s.acceleration[i], s.mass[i],  s.lastForceMagnitude[i], s.fixed[i]};
+    return step::UpdateNode(state, timeIncrement, [this](__m128 force) {
+        for (const CSpring* spring : m_springs) {
+            force = step::AddSignedForce(force, spring->m_force.Data(),
+                                         spring->m_node1 == this ? 1.0f : -1.0f);
+        }
+        return force;
+    });
 }
 
 float CNode::SaveAndPropagate(float timeIncrement) {
@@ -142,4 +142,12 @@ float CNode::SaveAndPropagate(float timeIncrement) {
     m_savedPosition = m_position;
     m_savedVelocity = m_velocity;
     return Propagate(timeIncrement);
+}
+
+std::size_t SpringSignList::size() const {
+    return m_node->m_springs.size();
+}
+
+float SpringSignList::operator[](std::size_t i) const {
+    return m_node->m_springs[i]->m_node1 == m_node ? 1.0f : -1.0f;
 }

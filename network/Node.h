@@ -1,47 +1,45 @@
 #pragma once
 
+#include "SpringList.h"
 #include "numerics/Vector.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <vector>
+#include <memory>
 
 class CSpring;
 class MeshStorage;
+struct NodeMotion;
 
 // A mass point of the network. Model units throughout; single-precision state.
 // Nodes are owned by their mesh's node array and destroyed only with it.
 //
-// A node of a mesh keeps its state in the mesh's flat storage (MeshStorage):
-// its fields are views of it and read and write like plain fields. A node
-// made on its own keeps its state in itself.
+// A node keeps its state in flat storage (MeshStorage): its mesh's, or, for a
+// node made on its own, a storage of its own. Its fields are views of it and
+// read and write like plain fields; the vectors keep their three elements
+// (another length throws std::length_error) and the spring lists change only
+// through ConnectTo and DetachSprings, so nothing is written that the time
+// step does not see.
 class CNode {
-    // The scalar state of a node that has no mesh storage.
-    struct OwnState {
-        float lastForceMagnitude = 0.0f;
-        std::size_t springCursor = 0;
-        bool fixed = false;
-        bool visited = false;
-        float mass = 1.0f;
-    };
-    OwnState m_own;
-    MeshStorage* m_storage = nullptr; // null: the state is m_own and the node's vectors
-    std::int32_t m_index = -1;        // index in m_storage
-
 public:
     CNode();
     // Node `index` of a mesh, with its state in `storage` (set to the defaults).
-    CNode(MeshStorage& storage, std::int32_t index);
+    CNode(MeshStorage& storage, std::int32_t index) noexcept;
     CNode(const CNode&) = delete;
     CNode& operator=(const CNode&) = delete;
     virtual ~CNode(); // DetachSprings
 
-    // Joins this node (first end, sign +1) and `other` (second end, sign -1) with a new spring.
+    // Joins this node (first end, sign +1) and `other` (second end, sign -1)
+    // with a new spring. Joining a node to itself does nothing. Two nodes of
+    // different storages are joined only when both are nodes on their own: a
+    // spring between two meshes, or between a mesh and a node on its own,
+    // throws std::invalid_argument. Throws std::bad_alloc without changing
+    // anything when memory runs out.
     void ConnectTo(CNode& other, float springConstant, float damping, float preTension);
     // The spring at m_springCursor, or null at the end of m_springs.
     CSpring* CurrentSpring() const;
     // Deletes every attached spring and removes it from the other end's list.
-    void DetachSprings();
+    void DetachSprings() noexcept;
 
     // Node update from the saved state; returns the signed change of the force magnitude.
     float Propagate(float timeIncrement);
@@ -49,15 +47,28 @@ public:
     float SaveAndPropagate(float timeIncrement);
 
     MeshStorage* Storage() const { return m_storage; }
-    // Tells the storage (if any) that the node's spring list changed.
-    void SpringsChanged();
+    std::int32_t Index() const { return m_index; }
+    // True for a node made on its own, with a storage of its own.
+    bool IsOnItsOwn() const { return m_ownStorage != nullptr; }
 
+private:
+    explicit CNode(std::unique_ptr<MeshStorage> own);
+    friend class CSpring;
+    friend class CMesh;
+    NodeMotion& Motion() const;
+
+    std::unique_ptr<MeshStorage> m_ownStorage; // null for a node of a mesh
+    MeshStorage* m_storage;
+    std::int32_t m_index;
+    bool m_detachMark = false; // DetachSprings: this node's list is being cleaned
+
+public:
     CVector m_externalForce; // drawn green
     float& m_lastForceMagnitude;
-    std::vector<CSpring*> m_springs;  // attachment order; each spring listed once per end
-    std::vector<float> m_springSigns; // +1 first end, -1 second end; in step with m_springs
-    std::size_t& m_springCursor;      // index into m_springs of the walks (lattice, pass, drawing)
-    CVector m_totalForce;             // drawn red
+    SpringList m_springs;         // attachment order; each spring listed once per end
+    SpringSignList m_springSigns; // +1 first end, -1 second end; in step with m_springs
+    std::size_t& m_springCursor;  // index into m_springs of the walks (lattice, pass, drawing)
+    CVector m_totalForce;         // drawn red
     CVector m_savedPosition;
     CVector m_savedVelocity;
     bool& m_fixed;   // never moved by the time step
@@ -66,8 +77,4 @@ public:
     CVector m_position;
     CVector m_velocity;
     CVector m_acceleration;
-
-private:
-    friend class CSpring;
-    bool m_detachMark = false; // DetachSprings: this node's list is being cleaned
 };

@@ -1,54 +1,58 @@
 #include "Spring.h"
 
 #include "Node.h"
-#include "SpringLaw.h"
+#include "step/SpringRule.h"
 #include "storage/MeshStorage.h"
 
-CSpring::Placement CSpring::Place(CNode* first, CNode* second) {
-    MeshStorage* storage = first->Storage() != nullptr ? first->Storage() : second->Storage();
-    if (storage != nullptr) {
-        return {storage, storage->AllocateSpring()};
-    }
-    return {new SpringSlot{}, -1};
-}
+#include <stdexcept>
 
-SpringSlot& CSpring::Record() const {
-    return m_slot >= 0 ? static_cast<MeshStorage*>(m_record)->Spring(m_slot)
-                       : *static_cast<SpringSlot*>(m_record);
+static_assert(sizeof(CSpring) <= MeshStorage::kSpringObjectBytes &&
+                  alignof(CSpring) <= alignof(std::max_align_t),
+              "a spring object fits the room its storage keeps beside each record");
+
+const CVector CSpring::m_endFactors = [] {
+    CVector factors;
+    factors.SetSize(4);
+    factors.Fill(1.0f);
+    return factors;
+}();
+
+std::int32_t CSpring::Admit(CNode* first, CNode* second) {
+    // The record goes to the first end's storage: the time step of a mesh
+    // sees only its own storage, so both ends must be in it.
+    if (first->Storage() != second->Storage() && !(first->IsOnItsOwn() && second->IsOnItsOwn())) {
+        throw std::invalid_argument("CSpring: the two ends belong to different meshes");
+    }
+    return first->Storage()->AllocateSpring();
 }
 
 CSpring::CSpring(CNode* first, CNode* second, float springConstant, float damping, float preTension)
-    : CSpring(Place(first, second), first, second, springConstant, damping, preTension) {}
+    : CSpring(Admit(first, second), first, second, springConstant, damping, preTension) {}
 
-CSpring::CSpring(Placement placement, CNode* first, CNode* second, float springConstant,
-                 float damping, float preTension)
-    : m_record(placement.record), m_slot(placement.slot), m_restLength(Record().restLength),
-      m_damping(Record().damping), m_springConstant(Record().springConstant),
-      m_preTension(Record().preTension), m_forceMagnitude(Record().force[3]), m_node1(first),
-      m_node2(second) {
+CSpring::CSpring(std::int32_t slot, CNode* first, CNode* second, float springConstant,
+                 float damping, float preTension) noexcept
+    : m_restLength(&first->Storage()->Spring(slot)), m_node1(first), m_node2(second), m_slot(slot) {
     m_damping = damping;
     m_springConstant = springConstant;
     m_preTension = preTension;
     m_forceMagnitude = 0.0f;
     const double distance = (first->m_position - second->m_position).Norm();
     m_restLength = static_cast<float>(distance * (1.0 - double(preTension)));
-    m_endFactors.SetSize(4);
-    m_endFactors.Fill(1.0f);
     m_force.SetSize(3);
     m_force.Fill(0.0f);
-    m_force.UseStorage(Record().force);
-    if (MeshStorage* storage = Storage()) {
-        storage->TopologyChanged();
-    }
+    m_force.UseStorage(m_restLength.m_record->force);
+}
+
+MeshStorage* CSpring::Storage() const {
+    return m_node1->Storage();
 }
 
 CSpring::~CSpring() {
-    if (MeshStorage* storage = Storage()) {
-        storage->ReleaseSpring(m_slot);
-        storage->TopologyChanged();
-    } else {
-        delete static_cast<SpringSlot*>(m_record);
-    }
+    m_node1->Storage()->ReleaseSpring(m_slot);
+}
+
+void CSpring::Destroy(CSpring* spring) noexcept {
+    spring->~CSpring();
 }
 
 CNode* CSpring::OtherEnd(const CNode* node) const {
@@ -62,5 +66,5 @@ CNode* CSpring::OtherEnd(const CNode* node) const {
 }
 
 void CSpring::ComputeForce() {
-    EvaluateSpringLaw(*this);
+    step::EvaluateSpring(m_node1->Motion(), m_node2->Motion(), *m_restLength.m_record);
 }

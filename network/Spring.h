@@ -1,36 +1,55 @@
 #pragma once
 
 #include "numerics/Vector.h"
+#include "storage/MeshStorage.h"
 
 #include <cstdint>
 
 class CNode;
-class MeshStorage;
-struct SpringSlot;
 
-// A damped spring between two different nodes. Owned jointly by its two end
-// nodes: whichever end is destroyed first deletes it (CNode::DetachSprings).
+// A float of a spring's record in its storage, read and written like a plain
+// float field. All of them hold just the record's address, so that a spring's
+// five such fields share one pointer (see CSpring).
+template <float SpringSlot::*member> struct SpringField {
+    explicit SpringField(SpringSlot* record) : m_record(record) {}
+    operator float() const { return m_record->*member; }
+    SpringField& operator=(float value) {
+        m_record->*member = value;
+        return *this;
+    }
+    SpringField& operator=(const SpringField& other) { return *this = float(other); }
+
+    SpringSlot* m_record;
+};
+
+// The force magnitude, element 3 of the record's force.
+struct SpringMagnitudeField {
+    explicit SpringMagnitudeField(SpringSlot* record) : m_record(record) {}
+    operator float() const { return m_record->force[3]; }
+    SpringMagnitudeField& operator=(float value) {
+        m_record->force[3] = value;
+        return *this;
+    }
+    SpringMagnitudeField& operator=(const SpringMagnitudeField& other) {
+        return *this = float(other);
+    }
+
+    SpringSlot* m_record;
+};
+
+// A damped spring between two different nodes of one storage (two nodes of a
+// mesh, or two nodes made on their own). Owned jointly by its two end nodes:
+// whichever end is destroyed first deletes it (CNode::DetachSprings).
 //
-// A spring between nodes of a mesh keeps its state in a record of the mesh's
-// storage (the first end's, else the second end's); its fields are views of
-// that record. A spring between nodes made on their own has a record of its own.
+// The spring's state is a record in its first end's storage; its fields are
+// views of that record. A spring made by ConnectTo lives beside its record in
+// the storage; one made on its own (by the constructor) lives where its maker
+// puts it, keeps its record until destroyed, is listed nowhere and must not
+// outlive its first end.
 class CSpring {
-    // Where the record is: slot m_slot of the mesh storage at m_record, or,
-    // with m_slot -1, a record of the spring's own at m_record.
-    struct Placement {
-        void* record;
-        std::int32_t slot;
-    };
-    static Placement Place(CNode* first, CNode* second);
-    CSpring(Placement placement, CNode* first, CNode* second, float springConstant, float damping,
-            float preTension);
-    SpringSlot& Record() const;
-
-    void* m_record;
-    std::int32_t m_slot;
-
 public:
-    // Rest length = |a.position - b.position| * (1 - preTension), in double, stored as float.
+    // Rest length = |a.position - b.position| * (1 - preTension), in double,
+    // stored as float. Throws std::bad_alloc when the storage has no room.
     CSpring(CNode* first, CNode* second, float springConstant, float damping, float preTension);
     CSpring(const CSpring&) = delete;
     CSpring& operator=(const CSpring&) = delete;
@@ -43,24 +62,36 @@ public:
     // m_node2 for m_node1, m_node1 for m_node2, null for any other node.
     CNode* OtherEnd(const CNode* node) const;
 
-    MeshStorage* Storage() const {
-        return m_slot >= 0 ? static_cast<MeshStorage*>(m_record) : nullptr;
-    }
+    // The storage of the spring's record (its first end's) and the record's slot there.
+    MeshStorage* Storage() const;
     std::int32_t Slot() const { return m_slot; }
 
-    float& m_restLength;
-    CVector m_endFactors; // four factors, all 1.0: x1, x2, v1, v2
-    float& m_damping;
-    float& m_springConstant;
-    float& m_preTension;     // read only at creation
-    float& m_forceMagnitude; // k * (L0 - L) of the last evaluation
+    // One record pointer for the five scalar fields: the union's members all
+    // begin with it (a common initial sequence), so any of them reads it.
+    union {
+        SpringField<&SpringSlot::restLength> m_restLength;
+        SpringField<&SpringSlot::damping> m_damping;
+        SpringField<&SpringSlot::springConstant> m_springConstant;
+        SpringField<&SpringSlot::preTension> m_preTension; // read only at creation
+        SpringMagnitudeField m_forceMagnitude;             // k * (L0 - L) of the last evaluation
+    };
+    // Four factors, all 1.0 (x1, x2, v1, v2), the same for every spring: read only.
+    static const CVector m_endFactors;
     CVector m_force; // force on the first end from the last evaluation; the second gets -m_force
-    CNode* m_node1;
-    CNode* m_node2;
+    CNode* const m_node1;
+    CNode* const m_node2;
 
 private:
     friend class CNode;
     friend class CMesh;
-    bool m_detaching = false;           // CNode::DetachSprings: being deleted
-    std::uint32_t m_releaseEntries = 0; // CMesh release: list entries still naming it
+    // A slot in the first end's storage for a spring between `first` and
+    // `second`; throws std::invalid_argument for ends of two meshes.
+    static std::int32_t Admit(CNode* first, CNode* second);
+    CSpring(std::int32_t slot, CNode* first, CNode* second, float springConstant, float damping,
+            float preTension) noexcept;
+    // Ends a spring that ConnectTo made in its storage.
+    static void Destroy(CSpring* spring) noexcept;
+
+    std::int32_t m_slot;      // record in m_node1's storage
+    bool m_detaching = false; // CNode::DetachSprings: being deleted
 };

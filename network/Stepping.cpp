@@ -1,18 +1,46 @@
 #include "Mesh.h"
+#include "Spring.h"
 #include "step/MeshStepper.h"
+#include "step/Topology.h"
+#include "storage/MeshStorage.h"
+
+#include <algorithm>
 
 namespace {
-step::Instructions StepperInstructions(CMesh::StepInstructions instructions) {
-    return instructions == CMesh::StepInstructions::Best ? step::Instructions::Best
-                                                         : step::Instructions::Sse2;
+// The step's tables from the nodes' spring lists: each node's entries in
+// list order (record, sign in the top bit) and each record's ends.
+step::Topology ReadTopology(const CNode* nodes, std::int32_t count, const MeshStorage& storage) {
+    step::Topology t;
+    t.nodeCount = count;
+    t.slotLimit = storage.SpringSlotLimit();
+    t.entryStart.assign(static_cast<std::size_t>(count) + 1, 0);
+    t.slotEnds.assign(static_cast<std::size_t>(t.slotLimit), {-1, -1});
+    std::size_t entries = 0;
+    for (std::int32_t n = 0; n < count; ++n) {
+        entries += nodes[n].m_springs.size();
+    }
+    t.entry.reserve(entries);
+    for (std::int32_t n = 0; n < count; ++n) {
+        const CNode& node = nodes[n];
+        t.entryStart[static_cast<std::size_t>(n)] = static_cast<std::int32_t>(t.entry.size());
+        for (const CSpring* spring : node.m_springs) {
+            const std::int32_t slot = spring->Slot();
+            const bool first = spring->m_node1 == &node;
+            t.slotEnds[static_cast<std::size_t>(slot)] = {spring->m_node1->Index(),
+                                                          spring->m_node2->Index()};
+            t.entry.push_back(static_cast<std::uint32_t>(slot) | (first ? 0u : 0x80000000u));
+        }
+    }
+    t.entryStart[static_cast<std::size_t>(count)] = static_cast<std::int32_t>(t.entry.size());
+    t.Finish();
+    return t;
 }
 } // namespace
 
-MeshStepper& CMesh::Stepper() {
+MeshStepper& CMesh::Stepper() const {
     if (!m_stepper) {
         m_stepper.reset(new MeshStepper());
         m_stepper->SetThreads(m_stepThreads);
-        m_stepper->SetInstructions(StepperInstructions(m_stepInstructions));
     }
     return *m_stepper;
 }
@@ -22,21 +50,37 @@ void CMesh::SetStepThreads(int threads) {
     Stepper().SetThreads(threads);
 }
 
-void CMesh::SetStepInstructions(StepInstructions instructions) {
-    m_stepInstructions = instructions;
-    Stepper().SetInstructions(StepperInstructions(instructions));
+MeshStepper* CMesh::PreparedStepper() const {
+    if (!m_storage || !m_nodes) {
+        return nullptr;
+    }
+    const std::int32_t count = std::min(m_nodeCount, m_storage->NodeCount());
+    if (count <= 0) {
+        return nullptr;
+    }
+    MeshStepper& stepper = Stepper();
+    if (stepper.NeedsTopology(*m_storage, count)) {
+        stepper.SetTopology(ReadTopology(m_nodes.get(), count, *m_storage), *m_storage);
+    }
+    return &stepper;
 }
 
 // Flags are never reset around the pass, so a pass that starts with flags
 // left set can skip a spring at both ends; such a spring keeps its force.
 void CMesh::ComputeSpringForces() {
-    Stepper().ComputeSpringForces(*this, m_storage.get());
+    if (MeshStepper* stepper = PreparedStepper()) {
+        stepper->ComputeSpringForces(*m_storage);
+    }
 }
 
 void CMesh::Step(float timeIncrement, float minNodeForce) {
-    Stepper().Step(*this, m_storage.get(), timeIncrement, minNodeForce, false, 0.0f);
+    if (MeshStepper* stepper = PreparedStepper()) {
+        stepper->Step(*m_storage, timeIncrement, minNodeForce, false, 0.0f);
+    }
 }
 
 void CMesh::StepWithFloor(float timeIncrement, float minNodeForce, float floorHeight) {
-    Stepper().Step(*this, m_storage.get(), timeIncrement, minNodeForce, true, floorHeight);
+    if (MeshStepper* stepper = PreparedStepper()) {
+        stepper->Step(*m_storage, timeIncrement, minNodeForce, true, floorHeight);
+    }
 }

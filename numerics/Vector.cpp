@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 
 template <class ElementAt> CVector::CVector(int count, ElementAt elementAt) {
     Allocate(count);
@@ -34,7 +35,11 @@ CVector::~CVector() {
 }
 
 void CVector::Allocate(int n) {
-    if (m_outside && n == m_count) {
+    if (m_outside) {
+        // Outside storage is someone else's state of a fixed length.
+        if (n != m_count) {
+            throw std::length_error("CVector: the length of a vector in outside storage is fixed");
+        }
         return;
     }
     Release();

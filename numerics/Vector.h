@@ -19,6 +19,9 @@
 // and a spring's end factors never touch the heap; longer vectors allocate.
 // A vector owns its storage exclusively, unless its owner hands it outside
 // storage with UseStorage (the mesh keeps its nodes' state in flat arrays).
+// Such a vector keeps its length for good: giving it another one (SetSize, an
+// assignment from a vector of another length) throws std::length_error and
+// leaves it unchanged, since what it shows is state someone else reads.
 class CVector {
 public:
     static constexpr int kInlineCapacity = 4;
@@ -37,10 +40,11 @@ public:
     // Square root of the sum of squares, in double, unrounded; 0 when empty.
     double Norm() const;
     // Moves the elements to `storage` (Count() floats, kept alive by the
-    // caller for as long as this vector uses it). Assignments and SetSize that
-    // keep the length keep the storage; any other length returns the vector to
-    // storage of its own.
+    // caller for as long as this vector uses it). From then on the length is
+    // fixed: see above.
     void UseStorage(float* storage);
+    // True while the elements live in outside storage (UseStorage).
+    bool UsesOutsideStorage() const { return m_outside; }
 
     int Count() const { return m_count; }
     float* Data() { return m_elements; }

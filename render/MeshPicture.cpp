@@ -49,13 +49,17 @@ const CMeshPicture* CMeshPicture::Find(const CMesh& mesh) {
     return static_cast<const CMeshPicture*>(mesh.m_picture.get());
 }
 
-void CMeshPicture::BuildSpringEnds(const CMesh& mesh) {
+void CMeshPicture::BuildSpringEnds(const CMesh& mesh, int count) {
     const CNode* nodes = mesh.Nodes();
+    std::size_t attachments = 0;
+    for (int i = 0; i < count; ++i) {
+        attachments += nodes[i].m_springs.size();
+    }
     m_springEnds.clear();
-    m_springEnds.reserve(m_springAttachments);
+    m_springEnds.reserve(attachments);
     // Node order, then attachment order: the order the lines had when they
     // were emitted from both ends, with the copy at the higher end left out.
-    for (int i = 0; i < mesh.m_nodeCount; ++i) {
+    for (int i = 0; i < count; ++i) {
         for (const CSpring* spring : nodes[i].m_springs) {
             const CNode* other = spring->OtherEnd(&nodes[i]);
             if (other == nullptr || other - nodes <= i) {
@@ -70,7 +74,6 @@ void CMeshPicture::BuildSpringEnds(const CMesh& mesh) {
 void CMeshPicture::Refresh(CMesh& mesh, float nodeSize) {
     CNode* nodes = mesh.Nodes();
     const int count = nodes != nullptr ? mesh.m_nodeCount : 0;
-    std::size_t attachments = 0; // summed in the one pass over the nodes below
     const auto n = static_cast<std::size_t>(count);
     m_positions.resize(3 * n);
     m_markers.resize(9 * n);
@@ -99,12 +102,11 @@ void CMeshPicture::Refresh(CMesh& mesh, float nodeSize) {
         }
         AddForceLine(m_totalForces, node.m_position, node.m_totalForce);
         AddForceLine(m_externalForces, node.m_position, node.m_externalForce);
-        attachments += node.m_springs.size();
     }
-    if (count != m_nodeCount || attachments != m_springAttachments) {
+    if (count != m_nodeCount || mesh.TopologyVersion() != m_topologyVersion) {
         m_nodeCount = count;
-        m_springAttachments = attachments;
-        BuildSpringEnds(mesh);
+        m_topologyVersion = mesh.TopologyVersion();
+        BuildSpringEnds(mesh, count);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "network/MeshPictureData.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 class CMesh;
@@ -10,11 +11,12 @@ class CMesh;
 // The picture of a mesh's markers, springs and forces as OpenGL 1.1 client
 // vertex arrays, drawn straight from them every frame.
 //
-// The spring index pairs are built once per mesh: a mesh's springs never
-// change after it is built. Each spring is listed once, from its end with the
-// lower node index, as (first end, second end). Every other array is
-// refreshed from the node data by Refresh, which runs under the mesh lock;
-// Draw reads only these arrays, never the nodes, so it needs no lock.
+// The spring index pairs are built again whenever the mesh's topology version
+// (or its node count) is not the one they were built from. Each spring is
+// listed once, from its end with the lower node index, as (first end, second
+// end). Every other array is refreshed from the node data by Refresh, which
+// runs under the mesh lock; Draw reads only these arrays, never the nodes, so
+// it needs no lock.
 class CMeshPicture final : public MeshPictureData {
 public:
     // The picture kept with `mesh`, made empty on first use.
@@ -32,12 +34,14 @@ public:
 
     // Springs in the picture (each once).
     std::size_t SpringCount() const { return m_springEnds.size() / 2; }
+    // Their node index pairs, two per spring.
+    const std::vector<unsigned int>& SpringEnds() const { return m_springEnds; }
 
 private:
-    void BuildSpringEnds(const CMesh& mesh);
+    void BuildSpringEnds(const CMesh& mesh, int count);
 
     std::vector<unsigned int> m_springEnds; // node index pairs into m_positions
-    std::size_t m_springAttachments = 0;    // sum of the nodes' spring counts when built
+    std::uint64_t m_topologyVersion = 0;    // the mesh's topology version when built
     int m_nodeCount = -1;                   // node count when the pairs were built
     std::vector<float> m_positions;         // 3 per node
     std::vector<float> m_markers;           // 3 vertices of 3 per node

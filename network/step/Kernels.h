@@ -1,20 +1,14 @@
 #pragma once
 
-#include "MassRule.h"
-#include "SpringRule.h"
 #include "Topology.h"
 #include "network/storage/MeshStorage.h"
 
-#include <cmath>
 #include <cstdint>
 
-// What the sweep's loops work on, and the spring law on the mesh's flat
-// storage one spring at a time (the vector kernels use it for the springs
-// left over from their groups of four). Each line performs the IEEE operation
-// of the rule it stands for, in the rule's order: float where the rule stores
-// a float, double where it evaluates in double (the norm and the force
-// magnitude). The end factors are 1.0, and a product with 1.0 is exact, so it
-// is left out.
+// The sweep's two loops over a mesh's flat storage: evaluating a run of
+// springs (by record) and updating a run of nodes. Both apply the rules of
+// SpringRule.h and NodeRule.h, the same that CSpring::ComputeForce and
+// CNode::Propagate apply.
 namespace step {
 
 struct StepArrays {
@@ -42,21 +36,16 @@ struct StepArrays {
     }
 };
 
-inline void EvaluateSpring(const StepArrays& a, std::int32_t slot) {
-    const auto& ends = a.topology->slotEnds[static_cast<std::size_t>(slot)];
-    const NodeMotion& first = a.motion[ends[0]];
-    const NodeMotion& second = a.motion[ends[1]];
-    SpringSlot& spring = a.Spring(slot);
-    float d[3];
-    float w[3];
-    for (int i = 0; i < 3; ++i) {
-        d[i] = first.position[i] - second.position[i];
-        w[i] = first.velocity[i] - second.velocity[i];
-    }
-    spring.force[3] = ApplySpringLaw(d, w, spring.restLength, spring.springConstant, spring.damping,
-                                     spring.force);
-}
-
 enum class Attempt { First, Retry };
+
+// The spring law for `count` springs by record.
+void EvaluateSprings(const StepArrays& arrays, const std::int32_t* slots, std::int32_t count);
+
+// The node updates of nodes [first, end) with the floor clamp where `floor`
+// (the first attempt saves each node's state first); returns the largest
+// absolute force change of the run.
+template <Attempt attempt, bool floor>
+float UpdateNodes(const StepArrays& arrays, std::int32_t first, std::int32_t end, float h,
+                  float floorHeight);
 
 } // namespace step

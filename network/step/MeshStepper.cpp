@@ -1,9 +1,7 @@
 #include "MeshStepper.h"
 
-#include "GenericStep.h"
 #include "Kernels.h"
 #include "RetryRule.h"
-#include "network/Mesh.h"
 #include "network/storage/MeshStorage.h"
 
 #include <algorithm>
@@ -26,26 +24,20 @@ int MeshStepper::ThreadsFor(std::int32_t nodeCount) const {
     return std::max(1, std::min(threads, static_cast<int>(blocks)));
 }
 
-bool MeshStepper::Prepare(CMesh& mesh, MeshStorage* storage) {
-    if (storage == nullptr || mesh.m_nodes == nullptr || mesh.m_nodeCount <= 0) {
-        m_usable = false;
-        m_storage = nullptr;
-        return false;
-    }
-    if (storage != m_storage || mesh.Nodes() != m_nodes || mesh.m_nodeCount != m_nodeCount ||
-        storage->TopologyVersion() != m_version) {
-        m_storage = storage;
-        m_nodes = mesh.Nodes();
-        m_nodeCount = mesh.m_nodeCount;
-        m_version = storage->TopologyVersion();
-        m_plans.Clear();
-        m_usable = m_topology.Build(mesh.Nodes(), mesh.m_nodeCount, *storage);
-    }
-    if (!m_usable) {
-        return false;
-    }
-    m_kernels = &step::KernelsFor(m_instructions);
-    const int threads = ThreadsFor(m_nodeCount);
+bool MeshStepper::NeedsTopology(const MeshStorage& storage, std::int32_t nodeCount) const {
+    return &storage != m_storage || nodeCount != m_topology.nodeCount ||
+           storage.TopologyVersion() != m_version;
+}
+
+void MeshStepper::SetTopology(step::Topology topology, const MeshStorage& storage) {
+    m_plans.Clear();
+    m_topology = std::move(topology);
+    m_storage = &storage;
+    m_version = storage.TopologyVersion();
+}
+
+void MeshStepper::PrepareThreads() {
+    const int threads = ThreadsFor(m_topology.nodeCount);
     if (!m_pool || m_pool->Threads() != threads) {
         m_pool.reset();
         m_pool = std::make_unique<step::ThreadPool>(threads);
@@ -58,7 +50,6 @@ bool MeshStepper::Prepare(CMesh& mesh, MeshStorage* storage) {
             static_cast<std::int32_t>(std::int64_t{blocks} * t / threads);
     }
     m_largest.assign(static_cast<std::size_t>(threads), 0.0f);
-    return true;
 }
 
 // One spring pass and one attempt of node updates over the whole mesh. Each
@@ -75,8 +66,9 @@ float MeshStepper::Sweep(MeshStorage& storage, int planIndex, float h, float flo
     const std::int32_t* springsBefore = plan.SpringsBefore(m_topology);
     const std::int32_t* finalBefore = m_topology.finalBefore.data();
     const std::int32_t count = m_topology.nodeCount;
-    const step::KernelTable::Evaluate evaluate = m_kernels->evaluate;
-    const step::KernelTable::Update update = m_kernels->update[attempt][floor ? 1 : 0];
+    constexpr auto update = step::UpdateNodes < attempt == 0 ? step::Attempt::First
+                                                             : step::Attempt::Retry,
+                   floor > ;
 
     auto job = [&](int t) {
         const std::int32_t firstBlock = m_firstBlock[static_cast<std::size_t>(t)];
@@ -98,7 +90,7 @@ float MeshStepper::Sweep(MeshStorage& storage, int planIndex, float h, float flo
         std::int32_t next = firstNode;
         for (std::int32_t b = firstBlock; b < endBlock; ++b) {
             if (springsBefore[b] > s) {
-                evaluate(arrays, springs + s, springsBefore[b] - s);
+                step::EvaluateSprings(arrays, springs + s, springsBefore[b] - s);
                 s = springsBefore[b];
             }
             updateTo(next, std::min(finalBefore[b], endNode));
@@ -124,7 +116,7 @@ void MeshStepper::EvaluateOnly(MeshStorage& storage, int planIndex) {
     const step::PassPlan& plan = m_plans.Plan(planIndex);
     const std::int32_t* springs = plan.Springs(m_topology);
     const std::int32_t total = plan.SpringsBefore(m_topology)[m_topology.BlockCount() - 1];
-    m_kernels->evaluate(arrays, springs, total);
+    step::EvaluateSprings(arrays, springs, total);
 }
 
 // The flags the last pass left, and every walk's cursor at the end of its list.
@@ -138,32 +130,26 @@ void MeshStepper::Finish(MeshStorage& storage, int planIndex) {
     }
 }
 
-void MeshStepper::ComputeSpringForces(CMesh& mesh, MeshStorage* storage) {
-    if (!Prepare(mesh, storage)) {
-        step::GenericSpringPass(mesh);
-        return;
-    }
-    const int plan = m_plans.Find(m_topology, storage->visited.get());
-    EvaluateOnly(*storage, plan);
-    Finish(*storage, plan);
+void MeshStepper::ComputeSpringForces(MeshStorage& storage) {
+    PrepareThreads();
+    const int plan = m_plans.Find(m_topology, storage.visited.get());
+    EvaluateOnly(storage, plan);
+    Finish(storage, plan);
 }
 
-void MeshStepper::Step(CMesh& mesh, MeshStorage* storage, float timeIncrement, float minNodeForce,
-                       bool floor, float floorHeight) {
-    if (!Prepare(mesh, storage)) {
-        step::GenericStep(mesh, timeIncrement, minNodeForce, floor, floorHeight);
-        return;
-    }
-    int plan = m_plans.Find(m_topology, storage->visited.get());
+void MeshStepper::Step(MeshStorage& storage, float timeIncrement, float minNodeForce, bool floor,
+                       float floorHeight) {
+    PrepareThreads();
+    int plan = m_plans.Find(m_topology, storage.visited.get());
     step::RunAttempts(timeIncrement, minNodeForce, [&](bool first, float h) {
         if (first) {
-            return floor ? Sweep<0, true>(*storage, plan, h, floorHeight)
-                         : Sweep<0, false>(*storage, plan, h, floorHeight);
+            return floor ? Sweep<0, true>(storage, plan, h, floorHeight)
+                         : Sweep<0, false>(storage, plan, h, floorHeight);
         }
         // Each retry's pass starts from the flags the previous one left.
         plan = m_plans.Next(m_topology, plan);
-        return floor ? Sweep<1, true>(*storage, plan, h, floorHeight)
-                     : Sweep<1, false>(*storage, plan, h, floorHeight);
+        return floor ? Sweep<1, true>(storage, plan, h, floorHeight)
+                     : Sweep<1, false>(storage, plan, h, floorHeight);
     });
-    Finish(*storage, plan);
+    Finish(storage, plan);
 }

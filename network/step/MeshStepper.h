@@ -1,6 +1,5 @@
 #pragma once
 
-#include "KernelTable.h"
 #include "PassPlans.h"
 #include "ThreadPool.h"
 #include "Topology.h"
@@ -9,13 +8,12 @@
 #include <memory>
 #include <vector>
 
-class CMesh;
 class MeshStorage;
 
 // Runs the spring pass and the time step of one mesh on its flat storage.
 // Keeps what depends only on the connections (the topology tables and the
 // cached pass plans) and the threads, from step to step; nothing is shared
-// between meshes.
+// between meshes. The owner hands it the topology whenever NeedsTopology.
 class MeshStepper {
 public:
     MeshStepper() = default;
@@ -24,11 +22,18 @@ public:
 
     // 0: automatic (by the mesh's size).
     void SetThreads(int threads) { m_requestedThreads = threads; }
-    void SetInstructions(step::Instructions instructions) { m_instructions = instructions; }
 
-    void ComputeSpringForces(CMesh& mesh, MeshStorage* storage);
-    void Step(CMesh& mesh, MeshStorage* storage, float timeIncrement, float minNodeForce,
-              bool floor, float floorHeight);
+    // True when the tables are not those of `storage`'s connections for its
+    // first `nodeCount` nodes.
+    bool NeedsTopology(const MeshStorage& storage, std::int32_t nodeCount) const;
+    // The finished tables of `storage`'s current connections.
+    void SetTopology(step::Topology topology, const MeshStorage& storage);
+    const step::Topology& Topology() const { return m_topology; }
+
+    // The spring pass and the time step; the topology is current.
+    void ComputeSpringForces(MeshStorage& storage);
+    void Step(MeshStorage& storage, float timeIncrement, float minNodeForce, bool floor,
+              float floorHeight);
 
     // Nodes from which more than one thread pays, and the most threads used.
     static constexpr std::int32_t kThreadedFromNodes = 4096;
@@ -36,8 +41,7 @@ public:
     static constexpr std::int32_t kBlocksPerThread = 16; // automatic: at least this much each
 
 private:
-    // False when the mesh steps on its objects instead.
-    bool Prepare(CMesh& mesh, MeshStorage* storage);
+    void PrepareThreads();
     int ThreadsFor(std::int32_t nodeCount) const;
     template <int attempt, bool floor>
     float Sweep(MeshStorage& storage, int plan, float h, float floorHeight);
@@ -45,12 +49,7 @@ private:
     void Finish(MeshStorage& storage, int plan);
 
     int m_requestedThreads = 0;
-    step::Instructions m_instructions = step::Instructions::Best;
-    const step::KernelTable* m_kernels = nullptr;
-    bool m_usable = false;
-    MeshStorage* m_storage = nullptr; // what the tables were built for
-    const CNode* m_nodes = nullptr;
-    std::int32_t m_nodeCount = -1;
+    const MeshStorage* m_storage = nullptr; // what the tables were built for
     std::uint64_t m_version = 0;
     step::Topology m_topology;
     step::PassPlans m_plans;

@@ -1,31 +1,52 @@
 #pragma once
 
-#include <cmath>
+#include "Lanes.h"
+#include "network/storage/MeshStorage.h"
 
 namespace step {
-// The spring law from the ends' differences d = x1 - x2 and w = v1 - v2, each
-// element rounded once to float: writes the force on the first end to
-// `force[0..2]` and returns the magnitude k (L0 - L). The norm and the
-// magnitude are evaluated in double, every other operation rounds to float in
-// the rule's order.
-inline float ApplySpringLaw(const float* d, const float* w, float restLength, float springConstant,
-                            float damping, float* force) {
-    const double d0 = d[0];
-    const double d1 = d[1];
-    const double d2 = d[2];
-    const float length = static_cast<float>(std::sqrt(d0 * d0 + d1 * d1 + d2 * d2));
-    const float magnitude =
-        static_cast<float>((double(restLength) - double(length)) * double(springConstant));
-    // Ends at one point give no direction: such a spring exerts no force.
-    if (length == 0.0f) {
-        force[0] = force[1] = force[2] = 0.0f;
-        return magnitude;
-    }
-    for (int i = 0; i < 3; ++i) {
-        const float u = d[i] / length;
-        const float damped = (w[i] * u) * u;
-        force[i] = u * magnitude - damped * damping;
-    }
-    return magnitude;
+
+template <class F> struct SpringLawResult {
+    F fx, fy, fz; // force on the first end
+    F magnitude;  // k (L0 - L)
+};
+
+// The spring law from the ends' differences d = x1 - x2 and w = v1 - v2 (each
+// element rounded once to float), for one spring (F = float) or four side by
+// side (F = Lanes). The norm and the magnitude are evaluated in double, every
+// other operation rounds to float in the rule's order. Ends at one point give
+// no direction: such a spring exerts no force.
+template <class F>
+inline SpringLawResult<F> SpringLaw(F dx, F dy, F dz, F wx, F wy, F wz, F restLength,
+                                    F springConstant, F damping) {
+    const auto x = Widen(dx);
+    const auto y = Widen(dy);
+    const auto z = Widen(dz);
+    const F length = Narrow(Sqrt(x * x + y * y + z * z));
+    const F magnitude = Narrow((Widen(restLength) - Widen(length)) * Widen(springConstant));
+    const auto none = IsZero(length);
+    const auto component = [&](F d, F w) {
+        const F u = d / length;
+        const F damped = (w * u) * u;
+        return ZeroWhere(none, u * magnitude - damped * damping);
+    };
+    return {component(dx, wx), component(dy, wy), component(dz, wz), magnitude};
 }
+
+// The spring law for one spring between the ends `first` and `second`, into
+// its record. The end factors are 1.0, and a product with 1.0 is exact, so
+// it is left out.
+inline void EvaluateSpring(const NodeMotion& first, const NodeMotion& second, SpringSlot& spring) {
+    const float* x1 = first.position;
+    const float* x2 = second.position;
+    const float* v1 = first.velocity;
+    const float* v2 = second.velocity;
+    const SpringLawResult<float> r =
+        SpringLaw<float>(x1[0] - x2[0], x1[1] - x2[1], x1[2] - x2[2], v1[0] - v2[0], v1[1] - v2[1],
+                         v1[2] - v2[2], spring.restLength, spring.springConstant, spring.damping);
+    spring.force[0] = r.fx;
+    spring.force[1] = r.fy;
+    spring.force[2] = r.fz;
+    spring.force[3] = r.magnitude;
+}
+
 } // namespace step

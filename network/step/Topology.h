@@ -4,9 +4,6 @@
 #include <cstdint>
 #include <vector>
 
-class CNode;
-class MeshStorage;
-
 namespace step {
 
 // Nodes per block of the fused sweep: the springs whose higher end lies in a
@@ -18,11 +15,11 @@ constexpr std::int32_t kBlockNodes = 64;
 // and the order of the fused sweep. Built from the nodes' lists whenever they
 // change; nothing here depends on positions, flags or parameters.
 struct Topology {
-    // Fills the tables from the first `count` nodes. False when the mesh is
-    // outside what the tables describe (a spring to a node of another array,
-    // a spring whose record or vectors are not in `storage`, end factors other
-    // than 1, lists out of step); such a mesh steps on its objects.
-    bool Build(CNode* nodes, std::int32_t count, MeshStorage& storage);
+    // The owner fills nodeCount, slotLimit, entryStart, entry and slotEnds
+    // (ends of unused records -1); Finish derives the rest. An end at or past
+    // nodeCount (a node array longer than the mesh's count) is read but never
+    // updated.
+    void Finish();
 
     std::int32_t nodeCount = 0;
     std::int32_t slotLimit = 0;
@@ -46,9 +43,11 @@ struct Topology {
         return static_cast<std::int32_t>(entry & 0x7FFFFFFFu);
     }
     static float SignOf(std::uint32_t entry) { return (entry >> 31) != 0 ? -1.0f : 1.0f; }
+    // The spring's higher end, at most the last node.
     std::int32_t HigherEnd(std::int32_t slot) const {
         const auto& ends = slotEnds[static_cast<std::size_t>(slot)];
-        return ends[0] > ends[1] ? ends[0] : ends[1];
+        const std::int32_t higher = ends[0] > ends[1] ? ends[0] : ends[1];
+        return higher < nodeCount ? higher : nodeCount - 1;
     }
 };
 

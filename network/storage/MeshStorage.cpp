@@ -1,5 +1,7 @@
 #include "MeshStorage.h"
 
+#include <cstring>
+
 MeshStorage::MeshStorage(std::int32_t nodeCount) : m_nodeCount(nodeCount) {
     const auto n = static_cast<std::size_t>(nodeCount);
     // Value-initialised: zeros until the nodes write their defaults.
@@ -16,23 +18,31 @@ MeshStorage::MeshStorage(std::int32_t nodeCount) : m_nodeCount(nodeCount) {
 }
 
 std::int32_t MeshStorage::AllocateSpring() {
-    if (!m_freeSlots.empty()) {
-        const std::int32_t slot = m_freeSlots.back();
-        m_freeSlots.pop_back();
+    if (m_freeSlot != kNoSlot) {
+        const std::int32_t slot = m_freeSlot;
+        std::memcpy(&m_freeSlot, &Spring(slot).force[0], sizeof m_freeSlot);
+        ++m_liveSlots;
         return slot;
     }
     const std::int32_t slot = m_nextSlot;
     if ((static_cast<std::size_t>(slot) >> kChunkShift) == m_chunks.size()) {
+        // Everything that can fail first, so that a failure changes nothing.
+        auto records = std::make_unique<SpringSlot[]>(kChunkMask + 1);
+        auto objects = std::make_unique<std::byte[]>((kChunkMask + 1) * kSpringObjectBytes);
+        m_chunks.reserve(m_chunks.size() + 1);
+        m_objectChunks.reserve(m_chunks.size() + 1);
         m_chunkStarts.reserve(m_chunks.size() + 1);
-        m_chunks.push_back(std::make_unique<SpringSlot[]>(kChunkMask + 1));
-        m_chunkStarts.push_back(m_chunks.back().get());
+        m_chunkStarts.push_back(records.get());
+        m_chunks.push_back(std::move(records));
+        m_objectChunks.push_back(std::move(objects));
     }
     ++m_nextSlot;
+    ++m_liveSlots;
     return slot;
 }
 
-void MeshStorage::ReleaseSpring(std::int32_t slot) {
-    if (!m_closing) {
-        m_freeSlots.push_back(slot);
-    }
+void MeshStorage::ReleaseSpring(std::int32_t slot) noexcept {
+    std::memcpy(&Spring(slot).force[0], &m_freeSlot, sizeof m_freeSlot);
+    m_freeSlot = slot;
+    --m_liveSlots;
 }

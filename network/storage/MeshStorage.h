@@ -25,14 +25,17 @@ struct alignas(16) Float4 {
     float v[4];
 };
 
-// The state of a mesh's nodes and springs in flat arrays, owned by the mesh.
-// The fields of its CNode and CSpring objects are views of these arrays
-// (references and vectors using this storage), so whatever reads or writes a
-// node's or spring's field between steps sees what the time step sees.
+// The state of nodes and springs in flat arrays: a mesh's, or a single node's
+// made on its own. The fields of the CNode and CSpring objects are views of
+// these arrays, so whatever reads or writes a field between steps sees what
+// the time step sees.
 //
-// Node arrays are sized once, for the mesh's node array. Spring records live
-// in fixed-size chunks that never move, handed out as springs are created and
-// returned when they are deleted.
+// Node arrays are sized once. Spring records live in fixed-size chunks that
+// never move, handed out as springs are created and returned when they are
+// deleted; each slot has room for the spring object beside its record (the
+// objects are made and destroyed by their owners, the nodes). Handing out and
+// returning a slot allocates nothing but a new chunk now and then, and
+// returning one never throws.
 class MeshStorage {
 public:
     explicit MeshStorage(std::int32_t nodeCount);
@@ -41,24 +44,32 @@ public:
 
     std::int32_t NodeCount() const { return m_nodeCount; }
 
+    // A free slot; throws std::bad_alloc (and changes nothing) when a chunk
+    // cannot be had.
     std::int32_t AllocateSpring();
-    void ReleaseSpring(std::int32_t slot);
-    // The storage goes with its mesh: released slots need no more bookkeeping.
-    void Close() { m_closing = true; }
+    void ReleaseSpring(std::int32_t slot) noexcept;
+    // Slots in use.
+    std::int64_t SpringCount() const { return m_liveSlots; }
     SpringSlot& Spring(std::int32_t slot) {
         return m_chunks[static_cast<std::size_t>(slot) >> kChunkShift]
                        [static_cast<std::size_t>(slot) & kChunkMask];
+    }
+    // Room for the spring object of `slot`: kSpringObjectBytes, aligned for a pointer.
+    void* SpringObject(std::int32_t slot) {
+        return m_objectChunks[static_cast<std::size_t>(slot) >> kChunkShift].get() +
+               (static_cast<std::size_t>(slot) & kChunkMask) * kSpringObjectBytes;
     }
     // Slots handed out so far, including released ones: every slot is below it.
     std::int32_t SpringSlotLimit() const { return m_nextSlot; }
     SpringSlot* const* Chunks() { return m_chunkStarts.data(); }
     static constexpr int kChunkShift = 14;
     static constexpr std::size_t kChunkMask = (std::size_t{1} << kChunkShift) - 1;
+    static constexpr std::size_t kSpringObjectBytes = 72;
 
     // Counts every change of a spring list of a node that uses this storage,
     // so that the time step knows when to rebuild its tables.
     std::uint64_t TopologyVersion() const { return m_topologyVersion; }
-    void TopologyChanged() { ++m_topologyVersion; }
+    void TopologyChanged() noexcept { ++m_topologyVersion; }
 
     std::unique_ptr<NodeMotion[]> motion; // current position and velocity
     std::unique_ptr<NodeMotion[]> saved;  // state at the start of the step
@@ -74,13 +85,19 @@ public:
     static constexpr std::size_t kBytesPerNode = 2 * sizeof(NodeMotion) + 3 * sizeof(Float4) +
                                                  2 * sizeof(float) + 2 * sizeof(bool) +
                                                  sizeof(std::size_t);
+    // A spring's record and the room for its object (memory estimates).
+    static constexpr std::size_t kBytesPerSpring = sizeof(SpringSlot) + kSpringObjectBytes;
 
 private:
+    static constexpr std::int32_t kNoSlot = -1;
+
     std::int32_t m_nodeCount;
     std::vector<std::unique_ptr<SpringSlot[]>> m_chunks;
+    std::vector<std::unique_ptr<std::byte[]>> m_objectChunks;
     std::vector<SpringSlot*> m_chunkStarts; // m_chunks[i].get()
-    std::vector<std::int32_t> m_freeSlots;
+    // Released slots, each naming the next in its record's first element.
+    std::int32_t m_freeSlot = kNoSlot;
     std::int32_t m_nextSlot = 0;
+    std::int64_t m_liveSlots = 0;
     std::uint64_t m_topologyVersion = 0;
-    bool m_closing = false;
 };

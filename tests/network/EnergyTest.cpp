@@ -1,8 +1,13 @@
 #include "network/Energy.h"
 
 #include "network/Mesh.h"
+#include "network/Spring.h"
 
+#include <bit>
+#include <cmath>
+#include <cstdint>
 #include <gtest/gtest.h>
+#include <random>
 
 namespace {
 
@@ -59,4 +64,71 @@ TEST_F(TwoNodeSpring, AtRestLengthAndStillIsZero) {
 TEST(EnergyTest, EmptyMeshHasNone) {
     const CMesh empty(0, 0, 0, 1.0f);
     EXPECT_EQ(ComputeEnergy(empty).Total(), 0.0);
+}
+
+namespace {
+// The sums written over the node and spring objects: nodes in index order,
+// each spring at its first end in list order.
+MeshEnergy EnergyOfTheObjects(const CMesh& mesh) {
+    MeshEnergy energy;
+    for (int n = 0; n < mesh.m_nodeCount; ++n) {
+        const CNode& node = mesh.Nodes()[n];
+        if (!node.m_fixed) {
+            double sum = 0.0;
+            for (int axis = 0; axis < 3; ++axis) {
+                sum += double(node.m_velocity[axis]) * double(node.m_velocity[axis]);
+            }
+            energy.kinetic += 0.5 * node.m_mass * sum;
+        }
+        for (std::size_t e = 0; e < node.m_springs.size(); ++e) {
+            if (node.m_springSigns[e] < 0.0f) {
+                continue;
+            }
+            const CSpring& spring = *node.m_springs[e];
+            double squaredLength = 0.0;
+            for (int axis = 0; axis < 3; ++axis) {
+                const double d =
+                    double(node.m_position[axis]) - double(spring.m_node2->m_position[axis]);
+                squaredLength += d * d;
+            }
+            const double stretch = std::sqrt(squaredLength) - spring.m_restLength;
+            energy.spring += 0.5 * spring.m_springConstant * stretch * stretch;
+        }
+    }
+    return energy;
+}
+} // namespace
+
+// The same bits as the sums over the objects, in their order, while the
+// mesh moves, is re-parameterised and changes its connections.
+TEST(EnergyTest, SameBitsAsTheSumsOverTheObjects) {
+    CMesh mesh(7, 6, 5, 0.2f);
+    mesh.BuildLattice(true, 1.5f, 0.4f, 0.1f);
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int> anyNode(0, mesh.m_nodeCount - 1);
+    for (int n = 0; n < 40; ++n) {
+        const int a = anyNode(random);
+        const int b = anyNode(random);
+        mesh.m_nodes[a].ConnectTo(mesh.m_nodes[b], 0.7f, 0.1f, 0.05f);
+    }
+    mesh.m_nodes[0].m_externalForce.Set(0.4f, -0.3f, 0.2f);
+    for (int n = 0; n < mesh.m_nodeCount; n += 9) {
+        mesh.m_nodes[n].m_fixed = true;
+    }
+    for (int step = 0; step < 12; ++step) {
+        if (step == 5) {
+            mesh.SetParameters(0.3f, 2.0f, 0.3f, 0.0f);
+            mesh.m_nodes[17].DetachSprings();
+        }
+        mesh.StepWithFloor(0.1f, 0.05f, -1.0f);
+        const MeshEnergy flat = ComputeEnergy(mesh);
+        const MeshEnergy objects = EnergyOfTheObjects(mesh);
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(flat.kinetic),
+                  std::bit_cast<std::uint64_t>(objects.kinetic))
+            << step;
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(flat.spring),
+                  std::bit_cast<std::uint64_t>(objects.spring))
+            << step;
+        EXPECT_GT(flat.spring, 0.0);
+    }
 }

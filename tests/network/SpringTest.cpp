@@ -2,10 +2,12 @@
 
 #include "network/Mesh.h"
 #include "network/Node.h"
+#include "network/storage/MeshStorage.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
 #include <memory>
+#include <vector>
 
 namespace {
 void Place(CNode& node, float x, float y, float z) {
@@ -205,56 +207,66 @@ TEST(SpringTest, EvaluatingTwiceGivesTheSameForce) {
     }
 }
 
-namespace {
-int g_springsDestroyed = 0;
-
-// Counts its destruction through the virtual destructor that node cleanup uses.
-class CountingSpring : public CSpring {
-public:
-    using CSpring::CSpring;
-    ~CountingSpring() override { ++g_springsDestroyed; }
-};
-
-// Joins the two nodes as ConnectTo does, with a counting spring.
-void Join(CNode& a, CNode& b) {
-    auto* spring = new CountingSpring(&a, &b, 1.0f, 0.0f, 0.0f);
-    a.m_springs.push_back(spring);
-    b.m_springs.push_back(spring);
-    a.m_springSigns.push_back(1.0f);
-    b.m_springSigns.push_back(-1.0f);
+// Whichever end goes first deletes the spring and removes it from the other
+// end's list; the spring's record goes back to its storage exactly once.
+TEST(SpringTest, EachSpringIsDeletedOnceByTheEndDestroyedFirst) {
+    CNode hub;
+    std::vector<std::unique_ptr<CNode>> others;
+    for (int i = 0; i < 4; ++i) {
+        others.push_back(std::make_unique<CNode>());
+        Place(*others.back(), float(i + 1), 0, 0);
+        hub.ConnectTo(*others.back(), 1, 0, 0);
+    }
+    hub.ConnectTo(*others[1], 1, 0, 0); // a second spring between the same two nodes
+    others[2]->ConnectTo(*others[3], 1, 0, 0);
+    ASSERT_EQ(hub.Storage()->SpringCount(), 5);
+    others[1].reset();
+    EXPECT_EQ(hub.Storage()->SpringCount(), 3);
+    EXPECT_EQ(hub.m_springs.size(), 3u);
+    others.clear();
+    EXPECT_EQ(hub.Storage()->SpringCount(), 0);
+    EXPECT_TRUE(hub.m_springs.empty());
 }
-} // namespace
 
 TEST(SpringTest, ArrayDestructionDeletesEachSpringOnce) {
-    g_springsDestroyed = 0;
     constexpr int kNodes = 5;
-    auto nodes = std::make_unique<CNode[]>(kNodes);
+    CMesh mesh(kNodes, 1, 1, 1.0f);
     int created = 0;
     for (int i = 0; i < kNodes; ++i) {
         for (int j = i + 1; j < kNodes; ++j) {
-            Join(nodes[i], nodes[j]);
+            mesh.m_nodes[j].ConnectTo(mesh.m_nodes[i], 1.0f, 0.0f, 0.0f);
             ++created;
         }
     }
-    Join(nodes[0], nodes[1]); // a second spring between the same two nodes
+    mesh.m_nodes[0].ConnectTo(mesh.m_nodes[1], 1.0f, 0.0f, 0.0f);
     ++created;
-    nodes.reset();
-    EXPECT_EQ(g_springsDestroyed, created);
+    const MeshStorage& storage = *mesh.m_nodes[0].Storage();
+    ASSERT_EQ(storage.SpringCount(), created);
+    mesh.m_nodes.reset();
+    EXPECT_EQ(storage.SpringCount(), 0);
 }
 
 // Springs between the same two nodes: releasing the mesh must not search the
 // other end's list once per spring (that took seconds for a few hundred
-// thousand springs). The test's time limit catches the quadratic release.
+// thousand springs). The test's time limit catches the quadratic release,
+// by the mesh's destructor and by node after node alike.
 TEST(SpringTest, ManyParallelSpringsAreReleasedOnceEach) {
-    g_springsDestroyed = 0;
     constexpr int kSprings = 600000;
-    {
-        CMesh mesh(3, 1, 1, 1.0f);
+    const auto build = [](CMesh& mesh) {
         mesh.m_nodes[1].m_position.Set(1, 0, 0);
         for (int s = 0; s < kSprings; ++s) {
-            Join(mesh.m_nodes[s % 2], mesh.m_nodes[1 - s % 2]);
+            mesh.m_nodes[s % 2].ConnectTo(mesh.m_nodes[1 - s % 2], 1.0f, 0.0f, 0.0f);
         }
-        Join(mesh.m_nodes[1], mesh.m_nodes[2]);
+        mesh.m_nodes[1].ConnectTo(mesh.m_nodes[2], 1.0f, 0.0f, 0.0f);
+    };
+    {
+        CMesh mesh(3, 1, 1, 1.0f);
+        build(mesh);
     }
-    EXPECT_EQ(g_springsDestroyed, kSprings + 1);
+    CMesh mesh(3, 1, 1, 1.0f);
+    build(mesh);
+    const MeshStorage& storage = *mesh.m_nodes[0].Storage();
+    EXPECT_EQ(storage.SpringCount(), kSprings + 1);
+    mesh.m_nodes.reset();
+    EXPECT_EQ(storage.SpringCount(), 0);
 }

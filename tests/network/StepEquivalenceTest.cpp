@@ -12,8 +12,10 @@
 #include <memory>
 #include <ostream>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <thread>
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -189,13 +191,11 @@ const std::vector<Scenario>& Scenarios() {
 struct Case {
     int scenario;
     int threads;
-    CMesh::StepInstructions instructions;
 };
 
 std::string NameOf(const Case& c) {
     return Scenarios()[static_cast<std::size_t>(c.scenario)].name + "_" +
-           std::to_string(c.threads) + "Threads" +
-           (c.instructions == CMesh::StepInstructions::Sse2Only ? "_Sse2" : "_Best");
+           std::to_string(c.threads) + "Threads";
 }
 
 void PrintTo(const Case& c, std::ostream* out) {
@@ -260,7 +260,6 @@ TEST_P(StepEquivalenceTest, FastStepMatchesTheReferenceBitForBit) {
     auto fast = s.build();
     auto reference = s.build();
     fast->SetStepThreads(GetParam().threads);
-    fast->SetStepInstructions(GetParam().instructions);
     for (int step = 1; step <= s.steps; ++step) {
         if (s.floor) {
             fast->StepWithFloor(s.timeIncrement, s.minNodeForce, -1.2f);
@@ -290,10 +289,7 @@ std::vector<Case> Cases() {
     std::vector<Case> cases;
     for (int s = 0; s < static_cast<int>(Scenarios().size()); ++s) {
         for (int threads : {1, 2, 3, 8}) {
-            for (auto instructions :
-                 {CMesh::StepInstructions::Best, CMesh::StepInstructions::Sse2Only}) {
-                cases.push_back({s, threads, instructions});
-            }
+            cases.push_back({s, threads});
         }
     }
     return cases;
@@ -303,22 +299,24 @@ INSTANTIATE_TEST_SUITE_P(Meshes, StepEquivalenceTest, ::testing::ValuesIn(Cases(
                          [](const auto& info) { return NameOf(info.param); });
 
 // Connections that change between steps (a spring beyond the last ones, a
-// spring into another mesh's nodes) must still give the plain result.
+// spring between two nodes already joined, a node detached) must still give
+// the plain result.
 TEST(StepEquivalenceTest, ConnectionsChangeBetweenSteps) {
     auto smallFast = Lattice(3, 3, 3, true, 0.1f, PushCorners);
     auto smallReference = Lattice(3, 3, 3, true, 0.1f, PushCorners);
     auto largeFast = Lattice(6, 5, 4, true, 0.1f, PushCorners);
     auto largeReference = Lattice(6, 5, 4, true, 0.1f, PushCorners);
-    CMesh foreignFast(2, 1, 1, 0.2f);
-    CMesh foreignReference(2, 1, 1, 0.2f);
     for (int step = 1; step <= 24; ++step) {
-        if (step == 8) {
-            largeFast->m_nodes[2].ConnectTo(largeFast->m_nodes[100], 1.0f, 0.3f, 0.0f);
-            largeReference->m_nodes[2].ConnectTo(largeReference->m_nodes[100], 1.0f, 0.3f, 0.0f);
-        }
-        if (step == 16) {
-            largeFast->m_nodes[7].ConnectTo(foreignFast.m_nodes[1], 1.0f, 0.3f, 0.0f);
-            largeReference->m_nodes[7].ConnectTo(foreignReference.m_nodes[1], 1.0f, 0.3f, 0.0f);
+        for (CMesh* mesh : {largeFast.get(), largeReference.get()}) {
+            if (step == 8) {
+                mesh->m_nodes[2].ConnectTo(mesh->m_nodes[100], 1.0f, 0.3f, 0.0f);
+            }
+            if (step == 12) {
+                mesh->m_nodes[8].ConnectTo(mesh->m_nodes[7], 1.0f, 0.3f, 0.0f);
+            }
+            if (step == 16) {
+                mesh->m_nodes[31].DetachSprings();
+            }
         }
         smallFast->Step(0.1f, 0.05f);
         reference::Step(*smallReference, 0.1f, 0.05f);
@@ -392,11 +390,7 @@ TEST(StepEquivalenceTest, SpringPassMatchesTheReference) {
           })}) {
         auto fast = build();
         auto reference = build();
-        fast->SetStepInstructions(CMesh::StepInstructions::Sse2Only);
         for (int pass = 1; pass <= 5; ++pass) {
-            if (pass == 3) {
-                fast->SetStepInstructions(CMesh::StepInstructions::Best);
-            }
             fast->ComputeSpringForces();
             reference::ComputeSpringForces(*reference);
             ExpectSameState(*fast, *reference, pass);
@@ -415,7 +409,6 @@ TEST(StepEquivalenceTest, TwoMeshesStepAtOnceOnTwoThreads) {
     auto secondReference = second();
     firstFast->SetStepThreads(1);
     secondFast->SetStepThreads(3);
-    secondFast->SetStepInstructions(CMesh::StepInstructions::Sse2Only);
     constexpr int kSteps = 10;
     std::thread a([&] {
         for (int step = 0; step < kSteps; ++step) {
@@ -437,3 +430,78 @@ TEST(StepEquivalenceTest, TwoMeshesStepAtOnceOnTwoThreads) {
     ExpectSameState(*secondFast, *secondReference, kSteps);
 }
 } // namespace
+
+namespace {
+template <class List, class T>
+concept Appendable = requires(List& list, T value) {
+    list.push_back(value);
+};
+
+CVector Elements(int count) {
+    CVector v;
+    v.SetSize(count);
+    v.Fill(0.25f);
+    return v;
+}
+} // namespace
+
+// Writes the step could not see are refused where they are attempted: after
+// each, the mesh is as it was and still steps as the reference does. (End
+// factors are read only and spring lists have no writers: neither compiles.)
+TEST(StepEquivalenceTest, WritesTheStepCannotSeeAreRefused) {
+    static_assert(!std::is_assignable_v<decltype(CSpring::m_endFactors[0]), float>);
+    static_assert(!Appendable<SpringList, CSpring*> && !Appendable<SpringSignList, float>);
+    CMesh other(2, 1, 1, 0.2f);
+    CNode alone;
+    struct Write {
+        const char* what;
+        std::function<void(CMesh&)> write;
+        bool lengthError; // else std::invalid_argument
+    };
+    const Write writes[] = {
+        {"a fourth position element", [](CMesh& m) { m.m_nodes[3].m_position.SetSize(4); }, true},
+        {"a four-element external force",
+         [](CMesh& m) { m.m_nodes[5].m_externalForce = Elements(4); }, true},
+        {"a two-element velocity", [](CMesh& m) { m.m_nodes[6].m_velocity = Elements(2); }, true},
+        {"an empty saved position", [](CMesh& m) { m.m_nodes[7].m_savedPosition.SetSize(0); },
+         true},
+        {"a longer total force", [](CMesh& m) { m.m_nodes[8].m_totalForce.SetSize(5); }, true},
+        {"a longer spring force", [](CMesh& m) { m.m_nodes[9].m_springs[0]->m_force.SetSize(4); },
+         true},
+        {"a spring into another mesh",
+         [&](CMesh& m) { m.m_nodes[1].ConnectTo(other.m_nodes[0], 1.0f, 0.1f, 0.0f); }, false},
+        {"a spring from another mesh",
+         [&](CMesh& m) { other.m_nodes[1].ConnectTo(m.m_nodes[2], 1.0f, 0.1f, 0.0f); }, false},
+        {"a spring to a node on its own",
+         [&](CMesh& m) { m.m_nodes[4].ConnectTo(alone, 1.0f, 0.1f, 0.0f); }, false},
+        {"a spring made on its own into another mesh",
+         [&](CMesh& m) { CSpring(&m.m_nodes[4], &other.m_nodes[1], 1.0f, 0.1f, 0.0f); }, false},
+    };
+    auto fast = Lattice(4, 4, 4, true, 0.1f, PushCorners);
+    auto reference = Lattice(4, 4, 4, true, 0.1f, PushCorners);
+    fast->SetStepThreads(2);
+    int step = 0;
+    for (const Write& w : writes) {
+        SCOPED_TRACE(w.what);
+        ++step;
+        fast->Step(0.1f, 0.05f);
+        reference::Step(*reference, 0.1f, 0.05f);
+        const std::uint64_t version = fast->TopologyVersion();
+        if (w.lengthError) {
+            EXPECT_THROW(w.write(*fast), std::length_error);
+        } else {
+            EXPECT_THROW(w.write(*fast), std::invalid_argument);
+        }
+        EXPECT_EQ(fast->TopologyVersion(), version);
+        EXPECT_TRUE(other.m_nodes[0].m_springs.empty() && other.m_nodes[1].m_springs.empty());
+        EXPECT_TRUE(alone.m_springs.empty());
+        for (int s = 0; s < 2; ++s) {
+            fast->Step(0.1f, 0.05f);
+            reference::Step(*reference, 0.1f, 0.05f);
+        }
+        ExpectSameState(*fast, *reference, step);
+        if (HasFailure()) {
+            return;
+        }
+    }
+}

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <initializer_list>
 #include <limits>
+#include <stdexcept>
 #include <vector>
 
 namespace {
@@ -165,4 +166,25 @@ TEST(VectorTest, SetWritesFirstThree) {
     two.SetSize(2);
     two.Set(1, 2, 3); // only the existing elements are written
     EXPECT_EQ(Elements(two), (std::vector<float>{1, 2}));
+}
+
+// A vector in outside storage shows someone else's state: it keeps its length,
+// refuses another one where it is asked for and writes through otherwise.
+TEST(VectorTest, OutsideStorageKeepsItsLength) {
+    float state[4] = {0, 0, 0, 7};
+    CVector v = Make({1, 2, 3});
+    v.UseStorage(state);
+    EXPECT_TRUE(v.UsesOutsideStorage());
+    EXPECT_EQ((std::vector<float>(state, state + 4)), (std::vector<float>{1, 2, 3, 7}));
+    EXPECT_THROW(v.SetSize(4), std::length_error);
+    EXPECT_THROW(v.SetSize(0), std::length_error);
+    EXPECT_THROW(v = Make({1, 2, 3, 4}), std::length_error);
+    EXPECT_THROW(v = Make({1, 2}), std::length_error);
+    EXPECT_EQ(Elements(v), (std::vector<float>{1, 2, 3}));
+    EXPECT_EQ(v.Data(), state);
+
+    v = Make({4, 5, 6}) + Make({1, 1, 1});
+    v.SetSize(3); // the same length: zeros, in place
+    v[1] = 8.0f;
+    EXPECT_EQ((std::vector<float>(state, state + 4)), (std::vector<float>{0, 8, 0, 7}));
 }

@@ -7,9 +7,12 @@
 #include "network/Mesh.h"
 #include "network/Spring.h"
 
+#include <cstdint>
 #include <gtest/gtest.h>
+#include <initializer_list>
 #include <set>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -53,3 +56,39 @@ TEST(MeshPictureTest, PairsFollowSpringsMadeAfterTheFirstRefresh) {
 }
 
 } // namespace
+
+namespace {
+std::vector<unsigned int> Ends(std::initializer_list<unsigned int> ends) {
+    return ends;
+}
+} // namespace
+
+// The pairs follow the mesh's topology version: a spring replaced by another
+// with the same count, and a new node array, are drawn as they are now.
+TEST(MeshPictureTest, PairsFollowTheTopologyVersion) {
+    CMesh mesh(3, 1, 1, 0.2f);
+    mesh.Nodes()[1].m_position.Set(1, 0, 0);
+    mesh.Nodes()[2].m_position.Set(2, 0, 0);
+    mesh.Nodes()[0].ConnectTo(mesh.Nodes()[1], 1.0f, 0.1f, 0.0f);
+    CMeshPicture& picture = CMeshPicture::Of(mesh);
+    picture.Refresh(mesh, 0.03f);
+    EXPECT_EQ(picture.SpringEnds(), Ends({0, 1}));
+
+    mesh.Nodes()[0].DetachSprings();
+    mesh.Nodes()[0].ConnectTo(mesh.Nodes()[2], 1.0f, 0.1f, 0.0f);
+    picture.Refresh(mesh, 0.03f);
+    EXPECT_EQ(picture.SpringEnds(), Ends({0, 2}));
+
+    mesh.Nodes()[2].ConnectTo(mesh.Nodes()[1], 1.0f, 0.1f, 0.0f);
+    picture.Refresh(mesh, 0.03f);
+    EXPECT_EQ(picture.SpringEnds(), Ends({0, 2, 2, 1}));
+
+    // A new array of as many nodes, joined as the old one was at first.
+    const std::uint64_t before = mesh.TopologyVersion();
+    mesh.CreateNodes(3);
+    mesh.Nodes()[1].ConnectTo(mesh.Nodes()[2], 1.0f, 0.1f, 0.0f);
+    mesh.Nodes()[1].ConnectTo(mesh.Nodes()[0], 1.0f, 0.1f, 0.0f);
+    EXPECT_GT(mesh.TopologyVersion(), before);
+    picture.Refresh(mesh, 0.03f);
+    EXPECT_EQ(picture.SpringEnds(), Ends({1, 0, 1, 2}));
+}

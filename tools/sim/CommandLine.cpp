@@ -72,7 +72,10 @@ int RunCommandLine(std::span<const std::string> args, std::ostream& out, std::os
     const CBudgetCap budget(parsed.options.maxMemory);
     switch (parsed.command) {
     case Command::CheckMeshes:
-        return StatusAfterFlush(CheckMeshFiles(parsed.files, out, err), out, err);
+        return StatusAfterFlush(CheckMeshFiles(parsed.files, parsed.options.import,
+                                               parsed.options.format == OutputFormat::Json, out,
+                                               err),
+                                out, err);
     case Command::DecodeBmp:
         return DecodeBmpToPpm(parsed.files[0], parsed.files[1], err);
     case Command::Simulate:

@@ -2,6 +2,11 @@
 
 #include "DemoSetup.h"
 #include "ReadError.h"
+#include "session/scenes/DataFiles.h"
+#include "session/scenes/Demonstrations.h"
+#include "meshfile/import/Import.h"
+#include "meshfile/state/MeshTextureName.h"
+#include "meshfile/state/StateFile.h"
 #include "network/LatticeFromParameters.h"
 #include "network/Mesh.h"
 #include "network/MeshMemory.h"
@@ -12,7 +17,14 @@ namespace {
 constexpr float kWindowFloorHeight = -2.0f;
 
 std::unique_ptr<CMesh> ReadMesh(const std::string& path, const SimulationParameters& p,
-                                std::string& error) {
+                                const ImportSettings& import, std::string& error) {
+    if (IsImportFile(path)) {
+        ImportedBody body = ImportBody(path, import);
+        if (!body.mesh) {
+            error = DescribeImportError(path, body);
+        }
+        return std::move(body.mesh);
+    }
     auto mesh = std::make_unique<CMesh>(path, p.springConstant, p.damping, p.preTension);
     if (mesh->m_error != Ok) {
         error = DescribeReadError(path, *mesh);
@@ -37,13 +49,45 @@ std::unique_ptr<CMesh> BuildLattice(const SimulationParameters& p, std::string& 
     return NewLatticeFrom(p);
 }
 
+// The bitmap of a gall-bladder demonstration's mesh file, for --save-state.
+std::string DemoTextureName(DemoScene demo, const std::string& executableDir) {
+    if (demo != DemoScene::FullGallBladder && demo != DemoScene::EmptyGallBladder) {
+        return {};
+    }
+    const char* file =
+        demo == DemoScene::FullGallBladder ? kFullGallBladderFile : kEmptyGallBladderFile;
+    return MeshFileTextureName(FindDataFile(file, executableDir));
+}
+
+// The saved scene; the step values and the floor given on the command line replace the saved ones.
+void LoadState(const SimOptions& options, Scene& scene) {
+    LoadedState state = ReadStateFile(options.loadStatePath);
+    if (!state.mesh) {
+        scene.error = "gelvora-sim: " + state.error;
+        return;
+    }
+    scene.mesh = std::move(state.mesh);
+    scene.parameters = state.settings.parameters;
+    if (options.timeIncrementGiven) {
+        scene.parameters.timeIncrement = options.parameters.timeIncrement;
+    }
+    if (options.minNodeForceGiven) {
+        scene.parameters.minNodeForce = options.parameters.minNodeForce;
+    }
+    scene.floorHeight = options.floorHeight ? options.floorHeight : state.settings.floorHeight;
+    scene.time = state.settings.time;
+    scene.textureFile = state.settings.textureFile;
+}
+
 } // namespace
 
 Scene BuildScene(const SimOptions& options, const std::string& executableDir) {
     Scene scene;
     scene.parameters = options.parameters;
     scene.floorHeight = options.floorHeight;
-    if (options.demo) {
+    if (!options.loadStatePath.empty()) {
+        LoadState(options, scene);
+    } else if (options.demo) {
         DemoOutcome demo = SetUpDemo(*options.demo, options.parameters, executableDir);
         scene.mesh = std::move(demo.mesh);
         scene.parameters = demo.parameters;
@@ -52,8 +96,14 @@ Scene BuildScene(const SimOptions& options, const std::string& executableDir) {
         if (!scene.floorHeight) {
             scene.floorHeight = kWindowFloorHeight;
         }
+        if (scene.mesh && !options.saveStatePath.empty()) {
+            scene.textureFile = DemoTextureName(*options.demo, executableDir);
+        }
     } else if (!options.meshPath.empty()) {
-        scene.mesh = ReadMesh(options.meshPath, options.parameters, scene.error);
+        scene.mesh = ReadMesh(options.meshPath, options.parameters, options.import, scene.error);
+        if (scene.mesh && !options.saveStatePath.empty() && !IsImportFile(options.meshPath)) {
+            scene.textureFile = MeshFileTextureName(options.meshPath);
+        }
     } else {
         scene.mesh = BuildLattice(options.parameters, scene.error);
     }

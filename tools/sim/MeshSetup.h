@@ -16,6 +16,7 @@ struct Scene {
     SimulationParameters parameters;  // as in force after the set-up
     float time = 0.0f;                // simulated time at step 0, s
     std::optional<float> floorHeight; // StepWithFloor at this height when set
+    std::string textureFile;          // the surface bitmap, for --save-state; empty: none
     std::string error;                // why there is no mesh
 };
 
@@ -23,6 +24,7 @@ struct Scene {
 // BuildLattice), a mesh file read with the spring constants, or the scene of a
 // demonstration. A given --mass also applies to the nodes of a mesh file.
 // Demonstrations step with the window's floor at -2 unless --floor is given.
+// A loaded state brings its mesh, parameters, floor and time.
 Scene BuildScene(const SimOptions& options, const std::string& executableDir);
 // Empty when every node index of --force and --fix exists, else the message.
 std::string CheckNodeIndices(const SimOptions& options, std::int32_t nodeCount);

@@ -2,6 +2,7 @@
 
 #include "NumberParsing.h"
 #include "OutputPattern.h"
+#include "meshfile/import/Import.h"
 
 #include <algorithm>
 #include <limits>
@@ -98,19 +99,50 @@ std::string ApplyMass(SimOptions& options, Values values) {
     return ReadPositiveFloat(values[0], options.parameters.nodeMass);
 }
 std::string ApplySpringConstant(SimOptions& options, Values values) {
+    options.springValuesGiven = true;
     return ReadFloat(values[0], options.parameters.springConstant);
 }
 std::string ApplyDamping(SimOptions& options, Values values) {
+    options.springValuesGiven = true;
     return ReadFloat(values[0], options.parameters.damping);
 }
 std::string ApplyPreTension(SimOptions& options, Values values) {
+    options.springValuesGiven = true;
     return ReadFloat(values[0], options.parameters.preTension);
 }
 std::string ApplyTimeIncrement(SimOptions& options, Values values) {
+    options.timeIncrementGiven = true;
     return ReadPositiveFloat(values[0], options.parameters.timeIncrement);
 }
 std::string ApplyMinNodeForce(SimOptions& options, Values values) {
+    options.minNodeForceGiven = true;
     return ReadFloat(values[0], options.parameters.minNodeForce);
+}
+
+std::string ApplyDensity(SimOptions& options, Values values) {
+    options.importGiven = true;
+    return ReadPositiveFloat(values[0], options.import.density);
+}
+std::string ApplyStiffness(SimOptions& options, Values values) {
+    options.importGiven = true;
+    return ReadPositiveFloat(values[0], options.import.stiffness);
+}
+std::string ApplyMeshSize(SimOptions& options, Values values) {
+    options.importGiven = true;
+    if (std::string error = ReadPositiveFloat(values[0], options.import.meshSize); !error.empty()) {
+        return error;
+    }
+    // Below this a fill would ask for hundreds of millions of tetrahedra.
+    constexpr float kSmallestMeshSize = 0.002f;
+    if (options.import.meshSize < kSmallestMeshSize || options.import.meshSize > 1.0f) {
+        return Quoted(values[0]) + " must lie between 0.002 and 1 (a fraction of the body's size)";
+    }
+    return {};
+}
+std::string ApplyKeepUnits(SimOptions& options, Values) {
+    options.importGiven = true;
+    options.import.keepUnits = true;
+    return {};
 }
 
 std::string ApplyRotate(SimOptions& options, Values values) {
@@ -214,6 +246,13 @@ std::string ApplyEnergy(SimOptions& options, Values values) {
     return ReadFileName(values[0], options.energyPath);
 }
 
+std::string ApplyLoadState(SimOptions& options, Values values) {
+    return ReadFileName(values[0], options.loadStatePath);
+}
+std::string ApplySaveState(SimOptions& options, Values values) {
+    return ReadFileName(values[0], options.saveStatePath);
+}
+
 std::string ApplyMaxMemory(SimOptions& options, Values values) {
     const std::optional<std::uint64_t> bytes = ParseByteSize(values[0]);
     if (!bytes) {
@@ -251,15 +290,44 @@ constexpr OptionRule kOptions[] = {
     {"--out", 1, ApplyOut},
     {"--energy", 1, ApplyEnergy},
     {"--max-memory", 1, ApplyMaxMemory},
+    {"--load-state", 1, ApplyLoadState},
+    {"--save-state", 1, ApplySaveState},
+    {"--density", 1, ApplyDensity},
+    {"--stiffness", 1, ApplyStiffness},
+    {"--mesh-size", 1, ApplyMeshSize},
+    {"--keep-units", 0, ApplyKeepUnits},
 };
+
+// The options --check takes besides its files.
+bool IsCheckOption(std::string_view name) {
+    return name == "--format" || name == "--density" || name == "--stiffness" ||
+           name == "--mesh-size" || name == "--keep-units";
+}
 
 // Conflicts between options that each parsed on their own.
 std::string CheckCombination(const SimOptions& options) {
+    if (!options.loadStatePath.empty() &&
+        (options.demo || options.latticeGiven || !options.meshPath.empty() || options.massGiven ||
+         options.springValuesGiven)) {
+        return "--load-state brings its own body: --lattice, --no-diagonals, --mesh, --demo, "
+               "--mass, --spring-constant, --damping and --pre-tension do not apply";
+    }
     if (options.demo && (options.latticeGiven || !options.meshPath.empty())) {
         return "--demo sets up its own mesh: --lattice, --no-diagonals and --mesh do not apply";
     }
     if (!options.meshPath.empty() && options.latticeGiven) {
         return "--mesh reads the mesh from a file: --lattice and --no-diagonals do not apply";
+    }
+    if (options.importGiven && (options.demo || !IsImportFile(options.meshPath))) {
+        return "--density, --stiffness, --mesh-size and --keep-units apply to an imported body "
+               "(--mesh with a .msh, .vtk, .node, .ele, .stl, .obj, .ply or .off file)";
+    }
+    if (options.massGiven && IsImportFile(options.meshPath)) {
+        return "--mass does not apply to an imported body: its masses come from --density";
+    }
+    if (options.springValuesGiven && IsImportFile(options.meshPath)) {
+        return "--spring-constant, --damping and --pre-tension do not apply to an imported body: "
+               "its springs come from --stiffness";
     }
     if (options.format == OutputFormat::Vtk && options.every > 0) {
         if (options.outPath.empty()) {
@@ -277,11 +345,41 @@ bool IsStandaloneCommand(std::string_view name) {
     return name == "--check" || name == "--decode-bmp";
 }
 
+// --check's files, and its --format and import options wherever they stand.
+std::string ReadCheckArguments(std::span<const std::string> args, ParsedCommandLine& result) {
+    for (std::size_t at = 1; at < args.size(); ++at) {
+        const std::string& name = args[at];
+        if (!IsCheckOption(name)) {
+            result.files.push_back(name);
+            continue;
+        }
+        const auto known =
+            std::find_if(std::begin(kOptions), std::end(kOptions),
+                         [&](const OptionRule& option) { return option.name == name; });
+        const auto count = static_cast<std::size_t>(known->valueCount);
+        if (count > 0 && (at + 1 >= args.size() || args[at + 1].starts_with("--"))) {
+            return name + " needs 1 value";
+        }
+        if (std::string error = known->apply(result.options, args.subspan(at + 1, count));
+            !error.empty()) {
+            return name + ": " + error;
+        }
+        at += count;
+    }
+    if (result.options.format == OutputFormat::Vtk) {
+        return "--check writes text or --format json";
+    }
+    return {};
+}
+
 ParsedCommandLine ParseStandaloneCommand(std::span<const std::string> args) {
     ParsedCommandLine result;
-    result.files.assign(args.begin() + 1, args.end());
     if (args[0] == "--check") {
         result.command = Command::CheckMeshes;
+        if (std::string error = ReadCheckArguments(args, result); !error.empty()) {
+            result.error = std::move(error);
+            return result;
+        }
         // "--check m.dat --steps 1" would read "--steps" and "1" as mesh files.
         const auto option = std::find_if(result.files.begin(), result.files.end(),
                                          [](const std::string& f) { return f.starts_with("--"); });
@@ -291,6 +389,7 @@ ParsedCommandLine ParseStandaloneCommand(std::span<const std::string> args) {
             result.error = "--check takes only mesh files: " + Quoted(*option) + " is an option";
         }
     } else {
+        result.files.assign(args.begin() + 1, args.end());
         result.command = Command::DecodeBmp;
         if (result.files.size() < 2) {
             result.error = "--decode-bmp needs 2 values (the BMP file and the PPM file)";

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "meshfile/import/ImportSettings.h"
 #include "network/SimulationParameters.h"
 
 #include <array>
@@ -48,6 +49,15 @@ struct SimOptions {
     std::string outPath;         // empty: standard output; with VTK and every > 0 a pattern with %d
     std::string energyPath;      // --energy: energy sums after every step; empty: none
     std::uint64_t maxMemory = 0; // --max-memory: cap of the memory budget in bytes; 0: none
+    // --load-state: the body, parameters, floor and time come from this state
+    // file; --time-increment, --min-node-force and --floor given still apply.
+    std::string loadStatePath;
+    std::string saveStatePath; // --save-state: the state after the last step; empty: none
+    bool timeIncrementGiven = false;
+    bool minNodeForceGiven = false;
+    bool springValuesGiven = false; // --spring-constant, --damping or --pre-tension
+    ImportSettings import;          // --density, --stiffness, --mesh-size, --keep-units
+    bool importGiven = false;       // any of them: they apply to imported bodies only
 };
 
 struct ParsedCommandLine {

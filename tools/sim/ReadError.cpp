@@ -1,6 +1,7 @@
 #include "ReadError.h"
 
 #include "meshfile/PrintableText.h"
+#include "meshfile/import/ImportedBody.h"
 #include "network/Mesh.h"
 
 std::string DescribeReadError(const std::string& fileName, const CMesh& mesh) {
@@ -11,4 +12,10 @@ std::string DescribeReadError(const std::string& fileName, const CMesh& mesh) {
         text += "\n" + where + mesh.m_errorReason;
     }
     return text;
+}
+
+std::string DescribeImportError(const std::string& fileName, const ImportedBody& body) {
+    const std::string line = body.errorLine > 0 ? ":" + std::to_string(body.errorLine) : "";
+    return EscapeControlCharacters(fileName) + line +
+           ": error: " + EscapeControlCharacters(body.error);
 }

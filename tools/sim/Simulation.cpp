@@ -6,6 +6,7 @@
 #include "OutputFiles.h"
 #include "Progress.h"
 #include "StateWriter.h"
+#include "meshfile/state/StateFile.h"
 #include "network/Mesh.h"
 #include "session/Session.h"
 
@@ -146,6 +147,17 @@ int RunSimulation(const SimOptions& options, std::ostream& out, std::ostream& er
     }
     if (energy.writer && !energy.writer->Finish()) {
         return fail(*energy.writer);
+    }
+    if (!options.saveStatePath.empty()) {
+        const StateSettings settings{scene.parameters, "explicit", scene.floorHeight, time,
+                                     scene.textureFile};
+        std::string error;
+        std::ostream* state = files.Create(options.saveStatePath, error);
+        if (state == nullptr) {
+            err << kProgram << error << '\n';
+            return kExitFailure;
+        }
+        *state << FormatState(*mesh, settings);
     }
     if (std::string error; !files.Commit(error)) {
         err << kProgram << error << '\n';

@@ -4,7 +4,7 @@
 
 void PrintUsage(std::ostream& out) {
     out << R"(Usage: gelvora-sim [OPTION]...
-       gelvora-sim [--max-memory SIZE] --check FILE...
+       gelvora-sim [--max-memory SIZE] --check FILE... [--format json] [import options]
        gelvora-sim --decode-bmp FILE OUT.ppm
 Builds a spring-network lattice (or reads a mesh file, or sets up a
 demonstration), steps it and writes the node states.
@@ -12,17 +12,36 @@ demonstration), steps it and writes the node states.
 Mesh:
   --lattice NX NY NZ      lattice size in nodes (default 4 4 4)
   --no-diagonals          no space-diagonal springs
-  --mesh FILE             read the mesh from a mesh-definition file instead
+  --mesh FILE             read the mesh from a file instead: a mesh-definition
+                          file, or a body imported by its extension from a
+                          volume mesh (.msh, .vtk, .node/.ele) or a surface
+                          (.stl, .obj, .ply, .off; closed ones are filled with
+                          tetrahedra, open ones become shells)
   --mass M                node mass (default 0.2; a mesh file keeps its own
                           masses unless --mass is given)
   --spring-constant K     spring constant (default 1.5)
   --damping C             damping coefficient (default 0.4)
   --pre-tension P         rest length = distance * (1 - P) (default 0)
+  --density D             imported body: mass per unit volume (default: the
+                          least that keeps the body stable at dt 0.1)
+  --stiffness E           imported body: spring stiffness per unit area
+                          (default 60; k = E * V_e / L_e^2 per edge)
+  --mesh-size H           imported surface: tetrahedron size as a fraction of
+                          the body's largest extent (default 0.06)
+  --keep-units            imported body: keep the file's coordinates instead
+                          of scaling the largest extent to 3 and centring
   --rotate AX AY AZ       turn the mesh once, in degrees (about x, then z, then y)
   --demo NAME             set up a demonstration instead: rotation, crash,
                           full-gall-bladder or empty-gall-bladder; it writes its
                           own lattice and spring values, and steps with the
                           floor at -2 unless --floor is given
+
+State files (VTK unstructured grid, .vtu; ParaView opens them):
+  --load-state FILE       continue from a saved state instead of building a
+                          body: its mesh, parameters, floor and simulated time;
+                          --time-increment, --min-node-force, --floor, --force,
+                          --fix and --rotate given still apply
+  --save-state FILE       save the state after the last step
 
 Loads:
   --force I FX FY FZ      external force on node I (repeatable; the last one
@@ -56,7 +75,10 @@ Memory:
 
 Other commands:
   --check FILE...         read each mesh file and report its node and spring
-                          counts or the line and reason it was rejected
+                          counts or the line and reason it was rejected; an
+                          imported body also reports its tetrahedra, surface
+                          triangles, volume (file units) and scale; with
+                          --format json one JSON object per file
   --decode-bmp FILE OUT   decode a BMP picture into a binary PPM file
   --help                  show this text
 

@@ -1,0 +1,4 @@
+add_executable(gelvora_import_bench ${CMAKE_CURRENT_LIST_DIR}/import_bench.cpp)
+target_include_directories(gelvora_import_bench PRIVATE ${PROJECT_SOURCE_DIR}/tests/meshfile/import)
+target_link_libraries(gelvora_import_bench PRIVATE gelvora_import benchmark::benchmark)
+gelvora_target_defaults(gelvora_import_bench)

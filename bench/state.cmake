@@ -1,0 +1,3 @@
+add_executable(gelvora_state_bench ${CMAKE_CURRENT_LIST_DIR}/state_bench.cpp)
+target_link_libraries(gelvora_state_bench PRIVATE gelvora_state benchmark::benchmark)
+gelvora_target_defaults(gelvora_state_bench)

@@ -1,0 +1,142 @@
+#include "Import.h"
+
+#include "BodyBuilder.h"
+#include "FileBytes.h"
+#include "GmshMeshReader.h"
+#include "IsolatedRead.h"
+#include "SurfaceFill.h"
+#include "SurfaceReader.h"
+#include "TetGenReader.h"
+#include "VtkReader.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace {
+
+std::string LowerExtension(const std::string& fileName) {
+    const std::size_t slash = fileName.find_last_of('/');
+    const std::size_t dot = fileName.find_last_of('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) {
+        return {};
+    }
+    std::string extension = fileName.substr(dot + 1);
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
+    return extension;
+}
+
+ImportedBody Failed(const ReadFailure& failure, std::vector<std::string> notes = {}) {
+    ImportedBody body;
+    body.error = failure.message;
+    body.errorLine = failure.line;
+    body.notes = std::move(notes);
+    return body;
+}
+
+ImportedBody FromVolume(ReadOutcome<VolumeMesh>&& read, const ImportSettings& settings) {
+    if (read.failed) {
+        return Failed(read.failure);
+    }
+    return BuildVolumeBody(read.mesh, settings);
+}
+
+ImportedBody FromSurface(ReadOutcome<TriangleSurface>&& read, const ImportSettings& settings) {
+    if (read.failed) {
+        return Failed(read.failure, read.mesh.notes);
+    }
+    if (!IsClosedSurface(read.mesh)) {
+        ImportedBody shell = BuildShellBody(read.mesh, settings);
+        shell.notes.push_back("the surface is open: imported as a shell");
+        return shell;
+    }
+    ReadOutcome<VolumeMesh> filled = FillSurface(read.mesh, settings);
+    if (filled.failed) {
+        return Failed(filled.failure, read.mesh.notes);
+    }
+    filled.mesh.notes.insert(filled.mesh.notes.begin(), read.mesh.notes.begin(),
+                             read.mesh.notes.end());
+    return BuildVolumeBody(filled.mesh, settings);
+}
+
+} // namespace
+
+ImportKind ImportKindOf(const std::string& fileName) {
+    const std::string extension = LowerExtension(fileName);
+    if (extension == "msh") {
+        return ImportKind::GmshMesh;
+    }
+    if (extension == "vtk") {
+        return ImportKind::Vtk;
+    }
+    if (extension == "node" || extension == "ele") {
+        return ImportKind::TetGen;
+    }
+    if (extension == "stl" || extension == "obj" || extension == "ply" || extension == "off") {
+        return ImportKind::Surface;
+    }
+    return ImportKind::MeshDefinition;
+}
+
+namespace {
+
+ImportedBody BodyFromBytes(ImportKind kind, std::string_view bytes, std::string_view extension,
+                           const ImportSettings& settings, std::string_view partner) {
+    switch (kind) {
+    case ImportKind::GmshMesh:
+        return FromVolume(ReadGmshMesh(bytes), settings);
+    case ImportKind::Vtk:
+        return FromVolume(ReadVtkMesh(bytes), settings);
+    case ImportKind::TetGen:
+        return FromVolume(ReadTetGenMesh(bytes, partner), settings);
+    case ImportKind::Surface:
+        return FromSurface(
+            ReadSurface(bytes, extension, kSurfaceReaderTimeoutSeconds, settings.cancel), settings);
+    case ImportKind::MeshDefinition:
+        break;
+    }
+    ImportedBody body;
+    body.error = "a mesh-definition file is not imported";
+    return body;
+}
+
+} // namespace
+
+ImportedBody ImportBodyFromBytes(ImportKind kind, std::string_view bytes,
+                                 std::string_view extension, const ImportSettings& settings,
+                                 std::string_view partner) {
+    ImportedBody body = BodyFromBytes(kind, bytes, extension, settings, partner);
+    // A cancel that came while the body was built still wins: the caller gave up on it.
+    if (settings.cancel != nullptr && settings.cancel->load()) {
+        ImportedBody cancelled;
+        cancelled.cancelled = true;
+        cancelled.error = kCancelledMessage;
+        return cancelled;
+    }
+    return body;
+}
+
+ImportedBody ImportBody(const std::string& fileName, const ImportSettings& settings) {
+    const ImportKind kind = ImportKindOf(fileName);
+    std::string error;
+    ImportedBody failed;
+    const std::optional<std::string> bytes = ReadFileBytes(fileName, kMaxImportFileBytes, error);
+    if (!bytes) {
+        failed.error = error;
+        return failed;
+    }
+    if (kind == ImportKind::TetGen) {
+        // Either file names the pair; the .node text comes first.
+        const std::string partnerName = TetGenPartner(fileName);
+        const std::optional<std::string> partner =
+            ReadFileBytes(partnerName, kMaxImportFileBytes, error);
+        if (!partner) {
+            failed.error = "the TetGen partner " + partnerName + ": " + error;
+            return failed;
+        }
+        const bool isNode = LowerExtension(fileName) == "node";
+        return ImportBodyFromBytes(kind, isNode ? *bytes : *partner, "", settings,
+                                   isNode ? *partner : *bytes);
+    }
+    return ImportBodyFromBytes(kind, *bytes, LowerExtension(fileName), settings);
+}

@@ -1,0 +1,106 @@
+#include "MeshSnapshot.h"
+
+#include "SpringOrder.h"
+#include "network/Mesh.h"
+#include "network/Spring.h"
+
+namespace {
+
+void Copy(const CVector& from, float (&to)[3]) {
+    for (int axis = 0; axis < 3; ++axis) {
+        to[axis] = from[axis];
+    }
+}
+
+void Copy(const float (&from)[3], CVector& to) {
+    to.Set(from[0], from[1], from[2]);
+}
+
+} // namespace
+
+MeshSnapshot TakeSnapshot(const CMesh& mesh) {
+    MeshSnapshot snapshot;
+    const CNode* nodes = mesh.Nodes();
+    snapshot.nodes.resize(static_cast<std::size_t>(mesh.m_nodeCount));
+    for (std::size_t n = 0; n < snapshot.nodes.size(); ++n) {
+        const CNode& node = nodes[n];
+        NodeSnapshot& s = snapshot.nodes[n];
+        Copy(node.m_position, s.position);
+        Copy(node.m_velocity, s.velocity);
+        Copy(node.m_savedPosition, s.savedPosition);
+        Copy(node.m_savedVelocity, s.savedVelocity);
+        Copy(node.m_externalForce, s.externalForce);
+        Copy(node.m_totalForce, s.totalForce);
+        Copy(node.m_acceleration, s.acceleration);
+        s.lastForceMagnitude = node.m_lastForceMagnitude;
+        s.mass = node.m_mass;
+        s.fixed = node.m_fixed;
+        s.visited = node.m_visited;
+    }
+    const std::vector<const CSpring*> order = SpringCreationOrder(mesh);
+    snapshot.springs.reserve(order.size());
+    for (const CSpring* spring : order) {
+        SpringSnapshot s{};
+        s.first = static_cast<std::int32_t>(spring->m_node1 - nodes);
+        s.second = static_cast<std::int32_t>(spring->m_node2 - nodes);
+        s.restLength = spring->m_restLength;
+        s.springConstant = spring->m_springConstant;
+        s.damping = spring->m_damping;
+        s.preTension = spring->m_preTension;
+        s.forceMagnitude = spring->m_forceMagnitude;
+        Copy(spring->m_force, s.force);
+        snapshot.springs.push_back(s);
+    }
+    if (mesh.m_quadCorners && mesh.m_quadCount > 0) {
+        snapshot.quadCorners.assign(mesh.m_quadCorners.get(),
+                                    mesh.m_quadCorners.get() + 4 * std::size_t(mesh.m_quadCount));
+    }
+    snapshot.isLattice = mesh.m_isLattice;
+    snapshot.sizeX = mesh.m_sizeX;
+    snapshot.sizeY = mesh.m_sizeY;
+    snapshot.sizeZ = mesh.m_sizeZ;
+    return snapshot;
+}
+
+std::unique_ptr<CMesh> BuildMesh(const MeshSnapshot& snapshot) {
+    auto mesh = std::make_unique<CMesh>(0, 0, 0, 1.0f);
+    const auto count = static_cast<std::int32_t>(snapshot.nodes.size());
+    mesh->CreateNodes(count);
+    mesh->m_nodeCount = count;
+    CNode* nodes = mesh->Nodes();
+    for (std::size_t n = 0; n < snapshot.nodes.size(); ++n) {
+        const NodeSnapshot& s = snapshot.nodes[n];
+        CNode& node = nodes[n];
+        Copy(s.position, node.m_position);
+        Copy(s.velocity, node.m_velocity);
+        Copy(s.savedPosition, node.m_savedPosition);
+        Copy(s.savedVelocity, node.m_savedVelocity);
+        Copy(s.externalForce, node.m_externalForce);
+        Copy(s.totalForce, node.m_totalForce);
+        Copy(s.acceleration, node.m_acceleration);
+        node.m_lastForceMagnitude = s.lastForceMagnitude;
+        node.m_mass = s.mass;
+        node.m_fixed = s.fixed;
+        node.m_visited = s.visited;
+    }
+    // Joined in this order, the springs enter every node's list in the order it was taken in.
+    for (const SpringSnapshot& s : snapshot.springs) {
+        CNode& first = nodes[s.first];
+        first.ConnectTo(nodes[s.second], s.springConstant, s.damping, s.preTension);
+        CSpring& spring = *first.m_springs.back();
+        spring.m_restLength = s.restLength; // ConnectTo measured it anew
+        spring.m_forceMagnitude = s.forceMagnitude;
+        Copy(s.force, spring.m_force);
+    }
+    if (!snapshot.quadCorners.empty()) {
+        mesh->m_quadCorners = std::make_unique<std::int32_t[]>(snapshot.quadCorners.size());
+        std::copy(snapshot.quadCorners.begin(), snapshot.quadCorners.end(),
+                  mesh->m_quadCorners.get());
+        mesh->m_quadCount = static_cast<std::int32_t>(snapshot.quadCorners.size() / 4);
+    }
+    mesh->m_isLattice = snapshot.isLattice;
+    mesh->m_sizeX = snapshot.sizeX;
+    mesh->m_sizeY = snapshot.sizeY;
+    mesh->m_sizeZ = snapshot.sizeZ;
+    return mesh;
+}

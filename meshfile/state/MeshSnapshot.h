@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class CMesh;
+
+// Everything of a mesh that a time step reads or the drawing shows, as plain
+// values: what a state file holds of the mesh, and what a body is put back
+// to. Building a mesh from a snapshot gives one that steps on bit for bit as
+// the mesh it was taken from.
+struct NodeSnapshot {
+    float position[3];
+    float velocity[3];
+    float savedPosition[3];
+    float savedVelocity[3];
+    float externalForce[3];
+    float totalForce[3];
+    float acceleration[3];
+    float lastForceMagnitude;
+    float mass;
+    bool fixed;
+    bool visited; // left by the last spring pass; the next pass depends on it
+};
+
+struct SpringSnapshot {
+    std::int32_t first; // node indices: first end (sign +1), second end (sign -1)
+    std::int32_t second;
+    float restLength;
+    float springConstant;
+    float damping;
+    float preTension;
+    float forceMagnitude;
+    float force[3]; // on the first end
+};
+
+struct MeshSnapshot {
+    std::vector<NodeSnapshot> nodes;
+    // In an order in which joining them one by one rebuilds every node's
+    // spring list as it was (see SpringCreationOrder).
+    std::vector<SpringSnapshot> springs;
+    std::vector<std::int32_t> quadCorners; // four node indices per surface quad
+    bool isLattice = false;
+    std::int32_t sizeX = 0; // lattice sizes
+    std::int32_t sizeY = 0;
+    std::int32_t sizeZ = 0;
+};
+
+MeshSnapshot TakeSnapshot(const CMesh& mesh);
+
+// A new mesh with the snapshot's nodes, springs, lists, lattice data and
+// quads; no texture is loaded. The snapshot must be valid: spring ends and
+// quad corners name its nodes, no spring joins a node to itself.
+std::unique_ptr<CMesh> BuildMesh(const MeshSnapshot& snapshot);

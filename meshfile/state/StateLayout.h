@@ -1,0 +1,52 @@
+#pragma once
+
+// Names of the arrays of a state file and the version of their layout. The
+// per-node and per-spring names are those of the fields they hold.
+namespace state_layout {
+
+inline constexpr int kVersion = 1;
+
+// Field data.
+inline constexpr char kVersionArray[] = "GelvoraState"; // Int32: kVersion; marks a Gelvora state
+inline constexpr char kTime[] = "TimeValue";            // Float32: simulated time (VTK's name)
+inline constexpr char kIntegrator[] = "integrator";     // UInt8: the name's characters
+inline constexpr char kFloorInForce[] = "floorInForce"; // UInt8: 0 or 1
+inline constexpr char kFloorHeight[] = "floorHeight";   // Float32; 0 when there is no floor
+inline constexpr char kIsLattice[] = "isLattice";       // UInt8: 0 or 1
+inline constexpr char kLatticeSize[] = "latticeSize";   // Int32 x 3: m_sizeX, m_sizeY, m_sizeZ
+inline constexpr char kTextureFile[] = "textureFile";   // UInt8: the name's characters; optional
+inline constexpr char kQuadCorners[] = "quadCorners";   // Int32 x 4 node indices; optional
+inline constexpr char kDiagonalSprings[] = "parameterDiagonalSprings"; // UInt8
+inline constexpr char kSizes[] = "parameterSizes";                     // Int32 x 3
+inline constexpr char kNodeMass[] = "parameterNodeMass";               // Float32 each below
+inline constexpr char kSpringConstant[] = "parameterSpringConstant";
+inline constexpr char kDamping[] = "parameterDamping";
+inline constexpr char kPreTension[] = "parameterPreTension";
+inline constexpr char kTimeIncrement[] = "parameterTimeIncrement";
+inline constexpr char kNodeSize[] = "parameterNodeSize";
+inline constexpr char kMinNodeForce[] = "parameterMinNodeForce";
+
+// Points: the node positions. Point data, Float32 x 3 unless noted.
+inline constexpr char kPosition[] = "position";
+inline constexpr char kVelocity[] = "velocity";
+inline constexpr char kSavedPosition[] = "savedPosition";
+inline constexpr char kSavedVelocity[] = "savedVelocity";
+inline constexpr char kExternalForce[] = "externalForce";
+inline constexpr char kTotalForce[] = "totalForce";
+inline constexpr char kAcceleration[] = "acceleration";
+inline constexpr char kLastForceMagnitude[] = "lastForceMagnitude"; // Float32
+inline constexpr char kMass[] = "mass";                             // Float32
+inline constexpr char kFixed[] = "fixed";                           // UInt8
+inline constexpr char kVisited[] = "visited";                       // UInt8
+
+// Cells: one line (VTK type 3) per spring from its first end to its second,
+// in an order that rebuilds every node's spring list. Cell data, Float32.
+inline constexpr unsigned char kLineCell = 3;
+inline constexpr char kRestLength[] = "restLength";
+inline constexpr char kCellSpringConstant[] = "springConstant";
+inline constexpr char kCellDamping[] = "damping";
+inline constexpr char kCellPreTension[] = "preTension";
+inline constexpr char kForceMagnitude[] = "forceMagnitude";
+inline constexpr char kForce[] = "force"; // Float32 x 3: on the first end
+
+} // namespace state_layout

@@ -1,0 +1,299 @@
+#include "StateArrays.h"
+#include "StateFile.h"
+#include "StateLayout.h"
+#include "VtuScanner.h"
+#include "meshfile/RegularFile.h"
+#include "meshfile/TexturePath.h"
+#include "network/Mesh.h"
+#include "network/MeshMemory.h"
+#include "network/Spring.h"
+
+#include <cstdio>
+#include <limits>
+
+namespace {
+
+namespace layout = state_layout;
+
+constexpr char kNotAState[] = "not a Gelvora state: ";
+constexpr std::size_t kMaxArrays = 256;
+
+std::uint64_t MemoryLimit(const StateReadOptions& options) {
+    return options.memoryLimit != 0 ? options.memoryLimit : MemoryBudgetBytes();
+}
+
+void ReadSettings(StateArrays& arrays, StateSettings& settings) {
+    settings.time = arrays.Float(layout::kTime);
+    settings.integrator = arrays.Name(layout::kIntegrator);
+    if (!arrays.Failed() && settings.integrator != "explicit") {
+        arrays.Fail("unknown integrator '" + settings.integrator + "'");
+    }
+    const bool floor = arrays.Flag(layout::kFloorInForce);
+    const float floorHeight = arrays.Float(layout::kFloorHeight);
+    settings.floorHeight = floor ? std::optional<float>(floorHeight) : std::nullopt;
+    settings.textureFile = arrays.Name(layout::kTextureFile);
+
+    SimulationParameters& p = settings.parameters;
+    p.diagonalSprings = arrays.Flag(layout::kDiagonalSprings);
+    if (const std::vector<std::int64_t> sizes = arrays.Sizes(layout::kSizes); sizes.size() == 3) {
+        p.sizeX = static_cast<std::int32_t>(sizes[0]);
+        p.sizeY = static_cast<std::int32_t>(sizes[1]);
+        p.sizeZ = static_cast<std::int32_t>(sizes[2]);
+    }
+    p.nodeMass = arrays.Float(layout::kNodeMass);
+    p.springConstant = arrays.Float(layout::kSpringConstant);
+    p.damping = arrays.Float(layout::kDamping);
+    p.preTension = arrays.Float(layout::kPreTension);
+    p.timeIncrement = arrays.Float(layout::kTimeIncrement);
+    p.nodeSize = arrays.Float(layout::kNodeSize);
+    p.minNodeForce = arrays.Float(layout::kMinNodeForce);
+}
+
+// Node fields, Float32 x 3 each, and where they go.
+using NodeVector = float (NodeSnapshot::*)[3];
+constexpr std::pair<const char*, NodeVector> kNodeVectors[] = {
+    {layout::kVelocity, &NodeSnapshot::velocity},
+    {layout::kSavedPosition, &NodeSnapshot::savedPosition},
+    {layout::kSavedVelocity, &NodeSnapshot::savedVelocity},
+    {layout::kExternalForce, &NodeSnapshot::externalForce},
+    {layout::kTotalForce, &NodeSnapshot::totalForce},
+    {layout::kAcceleration, &NodeSnapshot::acceleration},
+};
+constexpr std::pair<const char*, float SpringSnapshot::*> kSpringScalars[] = {
+    {layout::kRestLength, &SpringSnapshot::restLength},
+    {layout::kCellSpringConstant, &SpringSnapshot::springConstant},
+    {layout::kCellDamping, &SpringSnapshot::damping},
+    {layout::kCellPreTension, &SpringSnapshot::preTension},
+    {layout::kForceMagnitude, &SpringSnapshot::forceMagnitude},
+};
+
+void Take3(const std::vector<float>& values, std::size_t at, float (&to)[3]) {
+    for (std::size_t axis = 0; axis < 3; ++axis) {
+        to[axis] = values[3 * at + axis];
+    }
+}
+
+// Fills the snapshot from the checked arrays; false (and the message) on failure.
+bool ReadMesh(StateArrays& arrays, std::int64_t nodeCount, std::int64_t springCount,
+              MeshSnapshot& mesh) {
+    const std::int64_t n = nodeCount;
+    const std::int64_t last = n - 1;
+    const std::vector<float> positions = arrays.Floats("Points", layout::kPosition, 3, n);
+    std::vector<std::vector<float>> vectors;
+    for (const auto& [name, field] : kNodeVectors) {
+        vectors.push_back(arrays.Floats("PointData", name, 3, n));
+    }
+    const std::vector<float> lastForce =
+        arrays.Floats("PointData", layout::kLastForceMagnitude, 1, n);
+    const std::vector<float> mass = arrays.Floats("PointData", layout::kMass, 1, n);
+    const std::vector<std::int64_t> fixed =
+        arrays.Integers("PointData", layout::kFixed, 1, n, 0, 1);
+    const std::vector<std::int64_t> visited =
+        arrays.Integers("PointData", layout::kVisited, 1, n, 0, 1);
+
+    const std::int64_t s = springCount;
+    const std::vector<std::int64_t> ends =
+        arrays.Integers("Cells", "connectivity", 1, 2 * s, 0, last);
+    const std::vector<std::int64_t> offsets =
+        arrays.Integers("Cells", "offsets", 1, s, 0, std::numeric_limits<std::int64_t>::max());
+    const std::vector<std::int64_t> types = arrays.Integers("Cells", "types", 1, s, 0, 255);
+    std::vector<std::vector<float>> springScalars;
+    for (const auto& [name, field] : kSpringScalars) {
+        springScalars.push_back(arrays.Floats("CellData", name, 1, s));
+    }
+    const std::vector<float> forces = arrays.Floats("CellData", layout::kForce, 3, s);
+
+    std::vector<std::int64_t> quads;
+    if (const VtuArray* found = arrays.Find("FieldData", layout::kQuadCorners); found != nullptr) {
+        if (found->tuples < 0 || found->tuples > std::numeric_limits<std::int32_t>::max() / 4) {
+            arrays.Fail("array quadCorners of FieldData has no valid NumberOfTuples");
+        } else {
+            quads = arrays.Integers("FieldData", layout::kQuadCorners, 4, found->tuples, 0, last);
+        }
+    }
+    mesh.isLattice = arrays.Flag(layout::kIsLattice);
+    const std::vector<std::int64_t> latticeSize = arrays.Sizes(layout::kLatticeSize);
+    if (arrays.Failed()) {
+        return false;
+    }
+    for (std::int64_t i = 0; i < s; ++i) {
+        if (ends[2 * i] == ends[2 * i + 1]) {
+            arrays.Fail("spring " + std::to_string(i) + " joins node " +
+                        std::to_string(ends[2 * i]) + " to itself");
+        } else if (offsets[i] != 2 * (i + 1) || types[i] != layout::kLineCell) {
+            arrays.Fail("cell " + std::to_string(i) + " is not a line");
+        }
+        if (arrays.Failed()) {
+            return false;
+        }
+    }
+
+    mesh.nodes.resize(static_cast<std::size_t>(n));
+    for (std::size_t i = 0; i < mesh.nodes.size(); ++i) {
+        NodeSnapshot& node = mesh.nodes[i];
+        Take3(positions, i, node.position);
+        for (std::size_t v = 0; v < vectors.size(); ++v) {
+            Take3(vectors[v], i, node.*kNodeVectors[v].second);
+        }
+        node.lastForceMagnitude = lastForce[i];
+        node.mass = mass[i];
+        node.fixed = fixed[i] == 1;
+        node.visited = visited[i] == 1;
+    }
+    mesh.springs.resize(static_cast<std::size_t>(s));
+    for (std::size_t i = 0; i < mesh.springs.size(); ++i) {
+        SpringSnapshot& spring = mesh.springs[i];
+        spring.first = static_cast<std::int32_t>(ends[2 * i]);
+        spring.second = static_cast<std::int32_t>(ends[2 * i + 1]);
+        for (std::size_t k = 0; k < springScalars.size(); ++k) {
+            spring.*kSpringScalars[k].second = springScalars[k][i];
+        }
+        Take3(forces, i, spring.force);
+    }
+    mesh.quadCorners.assign(quads.begin(), quads.end());
+    mesh.sizeX = static_cast<std::int32_t>(latticeSize[0]);
+    mesh.sizeY = static_cast<std::int32_t>(latticeSize[1]);
+    mesh.sizeZ = static_cast<std::int32_t>(latticeSize[2]);
+    return true;
+}
+
+LoadedSnapshot Failure(std::string message) {
+    LoadedSnapshot result;
+    result.error = std::move(message);
+    return result;
+}
+
+} // namespace
+
+LoadedSnapshot ParseStateSnapshot(std::string_view text, const StateReadOptions& options) {
+    const VtuDocument document = ScanVtu(text);
+    if (!document.isVtkFile) {
+        return Failure(std::string(kNotAState) + "not a VTK XML file");
+    }
+    if (!document.error.empty()) {
+        return Failure(kDamagedState + document.error);
+    }
+    if (document.type != "UnstructuredGrid") {
+        return Failure(kNotAState + std::string("a VTK file of type '") +
+                       std::string(document.type) + "'");
+    }
+    // A state has about forty arrays; the look-ups below go through them all.
+    if (document.arrays.size() > kMaxArrays) {
+        return Failure(kDamagedState + std::string("more arrays than a state has"));
+    }
+    StateArrays arrays(document);
+    const VtuArray* version = arrays.Find("FieldData", layout::kVersionArray);
+    if (version == nullptr) {
+        return Failure(arrays.Failed() ? arrays.Error()
+                                       : std::string(kNotAState) + "no GelvoraState field data");
+    }
+    const std::vector<std::int64_t> versionValue = arrays.Integers(
+        "FieldData", layout::kVersionArray, 1, 1, 0, std::numeric_limits<std::int32_t>::max());
+    if (arrays.Failed()) {
+        return Failure(arrays.Error());
+    }
+    if (versionValue[0] != layout::kVersion) {
+        return Failure("a Gelvora state of layout version " + std::to_string(versionValue[0]) +
+                       "; this program reads version " + std::to_string(layout::kVersion));
+    }
+    if (document.pieces != 1) {
+        return Failure(kDamagedState + std::string("a state has exactly one piece"));
+    }
+    if (document.points < 0 || document.points > std::numeric_limits<std::int32_t>::max() ||
+        document.cells < 0) {
+        return Failure(kDamagedState + std::string("no valid NumberOfPoints and NumberOfCells"));
+    }
+    // Every number takes at least two characters: a count the text cannot
+    // hold is refused before the memory check names a need that is not real.
+    const auto length = static_cast<std::int64_t>(text.size());
+    if (document.points > length / 6 || document.cells > length / 6) {
+        return Failure(kDamagedState + std::string("more points or cells than the file holds"));
+    }
+    const auto nodes = static_cast<std::uint64_t>(document.points);
+    const auto springs = static_cast<std::uint64_t>(document.cells);
+    const std::uint64_t limit = MemoryLimit(options);
+    if (const std::uint64_t needed = EstimateMeshBytes(nodes, springs); needed > limit) {
+        return Failure("the state's mesh " + DescribeMemoryShortage(needed, limit));
+    }
+
+    LoadedSnapshot result;
+    ReadSettings(arrays, result.settings);
+    if (!ReadMesh(arrays, document.points, document.cells, result.mesh)) {
+        return Failure(arrays.Error());
+    }
+    return result;
+}
+
+namespace {
+
+LoadedState Build(LoadedSnapshot snapshot, const StateReadOptions& options) {
+    LoadedState result;
+    result.error = std::move(snapshot.error);
+    result.settings = std::move(snapshot.settings);
+    if (!result.error.empty()) {
+        return result;
+    }
+    result.mesh = BuildMesh(snapshot.mesh);
+    if (!result.settings.textureFile.empty() && options.loadTexture) {
+        options.loadTexture(*result.mesh, result.settings.textureFile);
+    }
+    return result;
+}
+
+} // namespace
+
+LoadedState ParseState(std::string_view text, const StateReadOptions& options) {
+    return Build(ParseStateSnapshot(text, options), options);
+}
+
+void LoadStateTexture(CMesh& mesh, const std::string& textureFile,
+                      const std::string& stateFileName) {
+    // LoadTexture drops the quads with an old texture; they belong to this state.
+    auto corners = std::move(mesh.m_quadCorners);
+    const std::int32_t count = mesh.m_quadCount;
+    mesh.LoadTexture(ResolveTextureName(textureFile, stateFileName));
+    mesh.m_quadCorners = std::move(corners);
+    mesh.m_quadCount = count;
+}
+
+LoadedState ReadStateFile(const std::string& fileName) {
+    StateReadOptions options;
+    options.loadTexture = [fileName](CMesh& mesh, const std::string& textureFile) {
+        LoadStateTexture(mesh, textureFile, fileName);
+    };
+    return ReadStateFile(fileName, options);
+}
+
+LoadedSnapshot ReadStateSnapshot(const std::string& fileName, const StateReadOptions& options) {
+    const FileHandle file = OpenRegularFile(fileName);
+    if (!file) {
+        return Failure(fileName + ": cannot open the file");
+    }
+    std::string text;
+    char buffer[1 << 16];
+    const std::uint64_t limit = MemoryLimit(options);
+    for (;;) {
+        const std::size_t got = std::fread(buffer, 1, sizeof buffer, file.get());
+        // The text is held whole while it is read: it must fit the budget too.
+        if (text.size() + got > limit) {
+            return Failure(fileName + ": the file is larger than the memory budget (" +
+                           DescribeBytes(limit) + ")");
+        }
+        text.append(buffer, got);
+        if (got < sizeof buffer) {
+            break;
+        }
+    }
+    if (std::ferror(file.get())) {
+        return Failure(fileName + ": cannot read the file");
+    }
+    LoadedSnapshot result = ParseStateSnapshot(text, options);
+    if (!result.error.empty()) {
+        result.error = fileName + ": " + result.error;
+    }
+    return result;
+}
+
+LoadedState ReadStateFile(const std::string& fileName, const StateReadOptions& options) {
+    return Build(ReadStateSnapshot(fileName, options), options);
+}

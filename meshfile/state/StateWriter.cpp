@@ -1,0 +1,289 @@
+#include "MeshSnapshot.h"
+#include "StateFile.h"
+#include "StateLayout.h"
+
+#include <charconv>
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+#include <unistd.h>
+
+namespace {
+
+namespace layout = state_layout;
+
+// Appends values of a VTK XML data array, a tuple per line.
+class ArrayText {
+public:
+    ArrayText(std::string& text, const char* type, const char* name, int components,
+              std::size_t tuples, bool fieldData = false, int perLine = 0)
+        : m_text(text), m_perLine(perLine > 0 ? perLine : components) {
+        m_text += "<DataArray type=\"";
+        m_text += type;
+        m_text += "\" Name=\"";
+        m_text += name;
+        m_text += '"';
+        if (components > 1) {
+            m_text += " NumberOfComponents=\"" + std::to_string(components) + '"';
+        }
+        if (fieldData) {
+            m_text += " NumberOfTuples=\"" + std::to_string(tuples) + '"';
+        }
+        m_text += " format=\"ascii\">\n";
+    }
+    ArrayText(const ArrayText&) = delete;
+    ArrayText& operator=(const ArrayText&) = delete;
+    ~ArrayText() {
+        if (m_inTuple != 0) {
+            m_text += '\n';
+        }
+        m_text += "</DataArray>\n";
+    }
+
+    // The shortest text that reads back to the same bits.
+    void Add(float value) { Append(value); }
+    void Add(std::int64_t value) { Append(value); }
+    void Add(const float (&vector)[3]) {
+        for (const float component : vector) {
+            Add(component);
+        }
+    }
+
+private:
+    template <typename T> void Append(T value) {
+        char digits[32];
+        const auto [end, error] = std::to_chars(digits, digits + sizeof digits, value);
+        if (m_inTuple != 0) {
+            m_text += ' ';
+        }
+        m_text.append(digits, end);
+        if (++m_inTuple == m_perLine) {
+            m_text += '\n';
+            m_inTuple = 0;
+        }
+    }
+
+    std::string& m_text;
+    int m_perLine;
+    int m_inTuple = 0; // values on the current line
+};
+
+void FieldFloat(std::string& text, const char* name, float value) {
+    ArrayText(text, "Float32", name, 1, 1, true).Add(value);
+}
+void FieldFlag(std::string& text, const char* name, bool value) {
+    ArrayText(text, "UInt8", name, 1, 1, true).Add(std::int64_t{value ? 1 : 0});
+}
+void FieldSizes(std::string& text, const char* name, std::int32_t x, std::int32_t y,
+                std::int32_t z) {
+    ArrayText array(text, "Int32", name, 3, 1, true);
+    for (const std::int32_t size : {x, y, z}) {
+        array.Add(std::int64_t{size});
+    }
+}
+// A name as its byte values: plain numeric arrays open everywhere.
+void FieldName(std::string& text, const char* name, const std::string& value) {
+    ArrayText array(text, "UInt8", name, 1, value.size(), true);
+    for (const char c : value) {
+        array.Add(std::int64_t{static_cast<unsigned char>(c)});
+    }
+}
+
+void AppendFieldData(std::string& text, const MeshSnapshot& mesh, const StateSettings& settings) {
+    const SimulationParameters& p = settings.parameters;
+    text += "<FieldData>\n";
+    ArrayText(text, "Int32", layout::kVersionArray, 1, 1, true).Add(std::int64_t{layout::kVersion});
+    FieldFloat(text, layout::kTime, settings.time);
+    FieldName(text, layout::kIntegrator, settings.integrator);
+    FieldFlag(text, layout::kFloorInForce, settings.floorHeight.has_value());
+    FieldFloat(text, layout::kFloorHeight, settings.floorHeight.value_or(0.0f));
+    FieldFlag(text, layout::kIsLattice, mesh.isLattice);
+    FieldSizes(text, layout::kLatticeSize, mesh.sizeX, mesh.sizeY, mesh.sizeZ);
+    if (!settings.textureFile.empty()) {
+        FieldName(text, layout::kTextureFile, settings.textureFile);
+    }
+    if (!mesh.quadCorners.empty()) {
+        ArrayText array(text, "Int32", layout::kQuadCorners, 4, mesh.quadCorners.size() / 4, true);
+        for (const std::int32_t corner : mesh.quadCorners) {
+            array.Add(std::int64_t{corner});
+        }
+    }
+    FieldFlag(text, layout::kDiagonalSprings, p.diagonalSprings);
+    FieldSizes(text, layout::kSizes, p.sizeX, p.sizeY, p.sizeZ);
+    FieldFloat(text, layout::kNodeMass, p.nodeMass);
+    FieldFloat(text, layout::kSpringConstant, p.springConstant);
+    FieldFloat(text, layout::kDamping, p.damping);
+    FieldFloat(text, layout::kPreTension, p.preTension);
+    FieldFloat(text, layout::kTimeIncrement, p.timeIncrement);
+    FieldFloat(text, layout::kNodeSize, p.nodeSize);
+    FieldFloat(text, layout::kMinNodeForce, p.minNodeForce);
+    text += "</FieldData>\n";
+}
+
+void AppendPointData(std::string& text, const std::vector<NodeSnapshot>& nodes) {
+    text += "<PointData>\n";
+    using Vector = float(NodeSnapshot::*)[3];
+    const std::pair<const char*, Vector> vectors[] = {
+        {layout::kVelocity, &NodeSnapshot::velocity},
+        {layout::kSavedPosition, &NodeSnapshot::savedPosition},
+        {layout::kSavedVelocity, &NodeSnapshot::savedVelocity},
+        {layout::kExternalForce, &NodeSnapshot::externalForce},
+        {layout::kTotalForce, &NodeSnapshot::totalForce},
+        {layout::kAcceleration, &NodeSnapshot::acceleration},
+    };
+    for (const auto& [name, field] : vectors) {
+        ArrayText array(text, "Float32", name, 3, nodes.size());
+        for (const NodeSnapshot& node : nodes) {
+            array.Add(node.*field);
+        }
+    }
+    for (const auto& [name, field] :
+         {std::pair{layout::kLastForceMagnitude, &NodeSnapshot::lastForceMagnitude},
+          std::pair{layout::kMass, &NodeSnapshot::mass}}) {
+        ArrayText array(text, "Float32", name, 1, nodes.size());
+        for (const NodeSnapshot& node : nodes) {
+            array.Add(node.*field);
+        }
+    }
+    for (const auto& [name, flag] : {std::pair{layout::kFixed, &NodeSnapshot::fixed},
+                                     std::pair{layout::kVisited, &NodeSnapshot::visited}}) {
+        ArrayText array(text, "UInt8", name, 1, nodes.size());
+        for (const NodeSnapshot& node : nodes) {
+            array.Add(std::int64_t{node.*flag ? 1 : 0});
+        }
+    }
+    text += "</PointData>\n";
+}
+
+void AppendCellData(std::string& text, const std::vector<SpringSnapshot>& springs) {
+    text += "<CellData>\n";
+    const std::pair<const char*, float SpringSnapshot::*> scalars[] = {
+        {layout::kRestLength, &SpringSnapshot::restLength},
+        {layout::kCellSpringConstant, &SpringSnapshot::springConstant},
+        {layout::kCellDamping, &SpringSnapshot::damping},
+        {layout::kCellPreTension, &SpringSnapshot::preTension},
+        {layout::kForceMagnitude, &SpringSnapshot::forceMagnitude},
+    };
+    for (const auto& [name, field] : scalars) {
+        ArrayText array(text, "Float32", name, 1, springs.size());
+        for (const SpringSnapshot& spring : springs) {
+            array.Add(spring.*field);
+        }
+    }
+    {
+        ArrayText array(text, "Float32", layout::kForce, 3, springs.size());
+        for (const SpringSnapshot& spring : springs) {
+            array.Add(spring.force);
+        }
+    }
+    text += "</CellData>\n";
+}
+
+void AppendGeometry(std::string& text, const MeshSnapshot& mesh) {
+    text += "<Points>\n";
+    {
+        ArrayText array(text, "Float32", layout::kPosition, 3, 0);
+        for (const NodeSnapshot& node : mesh.nodes) {
+            array.Add(node.position);
+        }
+    }
+    text += "</Points>\n<Cells>\n";
+    const std::size_t count = mesh.springs.size();
+    {
+        // One spring per line; VTK wants a single-component array.
+        ArrayText array(text, "Int64", "connectivity", 1, count, false, 2);
+        for (const SpringSnapshot& spring : mesh.springs) {
+            array.Add(std::int64_t{spring.first});
+            array.Add(std::int64_t{spring.second});
+        }
+    }
+    {
+        ArrayText array(text, "Int64", "offsets", 1, count);
+        for (std::size_t s = 1; s <= count; ++s) {
+            array.Add(static_cast<std::int64_t>(2 * s));
+        }
+    }
+    {
+        ArrayText array(text, "UInt8", "types", 1, count);
+        for (std::size_t s = 0; s < count; ++s) {
+            array.Add(std::int64_t{layout::kLineCell});
+        }
+    }
+    text += "</Cells>\n";
+}
+
+// The file a chain of symbolic links ends at (also where that file does not
+// exist yet); the name itself when it is no link.
+std::string LinkTarget(const std::string& fileName) {
+    namespace fs = std::filesystem;
+    fs::path name = fileName;
+    std::error_code error;
+    for (int hop = 0; hop < 40 && fs::is_symlink(fs::symlink_status(name, error)); ++hop) {
+        const fs::path next = fs::read_symlink(name, error);
+        if (error) {
+            break;
+        }
+        name = next.is_absolute() ? next : name.parent_path() / next;
+    }
+    return name.string();
+}
+
+} // namespace
+
+std::string FormatState(const MeshSnapshot& mesh, const StateSettings& settings) {
+    std::string text;
+    // About 300 characters per node and 110 per spring.
+    text.reserve(4096 + 300 * mesh.nodes.size() + 110 * mesh.springs.size());
+    text += "<?xml version=\"1.0\"?>\n"
+            "<VTKFile type=\"UnstructuredGrid\" version=\"1.0\" byte_order=\"LittleEndian\" "
+            "header_type=\"UInt64\">\n<UnstructuredGrid>\n";
+    AppendFieldData(text, mesh, settings);
+    text += "<Piece NumberOfPoints=\"" + std::to_string(mesh.nodes.size()) + "\" NumberOfCells=\"" +
+            std::to_string(mesh.springs.size()) + "\">\n";
+    AppendPointData(text, mesh.nodes);
+    AppendCellData(text, mesh.springs);
+    AppendGeometry(text, mesh);
+    text += "</Piece>\n</UnstructuredGrid>\n</VTKFile>\n";
+    return text;
+}
+
+std::string FormatState(const CMesh& mesh, const StateSettings& settings) {
+    return FormatState(TakeSnapshot(mesh), settings);
+}
+
+std::string WriteStateFile(const std::string& fileName, const CMesh& mesh,
+                           const StateSettings& settings) {
+    return WriteStateFile(fileName, TakeSnapshot(mesh), settings);
+}
+
+std::string WriteStateFile(const std::string& fileName, const MeshSnapshot& mesh,
+                           const StateSettings& settings) {
+    namespace fs = std::filesystem;
+    const std::string text = FormatState(mesh, settings);
+    // A name that is no regular file (/dev/null, a pipe) cannot be replaced
+    // and is written directly; a symbolic link's target is replaced, not the
+    // link. Otherwise a temporary file beside the target, on the same file
+    // system, is renamed over it once complete.
+    std::error_code error;
+    const fs::file_status status = fs::status(fileName, error);
+    const bool direct = fs::exists(status) && !fs::is_regular_file(status);
+    const std::string target = direct ? fileName : LinkTarget(fileName);
+    const std::string written = direct ? fileName : target + ".part-" + std::to_string(::getpid());
+    std::FILE* file = std::fopen(written.c_str(), "wb");
+    if (file == nullptr) {
+        return "cannot create " + fileName;
+    }
+    const bool complete = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+    const bool closed = std::fclose(file) == 0;
+    if (direct) {
+        return complete && closed ? std::string() : "cannot write " + fileName;
+    }
+    if (complete && closed) {
+        fs::rename(written, target, error);
+        if (!error) {
+            return {};
+        }
+    }
+    fs::remove(written, error);
+    return "cannot write " + fileName;
+}

@@ -1,0 +1,131 @@
+#include "Kernels.h"
+
+#include "Lanes.h"
+#include "NodeRule.h"
+#include "SpringRule.h"
+
+#include <cmath>
+#include <immintrin.h>
+
+namespace step {
+
+namespace {
+
+// What the law needs of one spring: x1 - x2 and v1 - v2 (one rounding each)
+// and its record.
+struct Lane {
+    __m128 d, w;
+    SpringSlot* spring;
+};
+
+[[gnu::always_inline]] inline Lane Gather(const StepArrays& a, std::int32_t slot) {
+    const auto& e = a.topology->slotEnds[static_cast<std::size_t>(slot)];
+    const NodeMotion& first = a.motion[e[0]];
+    const NodeMotion& second = a.motion[e[1]];
+    return {_mm_sub_ps(_mm_load_ps(first.position), _mm_load_ps(second.position)),
+            _mm_sub_ps(_mm_load_ps(first.velocity), _mm_load_ps(second.velocity)), &a.Spring(slot)};
+}
+
+// Four springs side by side, one per lane; everything stays in registers.
+[[gnu::always_inline]] inline void EvaluateFour(Lane l0, Lane l1, Lane l2, Lane l3) {
+    _MM_TRANSPOSE4_PS(l0.d, l1.d, l2.d, l3.d);
+    _MM_TRANSPOSE4_PS(l0.w, l1.w, l2.w, l3.w);
+    __m128 rest = _mm_loadu_ps(&l0.spring->restLength);
+    __m128 damping = _mm_loadu_ps(&l1.spring->restLength);
+    __m128 stiffness = _mm_loadu_ps(&l2.spring->restLength);
+    __m128 pre = _mm_loadu_ps(&l3.spring->restLength);
+    // Rows: rest length, damping, spring constant, pre-tension.
+    _MM_TRANSPOSE4_PS(rest, damping, stiffness, pre);
+
+    const SpringLawResult<Lanes> r = SpringLaw<Lanes>({l0.d}, {l1.d}, {l2.d}, {l0.w}, {l1.w},
+                                                      {l2.w}, {rest}, {stiffness}, {damping});
+    __m128 fx = r.fx.v;
+    __m128 fy = r.fy.v;
+    __m128 fz = r.fz.v;
+    __m128 fm = r.magnitude.v;
+    // Per spring: force x, y, z and the magnitude in element 3.
+    _MM_TRANSPOSE4_PS(fx, fy, fz, fm);
+    _mm_storeu_ps(l0.spring->force, fx);
+    _mm_storeu_ps(l1.spring->force, fy);
+    _mm_storeu_ps(l2.spring->force, fz);
+    _mm_storeu_ps(l3.spring->force, fm);
+}
+
+template <Attempt attempt, bool floor>
+inline float UpdateOne(const StepArrays& a, std::int32_t n, float h, float floorHeight) {
+    NodeMotion& now = a.motion[n];
+    NodeMotion& saved = a.saved[n];
+    const bool below = floor && now.position[1] < floorHeight;
+    if (below) {
+        now.position[1] = floorHeight;
+    }
+    if (attempt == Attempt::First) {
+        _mm_store_ps(saved.position, _mm_load_ps(now.position));
+        _mm_store_ps(saved.velocity, below ? _mm_setzero_ps() : _mm_load_ps(now.velocity));
+    } else if (below) {
+        _mm_store_ps(saved.velocity, _mm_setzero_ps());
+    }
+    const Topology& t = *a.topology;
+    const NodeState node{now,
+                         saved,
+                         a.externalForce[n],
+                         a.totalForce[n],
+                         a.acceleration[n],
+                         a.mass[n],
+                         a.lastForceMagnitude[n],
+                         a.fixed[n]};
+    const float change = UpdateNode(node, h, [&](__m128 force) {
+        const std::int32_t end = t.entryStart[static_cast<std::size_t>(n) + 1];
+        for (std::int32_t e = t.entryStart[static_cast<std::size_t>(n)]; e < end; ++e) {
+            const std::uint32_t entry = t.entry[static_cast<std::size_t>(e)];
+            force = AddSignedForce(force, a.Spring(Topology::SlotOf(entry)).force,
+                                   Topology::SignOf(entry));
+        }
+        return force;
+    });
+    return std::fabs(change);
+}
+
+} // namespace
+
+void EvaluateSprings(const StepArrays& a, const std::int32_t* slots, std::int32_t count) {
+    std::int32_t s = 0;
+    // Eight at a time: two independent groups the processor can overlap.
+    for (; s + 8 <= count; s += 8) {
+        const std::int32_t* g = slots + s;
+        EvaluateFour(Gather(a, g[0]), Gather(a, g[1]), Gather(a, g[2]), Gather(a, g[3]));
+        EvaluateFour(Gather(a, g[4]), Gather(a, g[5]), Gather(a, g[6]), Gather(a, g[7]));
+    }
+    for (; s + 4 <= count; s += 4) {
+        const std::int32_t* g = slots + s;
+        EvaluateFour(Gather(a, g[0]), Gather(a, g[1]), Gather(a, g[2]), Gather(a, g[3]));
+    }
+    for (; s < count; ++s) {
+        const auto& e = a.topology->slotEnds[static_cast<std::size_t>(slots[s])];
+        EvaluateSpring(a.motion[e[0]], a.motion[e[1]], a.Spring(slots[s]));
+    }
+}
+
+template <Attempt attempt, bool floor>
+float UpdateNodes(const StepArrays& a, std::int32_t first, std::int32_t end, float h,
+                  float floorHeight) {
+    float largest = 0.0f;
+    for (std::int32_t n = first; n < end; ++n) {
+        const float c = UpdateOne<attempt, floor>(a, n, h, floorHeight);
+        if (c > largest) {
+            largest = c;
+        }
+    }
+    return largest;
+}
+
+template float UpdateNodes<Attempt::First, false>(const StepArrays&, std::int32_t, std::int32_t,
+                                                  float, float);
+template float UpdateNodes<Attempt::First, true>(const StepArrays&, std::int32_t, std::int32_t,
+                                                 float, float);
+template float UpdateNodes<Attempt::Retry, false>(const StepArrays&, std::int32_t, std::int32_t,
+                                                  float, float);
+template float UpdateNodes<Attempt::Retry, true>(const StepArrays&, std::int32_t, std::int32_t,
+                                                 float, float);
+
+} // namespace step

@@ -1,0 +1,101 @@
+// A state read back from its text is the saved state, bit for bit.
+#include "StateCompare.h"
+#include "meshfile/state/StateFile.h"
+#include "network/Mesh.h"
+#include "network/Spring.h"
+
+#include <bit>
+#include <cfloat>
+#include <gtest/gtest.h>
+
+namespace {
+
+void ExpectSameSettings(const StateSettings& a, const StateSettings& b) {
+    const auto bits = [](float v) { return std::bit_cast<std::uint32_t>(v); };
+    const SimulationParameters& p = a.parameters;
+    const SimulationParameters& q = b.parameters;
+    EXPECT_EQ(p.diagonalSprings, q.diagonalSprings);
+    EXPECT_EQ(p.sizeX, q.sizeX);
+    EXPECT_EQ(p.sizeY, q.sizeY);
+    EXPECT_EQ(p.sizeZ, q.sizeZ);
+    for (const auto& [x, y] : {std::pair{p.nodeMass, q.nodeMass},
+                               {p.springConstant, q.springConstant},
+                               {p.damping, q.damping},
+                               {p.preTension, q.preTension},
+                               {p.timeIncrement, q.timeIncrement},
+                               {p.nodeSize, q.nodeSize},
+                               {p.minNodeForce, q.minNodeForce},
+                               {a.time, b.time}}) {
+        EXPECT_EQ(bits(x), bits(y));
+    }
+    EXPECT_EQ(a.integrator, b.integrator);
+    ASSERT_EQ(a.floorHeight.has_value(), b.floorHeight.has_value());
+    if (a.floorHeight) {
+        EXPECT_EQ(bits(*a.floorHeight), bits(*b.floorHeight));
+    }
+    EXPECT_EQ(a.textureFile, b.textureFile);
+}
+
+class StateRoundTrip : public ::testing::TestWithParam<StateScene> {};
+
+TEST_P(StateRoundTrip, ReadsBackEveryFieldAndListOrderAndWritesTheSameText) {
+    SceneUnderTest scene = MakeScene(GetParam(), 7, 1);
+    const std::string text = FormatState(scene.Mesh(), scene.settings);
+    const LoadedState loaded = ParseState(text);
+    ASSERT_EQ(loaded.error, "");
+    ASSERT_NE(loaded.mesh, nullptr);
+    EXPECT_EQ(FirstDifference(scene.Mesh(), *loaded.mesh), "");
+    ExpectSameSettings(scene.settings, loaded.settings);
+    EXPECT_EQ(FormatState(*loaded.mesh, loaded.settings), text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, StateRoundTrip,
+                         ::testing::Values(StateScene::Crash, StateScene::GallBladder,
+                                           StateScene::DetachedLattice),
+                         [](const auto& info) { return std::string(SceneName(info.param)); });
+
+// Values whose text is easy to get wrong: signed zero, subnormals, extremes,
+// values that need all nine digits; and settings of every kind.
+TEST(StateRoundTripValues, KeepTheirBits) {
+    SceneUnderTest scene = MakeScene(StateScene::DetachedLattice, 0, 1);
+    CMesh& mesh = scene.Mesh();
+    const float values[] = {-0.0f,    FLT_TRUE_MIN, -FLT_MIN, FLT_MAX,     -FLT_MAX,
+                            1.0f / 3, 16777217.0f,  1e-38f,   0.1f + 0.2f, 123456.789f};
+    int at = 0;
+    for (std::int32_t n = 0; n < mesh.m_nodeCount; ++n) {
+        CNode& node = mesh.Nodes()[n];
+        for (CVector* v : {&node.m_position, &node.m_velocity, &node.m_totalForce}) {
+            for (int axis = 0; axis < 3; ++axis) {
+                (*v)[axis] = values[at++ % std::size(values)];
+            }
+        }
+        node.m_lastForceMagnitude = values[at++ % std::size(values)];
+        node.m_visited = n % 3 == 0;
+        for (CSpring* spring : node.m_springs) {
+            spring->m_restLength = values[at++ % std::size(values)];
+            spring->m_force[1] = values[at++ % std::size(values)];
+        }
+    }
+    for (const std::optional<float> floor :
+         {std::optional<float>{}, std::optional<float>{-0.0f}, std::optional<float>{-2.01f}}) {
+        scene.settings.floorHeight = floor;
+        scene.settings.time = 1e-45f;
+        scene.settings.textureFile = "Gewebe \xC3\xBC <&\"'>.bmp";
+        scene.settings.parameters.diagonalSprings = false;
+        scene.settings.parameters.sizeX = -3;
+        scene.settings.parameters.preTension = -0.0f;
+        const LoadedState loaded = ParseState(FormatState(mesh, scene.settings));
+        ASSERT_EQ(loaded.error, "");
+        EXPECT_EQ(FirstDifference(mesh, *loaded.mesh), "");
+        ExpectSameSettings(scene.settings, loaded.settings);
+    }
+}
+
+TEST(StateRoundTripValues, EmptyMeshIsAState) {
+    const CMesh mesh(0, 0, 0, 1.0f);
+    const LoadedState loaded = ParseState(FormatState(mesh, {}));
+    ASSERT_EQ(loaded.error, "");
+    EXPECT_EQ(loaded.mesh->m_nodeCount, 0);
+}
+
+} // namespace
