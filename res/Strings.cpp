@@ -94,6 +94,8 @@ constexpr std::array kTable = {
               "Die Zeitschritte laufen ohne Pause so schnell wie möglich.\nMaximal (Strg+5)"},
     StringRow{ID_VIEW_SIMULATION_TOOLBAR,
               "Blendet die Leiste Simulation ein oder aus.\nSimulation"},
+    StringRow{ID_VIEW_DRAW_MODE, "Zeichnet den Körper als Netz, als beleuchtete Oberfläche oder "
+                                "beides.\nDarstellung wechseln"},
     StringRow{IDS_APP_TITLE, "Gelvora"},
     StringRow{IDS_IDLE_MESSAGE, "Bereit"},
     StringRow{ID_FILE_NEW, "Erstellt ein neues Dokument.\nNeu"},
