@@ -3,6 +3,7 @@
 #include "app/GelvoraView.h"
 #include "app/dialogs/ErrorDlg.h"
 #include "app/dialogs/ModalDialogs.h"
+#include "meshfile/import/Import.h"
 #include "res/CommandIds.h"
 #include "res/Strings.h"
 
@@ -33,6 +34,10 @@ bool CGelvoraDoc::CanOpenForReading(const QString& path) const {
 }
 
 bool CGelvoraDoc::OpenDocument(const QString& path) {
+    if (IsImportFile(QFile::encodeName(path).toStdString())) {
+        return ImportDocument(path);
+    }
+    m_lastOpenCancelled = false;
     if (!m_view || !CanOpenForReading(path)) {
         return false;
     }
@@ -54,6 +59,7 @@ bool CGelvoraDoc::OpenDocument(const QString& path) {
             errorMessage = QString::fromUtf8(mesh->ErrorMessage());
         }
     }
+    m_view->SetDrawMode(DrawMode::Mesh);
     m_view->update();
 
     if (outOfMemory) {

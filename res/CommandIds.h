@@ -70,7 +70,7 @@ inline constexpr int ID_SPEED_MAXIMUM = 32804;
 inline constexpr int ID_VIEW_SIMULATION_TOOLBAR = 32810; // window id of the second toolbar
 
 // Drawing of the body (toolbar "Darstellung").
-inline constexpr int ID_VIEW_DRAW_MODE = 32850;      // Netz, Oberfläche, Netz und Oberfläche in turn
+inline constexpr int ID_VIEW_DRAW_MODE = 32850; // Netz, Oberfläche, Netz und Oberfläche in turn
 inline constexpr int ID_VIEW_DRAWING_TOOLBAR = 32851; // window id of the drawing toolbar
 
 // Dialogs.

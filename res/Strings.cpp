@@ -33,8 +33,8 @@ constexpr std::array kTable = {
               "Datei neu öffnen."},
     StringRow{IDS_FILE_NO_MEMORY,
               "Für das Netz aus %1 reicht der Arbeitsspeicher nicht. Das Netz ist jetzt leer."},
-    StringRow{IDS_LATTICE_TOO_LARGE,
-              "--lattice %1 %2 %3 braucht etwa %4 MiB Arbeitsspeicher; das Speicherbudget beträgt %5 MiB."},
+    StringRow{IDS_LATTICE_TOO_LARGE, "--lattice %1 %2 %3 braucht etwa %4 MiB Arbeitsspeicher; das "
+                                     "Speicherbudget beträgt %5 MiB."},
     StringRow{IDS_OPTION_NEEDS, "%1 braucht %2."},
     StringRow{IDS_OPTION_NEEDS_NOT, "%1 braucht %2, nicht „%3“."},
     StringRow{IDS_LATTICE_VALUES, "drei ganze Zahlen ab 1 (Knoten längs x, y und z)"},
@@ -95,7 +95,7 @@ constexpr std::array kTable = {
     StringRow{ID_VIEW_SIMULATION_TOOLBAR,
               "Blendet die Leiste Simulation ein oder aus.\nSimulation"},
     StringRow{ID_VIEW_DRAW_MODE, "Zeichnet den Körper als Netz, als beleuchtete Oberfläche oder "
-                                "beides.\nDarstellung wechseln"},
+                                 "beides.\nDarstellung wechseln"},
     StringRow{IDS_APP_TITLE, "Gelvora"},
     StringRow{IDS_IDLE_MESSAGE, "Bereit"},
     StringRow{ID_FILE_NEW, "Erstellt ein neues Dokument.\nNeu"},

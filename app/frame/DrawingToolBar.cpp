@@ -20,8 +20,8 @@ QToolBar* AddDrawingToolBar(CMainFrame& frame) {
     const int id = res::ID_VIEW_DRAW_MODE;
     const QKeySequence key(Qt::Key_F7);
     QAction* action = frame.NewCommandAction(id, res::QtToolTip(id), toolBar);
-    action->setToolTip(QStringLiteral("%1 (%2)").arg(res::QtToolTip(id),
-                                                     key.toString(QKeySequence::NativeText)));
+    action->setToolTip(
+        QStringLiteral("%1 (%2)").arg(res::QtToolTip(id), key.toString(QKeySequence::NativeText)));
     action->setIcon(QIcon(QStringLiteral(":/res/images/toolbar_draw_mode.png")));
     action->setShortcut(key);
     action->setShortcutContext(Qt::WindowShortcut);
