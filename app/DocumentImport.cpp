@@ -33,19 +33,6 @@ ImportedBody RunImport(const std::string& fileName, const ImportSettings& settin
     }
 }
 
-QStringList ReportOf(const ImportedBody& body) {
-    QStringList report;
-    report << QStringLiteral("%1 Knoten, %2 Federn, %3 Tetraeder, Maßstab %4")
-                  .arg(body.mesh->m_nodeCount)
-                  .arg(body.springs)
-                  .arg(body.tetrahedra)
-                  .arg(body.scale, 0, 'g', 6);
-    for (const std::string& note : body.notes) {
-        report << QString::fromStdString(note);
-    }
-    return report;
-}
-
 } // namespace
 
 bool CGelvoraDoc::ImportDocument(const QString& path) {
@@ -77,6 +64,9 @@ bool CGelvoraDoc::ImportDocument(const QString& path) {
         QEventLoop wait;
         QTimer poll;
         QObject::connect(&poll, &QTimer::timeout, &wait, [&] {
+            if (progress.wasCanceled()) {
+                cancel.store(true); // also a cancel() that no button press announced
+            }
             if (finished.load()) {
                 wait.quit();
             }
@@ -107,7 +97,6 @@ bool CGelvoraDoc::ImportDocument(const QString& path) {
                         .arg(shownName, reason));
         return false;
     }
-    m_lastImportReport = ReportOf(body);
     m_view->ReplaceMesh([&body] { return std::move(body.mesh); });
     m_view->SetDrawMode(DrawMode::Surface);
     m_view->RequestRedraw();

@@ -18,7 +18,6 @@
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QSettings>
-#include <QStatusBar>
 #include <QTimer>
 #include <cmath>
 #include <cstdio>
@@ -30,7 +29,6 @@ namespace {
 // Initial client size of the main window, px.
 constexpr int kInitialWidth = 900;
 constexpr int kInitialHeight = 700;
-constexpr int kDrawModeMessageMs = 3000; // how long the status bar names a new drawing mode
 
 // The speed choices' command ids, slowest first, in the order of kAllSpeeds and the toolbar.
 constexpr int kSpeedIds[] = {res::ID_SPEED_QUARTER, res::ID_SPEED_REALTIME, res::ID_SPEED_FOUR,
@@ -189,11 +187,7 @@ void CGelvoraApp::WireCommands() {
     frame.SetCommandHandler(res::ID_INIT_LATTICE, [view] { view->OnInitLattice(); });
     frame.SetCommandHandler(res::ID_SET_PARAMETERS, [view] { view->OnSetParameters(); });
     frame.SetCommandHandler(res::ID_SET_FORCE_VECTOR, [view] { view->OnSetForceVector(); });
-    frame.SetCommandHandler(res::ID_VIEW_DRAW_MODE, [view, &frame] {
-        view->OnSwitchDrawMode();
-        frame.statusBar()->showMessage(QString::fromUtf8(DrawModeCaption(view->GetDrawMode())),
-                                       kDrawModeMessageMs);
-    });
+    frame.SetCommandHandler(res::ID_VIEW_DRAW_MODE, [view] { view->OnSwitchDrawMode(); });
     frame.SetCommandHandler(res::ID_DEMO_ROTATION, [view] { view->OnDemoRotation(); });
     frame.SetCommandHandler(res::ID_DEMO_CRASH, [view] { view->OnDemoCrash(); });
     frame.SetCommandHandler(res::ID_DEMO_FULL_GALL_BLADDER,
@@ -302,10 +296,6 @@ bool CGelvoraApp::OpenDocumentFile(const QString& path) {
     m_frame->UpdateFrameTitle(m_document->GetTitle());
     m_recentFiles.Add(path);
     m_frame->SetRecentFiles(m_recentFiles.Files());
-    if (IsImportFile(QFile::encodeName(path).toStdString())) {
-        m_frame->statusBar()->showMessage(
-            m_document->LastImportReport().join(QStringLiteral("; ")));
-    }
     return true;
 }
 

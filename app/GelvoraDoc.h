@@ -3,7 +3,6 @@
 #include "meshfile/import/ImportSettings.h"
 
 #include <QString>
-#include <QStringList>
 
 class CGelvoraView;
 
@@ -39,8 +38,6 @@ public:
     const ImportSettings& GetImportSettings() const { return m_importSettings; }
     // True when the last open was an import that was cancelled.
     bool LastOpenCancelled() const { return m_lastOpenCancelled; }
-    // What the last successful import reports (nodes, scale, notes), one line each.
-    const QStringList& LastImportReport() const { return m_lastImportReport; }
 
     // The path of the open document and the title it gives the window.
     void SetPathName(const QString& path);
@@ -54,7 +51,6 @@ private:
     CGelvoraView* m_view = nullptr;
     ImportSettings m_importSettings;
     bool m_lastOpenCancelled = false;
-    QStringList m_lastImportReport;
     QString m_pathName;
     QString m_title;
 };
