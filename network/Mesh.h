@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -40,7 +41,7 @@ struct MeshStepperDelete {
 // MeshStorage); the fields of CNode and CSpring are views of them. Between
 // steps every field holds what the rules say, and whatever is written to them
 // takes effect at the next step. Spring lists change only through ConnectTo,
-// DetachSprings and BuildLattice; a node's vectors keep three elements; a
+// DetachSprings, BuildLattice and RemoveSprings; a node's vectors keep three elements; a
 // spring never joins two meshes. A std::bad_alloc while building (creating
 // nodes, joining them) leaves a mesh that can be destroyed cleanly.
 //
@@ -89,6 +90,13 @@ public:
     // Threads of the time step: 0 chooses by the mesh's size; 1 steps on the
     // calling thread. Any choice gives the same results bit for bit.
     void SetStepThreads(int threads);
+
+    // Deletes the given springs of this mesh, keeping every other spring's
+    // place in its ends' lists (network/cut/). Springs of other meshes and
+    // repeats are skipped; returns how many were deleted. Linear in the
+    // springs given and the lists of their ends. Throws std::bad_alloc
+    // without changing anything when memory runs out.
+    std::int64_t RemoveSprings(std::span<CSpring* const> springs);
 
     // Grows with every change of the nodes' spring lists and with every new
     // node array, never repeating a value: whatever shows the springs

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 
 // The one parameter set of the simulation. Model units; times in seconds.
 // Written only on the window thread; the worker reads timeIncrement and
@@ -17,6 +18,9 @@ struct SimulationParameters {
     float timeIncrement = 0.1f; // dt of one step, s
     float nodeSize = 0.03f;     // half width of a node marker
     float minNodeForce = 0.05f; // retries run while the largest force change is greater
+    // A spring breaks after a step when its length exceeds rest length * (1 + tearStrain);
+    // infinity: never.
+    float tearStrain = std::numeric_limits<float>::infinity();
 
     void SetDefaults() { *this = SimulationParameters{}; }
 };

@@ -13,8 +13,9 @@ inline constexpr int IDS_THREAD_FAILED = 200;     // the worker thread could not
 inline constexpr int IDS_LATTICE_NO_MEMORY = 201; // %1 %2 %3: the lattice sizes
 inline constexpr int IDS_UNSTABLE = 202;          // the simulation has become unstable
 inline constexpr int IDS_FILE_NO_MEMORY = 203;    // %1: the mesh file
-inline constexpr int IDS_LATTICE_TOO_LARGE = 204; // %1 %2 %3: the sizes, %4 %5: MiB needed and in the budget
-inline constexpr int IDS_OPTION_NEEDS = 205;      // %1: the option, %2: what it needs
+inline constexpr int IDS_LATTICE_TOO_LARGE =
+    204; // %1 %2 %3: the sizes, %4 %5: MiB needed and in the budget
+inline constexpr int IDS_OPTION_NEEDS = 205; // %1: the option, %2: what it needs
 inline constexpr int IDS_OPTION_NEEDS_NOT =
     206;                                       // %1: the option, %2: what it needs, %3: what it got
 inline constexpr int IDS_LATTICE_VALUES = 207; // what --lattice needs

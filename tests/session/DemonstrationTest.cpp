@@ -1,7 +1,7 @@
-#include "SceneTestSupport.h"
-#include "session/scenes/Demonstrations.h"
 #include "HeadlessDemoHost.h"
+#include "SceneTestSupport.h"
 #include "network/Mesh.h"
+#include "session/scenes/Demonstrations.h"
 
 #include <fstream>
 #include <gtest/gtest.h>

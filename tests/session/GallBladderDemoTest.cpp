@@ -1,10 +1,10 @@
-#include "SceneTestSupport.h"
-#include "session/scenes/DataFiles.h"
-#include "session/scenes/Demonstrations.h"
 #include "HeadlessDemoHost.h"
+#include "SceneTestSupport.h"
 #include "meshfile/Messages.h"
 #include "network/Mesh.h"
 #include "network/Spring.h"
+#include "session/scenes/DataFiles.h"
+#include "session/scenes/Demonstrations.h"
 
 #include <gtest/gtest.h>
 #include <string>

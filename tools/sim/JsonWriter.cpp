@@ -43,7 +43,13 @@ bool CJsonWriter::Write(std::int64_t step, float time, const CMesh& mesh) {
 }
 
 bool CJsonWriter::Finish() {
-    m_out << (m_anyState ? "\n]}\n" : "{\"states\":[]}\n");
+    std::string text = m_anyState ? "\n]" : "{\"states\":[]";
+    if (m_removals) {
+        text += ",\"springsRemoved\":{\"cuts\":" + std::to_string(m_removals->byCuts) +
+                ",\"tearing\":" + std::to_string(m_removals->byTearing) + "}";
+    }
+    text += "}\n";
+    m_out << text;
     m_out.flush();
     return Check();
 }

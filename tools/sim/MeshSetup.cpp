@@ -2,14 +2,14 @@
 
 #include "DemoSetup.h"
 #include "ReadError.h"
-#include "session/scenes/DataFiles.h"
-#include "session/scenes/Demonstrations.h"
 #include "meshfile/import/Import.h"
 #include "meshfile/state/MeshTextureName.h"
 #include "meshfile/state/StateFile.h"
 #include "network/LatticeFromParameters.h"
 #include "network/Mesh.h"
 #include "network/MeshMemory.h"
+#include "session/scenes/DataFiles.h"
+#include "session/scenes/Demonstrations.h"
 
 namespace {
 

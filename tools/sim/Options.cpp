@@ -119,6 +119,43 @@ std::string ApplyMinNodeForce(SimOptions& options, Values values) {
     return ReadFloat(values[0], options.parameters.minNodeForce);
 }
 
+std::string ApplyTearStrain(SimOptions& options, Values values) {
+    float strain = 0.0f;
+    if (std::string error = ReadFloat(values[0], strain); !error.empty()) {
+        return error;
+    }
+    if (!(strain >= 0.0f)) {
+        return Quoted(values[0]) + " must be at least 0";
+    }
+    options.parameters.tearStrain = strain;
+    options.tearStrainGiven = true;
+    return {};
+}
+
+// STEP PX PY PZ NX NY NZ: the plane through P with normal N.
+std::string ApplyCut(SimOptions& options, Values values) {
+    ScheduledCut cut;
+    if (std::string error = ReadInteger(values[0], 0, cut.afterStep); !error.empty()) {
+        return error;
+    }
+    float numbers[6] = {};
+    for (int i = 0; i < 6; ++i) {
+        if (std::string error = ReadFloat(values[1 + i], numbers[i]); !error.empty()) {
+            return error;
+        }
+    }
+    for (int axis = 0; axis < 3; ++axis) {
+        cut.plane.point[axis] = numbers[axis];
+        cut.plane.normal[axis] = numbers[3 + axis];
+    }
+    const double* n = cut.plane.normal;
+    if (n[0] == 0.0 && n[1] == 0.0 && n[2] == 0.0) {
+        return "the normal " + values[4] + " " + values[5] + " " + values[6] + " has no direction";
+    }
+    options.cuts.push_back(cut);
+    return {};
+}
+
 std::string ApplyDensity(SimOptions& options, Values values) {
     options.importGiven = true;
     return ReadPositiveFloat(values[0], options.import.density);
@@ -284,6 +321,8 @@ constexpr OptionRule kOptions[] = {
     {"--fix", 1, ApplyFix},
     {"--floor", 1, ApplyFloor},
     {"--steps", 1, ApplySteps},
+    {"--cut", 7, ApplyCut},
+    {"--tear-strain", 1, ApplyTearStrain},
     {"--threads", 1, ApplyThreads},
     {"--every", 1, ApplyEvery},
     {"--format", 1, ApplyFormat},

@@ -2,6 +2,7 @@
 
 #include "meshfile/import/ImportSettings.h"
 #include "network/SimulationParameters.h"
+#include "network/cut/Crossing.h"
 
 #include <array>
 #include <cstdint>
@@ -30,6 +31,13 @@ struct NodeForce {
     float z = 0.0f;
 };
 
+// --cut: after step `afterStep` (0: before the first), every spring whose
+// ends lie on the two sides of the plane is removed.
+struct ScheduledCut {
+    std::int64_t afterStep = 0;
+    CutPlane plane;
+};
+
 // Everything a headless run is told on its command line. Node indices are
 // checked against the mesh once it exists.
 struct SimOptions {
@@ -43,8 +51,10 @@ struct SimOptions {
     std::vector<std::int64_t> fixedNodes;
     std::optional<float> floorHeight; // step with the floor clamp when set (demonstrations: -2)
     std::int64_t steps = 0;
-    std::int64_t threads = 0; // threads of the time step; 0: chosen by the mesh's size
-    std::int64_t every = 0;   // 0: only the final state
+    std::vector<ScheduledCut> cuts; // in command-line order, also within one step
+    bool tearStrainGiven = false;   // --tear-strain (parameters.tearStrain)
+    std::int64_t threads = 0;       // threads of the time step; 0: chosen by the mesh's size
+    std::int64_t every = 0;         // 0: only the final state
     OutputFormat format = OutputFormat::Csv;
     std::string outPath;         // empty: standard output; with VTK and every > 0 a pattern with %d
     std::string energyPath;      // --energy: energy sums after every step; empty: none

@@ -5,6 +5,7 @@
 #include "MeshSetup.h"
 #include "OutputFiles.h"
 #include "Progress.h"
+#include "SpringRemover.h"
 #include "StateWriter.h"
 #include "meshfile/state/StateFile.h"
 #include "network/Mesh.h"
@@ -88,6 +89,10 @@ int RunSimulation(const SimOptions& options, std::ostream& out, std::ostream& er
     std::int64_t step = 0;
     std::int64_t lastWritten = -1;
 
+    // The states and energies written for a step show its removals done.
+    CSpringRemover remover(options);
+    remover.BeforeFirstStep(*mesh);
+
     // --energy: a row for step 0 and after every step.
     Output energy;
     if (!options.energyPath.empty()) {
@@ -116,6 +121,7 @@ int RunSimulation(const SimOptions& options, std::ostream& out, std::ostream& er
     while (!badNode && step < options.steps) {
         const CSession::PassResult pass = session.RunPass(scene.floorHeight);
         ++step;
+        remover.AfterStep(*mesh, step);
         time = session.SimulationTime();
         progress.Update(step);
         if (energy.writer && !energy.writer->Write(step, time, *mesh)) {
@@ -137,6 +143,10 @@ int RunSimulation(const SimOptions& options, std::ostream& out, std::ostream& er
         }
     }
     progress.Finish(step);
+    if (remover.Active()) {
+        remover.WriteSummary(err);
+        writer.ReportRemovals(remover.Removals());
+    }
 
     // The final (or last computed) state is always written.
     if (lastWritten != step && !writer.Write(step, time, *mesh)) {

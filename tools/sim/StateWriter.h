@@ -10,6 +10,12 @@
 class CMesh;
 class COutputFiles;
 
+// Springs removed during a run, by --cut and by tearing.
+struct SpringRemovals {
+    std::int64_t byCuts = 0;
+    std::int64_t byTearing = 0;
+};
+
 // Streams the states of a run as they are computed; nothing is kept between
 // states, so memory does not grow with the number of steps written.
 class CStateWriter {
@@ -19,6 +25,8 @@ public:
     virtual bool Write(std::int64_t step, float time, const CMesh& mesh) = 0;
     // Completes and flushes the output; false when the output failed.
     virtual bool Finish() = 0;
+    // The removals to report in Finish, where the format has room for them.
+    virtual void ReportRemovals(const SpringRemovals&) {}
     const std::string& Error() const { return m_error; }
 
 protected:

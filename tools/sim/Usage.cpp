@@ -53,6 +53,13 @@ Stepping:
   --min-node-force F      retry threshold of a step (default 0.05)
   --floor H               keep nodes above the height H
   --steps N               number of steps (default 0)
+  --tear-strain S         a spring breaks at the end of a step when its length
+                          exceeds its rest length * (1 + S) (default: never)
+  --cut STEP PX PY PZ NX NY NZ
+                          after step STEP (0: before the first) remove every
+                          spring whose ends lie on the two sides of the plane
+                          through P with normal N; an end on the plane counts
+                          as on the side away from N (repeatable)
   --threads N             threads of the time step (default 0: one for small
                           meshes, up to 8 for large ones); the states are the
                           same for any N
@@ -66,6 +73,8 @@ Output:
                           then lists the files with their simulated times
   --energy FILE           write step,time,kinetic,spring,total after every step
                           (and for step 0) as CSV
+  With --cut or --tear-strain, the springs removed by cuts and by tearing are
+  reported on standard error and, with --format json, in "springsRemoved".
 
 Memory:
   --max-memory SIZE       refuse a mesh that would need more than SIZE bytes

@@ -1,9 +1,9 @@
 #include "StateCompare.h"
 
-#include "session/scenes/Demonstrations.h"
-#include "tests/session/HeadlessDemoHost.h"
 #include "network/Mesh.h"
 #include "network/Spring.h"
+#include "session/scenes/Demonstrations.h"
+#include "tests/session/HeadlessDemoHost.h"
 
 #include <bit>
 #include <cstdint>

@@ -1,0 +1,3 @@
+add_executable(gelvora_cut_bench ${CMAKE_CURRENT_LIST_DIR}/cut_bench.cpp)
+target_link_libraries(gelvora_cut_bench PRIVATE gelvora_network benchmark::benchmark)
+gelvora_target_defaults(gelvora_cut_bench)

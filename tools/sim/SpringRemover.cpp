@@ -1,0 +1,32 @@
+#include "SpringRemover.h"
+
+#include "network/Mesh.h"
+#include "network/cut/Cut.h"
+#include "network/cut/Tear.h"
+
+#include <ostream>
+
+CSpringRemover::CSpringRemover(const SimOptions& options)
+    : m_options(options), m_active(!options.cuts.empty() || options.tearStrainGiven) {}
+
+void CSpringRemover::BeforeFirstStep(CMesh& mesh) {
+    ApplyCuts(mesh, 0);
+}
+
+void CSpringRemover::AfterStep(CMesh& mesh, std::int64_t step) {
+    m_removals.byTearing += TearOverstretchedSprings(mesh, m_options.parameters.tearStrain);
+    ApplyCuts(mesh, step);
+}
+
+void CSpringRemover::ApplyCuts(CMesh& mesh, std::int64_t step) {
+    for (const ScheduledCut& cut : m_options.cuts) {
+        if (cut.afterStep == step) {
+            m_removals.byCuts += CutByPlane(mesh, cut.plane);
+        }
+    }
+}
+
+void CSpringRemover::WriteSummary(std::ostream& err) const {
+    err << "gelvora-sim: springs removed: " << m_removals.byCuts << " by cuts, "
+        << m_removals.byTearing << " by tearing\n";
+}
