@@ -176,12 +176,17 @@ void CSurfacePicture::Draw() const {
     if (textured) {
         glBindTexture(GL_TEXTURE_2D, 0); // the texture lives in the default object
         glEnable(GL_TEXTURE_2D);
+        // The net's textured surface replaces the colour (decal); lit, it modulates it.
+        GLint environment = GL_DECAL;
+        glGetTexEnviv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, &environment);
+        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
         glEnableClientState(GL_TEXTURE_COORD_ARRAY);
         glVertexPointer(3, GL_FLOAT, 0, m_quadVertices.data());
         glNormalPointer(GL_FLOAT, 0, m_quadNormals.data());
         glTexCoordPointer(2, GL_FLOAT, 0, m_quadTexCoords.data());
         glDrawArrays(GL_QUADS, 0, static_cast<GLsizei>(m_quadVertices.size() / 3));
         glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, environment);
         glDisable(GL_TEXTURE_2D);
     } else {
         glVertexPointer(3, GL_FLOAT, 0, m_positions.data());

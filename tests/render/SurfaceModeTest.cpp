@@ -10,6 +10,7 @@
 #include "render/SceneView.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QWheelEvent>
 #include <QtTest>
 #include <memory>
@@ -135,6 +136,41 @@ private slots:
         const SurfacePixels lit = LitPixels(v.Frame());
         QVERIFY(lit.count > 5000);
         QVERIFY(lit.shades > 10);
+    }
+
+    void texturedBodyIsLitWithItsPictureAndLeavesTheNetAsItWas() {
+        TestView& v = *m_view;
+        const QString here = QDir::currentPath();
+        QDir::setCurrent(QStringLiteral(GELVORA_SOURCE_DATA_DIR)); // the texture's name is relative
+        auto body = std::make_unique<CMesh>(GELVORA_SOURCE_DATA_DIR "/gall bladder (full).dat",
+                                            1.5f, 0.4f, 0.0f);
+        QDir::setCurrent(here);
+        QVERIFY(body->m_texture != nullptr);
+        QVERIFY(body->m_quadCount > 0);
+        v.Session().TakeMesh(std::move(body));
+        v.m_scale = 1.0f;
+        v.RequestRedraw();
+        const QImage net = v.Frame();
+
+        v.SetDrawMode(DrawMode::Surface);
+        const QImage surface = v.Frame();
+        std::set<QRgb> colours;
+        int covered = 0;
+        for (int y = kSceneArea.top(); y < surface.height(); ++y) {
+            for (int x = 0; x < surface.width(); ++x) {
+                if (QColor(surface.pixel(x, y)) != kWhite) {
+                    ++covered;
+                    colours.insert(surface.pixel(x, y));
+                }
+            }
+        }
+        QVERIFY(covered > 3000);
+        QVERIFY(colours.size() > 200); // the picture, shaded by the light
+        QCOMPARE(frameprobe::Count(surface, kBlack, 2, kSceneArea), 0);
+
+        // The net's surface is drawn as before: the texture still replaces its colour.
+        v.SetDrawMode(DrawMode::Mesh);
+        QCOMPARE(v.Frame(), net);
     }
 
     void wheelZoomsAsTheMiddleDragDoes() {
