@@ -4,6 +4,7 @@
 #include "MeshPictureData.h"
 #include "Node.h"
 #include "RgbImage.h"
+#include "integrate/StepRequest.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -26,6 +27,12 @@ struct MeshStorageDelete {
 };
 struct MeshStepperDelete {
     void operator()(MeshStepper* stepper) const;
+};
+namespace integrate {
+class BodyIntegrator;
+}
+struct BodyIntegratorDelete {
+    void operator()(integrate::BodyIntegrator* integrator) const;
 };
 
 // The spring network as a whole: a generated lattice or a mesh read from a
@@ -98,6 +105,12 @@ public:
     // without changing anything when memory runs out.
     std::int64_t RemoveSprings(std::span<CSpring* const> springs);
 
+    // One step of the chosen integrator with gravity and drag (network/integrate/).
+    // The explicit one without them is exactly Step or StepWithFloor.
+    StepReport Advance(const StepRequest& request);
+    // What the other integrators keep between steps; null until one has stepped.
+    const integrate::BodyIntegrator* IntegratorState() const;
+
     // Grows with every change of the nodes' spring lists and with every new
     // node array, never repeating a value: whatever shows the springs
     // rebuilds when it changes.
@@ -147,6 +160,8 @@ private:
     // there is nothing to step.
     MeshStepper* PreparedStepper() const;
     friend MeshEnergy ComputeEnergy(const CMesh& mesh);
+    void ExplicitStep(const StepRequest& request);
+    std::unique_ptr<integrate::BodyIntegrator, BodyIntegratorDelete> m_integrator;
 
     // Tables and threads of the time step; made on first use, also by the
     // readers of the tables (a cache: whoever uses the mesh excludes others).

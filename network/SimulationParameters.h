@@ -1,5 +1,7 @@
 #pragma once
 
+#include "integrate/Integrator.h"
+
 #include <cstdint>
 #include <limits>
 
@@ -21,6 +23,9 @@ struct SimulationParameters {
     // A spring breaks after a step when its length exceeds rest length * (1 + tearStrain);
     // infinity: never.
     float tearStrain = std::numeric_limits<float>::infinity();
+    float gravity = 0.0f; // m/s^2 along -y on every node
+    float drag = 0.0f;    // air drag: a force -drag * velocity on every node
+    Integrator integrator = Integrator::Explicit;
 
     void SetDefaults() { *this = SimulationParameters{}; }
 };

@@ -1,6 +1,7 @@
 #include "session/Session.h"
 
 #include "network/Energy.h"
+#include "network/integrate/StepRequest.h"
 
 #include <cmath>
 #include <mutex>
@@ -41,11 +42,15 @@ CSession::PassResult CSession::RunPass(std::optional<float> floorHeight) {
     bool stable = true;
     if (m_mesh) {
         m_hands.ApplyPull(*m_mesh); // a held node is pulled from where it is now
-        if (floorHeight) {
-            m_mesh->StepWithFloor(timeIncrement, minNodeForce, *floorHeight);
-        } else {
-            m_mesh->Step(timeIncrement, minNodeForce);
-        }
+        // The explicit step without gravity or drag is StepWithFloor, or Step without a floor.
+        StepRequest request;
+        request.integrator = m_parameters.integrator;
+        request.timeIncrement = timeIncrement;
+        request.minNodeForce = minNodeForce;
+        request.gravity = m_parameters.gravity;
+        request.drag = m_parameters.drag;
+        request.floorHeight = floorHeight;
+        m_mesh->Advance(request);
         stable = !FirstNonFiniteNode(*m_mesh);
     }
     m_simulationTime += timeIncrement; // single precision, as shown

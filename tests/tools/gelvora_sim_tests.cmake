@@ -4,6 +4,7 @@ add_executable(gelvora_sim_tests
   ${CMAKE_CURRENT_LIST_DIR}/SimDemoTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SimEnergyTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SimFilesTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SimIntegratorTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SimOptionsTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SimOutputTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SimRunTest.cpp

@@ -299,6 +299,36 @@ std::string ApplyMaxMemory(SimOptions& options, Values values) {
     return {};
 }
 
+std::string ReadIntegrator(const std::string& name, Integrator& out) {
+    if (const std::optional<Integrator> integrator = IntegratorFromName(name)) {
+        out = *integrator;
+        return {};
+    }
+    return Quoted(name) + " is not one of explicit, symplectic, implicit, projective";
+}
+
+std::string ApplyIntegrator(SimOptions& options, Values values) {
+    return ReadIntegrator(values[0], options.parameters.integrator);
+}
+std::string ApplyCompare(SimOptions& options, Values values) {
+    Integrator integrator = Integrator::Explicit;
+    if (std::string error = ReadIntegrator(values[0], integrator); !error.empty()) {
+        return error;
+    }
+    options.compare = integrator;
+    return {};
+}
+std::string ApplyGravity(SimOptions& options, Values values) {
+    return ReadFloat(values[0], options.parameters.gravity);
+}
+std::string ApplyDrag(SimOptions& options, Values values) {
+    return ReadFloat(values[0], options.parameters.drag);
+}
+std::string ApplyStableStep(SimOptions& options, Values) {
+    options.stableStep = true;
+    return {};
+}
+
 struct OptionRule {
     std::string_view name;
     int valueCount;
@@ -335,6 +365,11 @@ constexpr OptionRule kOptions[] = {
     {"--stiffness", 1, ApplyStiffness},
     {"--mesh-size", 1, ApplyMeshSize},
     {"--keep-units", 0, ApplyKeepUnits},
+    {"--integrator", 1, ApplyIntegrator},
+    {"--gravity", 1, ApplyGravity},
+    {"--drag", 1, ApplyDrag},
+    {"--stable-step", 0, ApplyStableStep},
+    {"--compare", 1, ApplyCompare},
 };
 
 // The options --check takes besides its files.
@@ -345,6 +380,9 @@ bool IsCheckOption(std::string_view name) {
 
 // Conflicts between options that each parsed on their own.
 std::string CheckCombination(const SimOptions& options) {
+    if (options.compare && (options.every > 0 || !options.saveStatePath.empty())) {
+        return "--compare writes body A's last state only: --every and --save-state do not apply";
+    }
     if (!options.loadStatePath.empty() &&
         (options.demo || options.latticeGiven || !options.meshPath.empty() || options.massGiven ||
          options.springValuesGiven)) {

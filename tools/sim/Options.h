@@ -68,6 +68,9 @@ struct SimOptions {
     bool springValuesGiven = false; // --spring-constant, --damping or --pre-tension
     ImportSettings import;          // --density, --stiffness, --mesh-size, --keep-units
     bool importGiven = false;       // any of them: they apply to imported bodies only
+    // The integrator, gravity and drag are in `parameters`.
+    bool stableStep = false;           // print the stable increment estimate and stop
+    std::optional<Integrator> compare; // step a second copy with this integrator
 };
 
 struct ParsedCommandLine {

@@ -1,7 +1,9 @@
 #include "Simulation.h"
 
+#include "CompareRun.h"
 #include "EnergyWriter.h"
 #include "ExitStatus.h"
+#include "FloatFormat.h"
 #include "MeshSetup.h"
 #include "OutputFiles.h"
 #include "Progress.h"
@@ -9,8 +11,10 @@
 #include "StateWriter.h"
 #include "meshfile/state/StateFile.h"
 #include "network/Mesh.h"
+#include "network/integrate/StabilityEstimate.h"
 #include "session/Session.h"
 
+#include <cmath>
 #include <ostream>
 
 namespace {
@@ -46,10 +50,25 @@ void OpenOutput(const SimOptions& options, std::ostream& out, COutputFiles& file
     });
 }
 
+// --stable-step: the increment in seconds, "inf" when any increment is stable.
+void PrintStableStep(const CMesh& mesh, const SimulationParameters& parameters, std::ostream& out) {
+    const StabilityEstimate e = EstimateStability(mesh, parameters.integrator, parameters.drag);
+    if (std::isinf(e.stableIncrement)) {
+        out << "inf\n";
+    } else {
+        std::string text;
+        AppendDouble(text, e.stableIncrement);
+        out << text << '\n';
+    }
+}
+
 } // namespace
 
 int RunSimulation(const SimOptions& options, std::ostream& out, std::ostream& err,
                   const RunEnvironment& environment) {
+    if (options.compare && !options.stableStep) {
+        return RunComparison(options, out, err, environment);
+    }
     Scene scene = BuildScene(options, environment.executableDir);
     if (!scene.mesh) {
         err << scene.error << '\n';
@@ -69,6 +88,10 @@ int RunSimulation(const SimOptions& options, std::ostream& out, std::ostream& er
     }
     ApplyLoads(options, *mesh);
     mesh->SetStepThreads(static_cast<int>(options.threads));
+    if (options.stableStep) {
+        PrintStableStep(*mesh, session.Parameters(), out);
+        return kExitOk;
+    }
 
     // Every file is written under a temporary name until the run has succeeded.
     COutputFiles files;
@@ -159,8 +182,9 @@ int RunSimulation(const SimOptions& options, std::ostream& out, std::ostream& er
         return fail(*energy.writer);
     }
     if (!options.saveStatePath.empty()) {
-        const StateSettings settings{scene.parameters, "explicit", scene.floorHeight, time,
-                                     scene.textureFile};
+        const StateSettings settings{scene.parameters,
+                                     std::string(IntegratorName(scene.parameters.integrator)),
+                                     scene.floorHeight, time, scene.textureFile};
         std::string error;
         std::ostream* state = files.Create(options.saveStatePath, error);
         if (state == nullptr) {

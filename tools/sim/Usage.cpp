@@ -52,6 +52,16 @@ Stepping:
   --time-increment DT     time step in seconds (default 0.1)
   --min-node-force F      retry threshold of a step (default 0.05)
   --floor H               keep nodes above the height H
+  --integrator NAME       explicit (default: the retrying step), symplectic,
+                          implicit or projective
+  --gravity G             gravity along -y in m/s^2 (default 0)
+  --drag C                air drag: a force -C * velocity on every node
+                          (default 0)
+  --stable-step           print the estimated largest stable time increment
+                          of the integrator in seconds ("inf": any) and stop
+  --compare NAME          also step a copy of the body with integrator NAME;
+                          --energy then writes step,time,total_A,total_B and
+                          the columns of both bodies
   --steps N               number of steps (default 0)
   --tear-strain S         a spring breaks at the end of a step when its length
                           exceeds its rest length * (1 + S) (default: never)

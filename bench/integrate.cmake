@@ -1,0 +1,17 @@
+add_executable(gelvora_integrate_stability ${CMAKE_CURRENT_LIST_DIR}/integrate_stability.cpp)
+target_link_libraries(gelvora_integrate_stability PRIVATE gelvora_meshfile)
+target_compile_definitions(gelvora_integrate_stability
+  PRIVATE GELVORA_SOURCE_DATA_DIR="${PROJECT_SOURCE_DIR}/data")
+gelvora_target_defaults(gelvora_integrate_stability)
+
+add_executable(gelvora_integrate_bench ${CMAKE_CURRENT_LIST_DIR}/integrate_bench.cpp)
+target_link_libraries(gelvora_integrate_bench PRIVATE gelvora_meshfile benchmark::benchmark)
+target_compile_definitions(gelvora_integrate_bench
+  PRIVATE GELVORA_SOURCE_DATA_DIR="${PROJECT_SOURCE_DIR}/data")
+gelvora_target_defaults(gelvora_integrate_bench)
+
+add_executable(gelvora_integrate_accuracy ${CMAKE_CURRENT_LIST_DIR}/integrate_accuracy.cpp)
+target_link_libraries(gelvora_integrate_accuracy PRIVATE gelvora_meshfile)
+target_compile_definitions(gelvora_integrate_accuracy
+  PRIVATE GELVORA_SOURCE_DATA_DIR="${PROJECT_SOURCE_DIR}/data")
+gelvora_target_defaults(gelvora_integrate_accuracy)

@@ -1,0 +1,228 @@
+#include "Implicit.h"
+
+#include "NodeForces.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace integrate {
+
+namespace {
+double Dot(const std::array<double, 3>& a, const std::array<double, 3>& b) {
+    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+}
+} // namespace
+
+// out = A p on nodes [first, end): A = M + h drag I + sum over springs of
+// (h D + h^2 K) (p_n - p_other), with the spring blocks as stored (float). Rows and columns of
+// nodes that do not move are zero, which is what the filter asks.
+void ImplicitSolver::Multiply(const step::StepArrays& a, std::int32_t first, std::int32_t end,
+                              const std::vector<D3>& p, std::vector<D3>& out) const {
+    const auto& t = *a.topology;
+    for (std::int32_t n = first; n < end; ++n) {
+        D3& y = out[static_cast<std::size_t>(n)];
+        if (!Moves(a, n)) {
+            y = {0.0, 0.0, 0.0};
+            continue;
+        }
+        const D3& pn = p[static_cast<std::size_t>(n)];
+        const double self = static_cast<double>(a.mass[n]) + m_h * m_drag;
+        double y0 = self * pn[0];
+        double y1 = self * pn[1];
+        double y2 = self * pn[2];
+        for (std::int32_t i = t.entryStart[static_cast<std::size_t>(n)];
+             i < t.entryStart[static_cast<std::size_t>(n) + 1]; ++i) {
+            const auto ui = static_cast<std::size_t>(i);
+            const D3& po = p[static_cast<std::size_t>(m_entryOther[ui])];
+            const float* j = m_entryBlock[ui].j;
+            const double d0 = pn[0] - po[0];
+            const double d1 = pn[1] - po[1];
+            const double d2 = pn[2] - po[2];
+            y0 += j[0] * d0 + j[3] * d1 + j[4] * d2;
+            y1 += j[3] * d0 + j[1] * d1 + j[5] * d2;
+            y2 += j[4] * d0 + j[5] * d1 + j[2] * d2;
+        }
+        y = {y0, y1, y2};
+    }
+}
+
+StepReport ImplicitSolver::Step(Blocks& blocks, const step::StepArrays& a, const StepRequest& r) {
+    const auto& t = *a.topology;
+    const std::int32_t count = t.nodeCount;
+    const auto size = static_cast<std::size_t>(count) + 1;
+    m_h = r.timeIncrement;
+    m_drag = r.drag;
+    const double h = m_h;
+    for (auto* v : {&m_b, &m_x, &m_r, &m_z, &m_p, &m_q, &m_inverseDiagonal}) {
+        v->assign(size, D3{0.0, 0.0, 0.0});
+    }
+    m_slotEntries.assign(static_cast<std::size_t>(t.slotLimit), {-1, -1});
+    m_entryOther.resize(t.entry.size());
+    m_entryBlock.resize(t.entry.size());
+    m_entryStiffness.resize(t.entry.size());
+    for (std::int32_t n = 0; n < count; ++n) {
+        const auto un = static_cast<std::size_t>(n);
+        for (std::int32_t i = t.entryStart[un]; i < t.entryStart[un + 1]; ++i) {
+            const std::uint32_t entry = t.entry[static_cast<std::size_t>(i)];
+            const std::int32_t slot = step::Topology::SlotOf(entry);
+            const std::int32_t other = t.OtherEnd(n, slot);
+            m_entryOther[static_cast<std::size_t>(i)] = std::min(other, count);
+            m_slotEntries[static_cast<std::size_t>(slot)][(entry >> 31) != 0 ? 1 : 0] = i;
+        }
+    }
+
+    EvaluateAllSprings(blocks, a);
+    const auto& springs = t.springs;
+    blocks.ForRuns(
+        static_cast<std::int32_t>(springs.size()), [&](std::int32_t first, std::int32_t end) {
+            for (std::int32_t i = first; i < end; ++i) {
+                const std::int32_t slot = springs[static_cast<std::size_t>(i)];
+                const auto& ends = t.slotEnds[static_cast<std::size_t>(slot)];
+                const SpringJacobian j =
+                    SpringJacobian::Of(a.motion[ends[0]], a.motion[ends[1]], a.Spring(slot));
+                Block block;
+                Block stiffness;
+                for (int c = 0; c < 6; ++c) {
+                    stiffness.j[c] = static_cast<float>(j.k[c]);
+                    block.j[c] = static_cast<float>(h * h * j.k[c] + (c < 3 ? h * j.d[c] : 0.0));
+                }
+                for (const std::int32_t e : m_slotEntries[static_cast<std::size_t>(slot)]) {
+                    if (e >= 0) {
+                        m_entryBlock[static_cast<std::size_t>(e)] = block;
+                        m_entryStiffness[static_cast<std::size_t>(e)] = stiffness;
+                    }
+                }
+            }
+        });
+
+    // b = h (f - h K v), with the velocity of a fixed node taken as 0 (it
+    // does not move); the diagonal of A for the preconditioner.
+    const double bb = blocks.Sum([&](std::int32_t first, std::int32_t end) {
+        double sum = 0.0;
+        for (std::int32_t n = first; n < end; ++n) {
+            const auto un = static_cast<std::size_t>(n);
+            if (a.fixed[n]) {
+                a.saved[n] = a.motion[n];
+                continue;
+            }
+            const Vec3 f = NodeForce(a, n, r);
+            RecordForce(a, n, f);
+            if (!Moves(a, n)) {
+                continue;
+            }
+            const float* vn = a.motion[n].velocity;
+            D3 b{f.x, f.y, f.z};
+            const double self = static_cast<double>(a.mass[n]) + h * m_drag;
+            D3 diagonal{self, self, self};
+            for (std::int32_t i = t.entryStart[un]; i < t.entryStart[un + 1]; ++i) {
+                const auto ui = static_cast<std::size_t>(i);
+                const std::int32_t o = m_entryOther[ui];
+                const bool still = o == count || a.fixed[o];
+                const float* vo = a.motion[o].velocity;
+                const double d0 = vn[0] - (still ? 0.0 : vo[0]);
+                const double d1 = vn[1] - (still ? 0.0 : vo[1]);
+                const double d2 = vn[2] - (still ? 0.0 : vo[2]);
+                const float* k = m_entryStiffness[ui].j;
+                b[0] -= h * (k[0] * d0 + k[3] * d1 + k[4] * d2);
+                b[1] -= h * (k[3] * d0 + k[1] * d1 + k[5] * d2);
+                b[2] -= h * (k[4] * d0 + k[5] * d1 + k[2] * d2);
+                const float* block = m_entryBlock[ui].j;
+                diagonal[0] += block[0];
+                diagonal[1] += block[1];
+                diagonal[2] += block[2];
+            }
+            for (int c = 0; c < 3; ++c) {
+                b[c] *= h;
+                m_inverseDiagonal[un][c] = diagonal[c] > 0.0 ? 1.0 / diagonal[c] : 1.0;
+            }
+            m_b[un] = b;
+            sum += Dot(b, b);
+        }
+        return sum;
+    });
+
+    StepReport report;
+    // r = b - A 0 = b; z = P^-1 r; p = z.
+    const double rz0 = blocks.Sum([&](std::int32_t first, std::int32_t end) {
+        double sum = 0.0;
+        for (std::int32_t n = first; n < end; ++n) {
+            const auto un = static_cast<std::size_t>(n);
+            m_r[un] = m_b[un];
+            for (int c = 0; c < 3; ++c) {
+                m_z[un][c] = m_inverseDiagonal[un][c] * m_r[un][c];
+            }
+            m_p[un] = m_z[un];
+            sum += Dot(m_r[un], m_z[un]);
+        }
+        return sum;
+    });
+    double rz = rz0;
+    const double target = kTolerance * kTolerance * bb;
+    double rr = bb;
+    while (rr > target && report.iterations < kMaxIterations) {
+        const double pq = blocks.Sum([&](std::int32_t first, std::int32_t end) {
+            Multiply(a, first, end, m_p, m_q);
+            double sum = 0.0;
+            for (std::int32_t n = first; n < end; ++n) {
+                sum += Dot(m_p[static_cast<std::size_t>(n)], m_q[static_cast<std::size_t>(n)]);
+            }
+            return sum;
+        });
+        if (!(pq > 0.0)) {
+            break; // not positive definite along p (a negative constant or mass), or NaN
+        }
+        const double alpha = rz / pq;
+        const auto [rrNext, rzNext] = blocks.Sum2([&](std::int32_t first, std::int32_t end) {
+            double sumRr = 0.0;
+            double sumRz = 0.0;
+            for (std::int32_t n = first; n < end; ++n) {
+                const auto un = static_cast<std::size_t>(n);
+                for (int c = 0; c < 3; ++c) {
+                    m_x[un][c] += alpha * m_p[un][c];
+                    m_r[un][c] -= alpha * m_q[un][c];
+                    m_z[un][c] = m_inverseDiagonal[un][c] * m_r[un][c];
+                }
+                sumRr += Dot(m_r[un], m_r[un]);
+                sumRz += Dot(m_r[un], m_z[un]);
+            }
+            return std::pair{sumRr, sumRz};
+        });
+        ++report.iterations;
+        rr = rrNext;
+        const double beta = rzNext / rz;
+        rz = rzNext;
+        if (!(rr > target)) {
+            break;
+        }
+        blocks.ForEach([&](std::int32_t first, std::int32_t end) {
+            for (std::int32_t n = first; n < end; ++n) {
+                const auto un = static_cast<std::size_t>(n);
+                for (int c = 0; c < 3; ++c) {
+                    m_p[un][c] = m_z[un][c] + beta * m_p[un][c];
+                }
+            }
+        });
+    }
+    report.residual = bb > 0.0 ? std::sqrt(rr / bb) : 0.0;
+    report.converged = !(rr > target);
+
+    // v' = v + dv, x' = x + h v'; a node that cannot accelerate keeps its
+    // velocity and moves with it.
+    const float hf = r.timeIncrement;
+    blocks.ForEach([&](std::int32_t first, std::int32_t end) {
+        for (std::int32_t n = first; n < end; ++n) {
+            if (a.fixed[n]) {
+                continue;
+            }
+            NodeMotion& m = a.motion[n];
+            const D3& dv = m_x[static_cast<std::size_t>(n)];
+            for (int c = 0; c < 3; ++c) {
+                m.velocity[c] = static_cast<float>(m.velocity[c] + dv[c]);
+                m.position[c] += m.velocity[c] * hf;
+            }
+        }
+    });
+    return report;
+}
+
+} // namespace integrate

@@ -1,0 +1,167 @@
+#include "CompareRun.h"
+
+#include "ExitStatus.h"
+#include "FloatFormat.h"
+#include "MeshSetup.h"
+#include "OutputFiles.h"
+#include "SpringRemover.h"
+#include "StateWriter.h"
+#include "network/Energy.h"
+#include "network/Mesh.h"
+#include "session/Session.h"
+
+#include <array>
+#include <optional>
+#include <ostream>
+#include <string>
+
+namespace {
+
+constexpr char kProgram[] = "gelvora-sim: ";
+
+struct Body {
+    Scene scene;
+    Integrator integrator = Integrator::Explicit;
+    std::optional<std::int32_t> badNode; // set: stopped after this node went non-finite
+    std::int64_t steps = 0;
+    char name = 'A';
+};
+
+StepRequest RequestOf(const Body& body) {
+    const SimulationParameters& p = body.scene.parameters;
+    StepRequest request;
+    request.integrator = body.integrator;
+    request.timeIncrement = p.timeIncrement;
+    request.minNodeForce = p.minNodeForce;
+    request.gravity = p.gravity;
+    request.drag = p.drag;
+    request.floorHeight = body.scene.floorHeight;
+    return request;
+}
+
+void AppendRow(std::string& row, std::int64_t step, float time, const std::array<Body, 2>& bodies) {
+    row += std::to_string(step);
+    row += ',';
+    AppendFloat(row, time);
+    std::array<std::optional<MeshEnergy>, 2> energy;
+    for (std::size_t b = 0; b < 2; ++b) {
+        if (!bodies[b].badNode || bodies[b].steps == step) {
+            energy[b] = ComputeEnergy(*bodies[b].scene.mesh);
+        }
+    }
+    const auto cell = [&](const std::optional<MeshEnergy>& e, auto value) {
+        row += ',';
+        if (e) {
+            AppendDouble(row, value(*e));
+        }
+    };
+    for (const auto& e : energy) {
+        cell(e, [](const MeshEnergy& m) { return m.Total(); });
+    }
+    for (const auto& e : energy) {
+        cell(e, [](const MeshEnergy& m) { return m.kinetic; });
+        cell(e, [](const MeshEnergy& m) { return m.spring; });
+    }
+    row += '\n';
+}
+
+} // namespace
+
+int RunComparison(const SimOptions& options, std::ostream& out, std::ostream& err,
+                  const RunEnvironment& environment) {
+    std::array<Body, 2> bodies;
+    // Cuts and tearing act on each body alike.
+    std::array<CSpringRemover, 2> removers{CSpringRemover(options), CSpringRemover(options)};
+    for (std::size_t b = 0; b < 2; ++b) {
+        Body& body = bodies[b];
+        body.scene = BuildScene(options, environment.executableDir);
+        if (!body.scene.mesh) {
+            err << body.scene.error << '\n';
+            return kExitFailure;
+        }
+        if (std::string error = CheckNodeIndices(options, body.scene.mesh->m_nodeCount);
+            !error.empty()) {
+            err << kProgram << error << '\n';
+            return kExitUsage;
+        }
+        ApplyLoads(options, *body.scene.mesh);
+        body.scene.mesh->SetStepThreads(static_cast<int>(options.threads));
+        body.integrator = b == 0 ? body.scene.parameters.integrator : *options.compare;
+        body.name = static_cast<char>('A' + b);
+        removers[b].BeforeFirstStep(*body.scene.mesh);
+        body.badNode = CSession::FirstNonFiniteNode(*body.scene.mesh);
+    }
+
+    COutputFiles files;
+    std::string error;
+    std::ostream* energy = nullptr;
+    if (!options.energyPath.empty()) {
+        energy = files.Create(options.energyPath, error);
+        if (energy == nullptr) {
+            err << kProgram << error << '\n';
+            return kExitFailure;
+        }
+        *energy << "step,time,total_A,total_B,kinetic_A,spring_A,kinetic_B,spring_B\n";
+    }
+    std::ostream* stateStream = &out;
+    std::string stateName = "standard output";
+    if (!options.outPath.empty()) {
+        stateStream = files.Create(options.outPath, error);
+        if (stateStream == nullptr) {
+            err << kProgram << error << '\n';
+            return kExitFailure;
+        }
+        stateName = options.outPath;
+    }
+    const std::unique_ptr<CStateWriter> writer =
+        MakeStreamWriter(options.format, *stateStream, stateName);
+
+    float time = bodies[0].scene.time;
+    std::string row;
+    const auto writeRow = [&](std::int64_t step) {
+        if (energy != nullptr) {
+            row.clear();
+            AppendRow(row, step, time, bodies);
+            energy->write(row.data(), static_cast<std::streamsize>(row.size()));
+        }
+    };
+    writeRow(0);
+    std::int64_t step = 0;
+    while (step < options.steps && (!bodies[0].badNode || !bodies[1].badNode)) {
+        ++step;
+        for (std::size_t b = 0; b < 2; ++b) {
+            Body& body = bodies[b];
+            if (!body.badNode) {
+                body.scene.mesh->Advance(RequestOf(body));
+                ++body.steps;
+                removers[b].AfterStep(*body.scene.mesh, step);
+                body.badNode = CSession::FirstNonFiniteNode(*body.scene.mesh);
+            }
+        }
+        time += bodies[0].scene.parameters.timeIncrement;
+        writeRow(step);
+    }
+    if (energy != nullptr && !*energy) {
+        err << kProgram << "cannot write " << options.energyPath << '\n';
+        return kExitFailure;
+    }
+    if (!writer->Write(bodies[0].steps, time, *bodies[0].scene.mesh) || !writer->Finish()) {
+        err << kProgram << writer->Error() << '\n';
+        return kExitFailure;
+    }
+    if (!files.Commit(error)) {
+        err << kProgram << error << '\n';
+        return kExitFailure;
+    }
+    bool unstable = false;
+    for (const Body& body : bodies) {
+        if (body.badNode) {
+            unstable = true;
+            err << kProgram << "warning: body " << body.name << " ("
+                << IntegratorName(body.integrator) << ") left node " << *body.badNode
+                << " with a non-finite position or velocity at step " << body.steps
+                << "; it stopped there\n";
+        }
+    }
+    return unstable ? kExitUnstable : kExitOk;
+}
