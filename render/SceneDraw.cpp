@@ -161,7 +161,10 @@ void CSceneView::RenderScene(float angleY, float angleX, float angleZ, float shi
     // the names of the lists, which change only with the mesh, are read here.
     const CMesh* mesh = m_session.Mesh();
     const CMeshPicture* picture = mesh != nullptr ? CMeshPicture::Find(*mesh) : nullptr;
-    if (mesh != nullptr && m_drawMode == DrawMode::Mesh) {
+    // A body without a surface (a mesh file that is no body of revolution) shows its net.
+    const bool noSurface = picture == nullptr || picture->Surface().TriangleCount() == 0;
+    const DrawMode mode = noSurface ? DrawMode::Mesh : m_drawMode;
+    if (mesh != nullptr && mode == DrawMode::Mesh) {
         if (picture != nullptr) {
             picture->Draw();
         }
@@ -179,7 +182,7 @@ void CSceneView::RenderScene(float angleY, float angleX, float angleZ, float shi
         }
     } else if (picture != nullptr) {
         // With both, the surface lies a little behind its own springs.
-        const bool both = m_drawMode == DrawMode::MeshAndSurface;
+        const bool both = mode == DrawMode::MeshAndSurface;
         if (both) {
             glEnable(GL_POLYGON_OFFSET_FILL);
             glPolygonOffset(1.0f, 1.0f);
@@ -193,7 +196,7 @@ void CSceneView::RenderScene(float angleY, float angleX, float angleZ, float shi
     if (m_floorList != -1) {
         glCallList(static_cast<GLuint>(m_floorList));
     }
-    if (picture != nullptr && m_drawMode != DrawMode::Mesh) {
+    if (picture != nullptr && mode != DrawMode::Mesh) {
         picture->DrawOverlays();
     }
     DrawHoverHighlight(); // overlay step of its own, outside the mesh picture

@@ -119,6 +119,16 @@ private slots:
             v.SetDrawMode(DrawMode::Mesh);
             QCOMPARE(v.Frame(), before);
         }
+        // A body without a surface keeps its net in every mode.
+        auto flat = std::make_unique<CMesh>(3, 3, 1, 0.2f);
+        flat->BuildLattice(true, 1.5f, 0.4f, 0.0f);
+        v.Session().TakeMesh(std::move(flat));
+        v.RequestRedraw();
+        const QImage net = v.Frame();
+        v.SetDrawMode(DrawMode::Surface);
+        QCOMPARE(v.Frame(), net);
+        v.SetDrawMode(DrawMode::Mesh);
+
         QCOMPARE(NextDrawMode(DrawMode::Mesh), DrawMode::Surface);
         QCOMPARE(NextDrawMode(DrawMode::Surface), DrawMode::MeshAndSurface);
         QCOMPARE(NextDrawMode(DrawMode::MeshAndSurface), DrawMode::Mesh);
