@@ -105,9 +105,10 @@ private slots:
                 files->selectFile(Sample("cube.stl"));
                 return int(QDialog::Accepted);
             }
-            auto& import = dynamic_cast<CImportDlg&>(dialog);
-            import.m_meshSize->setValue(0.2);
-            import.m_stiffness->setValue(30.0);
+            if (auto* import = qobject_cast<CImportDlg*>(&dialog)) {
+                import->m_meshSize->setValue(0.2);
+                import->m_stiffness->setValue(30.0);
+            }
             return int(QDialog::Accepted);
         });
         QTest::keyClick(Frame(), Qt::Key_O, Qt::ControlModifier);

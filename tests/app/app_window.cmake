@@ -22,7 +22,8 @@ gelvora_app_window_test(gelvora_energy_panel_tests EnergyPanelTest.cpp thread)
 gelvora_app_window_test(gelvora_rotation_playback_tests RotationPlaybackTest.cpp)
 target_link_libraries(gelvora_rotation_playback_tests PRIVATE gelvora_headless_host)
 
-# Volume and surface meshes opened through the window.
-gelvora_app_window_test(gelvora_import_window_tests ImportWindowTest.cpp thread)
+# Volume and surface meshes opened through the window. Not under TSan: filling a
+# surface there takes minutes.
+gelvora_app_window_test(gelvora_import_window_tests ImportWindowTest.cpp)
 target_compile_definitions(gelvora_import_window_tests
   PRIVATE GELVORA_SOURCE_DATA_DIR="${PROJECT_SOURCE_DIR}/data")
