@@ -21,8 +21,10 @@ constexpr GLfloat kSpecular[4] = {0.25f, 0.25f, 0.25f, 1.0f};
 constexpr GLfloat kEyeLamp[4] = {0.3f, 0.4f, 1.0f, 0.0f}; // directional, from above the eye
 
 // The lattice's six outer faces as triangles, counter-clockwise seen from
-// outside (node i + (j + k*ny)*nx lies at increasing x, y, z with i, j, k).
-void AddLatticeFaces(const CMesh& mesh, std::vector<unsigned int>& triangles) {
+// outside (node i + (j + k*ny)*nx lies at increasing x, y, z with i, j, k);
+// faceStarts gets where each face after the first begins.
+void AddLatticeFaces(const CMesh& mesh, std::vector<unsigned int>& triangles,
+                     std::vector<std::size_t>& faceStarts) {
     const std::array<int, 3> size{mesh.m_sizeX, mesh.m_sizeY, mesh.m_sizeZ};
     if (size[0] < 2 || size[1] < 2 || size[2] < 2) {
         return;
@@ -34,6 +36,9 @@ void AddLatticeFaces(const CMesh& mesh, std::vector<unsigned int>& triangles) {
         const int b = (a + 1) % 3;
         const int c = (a + 2) % 3;
         for (const int side : {0, size[a] - 1}) {
+            if (!triangles.empty()) {
+                faceStarts.push_back(triangles.size());
+            }
             for (int u = 0; u + 1 < size[b]; ++u) {
                 for (int v = 0; v + 1 < size[c]; ++v) {
                     std::array<int, 3> p{};
@@ -78,32 +83,48 @@ void CSurfacePicture::AddNormals(const float* a, const float* b, const float* c,
 }
 
 void CSurfacePicture::CollectTriangles(const CMesh& mesh, int count) {
-    m_triangles.clear();
+    // Node triangles, and where each smooth group begins: a lattice's faces
+    // meet at sharp edges, so each face gets vertices of its own.
+    std::vector<unsigned int> nodeTriangles;
+    std::vector<std::size_t> groupStarts{0};
     if (!mesh.m_surfaceTriangles.empty()) {
         const std::vector<std::int32_t>& source = mesh.m_surfaceTriangles;
-        m_triangles.reserve(source.size());
+        nodeTriangles.reserve(source.size());
         for (std::size_t t = 0; t + 2 < source.size(); t += 3) {
             if (Inside(source[t], count) && Inside(source[t + 1], count) &&
                 Inside(source[t + 2], count)) {
-                m_triangles.insert(m_triangles.end(), {static_cast<unsigned int>(source[t]),
-                                                       static_cast<unsigned int>(source[t + 1]),
-                                                       static_cast<unsigned int>(source[t + 2])});
+                nodeTriangles.insert(nodeTriangles.end(),
+                                     {static_cast<unsigned int>(source[t]),
+                                      static_cast<unsigned int>(source[t + 1]),
+                                      static_cast<unsigned int>(source[t + 2])});
             }
         }
     } else if (mesh.m_isLattice && mesh.m_sizeX * mesh.m_sizeY * mesh.m_sizeZ == count) {
-        AddLatticeFaces(mesh, m_triangles);
+        AddLatticeFaces(mesh, nodeTriangles, groupStarts);
+    }
+    groupStarts.push_back(nodeTriangles.size());
+
+    m_triangles.clear();
+    m_triangles.reserve(nodeTriangles.size());
+    m_vertexNodes.clear();
+    std::vector<unsigned int> vertexOf(static_cast<std::size_t>(count));
+    std::vector<std::size_t> groupOf(static_cast<std::size_t>(count), 0); // group + 1 that set it
+    for (std::size_t g = 0; g + 1 < groupStarts.size(); ++g) {
+        for (std::size_t t = groupStarts[g]; t < groupStarts[g + 1]; ++t) {
+            const unsigned int node = nodeTriangles[t];
+            if (groupOf[node] != g + 1) {
+                groupOf[node] = g + 1;
+                vertexOf[node] = static_cast<unsigned int>(m_vertexNodes.size());
+                m_vertexNodes.push_back(node);
+            }
+            m_triangles.push_back(vertexOf[node]);
+        }
     }
 }
 
 void CSurfacePicture::Refresh(const CMesh& mesh) {
     const CNode* nodes = mesh.Nodes();
     const int count = nodes != nullptr ? mesh.m_nodeCount : 0;
-    const auto n = static_cast<std::size_t>(count);
-    m_positions.resize(3 * n);
-    for (std::size_t i = 0; i < n; ++i) {
-        std::copy_n(nodes[i].m_position.Data(), 3, &m_positions[3 * i]);
-    }
-    m_normals.assign(3 * n, 0.0f);
     m_quadVertices.clear();
     m_quadNormals.clear();
     m_quadTexCoords.clear();
@@ -111,7 +132,12 @@ void CSurfacePicture::Refresh(const CMesh& mesh) {
     const bool textured = mesh.m_texture != nullptr && mesh.m_quadCorners != nullptr;
     std::vector<std::array<std::int32_t, 4>> quads;
     if (textured) {
+        // Normals per node; each quad corner then becomes a vertex of its own.
         m_triangles.clear();
+        m_vertexNodes.resize(static_cast<std::size_t>(count));
+        for (int i = 0; i < count; ++i) {
+            m_vertexNodes[static_cast<std::size_t>(i)] = static_cast<unsigned int>(i);
+        }
         for (std::int32_t q = 0; q < mesh.m_quadCount; ++q) {
             const std::int32_t* c = &mesh.m_quadCorners[4 * static_cast<std::size_t>(q)];
             if (Inside(c[0], count) && Inside(c[1], count) && Inside(c[2], count) &&
@@ -119,23 +145,28 @@ void CSurfacePicture::Refresh(const CMesh& mesh) {
                 quads.push_back({c[0], c[1], c[2], c[3]});
             }
         }
-        for (const auto& q : quads) {
-            const auto at = [&](int k) { return &m_positions[3 * std::size_t(q[k])]; };
-            const auto normal = [&](int k) { return &m_normals[3 * std::size_t(q[k])]; };
-            AddNormals(at(0), at(1), at(2), normal(0), normal(1), normal(2));
-            AddNormals(at(0), at(2), at(3), normal(0), normal(2), normal(3));
-        }
     } else {
         CollectTriangles(mesh, count);
-        for (std::size_t t = 0; t < m_triangles.size(); t += 3) {
-            const std::size_t a = 3 * std::size_t(m_triangles[t]);
-            const std::size_t b = 3 * std::size_t(m_triangles[t + 1]);
-            const std::size_t c = 3 * std::size_t(m_triangles[t + 2]);
-            AddNormals(&m_positions[a], &m_positions[b], &m_positions[c], &m_normals[a],
-                       &m_normals[b], &m_normals[c]);
-        }
     }
-    // Each corner of a textured quad is a vertex of its own, for its texture coordinates.
+    const std::size_t vertices = m_vertexNodes.size();
+    m_positions.resize(3 * vertices);
+    for (std::size_t v = 0; v < vertices; ++v) {
+        std::copy_n(nodes[m_vertexNodes[v]].m_position.Data(), 3, &m_positions[3 * v]);
+    }
+    m_normals.assign(3 * vertices, 0.0f);
+    for (const auto& q : quads) {
+        const auto at = [&](int k) { return &m_positions[3 * std::size_t(q[k])]; };
+        const auto normal = [&](int k) { return &m_normals[3 * std::size_t(q[k])]; };
+        AddNormals(at(0), at(1), at(2), normal(0), normal(1), normal(2));
+        AddNormals(at(0), at(2), at(3), normal(0), normal(2), normal(3));
+    }
+    for (std::size_t t = 0; t < m_triangles.size(); t += 3) {
+        const std::size_t a = 3 * std::size_t(m_triangles[t]);
+        const std::size_t b = 3 * std::size_t(m_triangles[t + 1]);
+        const std::size_t c = 3 * std::size_t(m_triangles[t + 2]);
+        AddNormals(&m_positions[a], &m_positions[b], &m_positions[c], &m_normals[a], &m_normals[b],
+                   &m_normals[c]);
+    }
     for (const auto& q : quads) {
         for (int k = 0; k < 4; ++k) {
             const std::size_t at = 3 * std::size_t(q[k]);

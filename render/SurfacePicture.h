@@ -9,8 +9,9 @@ class CMesh;
 // vertex arrays): an imported body's or an untextured body of revolution's
 // m_surfaceTriangles, a textured body's surface quads, a lattice's six outer
 // faces. Normals are the area-weighted sums of the faces' normals at each
-// node, from the positions at every Refresh (under the mesh lock); Draw reads
-// only the arrays.
+// vertex, from the positions at every Refresh (under the mesh lock); a vertex
+// is a node of the surface, or for a lattice a node of one face, so the
+// lattice's edges stay sharp. Draw reads only the arrays.
 class CSurfacePicture {
 public:
     void Refresh(const CMesh& mesh);
@@ -26,9 +27,10 @@ private:
     void AddNormals(const float* a, const float* b, const float* c, float* na, float* nb,
                     float* nc) const;
 
-    std::vector<unsigned int> m_triangles; // node indices, three per triangle
-    std::vector<float> m_positions;        // 3 per node
-    std::vector<float> m_normals;          // 3 per node
+    std::vector<unsigned int> m_triangles;   // vertex indices, three per triangle
+    std::vector<unsigned int> m_vertexNodes; // the node each vertex is at
+    std::vector<float> m_positions;          // 3 per vertex
+    std::vector<float> m_normals;            // 3 per vertex
     // A textured body: four corners per quad, each with its own texture coordinates.
     std::vector<float> m_quadVertices;
     std::vector<float> m_quadNormals;

@@ -90,8 +90,18 @@ private slots:
         QImage frame = v.Frame();
         const SurfacePixels lit = LitPixels(frame);
         QVERIFY(lit.count > 5000);
-        QVERIFY(lit.shades > 10); // smooth shading, faces turned differently to the lamp
+        QVERIFY(lit.shades >= 3); // three faces, turned differently to the lamp
         QCOMPARE(frameprobe::Count(frame, kBlack, 2, kSceneArea), 0); // no springs
+
+        // The normals follow the nodes: a bulge on the top face (node 45) shades smoothly.
+        const CVector top = v.Session().Mesh()->m_nodes[45].m_position;
+        v.Session().Mesh()->m_nodes[45].m_position.Set(top[0], top[1] + 0.6f, top[2]);
+        v.RequestRedraw();
+        QVERIFY(LitPixels(v.Frame()).shades > 10);
+        v.Session().Mesh()->m_nodes[45].m_position = top;
+        v.RequestRedraw();
+        frame = v.Frame();
+        QCOMPARE(LitPixels(frame).shades, lit.shades);
 
         // Node 0 is the corner (-1.5, -1.5, -1.5) at the back, hidden by the surface:
         // its fixed marker and its external force are drawn over it.
