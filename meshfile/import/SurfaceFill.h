@@ -12,9 +12,9 @@ bool IsClosedSurface(const TriangleSurface& surface);
 // volume, a 3-D mesh); triangles much coarser than the mesh size are first
 // split into four along their edge midpoints, which keeps the surface and its
 // volume exactly. With `settings.remesh` the surface is classified and
-// reparametrised and meshed anew. Gmsh is one process-wide library: fills run
-// one at a time. A surface Gmsh cannot fill (self-intersections, for
-// example) fails with Gmsh's reason.
+// reparametrised and meshed anew. Gmsh runs in the import helper
+// (IsolatedRead.h), one fill at a time: each holds a whole mesh. A surface
+// Gmsh cannot fill (self-intersections, for example) fails with Gmsh's reason.
 ReadOutcome<VolumeMesh> FillSurface(const TriangleSurface& surface, const ImportSettings& settings);
 
 // Splits every triangle into four at its edge midpoints while the longest

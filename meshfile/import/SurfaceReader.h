@@ -10,7 +10,7 @@
 // Polygons are split into triangles, every mesh of the scene is put in place
 // by its node transforms, and points with exactly the same coordinates are
 // joined, so that the triangles of an STL file share their corners. Points
-// and lines are left out with a note. Assimp runs in a child process
+// and lines are left out with a note. Assimp runs in the import helper
 // (IsolatedRead.h): a file that crashes or hangs it fails with a message.
 // How long Assimp may take over one file by default.
 inline constexpr int kSurfaceReaderTimeoutSeconds = 120;

@@ -26,7 +26,9 @@ std::pair<Complex, Complex> Rates(double omegaSquared, double gamma) {
 // The largest h from 0 on with growth(h l) <= 1 for both rates l: the first
 // loss on a fine grid up to 4 / |l|, then bisected.
 template <class Growth> double FirstLoss(double omegaSquared, double gamma, Growth growth) {
-    const auto [a, b] = Rates(omegaSquared, gamma);
+    const std::pair<Complex, Complex> rates = Rates(omegaSquared, gamma);
+    const Complex a = rates.first; // named values: a lambda may not capture a structured binding
+    const Complex b = rates.second;
     const double fastest = std::max(std::abs(a), std::abs(b));
     if (!(fastest > 0.0)) {
         return kAny;

@@ -1,63 +1,85 @@
 #include "meshfile/import/IsolatedRead.h"
 
+#include "meshfile/import/Import.h"
+#include "meshfile/import/MesherLocation.h"
+#include "meshfile/import/MesherPipe.h"
+#include "meshfile/import/SurfaceFill.h"
+#include "meshfile/import/SurfaceReader.h"
+
+#include <atomic>
 #include <csignal>
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <locale>
+#include <mutex>
+#include <pthread.h>
+#include <sstream>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
-TEST(IsolatedRead, TheChildsMeshComesBackWhole) {
-    const ReadOutcome<TriangleSurface> surface = RunInChildProcess<TriangleSurface>(
-        "reader",
-        [] {
-            ReadOutcome<TriangleSurface> outcome;
-            outcome.mesh.points = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0.5}};
-            outcome.mesh.triangles = {{0, 1, 2}};
-            outcome.mesh.notes = {"one note"};
-            return outcome;
-        },
-        10);
+// The supervision runs a stand-in helper whose outcome the test chooses.
+class IsolatedRead : public ::testing::Test {
+protected:
+    void SetUp() override { SetMesherPathForTesting(GELVORA_FAKE_MESHER); }
+    void TearDown() override { SetMesherPathForTesting({}); }
+};
+
+TEST_F(IsolatedRead, TheChildsMeshComesBackWhole) {
+    ReadOutcome<TriangleSurface> sent;
+    sent.mesh.points = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0.5}};
+    sent.mesh.triangles = {{0, 1, 2}};
+    sent.mesh.notes = {"one note"};
+    const ReadOutcome<TriangleSurface> surface =
+        RunInChildProcess<TriangleSurface>("reader", "echo-surface", PackOutcome(sent), 10);
     ASSERT_FALSE(surface.failed) << surface.failure.message;
     EXPECT_EQ(surface.mesh.points.size(), 3u);
     EXPECT_EQ(surface.mesh.points[2][2], 0.5);
     EXPECT_EQ(surface.mesh.triangles.size(), 1u);
     EXPECT_EQ(surface.mesh.notes.at(0), "one note");
 
-    const ReadOutcome<VolumeMesh> failed = RunInChildProcess<VolumeMesh>(
-        "mesher",
-        [] {
-            ReadOutcome<VolumeMesh> outcome;
-            outcome.failed = true;
-            outcome.failure = {"no room", 7};
-            return outcome;
-        },
-        10);
+    ReadOutcome<VolumeMesh> refused;
+    refused.failed = true;
+    refused.failure = {"no room", 7};
+    const ReadOutcome<VolumeMesh> failed =
+        RunInChildProcess<VolumeMesh>("mesher", "echo-volume", PackOutcome(refused), 10);
     EXPECT_TRUE(failed.failed);
     EXPECT_EQ(failed.failure.message, "no room");
     EXPECT_EQ(failed.failure.line, 7);
+
+    // A cell that names a missing point, or bytes of another version, are no result.
+    ReadOutcome<TriangleSurface> dangling = sent;
+    dangling.mesh.triangles = {{0, 1, 3}};
+    std::string otherVersion = PackOutcome(sent);
+    otherVersion[0] ^= 0x40;
+    for (const std::string& input : {PackOutcome(dangling), otherVersion}) {
+        const ReadOutcome<TriangleSurface> bad =
+            RunInChildProcess<TriangleSurface>("reader", "echo-surface", input, 10);
+        EXPECT_TRUE(bad.failed);
+        EXPECT_EQ(bad.failure.message, "reader ended without a result");
+    }
 }
 
-TEST(IsolatedRead, ACrashOrAHangOfTheChildIsAFailure) {
-    const ReadOutcome<TriangleSurface> crashed = RunInChildProcess<TriangleSurface>(
-        "Assimp", []() -> ReadOutcome<TriangleSurface> { std::abort(); }, 10);
+TEST_F(IsolatedRead, ACrashOrAHangOfTheChildIsAFailure) {
+    const ReadOutcome<TriangleSurface> crashed =
+        RunInChildProcess<TriangleSurface>("Assimp", "abort", {}, 10);
     EXPECT_TRUE(crashed.failed);
     EXPECT_EQ(crashed.failure.message, "Assimp crashed on this file (signal 6)");
 
-    const ReadOutcome<VolumeMesh> hung = RunInChildProcess<VolumeMesh>(
-        "Gmsh",
-        []() -> ReadOutcome<VolumeMesh> {
-            for (;;) {
-                ::pause();
-            }
-        },
-        1);
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    const ReadOutcome<VolumeMesh> hung =
+        RunInChildProcess<VolumeMesh>("Gmsh", "hang", std::to_string(fds[1]), 1);
     EXPECT_TRUE(hung.failed);
     EXPECT_EQ(hung.failure.message, "Gmsh took longer than 1 s and was stopped");
+    ::close(fds[0]);
+    ::close(fds[1]);
 }
 
-TEST(IsolatedRead, TheChildDiesWithItsParent) {
+TEST_F(IsolatedRead, TheChildDiesWithItsParent) {
     // A parent of its own runs a child that would hang for a minute, and is
     // killed; the child must not run on alone.
     int fds[2];
@@ -65,16 +87,7 @@ TEST(IsolatedRead, TheChildDiesWithItsParent) {
     const pid_t parent = ::fork();
     ASSERT_GE(parent, 0);
     if (parent == 0) {
-        RunInChildProcess<VolumeMesh>(
-            "mesher",
-            [&]() -> ReadOutcome<VolumeMesh> {
-                const pid_t self = ::getpid();
-                (void)!::write(fds[1], &self, sizeof self);
-                for (;;) {
-                    ::pause();
-                }
-            },
-            60);
+        RunInChildProcess<VolumeMesh>("mesher", "hang", std::to_string(fds[1]), 60);
         ::_exit(0);
     }
     pid_t child = 0;
@@ -89,6 +102,71 @@ TEST(IsolatedRead, TheChildDiesWithItsParent) {
     EXPECT_TRUE(gone);
     ::close(fds[0]);
     ::close(fds[1]);
+}
+
+// Without the helper neither Assimp's read nor Gmsh's fill can run: both say
+// where it was looked for.
+TEST(MesherLocation, AMissingHelperIsNamed) {
+    SetMesherPathForTesting("/nonexistent/gelvora-mesher");
+    const std::string expected =
+        "the import helper gelvora-mesher was not found beside the program or in /nonexistent/";
+    const ReadOutcome<TriangleSurface> read = ReadSurface("solid x\nendsolid x\n", "stl");
+    TriangleSurface tetrahedron;
+    tetrahedron.points = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+    tetrahedron.triangles = {{0, 2, 1}, {0, 1, 3}, {1, 2, 3}, {0, 3, 2}};
+    const ReadOutcome<VolumeMesh> filled = FillSurface(tetrahedron, {});
+    SetMesherPathForTesting({});
+    EXPECT_TRUE(read.failed);
+    EXPECT_EQ(read.failure.message, expected);
+    EXPECT_TRUE(filled.failed);
+    EXPECT_EQ(filled.failure.message, expected);
+
+    std::string message;
+    EXPECT_FALSE(FindMesher(message).empty()) << message;
+}
+
+// Set while a test forbids plain fork(): a child that runs the process's
+// fork handlers (as fork() does, posix_spawn does not) ends at once.
+std::atomic<bool> g_forbidFork{false};
+
+void EndForkedChild() {
+    if (g_forbidFork) {
+        ::_exit(99);
+    }
+}
+
+// Other threads that hold the allocator's, the locale's and their own locks
+// all the time must not stop an import: the helper is started without
+// running any of the calling process's code in between.
+TEST(IsolatedImport, RunsWhileOtherThreadsHoldLocks) {
+    static const bool registered = ::pthread_atfork(nullptr, nullptr, EndForkedChild) == 0;
+    ASSERT_TRUE(registered);
+    g_forbidFork = true;
+    std::atomic<bool> stop{false};
+    std::mutex shared;
+    std::vector<std::thread> busy;
+    for (int t = 0; t < 4; ++t) {
+        busy.emplace_back([&] {
+            while (!stop) {
+                const std::lock_guard<std::mutex> lock(shared);
+                std::ostringstream text;
+                text.imbue(std::locale::classic());
+                text << std::vector<double>(1000, 1.5).size() << 2.5;
+            }
+        });
+    }
+    for (const char* file : {"cube.stl", "cube-with-hole.obj", "open-cylinder.ply"}) {
+        SCOPED_TRACE(file);
+        ImportSettings coarse;
+        coarse.meshSize = 0.2f;
+        const ImportedBody body = ImportBody(std::string(GELVORA_IMPORT_SAMPLES) + file, coarse);
+        EXPECT_TRUE(body.mesh) << body.error;
+    }
+    stop = true;
+    g_forbidFork = false;
+    for (std::thread& thread : busy) {
+        thread.join();
+    }
 }
 
 } // namespace
