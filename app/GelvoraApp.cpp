@@ -91,12 +91,15 @@ bool CGelvoraApp::InitInstance(const QStringList& arguments) {
     if (m_commandLine.fileName.isEmpty()) {
         m_document->NewDocument();
         m_frame->UpdateFrameTitle(m_document->GetTitle());
-    } else if (!OpenDocumentFile(m_commandLine.fileName)) {
-        return false;
-    } else if (const CMesh* mesh = m_view->Session().Mesh();
-               !m_commandLine.screenshotPath.isEmpty() && mesh != nullptr && mesh->m_error != Ok) {
-        // The reader's error went to stderr; an empty picture would pass for the file's.
-        return false;
+    } else {
+        if (!OpenDocumentFile(m_commandLine.fileName)) {
+            return false;
+        }
+        const CMesh* mesh = m_view->Session().Mesh();
+        if (!m_commandLine.screenshotPath.isEmpty() && mesh != nullptr && mesh->m_error != Ok) {
+            // The reader's error went to stderr; an empty picture would pass for the file's.
+            return false;
+        }
     }
 
     // 6. Shown in its normal state and painted at once.

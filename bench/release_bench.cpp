@@ -15,7 +15,7 @@
 namespace {
 std::string WriteFile(const std::string& name, const std::string& header, const char* spring,
                       int springs) {
-    const std::string path = "/tmp/gelvora_release_bench_" + std::to_string(::getpid()) + name;
+    std::string path = "/tmp/gelvora_release_bench_" + std::to_string(::getpid()) + name;
     std::ofstream out(path);
     out << header;
     for (int s = 0; s < springs; ++s) {

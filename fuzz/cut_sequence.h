@@ -17,7 +17,6 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <memory>
 #include <random>
 #include <vector>
@@ -87,7 +86,13 @@ inline std::vector<CSpring*> InIndexOrder(CMesh& mesh) {
 }
 
 inline bool SameBits(const CVector& a, const CVector& b) {
-    return std::memcmp(a.Data(), b.Data(), 3 * sizeof(float)) == 0;
+    for (int i = 0; i < 3; ++i) {
+        if (std::bit_cast<std::uint32_t>(a.Data()[i]) !=
+            std::bit_cast<std::uint32_t>(b.Data()[i])) {
+            return false;
+        }
+    }
+    return true;
 }
 
 // Lists that agree with themselves and with the storage's spring count.
@@ -206,6 +211,7 @@ inline bool RunCutSequence(const std::uint8_t* data, std::size_t size) {
         }
         default: { // a stroke over the nodes seen along z
             std::vector<ScreenPoint> onScreen;
+            onScreen.reserve(static_cast<std::size_t>(fast->m_nodeCount));
             for (std::int32_t n = 0; n < fast->m_nodeCount; ++n) {
                 onScreen.push_back(
                     {fast->m_nodes[n].m_position[0], fast->m_nodes[n].m_position[1]});

@@ -15,7 +15,7 @@ inline constexpr std::int64_t kBmpMaxPixels = std::int64_t{64} * 1024 * 1024;
 // Largest file LoadRgbImage reads: a 32-bit picture of kBmpMaxPixels plus
 // headers, colour table and colour profile.
 inline constexpr std::size_t kBmpMaxFileBytes =
-    static_cast<std::size_t>(kBmpMaxPixels) * 4 + 1024 * 1024;
+    static_cast<std::size_t>(kBmpMaxPixels) * 4 + std::size_t{1024} * 1024;
 
 // Decodes a Windows BMP held in memory (with or without the 14-byte "BM" file
 // header) into bottom-up RGB rows. Null for anything it cannot decode safely.

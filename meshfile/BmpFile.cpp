@@ -27,7 +27,7 @@ ReadResult ReadFile(const std::string& fileName, std::vector<std::uint8_t>& byte
         static_cast<std::uint64_t>(status.st_size) > kBmpMaxFileBytes) {
         return ReadResult::TooLarge;
     }
-    constexpr std::size_t kChunk = 64 * 1024;
+    constexpr std::size_t kChunk = std::size_t{64} * 1024;
     try {
         while (true) {
             const std::size_t old = bytes.size();

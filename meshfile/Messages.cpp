@@ -8,7 +8,7 @@ MessageHandler& Handler() {
     static MessageHandler handler;
     return handler;
 }
-}  // namespace
+} // namespace
 
 void ReportMessage(const std::string& caption, const std::string& text) {
     if (Handler()) {
@@ -18,4 +18,6 @@ void ReportMessage(const std::string& caption, const std::string& text) {
     }
 }
 
-void InstallMessageHandler(MessageHandler handler) { Handler() = std::move(handler); }
+void InstallMessageHandler(MessageHandler handler) {
+    Handler() = std::move(handler);
+}

@@ -27,7 +27,7 @@ constexpr std::uint64_t HeapBlock(std::uint64_t bytes) {
 
 // The time step's tables per node: the start of its spring entries and its
 // flags in each cached pass plan.
-constexpr std::uint64_t kStepTablesPerNode = sizeof(std::int32_t) + 2 * 8;
+constexpr std::uint64_t kStepTablesPerNode = sizeof(std::int32_t) + std::uint64_t{2} * 8;
 // A node in the mesh's array, with the two heap blocks of its spring lists and
 // its state in the mesh's flat storage.
 constexpr std::uint64_t kBytesPerNode =
@@ -38,11 +38,13 @@ constexpr std::uint64_t kBytesPerNode =
 constexpr std::uint64_t kStepTablesPerSpring =
     2 * (sizeof(std::int32_t) + sizeof(float)) + 2 * sizeof(std::int32_t) + sizeof(std::int32_t) +
     2 * sizeof(std::int32_t) + 1 + 2 * (2 * sizeof(std::uint32_t) + sizeof(std::int32_t));
+// A spring's entry at one end: its address in the node's spring list and its
+// sign in the sign list.
+constexpr std::uint64_t kListEntryBytes = sizeof(void*) + sizeof(float);
 // A spring is its own heap block with a record in the mesh's storage, listed
-// at both ends in two vectors each (pointer and sign); a growing vector holds
-// up to twice its entries.
+// at both ends; a growing list holds up to twice its entries.
 constexpr std::uint64_t kBytesPerSpring = HeapBlock(sizeof(CSpring)) + sizeof(SpringSlot) +
-                                          2 * 2 * (sizeof(CSpring*) + sizeof(float)) +
+                                          std::uint64_t{2} * 2 * kListEntryBytes +
                                           kStepTablesPerSpring;
 
 // a * b + c, or kSaturated past the range.
@@ -140,7 +142,12 @@ std::uint64_t LimitAlongPath(const std::string& root, const Mount& mount, std::s
         while (!group.empty() && group.back() == '/') {
             group.pop_back();
         }
-        limit = SmallerLimit(limit, ReadLimitFile(root + mount.point + group + "/" + fileName));
+        std::string path = root;
+        path += mount.point;
+        path += group;
+        path += '/';
+        path += fileName;
+        limit = SmallerLimit(limit, ReadLimitFile(path));
         if (group.empty()) {
             return limit;
         }

@@ -17,7 +17,12 @@ template <float SpringSlot::*member> struct SpringField {
         m_record->*member = value;
         return *this;
     }
-    SpringField& operator=(const SpringField& other) { return *this = float(other); }
+    SpringField& operator=(const SpringField& other) {
+        if (this != &other) {
+            *this = float(other);
+        }
+        return *this;
+    }
 
     SpringSlot* m_record;
 };
@@ -31,7 +36,10 @@ struct SpringMagnitudeField {
         return *this;
     }
     SpringMagnitudeField& operator=(const SpringMagnitudeField& other) {
-        return *this = float(other);
+        if (this != &other) {
+            *this = float(other);
+        }
+        return *this;
     }
 
     SpringSlot* m_record;

@@ -26,7 +26,7 @@ public:
     const CVector& operator[](int r) const { return m_rows[r]; }
 
 private:
-    std::unique_ptr<CVector[]> m_rows;  // null when empty
+    std::unique_ptr<CVector[]> m_rows; // null when empty
     int m_rowCount = 0;
     int m_columnCount = 0;
 };

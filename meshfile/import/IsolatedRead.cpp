@@ -21,10 +21,10 @@ namespace {
 // How often a wait for the helper looks at the cancel flag.
 constexpr int kCancelPollMs = 100;
 
-template <typename Mesh> ReadOutcome<Mesh> Failure(std::string message) {
+template <typename Mesh> ReadOutcome<Mesh> Failure(const std::string& message) {
     ReadOutcome<Mesh> outcome;
     outcome.failed = true;
-    outcome.failure.message = std::move(message);
+    outcome.failure.message = message;
     return outcome;
 }
 

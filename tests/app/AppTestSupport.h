@@ -135,7 +135,7 @@ inline void ShowView(CGelvoraView& view, QSize size) {
 
 // Writes `text` into `dir` as `name`; returns the full path.
 inline QString WriteFile(const QTemporaryDir& dir, const QString& name, const QByteArray& text) {
-    const QString path = dir.filePath(name);
+    QString path = dir.filePath(name);
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         qFatal("cannot write %s", qPrintable(path));

@@ -55,6 +55,7 @@ private:
             const ScreenPoint seen =
                 ProjectToScreen(m_view->Geometry(), PositionOf(*m_view, corner));
             std::vector<Point3> positions;
+            positions.reserve(64);
             for (int n = 0; n < 64; ++n) {
                 positions.push_back(PositionOf(*m_view, n));
             }

@@ -67,8 +67,8 @@ private:
 
 // Opens the dialog, types into the fields by id, sets the checkboxes by id,
 // then presses the buttons in order (OK, Cancel or "Standardwerte").
-ModalScript::Step Answer(std::map<int, QString> texts, std::map<int, bool> boxes,
-                         std::vector<int> buttons) {
+ModalScript::Step Answer(const std::map<int, QString>& texts, const std::map<int, bool>& boxes,
+                         const std::vector<int>& buttons) {
     return [=](QDialog& dialog) {
         Open(dialog);
         for (const auto& [id, text] : texts) {

@@ -23,6 +23,7 @@ constexpr std::uint32_t kAlphaBitfields = 6;
 
 std::unique_ptr<RgbImage> Decode(const std::vector<std::uint8_t>& bytes) {
     // An exactly sized copy, so that a sanitizer sees any read past the end.
+    // NOLINTNEXTLINE(performance-unnecessary-copy-initialization)
     const std::vector<std::uint8_t> exact(bytes);
     return DecodeBmp(exact.data(), exact.size());
 }
@@ -36,6 +37,7 @@ std::vector<std::uint8_t> PixelsOf(const RgbImage& image) {
 // A colour table whose entries differ in every channel.
 std::vector<Rgb> MakePalette(int count) {
     std::vector<Rgb> palette;
+    palette.reserve(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) {
         palette.push_back({static_cast<std::uint8_t>(17 * i + 3),
                            static_cast<std::uint8_t>(255 - 29 * i),
@@ -165,7 +167,7 @@ Encoded Encode(const Variant& v) {
         l.masks = {0x1, 0x2, 0x4}; // nonsense that BI_RGB must ignore
     }
     const int rows = v.height < 0 ? -v.height : v.height;
-    e.expected.resize(static_cast<std::size_t>(v.width * rows * 3));
+    e.expected.resize(static_cast<std::size_t>(v.width) * static_cast<std::size_t>(rows) * 3);
     const auto bottomUp = [&](int fileRow) { return v.height < 0 ? rows - 1 - fileRow : fileRow; };
 
     if (v.bitCount <= 8) {
@@ -176,7 +178,8 @@ Encoded Encode(const Variant& v) {
             const int y = bottomUp(r);
             const auto index = static_cast<std::uint32_t>((x * 3 + y * 5) % count);
             const Rgb& colour = l.palette[index];
-            std::copy(colour.begin(), colour.end(), e.expected.begin() + (y * v.width + x) * 3);
+            std::copy(colour.begin(), colour.end(),
+                      e.expected.begin() + std::ptrdiff_t{y * v.width + x} * 3);
             return index;
         });
         return e;
@@ -190,7 +193,8 @@ Encoded Encode(const Variant& v) {
             const std::uint32_t max = mask >> shift;
             const std::uint32_t level = Level(x, y, c, max);
             stored |= level << shift;
-            e.expected[static_cast<std::size_t>((y * v.width + x) * 3 + c)] =
+            e.expected[static_cast<std::size_t>(y * v.width + x) * 3 +
+                       static_cast<std::size_t>(c)] =
                 static_cast<std::uint8_t>((level * 255 + max / 2) / max);
         }
         // Alpha and unused bits carry junk that must not show.

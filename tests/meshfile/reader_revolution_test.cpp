@@ -19,7 +19,7 @@ const std::string kThreeByFour = "MESH_DEFINITION\nTEXTURE t.bmp\nNODES 3\nROTAT
                                  "1:(1,0,0) 0.5\n2:(1,1,0) 0.25\n3:(0.5,2,0) 2\nSPRINGS\n";
 
 std::array<int, 4> Quad(const CMesh& mesh, int q) {
-    const std::int32_t* c = mesh.m_quadCorners.get() + 4 * q;
+    const std::int32_t* c = mesh.m_quadCorners.get() + std::ptrdiff_t{4} * q;
     return {c[0], c[1], c[2], c[3]};
 }
 

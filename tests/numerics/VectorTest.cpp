@@ -58,7 +58,7 @@ TEST(VectorTest, FillReturnsTheCount) {
 
 TEST(VectorTest, CopyConstructionKeepsThreeElements) {
     const CVector four = Make({1, 2, 3, 4});
-    const CVector copy(four);
+    const CVector copy(four); // NOLINT(performance-unnecessary-copy-initialization): under test
     EXPECT_EQ(Elements(copy), (std::vector<float>{1, 2, 3}));
     EXPECT_NE(copy.Data(), four.Data());
 
@@ -86,7 +86,8 @@ TEST(VectorTest, AssignmentTakesTheSourceLength) {
     target = source;
     EXPECT_EQ(Elements(target), (std::vector<float>{9, 8}));
     EXPECT_NE(target.Data(), source.Data());
-    target = target;
+    const CVector& self = target;
+    target = self;
     EXPECT_EQ(Elements(target), (std::vector<float>{9, 8}));
 }
 

@@ -31,7 +31,7 @@ TEST_P(Video, DecodesToTheFramesGivenAtTheirSizeAndRate) {
     RecordingDir dir(std::string("video-") + layout.name);
     const std::string file = dir.File("clip.mp4");
     const std::size_t rowBytes =
-        kWidth * (layout.pixels == FramePixels::Rgba ? 4 : 3) + layout.padding;
+        std::size_t{kWidth} * (layout.pixels == FramePixels::Rgba ? 4 : 3) + layout.padding;
     {
         CFrameRecorder recorder;
         ASSERT_EQ(recorder.Open(file, kWidth, kHeight), "");

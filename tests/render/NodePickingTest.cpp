@@ -97,6 +97,7 @@ TEST(PickNode, FrontMostWithinEightPixelsAndInsideTheClipPlanes) {
 TEST(FitPose, KeepsTheAnglesAndBringsEveryPointIntoThePicture) {
     // A cube landed on the floor at -2, low in the default view, with and without the floor.
     std::vector<Point3> cube;
+    cube.reserve(8);
     for (int c = 0; c < 8; ++c) {
         cube.push_back(
             {(c & 1) != 0 ? 0.5 : -0.5, (c & 2) != 0 ? -1.0 : -2.0, (c & 4) != 0 ? 0.5 : -0.5});

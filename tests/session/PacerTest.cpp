@@ -73,6 +73,7 @@ TEST(Pacer, AStallIsNotFollowedByABurst) {
     // At most kMaxLag (0.25 s) of backlog is made up back to back, then
     // the passes are paced again.
     std::vector<Clock::duration> waits;
+    waits.reserve(4);
     for (int pass = 0; pass < 4; ++pass) {
         waits.push_back(pacer.AfterPass(0.1, late));
     }

@@ -439,7 +439,8 @@ std::string ReadCheckArguments(std::span<const std::string> args, ParsedCommandL
         }
         if (std::string error = known->apply(result.options, args.subspan(at + 1, count));
             !error.empty()) {
-            return name + ": " + error;
+            error.insert(0, name + ": ");
+            return error;
         }
         at += count;
     }
@@ -516,12 +517,14 @@ ParsedCommandLine ParseCommandLine(std::span<const std::string> args) {
         const bool optionInPlaceOfValue = std::any_of(
             values.begin(), values.end(), [](const std::string& v) { return v.starts_with("--"); });
         if (values.size() < count || optionInPlaceOfValue) {
-            result.error =
-                name + " needs " + std::to_string(count) + (count == 1 ? " value" : " values");
+            result.error = name + " needs ";
+            result.error += std::to_string(count);
+            result.error += count == 1 ? " value" : " values";
             return result;
         }
         if (std::string error = known->apply(result.options, values); !error.empty()) {
-            result.error = name + ": " + error;
+            result.error = name + ": ";
+            result.error += error;
             return result;
         }
         at += 1 + count;

@@ -145,6 +145,7 @@ std::string CheckDistinctOutputs(const SimOptions& options) {
         files.push_back({"--energy", options.energyPath});
     }
     std::vector<Identity> identities;
+    identities.reserve(files.size());
     for (const Named& file : files) {
         identities.push_back(IdentityOf(file.path));
     }

@@ -51,10 +51,10 @@ bool WriteAll(int fd, const std::string& bytes) {
     return true;
 }
 
-template <typename Mesh> ReadOutcome<Mesh> Failure(std::string message) {
+template <typename Mesh> ReadOutcome<Mesh> Failure(const std::string& message) {
     ReadOutcome<Mesh> outcome;
     outcome.failed = true;
-    outcome.failure.message = std::move(message);
+    outcome.failure.message = message;
     return outcome;
 }
 

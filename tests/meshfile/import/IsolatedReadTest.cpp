@@ -145,6 +145,7 @@ TEST(IsolatedImport, RunsWhileOtherThreadsHoldLocks) {
     std::atomic<bool> stop{false};
     std::mutex shared;
     std::vector<std::thread> busy;
+    busy.reserve(4);
     for (int t = 0; t < 4; ++t) {
         busy.emplace_back([&] {
             while (!stop) {

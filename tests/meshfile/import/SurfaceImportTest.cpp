@@ -72,8 +72,8 @@ TEST(SurfaceImport, AnOpenSurfaceBecomesAShell) {
     EXPECT_EQ(body.surface.size(), 24u * 5 * 2);
     // Edges: 24 per ring, 24 along and 24 diagonal per band; bending springs:
     // one per edge shared by two triangles (all but the two end rings).
-    const std::int64_t edges = 24 * 6 + 5 * 2 * 24;
-    const std::int64_t shared = edges - 2 * 24;
+    const std::int64_t edges = std::int64_t{24} * 6 + std::int64_t{5} * 2 * 24;
+    const std::int64_t shared = edges - std::int64_t{2} * 24;
     EXPECT_EQ(body.springs, edges + shared);
     EXPECT_EQ(body.notes.back(), "the surface is open: imported as a shell");
 }

@@ -15,16 +15,21 @@ struct Split {
 
 class RunnerState : public ::testing::TestWithParam<std::tuple<Split, const char*>> {};
 
+std::string FullGallBladder() {
+    return std::string(GELVORA_SOURCE_DATA_DIR) + "/gall bladder (full).dat";
+}
+
 // N + M steps in one run save what N steps, a save, a load and M steps save.
 TEST_P(RunnerState, SaveLoadAndStepOnMatchesOneRun) {
-    const auto& [split, threads] = GetParam();
+    // Plain names, not a structured binding, which clang 14 cannot capture in the lambda below.
+    const Split& split = std::get<0>(GetParam());
+    const std::string threads = std::get<1>(GetParam());
     ScratchDirectory dir(std::string("runner-state-") + split.name + threads);
     const auto run = [&](std::vector<std::string> args, const std::string& steps,
                          const std::string& saveAs) {
-        for (const std::string& extra :
-             {std::string("--steps"), steps, std::string("--threads"), std::string(threads),
-              std::string("--out"), dir.File("out.csv"), std::string("--save-state"),
-              dir.File(saveAs)}) {
+        for (const std::string& extra : {std::string("--steps"), steps, std::string("--threads"),
+                                         threads, std::string("--out"), dir.File("out.csv"),
+                                         std::string("--save-state"), dir.File(saveAs)}) {
             args.push_back(extra);
         }
         const SimRun result = RunSim(args);
@@ -43,8 +48,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Combine(
         ::testing::Values(Split{"Crash", {"--demo", "crash"}},
                           Split{"GallBladder",
-                                {"--mesh", GELVORA_SOURCE_DATA_DIR "/gall bladder (full).dat",
-                                 "--force", "13", "0.1", "-0.1", "0"}},
+                                {"--mesh", FullGallBladder(), "--force", "13", "0.1", "-0.1", "0"}},
                           Split{"Lattice",
                                 {"--lattice", "5", "4", "3", "--force", "59", "0", "-0.3", "0",
                                  "--fix", "0", "--time-increment", "0.05"}}),
@@ -57,8 +61,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(RunnerStateOptions, SavedNamesTheBitmapAndStepValuesGivenReplaceTheSavedOnes) {
     ScratchDirectory dir("runner-state-options");
     const std::string saved = dir.File("saved.vtu");
-    ASSERT_EQ(RunSim({"--mesh", GELVORA_SOURCE_DATA_DIR "/gall bladder (full).dat", "--steps", "1",
-                      "--out", dir.File("a.csv"), "--save-state", saved})
+    ASSERT_EQ(RunSim({"--mesh", FullGallBladder(), "--steps", "1", "--out", dir.File("a.csv"),
+                      "--save-state", saved})
                   .status,
               0);
     EXPECT_EQ(

@@ -43,6 +43,7 @@ TEST(Cut, StrokeOnTheScreenCutsAsThePlaneThroughItsLine) {
         CMesh mesh(4, 4, 4, 0.2f);
         mesh.BuildLattice(true, 1.5f, 0.4f, 0.0f);
         std::vector<ScreenPoint> onScreen;
+        onScreen.reserve(static_cast<std::size_t>(mesh.m_nodeCount));
         for (std::int32_t n = 0; n < mesh.m_nodeCount; ++n) {
             onScreen.push_back({mesh.m_nodes[n].m_position[0], mesh.m_nodes[n].m_position[1]});
         }
@@ -73,6 +74,7 @@ TEST(Cut, SlantedStrokeAcrossATurnedLatticeCutsItInTwo) {
     mesh.BuildLattice(true, 1.5f, 0.4f, 0.0f);
     mesh.Rotate(20.0f, 30.0f, 10.0f);
     std::vector<ScreenPoint> onScreen;
+    onScreen.reserve(static_cast<std::size_t>(mesh.m_nodeCount));
     for (std::int32_t n = 0; n < mesh.m_nodeCount; ++n) {
         onScreen.push_back({mesh.m_nodes[n].m_position[0], mesh.m_nodes[n].m_position[1]});
     }

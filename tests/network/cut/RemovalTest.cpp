@@ -35,6 +35,7 @@ std::vector<std::size_t> EveryThird(std::size_t count) {
 std::vector<CSpring*> Pick(CMesh& mesh, const std::vector<std::size_t>& positions) {
     const std::vector<CSpring*> all = SpringsInIndexOrder(mesh);
     std::vector<CSpring*> picked;
+    picked.reserve(positions.size());
     for (std::size_t p : positions) {
         picked.push_back(all[p]);
     }

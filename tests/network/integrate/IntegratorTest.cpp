@@ -225,7 +225,7 @@ TEST(AdvanceTest, FixedNodesKeepEveryBitWithEveryIntegrator) {
         }
         const std::vector<std::uint32_t> after = State(*mesh);
         // Node 4's position and velocity (the first six values of its record).
-        const std::size_t at = 4 * 19;
+        const std::size_t at = std::size_t{4} * 19;
         for (std::size_t i = at; i < at + 6; ++i) {
             EXPECT_EQ(before[i], after[i]) << IntegratorName(integrator);
         }
