@@ -19,7 +19,7 @@ QToolBar* AddDrawingToolBar(CMainFrame& frame) {
     toolBar->setFloatable(true);
     toolBar->setAllowedAreas(Qt::AllToolBarAreas);
     const int id = res::ID_VIEW_DRAW_MODE;
-    const QKeySequence key(Qt::Key_F7);
+    const QKeySequence key(Qt::Key_F12);
     QAction* action = frame.NewCommandAction(id, res::QtToolTip(id), toolBar);
     action->setToolTip(
         QStringLiteral("%1 (%2)").arg(res::QtToolTip(id), key.toString(QKeySequence::NativeText)));
