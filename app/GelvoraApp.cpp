@@ -3,15 +3,18 @@
 #include "app/GelvoraDoc.h"
 #include "app/GelvoraView.h"
 #include "app/dialogs/AboutDlg.h"
+#include "app/dialogs/ImportDlg.h"
 #include "app/dialogs/ModalDialogs.h"
 #include "app/frame/MainFrame.h"
 #include "meshfile/Messages.h"
+#include "meshfile/import/Import.h"
 #include "network/Mesh.h"
 #include "network/MeshMemory.h"
 #include "res/CommandIds.h"
 #include "res/Strings.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QSettings>
@@ -157,6 +160,9 @@ void CGelvoraApp::FinishTimedRun() {
 
 void CGelvoraApp::CreateFrame(const std::optional<std::array<int, 3>>& lattice) {
     m_document = std::make_unique<CGelvoraDoc>();
+    if (m_settings) {
+        m_document->SetImportSettings(ReadImportSettings(*m_settings));
+    }
     m_frame = std::make_unique<CMainFrame>();
     m_frame->resize(kInitialWidth, kInitialHeight);
     m_view = new CGelvoraView;
@@ -204,6 +210,7 @@ void CGelvoraApp::WireCommands() {
     frame.SetCommandHandler(res::ID_STATE_SAVE, [view] { view->OnSaveState(); });
     frame.SetCommandHandler(res::ID_STATE_LOAD, [view] { view->OnLoadState(); });
     frame.SetCommandHandler(res::ID_STATE_RECORD, [view] { view->OnRecord(); });
+    frame.SetCommandHandler(res::ID_VIEW_DRAW_MODE, [view] { view->OnSwitchDrawMode(); });
     frame.SetCommandHandler(res::ID_DEMO_ROTATION, [view] { view->OnDemoRotation(); });
     frame.SetCommandHandler(res::ID_DEMO_CRASH, [view] { view->OnDemoCrash(); });
     frame.SetCommandHandler(res::ID_DEMO_FULL_GALL_BLADDER,
@@ -251,6 +258,11 @@ void CGelvoraApp::OnFileOpen() {
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    // Every file first, as before; then one filter per kind of body and one for all of them.
+    QStringList filters{res::QtString(res::IDS_ALL_FILES_FILTER)};
+    filters << ImportFileFilters();
+    dialog.setNameFilters(filters);
+    dialog.selectNameFilter(filters.first());
     // "*.*" would hide names without a dot here; the caption stays, every file is listed.
     if (auto* model = dialog.findChild<QFileSystemModel*>()) {
         model->setNameFilters({});
@@ -259,16 +271,41 @@ void CGelvoraApp::OnFileOpen() {
         return;
     }
     const QStringList files = dialog.selectedFiles();
-    if (!files.isEmpty()) {
+    if (!files.isEmpty() && AskImportSettings(files.first())) {
         OpenDocumentFile(files.first());
     }
+}
+
+QStringList CGelvoraApp::ImportFileFilters() {
+    return {QStringLiteral("Gmsh-Volumennetze (*.msh)"), QStringLiteral("VTK-Volumennetze (*.vtk)"),
+            QStringLiteral("TetGen-Volumennetze (*.node *.ele)"),
+            QStringLiteral("Oberflächen (*.stl *.obj *.ply *.off)"),
+            QStringLiteral("Alle Körper (*.msh *.vtk *.node *.ele *.stl *.obj *.ply *.off)")};
+}
+
+bool CGelvoraApp::AskImportSettings(const QString& path) {
+    if (!IsImportFile(QFile::encodeName(path).toStdString())) {
+        return true;
+    }
+    CImportDlg dialog(m_document->GetImportSettings(), m_frame.get());
+    if (dialog.DoModal() != QDialog::Accepted) {
+        return false;
+    }
+    m_document->SetImportSettings(dialog.Settings());
+    if (m_settings) {
+        WriteImportSettings(*m_settings, dialog.Settings());
+    }
+    return true;
 }
 
 void CGelvoraApp::OnOpenRecentFile(int index) {
     if (index < 0 || index >= m_recentFiles.Files().size()) {
         return;
     }
-    if (!OpenDocumentFile(m_recentFiles.Files()[index])) {
+    if (!AskImportSettings(m_recentFiles.Files()[index])) {
+        return;
+    }
+    if (!OpenDocumentFile(m_recentFiles.Files()[index]) && !m_document->LastOpenCancelled()) {
         m_recentFiles.Remove(index);
         m_frame->SetRecentFiles(m_recentFiles.Files());
     }

@@ -51,6 +51,12 @@ public:
     // OpenDocument, then title and recent-file list. False when the file could not be opened.
     bool OpenDocumentFile(const QString& path);
 
+    // The open dialog's filters for imported bodies: one per kind, then all kinds.
+    static QStringList ImportFileFilters();
+    // For a file to import: the import dialog, its values then kept (also in
+    // the settings). False when it was cancelled; true at once for other files.
+    bool AskImportSettings(const QString& path);
+
     // --screenshot: draws a frame and saves it as PNG. False with `error` set on failure.
     bool SaveScreenshot(const QString& path, QString& error);
 

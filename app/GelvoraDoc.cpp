@@ -4,6 +4,7 @@
 #include "app/dialogs/ErrorDlg.h"
 #include "app/dialogs/ModalDialogs.h"
 #include "meshfile/state/MeshTextureName.h"
+#include "meshfile/import/Import.h"
 #include "res/CommandIds.h"
 #include "res/Strings.h"
 
@@ -34,6 +35,10 @@ bool CGelvoraDoc::CanOpenForReading(const QString& path) const {
 }
 
 bool CGelvoraDoc::OpenDocument(const QString& path) {
+    if (IsImportFile(QFile::encodeName(path).toStdString())) {
+        return ImportDocument(path);
+    }
+    m_lastOpenCancelled = false;
     if (!m_view || !CanOpenForReading(path)) {
         return false;
     }
@@ -59,6 +64,7 @@ bool CGelvoraDoc::OpenDocument(const QString& path) {
         // Reset puts the body back with its bitmap.
         m_view->Session().KeepStart(MeshFileTextureName(QFile::encodeName(path).toStdString()));
     }
+    m_view->SetDrawMode(DrawMode::Mesh);
     m_view->update();
 
     if (outOfMemory) {

@@ -1,12 +1,14 @@
 #pragma once
 
+#include "meshfile/import/ImportSettings.h"
+
 #include <QString>
 
 class CGelvoraView;
 
 // The document: no data of its own, never modified, writes nothing. Opening
-// it reads a mesh-definition file into the view in place of its mesh.
-// Window thread only.
+// it reads a mesh-definition file, or imports a volume or surface mesh, into
+// the view in place of its mesh. Window thread only.
 class CGelvoraDoc {
 public:
     CGelvoraDoc() = default;
@@ -23,6 +25,20 @@ public:
     // the error dialog on a reader error, resets the time and returns true.
     bool OpenDocument(const QString& path);
 
+    // Files whose kind is not the mesh-definition format (ImportKindOf) are
+    // imported instead: on a thread of their own, with a progress dialog
+    // whose cancel button stops the import. The view keeps its body (and its
+    // worker runs on) until the new one is ready; a failed or cancelled
+    // import leaves it as it was and says why in a message. An imported body
+    // is drawn as "Oberfläche"; a mesh-definition file as "Netz".
+    bool ImportDocument(const QString& path);
+    // What imports are told (mesh size, density, stiffness, damping); the
+    // cancel flag is the document's own.
+    void SetImportSettings(const ImportSettings& settings) { m_importSettings = settings; }
+    const ImportSettings& GetImportSettings() const { return m_importSettings; }
+    // True when the last open was an import that was cancelled.
+    bool LastOpenCancelled() const { return m_lastOpenCancelled; }
+
     // The path of the open document and the title it gives the window.
     void SetPathName(const QString& path);
     const QString& GetPathName() const { return m_pathName; }
@@ -33,6 +49,8 @@ private:
     bool CanOpenForReading(const QString& path) const;
 
     CGelvoraView* m_view = nullptr;
+    ImportSettings m_importSettings;
+    bool m_lastOpenCancelled = false;
     QString m_pathName;
     QString m_title;
 };

@@ -111,6 +111,9 @@ public slots:
     // 32783: stops the worker and replaces the mesh by a new lattice from the parameters.
     void OnInitLattice();
 
+    // 32850: Netz, Oberfläche, Netz und Oberfläche in turn.
+    void OnSwitchDrawMode() { SetDrawMode(NextDrawMode(GetDrawMode())); }
+
     // 32771: parameter dialog, then rebuild or re-parameterise (ViewParameterCommands.cpp).
     void OnSetParameters();
     // 32773: force-vector dialog, then force and fixed flag of one node

@@ -184,6 +184,7 @@ void CMeshReader::Begin() {
     m_mesh.m_nodeCount = 0;
     m_mesh.m_quadCorners.reset();
     m_mesh.m_quadCount = 0;
+    m_mesh.m_surfaceTriangles.clear();
     m_mesh.m_isLattice = false;
     m_mesh.m_error = Ok;
     m_mesh.m_errorLine = 0;
@@ -213,6 +214,7 @@ void CMeshReader::Finish(int code) {
         m_mesh.m_nodeCount = 0;
         m_mesh.m_quadCorners.reset();
         m_mesh.m_quadCount = 0;
+        m_mesh.m_surfaceTriangles.clear();
     }
 }
 
@@ -419,7 +421,13 @@ void CMeshReader::BuildRevolution(int nodeCount, int segments, const CMatrix& ro
         corners = m_mesh.m_quadCorners.get();
     }
     m_mesh.m_quadCount = 0;
+    m_mesh.m_surfaceTriangles.clear();
     const auto appendQuad = [&](int a, int b, int c, int d) {
+        if (corners == nullptr) {
+            // Untextured: the quad is drawn as two triangles of the lit surface.
+            m_mesh.m_surfaceTriangles.insert(m_mesh.m_surfaceTriangles.end(), {a, b, c, a, c, d});
+            return;
+        }
         std::int32_t* quad = corners + std::size_t{4} * m_mesh.m_quadCount;
         quad[0] = a;
         quad[1] = b;
@@ -434,7 +442,7 @@ void CMeshReader::BuildRevolution(int nodeCount, int segments, const CMatrix& ro
         for (int j = 0; j < nodeCount; ++j) {
             const int current = s * nodeCount + j;
             const int previous = (s - 1) * nodeCount + j;
-            if (corners != nullptr && j > 0) {
+            if (j > 0) {
                 appendQuad(current, current - 1, previous - 1, previous);
             }
             nodes[current].m_position = TransformPoint(rotation, nodes[previous].m_position);
@@ -446,7 +454,7 @@ void CMeshReader::BuildRevolution(int nodeCount, int segments, const CMatrix& ro
     for (int j = 0; j < nodeCount; ++j) {
         const int last = (segments - 1) * nodeCount + j;
         nodes[j].ConnectTo(nodes[last], springConstant, damping, preTension);
-        if (corners != nullptr && j > 0) {
+        if (j > 0) {
             appendQuad(last, last - 1, j - 1, j);
         }
     }

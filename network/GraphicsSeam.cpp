@@ -16,6 +16,8 @@ NoGraphics& Fallback() {
     return seam;
 }
 
+thread_local bool t_noGraphics = false;
+
 GraphicsSeam*& Installed() {
     static GraphicsSeam* seam = nullptr;
     return seam;
@@ -23,10 +25,21 @@ GraphicsSeam*& Installed() {
 } // namespace
 
 GraphicsSeam& Graphics() {
+    if (t_noGraphics) {
+        return Fallback();
+    }
     GraphicsSeam* seam = Installed();
     return seam != nullptr ? *seam : Fallback();
 }
 
 void InstallGraphicsSeam(GraphicsSeam* seam) {
     Installed() = seam;
+}
+
+CNoGraphicsHere::CNoGraphicsHere() : m_before(t_noGraphics) {
+    t_noGraphics = true;
+}
+
+CNoGraphicsHere::~CNoGraphicsHere() {
+    t_noGraphics = m_before;
 }

@@ -20,7 +20,22 @@ public:
     virtual void DisableTexture() = 0;
 };
 
-// The installed seam; a no-op seam when none is installed. Window thread only.
+// The installed seam; a no-op seam when none is installed or on a thread
+// that holds a CNoGraphicsHere. Window thread only otherwise.
 GraphicsSeam& Graphics();
 // Installs `seam` (not owned; null restores the no-op seam).
 void InstallGraphicsSeam(GraphicsSeam* seam);
+
+// While one exists, Graphics() on its thread is the no-op seam: a thread that
+// builds a mesh for the window (an import) leaves the window's context alone.
+// The window names the mesh's picture when it first draws it.
+class CNoGraphicsHere {
+public:
+    CNoGraphicsHere();
+    CNoGraphicsHere(const CNoGraphicsHere&) = delete;
+    CNoGraphicsHere& operator=(const CNoGraphicsHere&) = delete;
+    ~CNoGraphicsHere();
+
+private:
+    bool m_before;
+};

@@ -11,6 +11,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <vector>
 
 class MeshStorage;
 class MeshStepper;
@@ -139,6 +140,9 @@ public:
     std::unique_ptr<RgbImage> m_texture;        // null: no texture
     std::unique_ptr<std::int32_t[]> m_quadCorners; // four node indices per surface quad; null: none
     std::int32_t m_quadCount = 0;
+    // Surface triangles of an imported body by node index, three per triangle,
+    // counter-clockwise seen from outside; empty for lattices and mesh files.
+    std::vector<std::int32_t> m_surfaceTriangles;
     std::int32_t m_nodeCount = 0;
     std::int32_t m_sizeX = 0; // lattice sizes; meaningful for a lattice only
     std::int32_t m_sizeY = 0;

@@ -80,6 +80,7 @@ void CMeshPicture::Refresh(CMesh& mesh, float nodeSize) {
     m_markerColours.resize(9 * n);
     m_totalForces.clear();
     m_externalForces.clear();
+    m_fixedMarkers.clear();
     const float s = nodeSize;
     for (std::size_t i = 0; i < n; ++i) {
         CNode& node = nodes[i];
@@ -99,6 +100,9 @@ void CMeshPicture::Refresh(CMesh& mesh, float nodeSize) {
         for (int k = 0; k < 9; ++k) {
             marker[k] = corners[k];
             colours[k] = colour[k % 3];
+        }
+        if (node.m_fixed) {
+            m_fixedMarkers.insert(m_fixedMarkers.end(), corners, corners + 9);
         }
         AddForceLine(m_totalForces, node.m_position, node.m_totalForce);
         AddForceLine(m_externalForces, node.m_position, node.m_externalForce);
@@ -135,4 +139,18 @@ void CMeshPicture::Draw() const {
     DrawLines(m_externalForces, 0.0f, 1.0f);
 
     glDisableClientState(GL_VERTEX_ARRAY);
+}
+
+void CMeshPicture::DrawOverlays() const {
+    glDisable(GL_DEPTH_TEST);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    if (!m_fixedMarkers.empty()) {
+        glColor3fv(kFixedColour);
+        glVertexPointer(3, GL_FLOAT, 0, m_fixedMarkers.data());
+        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(m_fixedMarkers.size() / 3));
+    }
+    DrawLines(m_totalForces, 1.0f, 0.0f);
+    DrawLines(m_externalForces, 0.0f, 1.0f);
+    glDisableClientState(GL_VERTEX_ARRAY);
+    glEnable(GL_DEPTH_TEST);
 }

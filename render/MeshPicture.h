@@ -1,6 +1,7 @@
 #pragma once
 
 #include "network/MeshPictureData.h"
+#include "render/SurfacePicture.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -31,6 +32,13 @@ public:
     // Markers, springs, total forces (red), external forces (green), in this
     // order, under the current transform; leaves no client array enabled.
     void Draw() const;
+    // What stays above a drawn surface, with depth testing off: fixed markers,
+    // total forces (red), external forces (green, the pull among them).
+    void DrawOverlays() const;
+
+    // The lit surface; refreshed only by RefreshSurface, for the views that show it.
+    void RefreshSurface(const CMesh& mesh) { m_surface.Refresh(mesh); }
+    const CSurfacePicture& Surface() const { return m_surface; }
 
     // Springs in the picture (each once).
     std::size_t SpringCount() const { return m_springEnds.size() / 2; }
@@ -46,6 +54,8 @@ private:
     std::vector<float> m_positions;         // 3 per node
     std::vector<float> m_markers;           // 3 vertices of 3 per node
     std::vector<float> m_markerColours;     // 3 colours of 3 per node
+    std::vector<float> m_fixedMarkers;      // the fixed nodes' markers alone
     std::vector<float> m_totalForces;       // tip, position: 6 per line, none for a zero force
     std::vector<float> m_externalForces;    // the same for the external forces
+    CSurfacePicture m_surface;
 };

@@ -94,6 +94,9 @@ void CSceneView::OnDraw() {
             if (mesh != nullptr) {
                 AttachMeshGraphics(false);
                 mesh->BuildDisplayLists(m_session.Parameters().nodeSize);
+                if (m_drawMode != DrawMode::Mesh && mesh->m_picture) {
+                    CMeshPicture::Of(*mesh).RefreshSurface(*mesh);
+                }
             }
             m_session.Dirty() = false;
         }
@@ -167,7 +170,8 @@ CSceneView::FrameState CSceneView::CurrentFrameState() const {
                       static_cast<int>(height() * ratio),
                       m_clientRect.right,
                       m_clientRect.bottom,
-                      m_hoveredNode};
+                      m_hoveredNode,
+                      m_drawMode};
 }
 
 void CSceneView::QueueDueFrame(std::int64_t now) {
@@ -203,8 +207,13 @@ void CSceneView::RenderScene(float angleY, float angleX, float angleZ, float shi
 
     // The worker may step the mesh meanwhile: only what the picture took and
     // the names of the lists, which change only with the mesh, are read here.
-    if (const CMesh* mesh = m_session.Mesh()) {
-        if (const CMeshPicture* picture = CMeshPicture::Find(*mesh)) {
+    const CMesh* mesh = m_session.Mesh();
+    const CMeshPicture* picture = mesh != nullptr ? CMeshPicture::Find(*mesh) : nullptr;
+    // A body without a surface (a mesh file that is no body of revolution) shows its net.
+    const bool noSurface = picture == nullptr || picture->Surface().TriangleCount() == 0;
+    const DrawMode mode = noSurface ? DrawMode::Mesh : m_drawMode;
+    if (mesh != nullptr && mode == DrawMode::Mesh) {
+        if (picture != nullptr) {
             picture->Draw();
         }
         if (mesh->m_textureList != -1) {
@@ -219,9 +228,24 @@ void CSceneView::RenderScene(float angleY, float angleX, float angleZ, float shi
                 glDisable(GL_TEXTURE_2D);
             }
         }
+    } else if (picture != nullptr) {
+        // With both, the surface lies a little behind its own springs.
+        const bool both = mode == DrawMode::MeshAndSurface;
+        if (both) {
+            glEnable(GL_POLYGON_OFFSET_FILL);
+            glPolygonOffset(1.0f, 1.0f);
+        }
+        picture->Surface().Draw();
+        if (both) {
+            glDisable(GL_POLYGON_OFFSET_FILL);
+            picture->Draw();
+        }
     }
     if (m_floorList != -1) {
         glCallList(static_cast<GLuint>(m_floorList));
+    }
+    if (picture != nullptr && mode != DrawMode::Mesh) {
+        picture->DrawOverlays();
     }
     DrawHoverHighlight(); // overlay step of its own, outside the mesh picture
 
@@ -267,4 +291,12 @@ void CSceneView::DeleteFloorList() {
         glDeleteLists(static_cast<GLuint>(m_floorList), 1);
     }
     m_floorList = -1;
+}
+
+void CSceneView::SetDrawMode(DrawMode mode) {
+    if (mode == m_drawMode) {
+        return;
+    }
+    m_drawMode = mode;
+    RequestRedraw(); // the surface arrays are filled at the next rebuild
 }

@@ -3,6 +3,7 @@
 #include "render/SceneView.h"
 
 #include <QMouseEvent>
+#include <QWheelEvent>
 
 namespace {
 
@@ -38,6 +39,20 @@ void CSceneView::mouseMoveEvent(QMouseEvent* event) {
         ShowHoveredNode(-1, position);
     }
     QOpenGLWidget::mouseMoveEvent(event);
+}
+
+void CSceneView::wheelEvent(QWheelEvent* event) {
+    const int eighths = event->angleDelta().y();
+    if (eighths == 0) {
+        QOpenGLWidget::wheelEvent(event);
+        return;
+    }
+    // The middle drag's rule, scale *= 1 + 0.002 dx, with dx = eighths / 2.
+    CameraPose pose = Pose();
+    pose.scale = static_cast<float>(pose.scale * (1.0 + 0.001 * eighths));
+    SetPose(pose);
+    event->accept();
+    RepaintNow();
 }
 
 void CSceneView::OnMouseMove(unsigned int buttonFlags, int x, int y) {

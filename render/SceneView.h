@@ -1,6 +1,7 @@
 #pragma once
 
 #include "render/CameraControl.h"
+#include "render/DrawMode.h"
 #include "render/NodePicking.h"
 #include "render/Palette.h"
 #include "session/Session.h"
@@ -98,6 +99,10 @@ public:
     int HoveredNode() const { return m_hoveredNode; }
     // The camera as the frame render uses it, for the current client size.
     ViewGeometry Geometry() const;
+    // What is drawn of the body; Mesh at first. Setting it redraws.
+    void SetDrawMode(DrawMode mode);
+    DrawMode GetDrawMode() const { return m_drawMode; }
+
     // The camera values below as one pose, and back; SetPose does not repaint.
     CameraPose Pose() const;
     void SetPose(const CameraPose& pose);
@@ -129,6 +134,9 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;   // Ctrl shows the node under the pointer
     void keyReleaseEvent(QKeyEvent* event) override; // and releasing it hides it
     void leaveEvent(QEvent* event) override;
+    // The wheel zooms: one notch (120 eighths of a degree) scales as a middle
+    // drag of 60 pixels to the right does.
+    void wheelEvent(QWheelEvent* event) override;
     bool event(QEvent* event) override; // notices a context that Qt could not create
 
     void InitOpenGL();
@@ -195,6 +203,7 @@ private:
         int projectionWidth = 0; // the size the projection was set for
         int projectionHeight = 0;
         int hoveredNode = -1;
+        DrawMode drawMode = DrawMode::Mesh;
         friend bool operator==(const FrameState&, const FrameState&) = default;
     };
     FrameState CurrentFrameState() const;
@@ -219,6 +228,7 @@ private:
     std::optional<int> PulledNode();
     unsigned int m_handButtons = 0; // buttons pressed with Ctrl: no camera mapping while held
     int m_hoveredNode = -1;
+    DrawMode m_drawMode = DrawMode::Mesh;
     std::optional<CVector> m_highlightPosition; // of the hovered node, taken with the picture
     QPoint m_lastPointer;                       // client pixels of the last mouse event
 

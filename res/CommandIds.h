@@ -76,6 +76,10 @@ inline constexpr int ID_STATE_SAVE = 32832;
 inline constexpr int ID_STATE_LOAD = 32833;
 inline constexpr int ID_STATE_RECORD = 32834;
 
+// Drawing of the body (toolbar "Darstellung").
+inline constexpr int ID_VIEW_DRAW_MODE = 32850; // Netz, Oberfläche, Netz und Oberfläche in turn
+inline constexpr int ID_VIEW_DRAWING_TOOLBAR = 32851; // window id of the drawing toolbar
+
 // Dialogs.
 inline constexpr int IDD_ABOUTBOX = 100;
 inline constexpr int IDD_PARAMETERS = 130;

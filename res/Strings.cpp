@@ -117,6 +117,8 @@ constexpr std::array kTable = {
     StringRow{ID_STATE_LOAD, "Lädt einen gespeicherten Zustand.\nZustand laden"},
     StringRow{ID_STATE_RECORD,
               "Startet oder beendet die Aufnahme der Ansicht als Video oder Bildfolge.\nAufnahme"},
+    StringRow{ID_VIEW_DRAW_MODE, "Zeichnet den Körper als Netz, als beleuchtete Oberfläche oder "
+                                 "beides.\nDarstellung wechseln"},
     StringRow{IDS_APP_TITLE, "Gelvora"},
     StringRow{IDS_IDLE_MESSAGE, "Bereit"},
     StringRow{ID_FILE_NEW, "Erstellt ein neues Dokument.\nNeu"},

@@ -150,6 +150,21 @@ def init_lattice():
     return img
 
 
+def draw_mode():
+    img = Image(16, 15)
+    # A shaded ball, lit from the upper left, with a wire across its right half.
+    for y in range(15):
+        for x in range(16):
+            dx, dy = x - 7.5, y - 7.0
+            if dx * dx + dy * dy <= 42:
+                light = (dx + 3) ** 2 + (dy + 3) ** 2
+                img.put(x, y, WHITE if light < 6 else SILVER if light < 40 else GREY)
+    for a in (5, 9):
+        img.line(8, a, 13, a, BLACK)
+    img.line(11, 2, 11, 12, BLACK)
+    return img
+
+
 def lattice_icon(size):
     img = Image(size, size)
     s = size / 32.0
@@ -200,6 +215,7 @@ def main():
         "toolbar_parameters.png": parameters(),
         "toolbar_force_vector.png": force_vector(),
         "toolbar_init_lattice.png": init_lattice(),
+        "toolbar_draw_mode.png": draw_mode(),
         "gelvora_16.png": lattice_icon(16),
         "gelvora_32.png": lattice_icon(32),
         "gelvora_48.png": lattice_icon(48),

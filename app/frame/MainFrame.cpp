@@ -1,6 +1,7 @@
 #include "app/frame/MainFrame.h"
 
 #include "app/GelvoraView.h"
+#include "app/frame/DrawingToolBar.h"
 #include "app/frame/EnergyPanel.h"
 #include "app/frame/SimulationToolBar.h"
 #include "app/frame/StateCommands.h"
@@ -53,6 +54,8 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
     CreateCameraKeys();
     ShowKeysOverToolBar(*m_toolBar);
     ShowKeysOverToolBar(*m_simulationToolBar);
+    m_drawingToolBar = AddDrawingToolBar(*this);
+    ShowKeysOverToolBar(*m_drawingToolBar);
     // Propagate shows pressed while the worker runs; the worker may also end
     // by itself (instability), so the state is looked at regularly too.
     auto* runningWatch = new QTimer(this);

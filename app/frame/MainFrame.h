@@ -49,6 +49,7 @@ public:
     // The second toolbar "Simulation": parameters, force vector, lattice
     // rebuild, then the speed choices of Propagate (slowest first).
     QToolBar* SimulationToolBar() const { return m_simulationToolBar; }
+    QToolBar* DrawingToolBar() const { return m_drawingToolBar; }
     QList<QAction*> SpeedActions() const { return m_speedActions; }
     // Checks the speed choice of `id` without issuing its command.
     void CheckSpeed(int id);
@@ -80,6 +81,7 @@ private:
     CEnergyPanel* m_energyPanel = nullptr;
     QToolBar* m_toolBar = nullptr;
     QToolBar* m_simulationToolBar = nullptr;
+    QToolBar* m_drawingToolBar = nullptr;
     QList<QAction*> m_speedActions;
     QList<QAction*> m_cameraKeys;
     QMenu* m_fileMenu = nullptr;

@@ -113,6 +113,14 @@ ImportedBody ImportBodyFromBytes(ImportKind kind, std::string_view bytes,
         cancelled.error = kCancelledMessage;
         return cancelled;
     }
+    if (body.mesh) {
+        // The surface travels with the mesh, which the window draws it from.
+        std::vector<std::int32_t>& triangles = body.mesh->m_surfaceTriangles;
+        triangles.reserve(3 * body.surface.size());
+        for (const auto& triangle : body.surface) {
+            triangles.insert(triangles.end(), triangle.begin(), triangle.end());
+        }
+    }
     return body;
 }
 

@@ -342,7 +342,11 @@ private slots:
         QTest::keyClick(Frame(), Qt::Key_O, Qt::ControlModifier);
         QCOMPARE(m_dialogs->Seen().size(), std::size_t(1));
         QCOMPARE(m_dialogs->Seen()[0].title, QStringLiteral("Öffnen"));
-        QCOMPARE(filters, QStringList{QStringLiteral("Alle Dateien (*.*)")});
+        // Every file first, as before; then one filter per kind of body and one for all.
+        QCOMPARE(filters.value(0), QStringLiteral("Alle Dateien (*.*)"));
+        QCOMPARE(filters.size(), 6);
+        QCOMPARE(filters.value(5), QStringLiteral("Alle Körper (*.msh *.vtk *.node *.ele *.stl "
+                                                  "*.obj *.ply *.off)"));
         QCOMPARE(Frame()->windowTitle(), QStringLiteral("small.dat - Gelvora"));
         QCOMPARE(View()->Session().Mesh()->m_nodeCount, 3);
         QCOMPARE(m_app->RecentFiles().Files().value(0), QFileInfo(mesh).absoluteFilePath());

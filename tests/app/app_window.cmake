@@ -37,3 +37,9 @@ if(TARGET gelvora_recording)
     PRIVATE GELVORA_SOURCE_DATA_DIR="${PROJECT_SOURCE_DIR}/data"
             GELVORA_DATA_DIR="${PROJECT_SOURCE_DIR}/data")
 endif()
+
+# Volume and surface meshes opened through the window. Not under TSan: filling a
+# surface there takes minutes.
+gelvora_app_window_test(gelvora_import_window_tests ImportWindowTest.cpp)
+target_compile_definitions(gelvora_import_window_tests
+  PRIVATE GELVORA_SOURCE_DATA_DIR="${PROJECT_SOURCE_DIR}/data")

@@ -85,6 +85,18 @@ TEST(ReaderRevolution, TexturedBodyHasQuadsInSegmentOrderClosingTheRing) {
     for (int q = 0; q < 8; ++q) {
         EXPECT_EQ(Quad(*mesh, q), expected[q]) << "quad " << q;
     }
+    EXPECT_TRUE(mesh->m_surfaceTriangles.empty()); // the quads are its surface
+
+    // Without a texture the same quads are the surface, two triangles each.
+    const auto plain = ReadText(kThreeByFour);
+    ASSERT_EQ(plain->m_error, Ok);
+    ASSERT_EQ(plain->m_surfaceTriangles.size(), std::size_t{6 * 8});
+    for (int q = 0; q < 8; ++q) {
+        const auto& [a, b, c, d] = expected[q];
+        const std::vector<std::int32_t> triangles(plain->m_surfaceTriangles.begin() + 6 * q,
+                                                  plain->m_surfaceTriangles.begin() + 6 * q + 6);
+        EXPECT_EQ(triangles, (std::vector<std::int32_t>{a, b, c, a, c, d})) << "quad " << q;
+    }
 }
 
 TEST(ReaderRevolution, QuadsNeedBothATextureAndMoreThanOneSegment) {
@@ -94,6 +106,7 @@ TEST(ReaderRevolution, QuadsNeedBothATextureAndMoreThanOneSegment) {
     ASSERT_EQ(plain->m_error, Ok);
     EXPECT_EQ(plain->m_quadCorners, nullptr);
     EXPECT_EQ(plain->m_quadCount, 0);
+    EXPECT_EQ(plain->m_surfaceTriangles.size(), std::size_t{6 * 8});
 
     // Texture without ROTATE: the texture is there, the quads are not.
     std::string names;

@@ -33,3 +33,9 @@ gelvora_scene_view_test(gelvora_frame_identity_tests
   SOURCES ImmediateModeReference.cpp FrameIdentityTest.cpp)
 target_compile_definitions(gelvora_frame_identity_tests
   PRIVATE GELVORA_SOURCE_DATA_DIR="${PROJECT_SOURCE_DIR}/data")
+
+# The lit surface modes and the wheel.
+gelvora_scene_view_test(gelvora_surface_mode_tests SOURCES FrameProbe.cpp SurfaceModeTest.cpp)
+target_link_libraries(gelvora_surface_mode_tests PRIVATE gelvora_import)
+target_compile_definitions(gelvora_surface_mode_tests
+  PRIVATE GELVORA_SOURCE_DATA_DIR="${PROJECT_SOURCE_DIR}/data")

@@ -1,0 +1,33 @@
+#include "app/frame/DrawingToolBar.h"
+
+#include "app/frame/MainFrame.h"
+#include "render/DrawMode.h"
+#include "res/CommandIds.h"
+#include "res/Resources.h"
+#include "res/Strings.h"
+
+#include <QAction>
+#include <QIcon>
+#include <QKeySequence>
+#include <QToolBar>
+
+QToolBar* AddDrawingToolBar(CMainFrame& frame) {
+    auto* toolBar = new QToolBar(QStringLiteral("Darstellung"), &frame);
+    toolBar->setObjectName(QStringLiteral("toolbar%1").arg(res::ID_VIEW_DRAWING_TOOLBAR));
+    toolBar->setIconSize(QSize(res::kToolbarImageWidth, res::kToolbarImageHeight));
+    toolBar->setMovable(true);
+    toolBar->setFloatable(true);
+    toolBar->setAllowedAreas(Qt::AllToolBarAreas);
+    const int id = res::ID_VIEW_DRAW_MODE;
+    const QKeySequence key(Qt::Key_F12);
+    QAction* action = frame.NewCommandAction(id, res::QtToolTip(id), toolBar);
+    action->setToolTip(
+        QStringLiteral("%1 (%2)").arg(res::QtToolTip(id), key.toString(QKeySequence::NativeText)));
+    action->setIcon(QIcon(QStringLiteral(":/res/images/toolbar_draw_mode.png")));
+    action->setShortcut(key);
+    action->setShortcutContext(Qt::WindowShortcut);
+    toolBar->addAction(action);
+    frame.addAction(action); // the key works while the toolbar is hidden
+    frame.addToolBar(Qt::TopToolBarArea, toolBar);
+    return toolBar;
+}

@@ -1,0 +1,184 @@
+// Bodies imported through the window: every kind opens through the document
+// as a lit body with title and recent-file entry, the import dialog's values
+// are remembered, and a failed or cancelled import keeps the body there was.
+
+#include "AppTestSupport.h"
+#include "app/GelvoraApp.h"
+#include "app/GelvoraDoc.h"
+#include "app/GelvoraView.h"
+#include "app/dialogs/ImportDlg.h"
+#include "app/frame/MainFrame.h"
+#include "res/CommandIds.h"
+
+#include <QApplication>
+#include <QDoubleSpinBox>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+using namespace apptest;
+
+namespace {
+
+QString Sample(const char* name) {
+    return QStringLiteral(GELVORA_SOURCE_DATA_DIR "/import/") + QLatin1String(name);
+}
+
+// Presses the progress dialog's cancel button as soon as it shows.
+void CancelTheProgressDialog() {
+    QTimer::singleShot(0, [] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (auto* progress = qobject_cast<QProgressDialog*>(widget)) {
+                QTest::mouseClick(progress->findChild<QPushButton*>(), Qt::LeftButton);
+            }
+        }
+    });
+}
+
+} // namespace
+
+class ImportWindowTest : public AppWindowTest {
+    Q_OBJECT
+
+private slots:
+    void init() {
+        QSettings(QString::fromLatin1(CGelvoraApp::kCompanyKey),
+                  QString::fromLatin1(CGelvoraApp::kAppName))
+            .clear();
+        BeginDialogs();
+    }
+    void cleanup() { EndApp(); }
+
+    void everyKindOpensAsALitBody_data() {
+        QTest::addColumn<QString>("file");
+        for (const char* name : {"cube-2.2.msh", "cube-4.1-binary.msh", "cube.vtk", "cube.node",
+                                 "cube.ele", "cube.stl", "cube-binary.stl", "cube.off",
+                                 "cube-with-hole.obj", "open-cylinder.ply"}) {
+            QTest::newRow(name) << Sample(name);
+        }
+    }
+    void everyKindOpensAsALitBody() {
+        QFETCH(QString, file);
+        Start();
+        View()->Session().SimulationTime() = 2.0f;
+        QVERIFY(m_app->OpenDocumentFile(file));
+        QVERIFY2(m_dialogs->Seen().empty(), "an import that works asks and tells nothing");
+        const CMesh* mesh = View()->Session().Mesh();
+        QVERIFY(mesh != nullptr);
+        QVERIFY(mesh->m_nodeCount >= 4);
+        QVERIFY(!mesh->m_surfaceTriangles.empty());
+        QCOMPARE(mesh->m_surfaceTriangles.size() % 3, std::size_t(0));
+        QCOMPARE(View()->Session().SimulationTime(), 0.0f);
+        QCOMPARE(View()->GetDrawMode(), DrawMode::Surface);
+        QCOMPARE(Frame()->windowTitle(), QFileInfo(file).fileName() + QStringLiteral(" - Gelvora"));
+        QCOMPARE(m_app->RecentFiles().Files().value(0), QFileInfo(file).absoluteFilePath());
+        // The window draws it (its picture gets a name on the window thread).
+        QVERIFY(!View()->GrabFrame().isNull());
+        QVERIFY(View()->Session().Mesh()->m_meshList != 0);
+    }
+
+    void drawModeKeyCyclesAndAMeshFileIsDrawnAsANetAgain() {
+        Start();
+        QVERIFY(m_app->OpenDocumentFile(Sample("cube.stl")));
+        QCOMPARE(View()->GetDrawMode(), DrawMode::Surface);
+        Frame()->OnCommand(res::ID_VIEW_DRAW_MODE);
+        QCOMPARE(View()->GetDrawMode(), DrawMode::MeshAndSurface);
+        Frame()->OnCommand(res::ID_VIEW_DRAW_MODE);
+        QCOMPARE(View()->GetDrawMode(), DrawMode::Mesh);
+        Frame()->OnCommand(res::ID_VIEW_DRAW_MODE);
+        QCOMPARE(View()->GetDrawMode(), DrawMode::Surface);
+        QTemporaryDir dir;
+        const QString mesh = WriteFile(dir, QStringLiteral("small.dat"),
+                                       "NODES 3\n(0,0,0)\n(1,0,0)\n(0,1,0)\nSPRINGS\n(1,2)\n");
+        m_app->OpenDocumentFile(mesh);
+        QCOMPARE(View()->GetDrawMode(), DrawMode::Mesh);
+    }
+
+    void ctrlOAsksForTheImportValuesAndRemembersThem() {
+        Start();
+        Activate();
+        m_dialogs->SetAnswer([](QDialog& dialog) {
+            if (auto* files = qobject_cast<QFileDialog*>(&dialog)) {
+                files->selectFile(Sample("cube.stl"));
+                return int(QDialog::Accepted);
+            }
+            if (auto* import = qobject_cast<CImportDlg*>(&dialog)) {
+                import->m_meshSize->setValue(0.2);
+                import->m_stiffness->setValue(30.0);
+            }
+            return int(QDialog::Accepted);
+        });
+        QTest::keyClick(Frame(), Qt::Key_O, Qt::ControlModifier);
+        QCOMPARE(m_dialogs->Seen().size(), std::size_t(2));
+        QCOMPARE(m_dialogs->Seen()[1].title, QStringLiteral("Körper einlesen"));
+        QCOMPARE(m_app->Document()->GetImportSettings().meshSize, 0.2f);
+        QCOMPARE(Frame()->windowTitle(), QStringLiteral("cube.stl - Gelvora"));
+        const int coarse = View()->Session().Mesh()->m_nodeCount;
+        EndApp();
+
+        // The next start offers the same values; a finer mesh gives more nodes.
+        Start();
+        QCOMPARE(m_app->Document()->GetImportSettings().meshSize, 0.2f);
+        QCOMPARE(m_app->Document()->GetImportSettings().stiffness, 30.0f);
+        ImportSettings fine = m_app->Document()->GetImportSettings();
+        fine.meshSize = 0.1f;
+        m_app->Document()->SetImportSettings(fine);
+        QVERIFY(m_app->OpenDocumentFile(Sample("cube.stl")));
+        QVERIFY(View()->Session().Mesh()->m_nodeCount > coarse);
+    }
+
+    void aFileThatIsNoBodyKeepsTheBodyAndSaysWhy_data() {
+        QTest::addColumn<QString>("file");
+        for (const char* name :
+             {"broken-empty.stl", "broken-points-only.obj", "broken-truncated.msh",
+              "broken-count.vtk", "broken-missing.node"}) {
+            QTest::newRow(name) << Sample(name);
+        }
+    }
+    void aFileThatIsNoBodyKeepsTheBodyAndSaysWhy() {
+        QFETCH(QString, file);
+        Start();
+        const CMesh* before = View()->Session().Mesh();
+        View()->Session().SimulationTime() = 2.0f;
+        QVERIFY(!m_app->OpenDocumentFile(file));
+        QCOMPARE(View()->Session().Mesh(), before);
+        QCOMPARE(View()->Session().SimulationTime(), 2.0f);
+        QCOMPARE(View()->GetDrawMode(), DrawMode::Mesh);
+        QCOMPARE(Frame()->windowTitle(), QStringLiteral("Unbenannt - Gelvora"));
+        QVERIFY(m_app->RecentFiles().Files().isEmpty());
+        QCOMPARE(m_dialogs->Seen().size(), std::size_t(1));
+        QVERIFY(m_dialogs->Seen()[0].texts.contains(QStringLiteral("ergibt keinen Körper")));
+    }
+
+    void cancelledImportKeepsTheBodyAndTheRecentEntry() {
+        Start();
+        QVERIFY(m_app->OpenDocumentFile(Sample("cube.off")));
+        const CMesh* before = View()->Session().Mesh();
+        View()->Session().SimulationTime() = 2.0f;
+        CancelTheProgressDialog();
+        QVERIFY(!m_app->OpenDocumentFile(Sample("cube.stl")));
+        QVERIFY(m_app->Document()->LastOpenCancelled());
+        QCOMPARE(View()->Session().Mesh(), before);
+        QCOMPARE(View()->Session().SimulationTime(), 2.0f);
+        QCOMPARE(Frame()->windowTitle(), QStringLiteral("cube.off - Gelvora"));
+        QCOMPARE(m_dialogs->Seen().size(), std::size_t(1));
+        QVERIFY(m_dialogs->Seen()[0].texts.contains(QStringLiteral("abgebrochen")));
+
+        // A recent entry whose import was cancelled stays in the list.
+        QVERIFY(m_app->OpenDocumentFile(Sample("cube.stl")));
+        QVERIFY(m_app->OpenDocumentFile(Sample("cube.off")));
+        m_dialogs->Clear();
+        CancelTheProgressDialog();
+        m_app->OnOpenRecentFile(1); // cube.stl, after the import dialog
+        QCOMPARE(m_dialogs->Seen().size(), std::size_t(2));
+        QCOMPARE(m_dialogs->Seen()[0].title, QStringLiteral("Körper einlesen"));
+        QCOMPARE(m_app->RecentFiles().Files().size(), 2);
+        QCOMPARE(Frame()->windowTitle(), QStringLiteral("cube.off - Gelvora"));
+    }
+};
+
+QTEST_MAIN(ImportWindowTest)
+#include "ImportWindowTest.moc"

@@ -1,0 +1,213 @@
+// The drawing modes in a real window: the lit surface of a lattice and of an
+// imported body, what stays above it, the way back to today's frame, and the
+// wheel's zoom.
+
+#include "FrameProbe.h"
+#include "KeepGlDriverLoaded.h"
+#include "TestView.h"
+#include "meshfile/import/Import.h"
+#include "network/Mesh.h"
+#include "render/SceneView.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QWheelEvent>
+#include <QtTest>
+#include <memory>
+#include <set>
+
+namespace {
+
+const QColor kWhite(255, 255, 255);
+const QColor kBlack(0, 0, 0);
+const QColor kYellow(255, 255, 0);
+const QColor kGreen(0, 255, 0);
+const QRect kSceneArea(0, 30, 1000, 1000);
+
+// Pixels of the lit surface: its flesh colour (red above green above blue)
+// in some shade, never the white background or a grey marker.
+struct SurfacePixels {
+    int count = 0;
+    int shades = 0; // distinct red values: the light falls differently on different faces
+};
+
+SurfacePixels LitPixels(const QImage& frame) {
+    SurfacePixels lit;
+    std::set<int> reds;
+    for (int y = kSceneArea.top(); y < frame.height(); ++y) {
+        for (int x = 0; x < frame.width(); ++x) {
+            const QColor c(frame.pixel(x, y));
+            if (c.red() > c.green() + 20 && c.green() > c.blue() + 5) {
+                ++lit.count;
+                reds.insert(c.red());
+            }
+        }
+    }
+    lit.shades = static_cast<int>(reds.size());
+    return lit;
+}
+
+void Wheel(QWidget& view, int eighths) {
+    const QPointF at(200, 150);
+    QWheelEvent event(at, view.mapToGlobal(at), QPoint(), QPoint(0, eighths), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&view, &event);
+}
+
+} // namespace
+
+class SurfaceModeTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TestView> m_view;
+
+    // Turned so that three faces of the default lattice face the camera.
+    void TurnCamera() {
+        m_view->m_angleY = 35.0f;
+        m_view->m_angleX = 25.0f;
+        m_view->m_scale = 0.6f;
+    }
+
+private slots:
+    void init() {
+        m_view = std::make_unique<TestView>();
+        m_view->resize(400, 300);
+        m_view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
+        QVERIFY(m_view->IsSceneReady());
+        QCOMPARE(m_view->GetDrawMode(), DrawMode::Mesh);
+        TurnCamera();
+    }
+    void cleanup() { m_view.reset(); }
+
+    void latticeSurfaceIsLitAndItsMarkersAndForcesStayAbove() {
+        TestView& v = *m_view;
+        const QImage mesh = v.Frame();
+        QCOMPARE(LitPixels(mesh).count, 0);
+
+        v.SetDrawMode(DrawMode::Surface);
+        QImage frame = v.Frame();
+        const SurfacePixels lit = LitPixels(frame);
+        QVERIFY(lit.count > 5000);
+        QVERIFY(lit.shades >= 3); // three faces, turned differently to the lamp
+        QCOMPARE(frameprobe::Count(frame, kBlack, 2, kSceneArea), 0); // no springs
+
+        // The normals follow the nodes: a bulge on the top face (node 45) shades smoothly.
+        const CVector top = v.Session().Mesh()->m_nodes[45].m_position;
+        v.Session().Mesh()->m_nodes[45].m_position.Set(top[0], top[1] + 0.6f, top[2]);
+        v.RequestRedraw();
+        QVERIFY(LitPixels(v.Frame()).shades > 10);
+        v.Session().Mesh()->m_nodes[45].m_position = top;
+        v.RequestRedraw();
+        frame = v.Frame();
+        QCOMPARE(LitPixels(frame).shades, lit.shades);
+
+        // Node 0 is the corner (-1.5, -1.5, -1.5) at the back, hidden by the surface:
+        // its fixed marker and its external force are drawn over it.
+        v.Session().Parameters().nodeSize = 0.15f; // a marker large enough to count
+        v.Session().Mesh()->m_nodes[0].m_fixed = true;
+        v.Session().Mesh()->m_nodes[0].m_externalForce.Set(0.0f, 0.8f, 0.0f);
+        v.RequestRedraw();
+        frame = v.Frame();
+        QVERIFY(frameprobe::Count(frame, kYellow, 2, kSceneArea) > 3);
+        QVERIFY(frameprobe::Count(frame, kGreen, 2, kSceneArea) > 20);
+
+        // Both: the springs on the surface, and the lit faces between them.
+        v.SetDrawMode(DrawMode::MeshAndSurface);
+        frame = v.Frame();
+        QVERIFY(frameprobe::Count(frame, kBlack, 2, kSceneArea) > 200);
+        QVERIFY(LitPixels(frame).count > 2000);
+    }
+
+    void backToMeshDrawsTodaysFramePixelForPixel() {
+        TestView& v = *m_view;
+        const QImage before = v.Frame();
+        for (const DrawMode mode : {DrawMode::Surface, DrawMode::MeshAndSurface}) {
+            v.SetDrawMode(mode);
+            QVERIFY(before != v.Frame());
+            v.SetDrawMode(DrawMode::Mesh);
+            QCOMPARE(v.Frame(), before);
+        }
+        // A body without a surface keeps its net in every mode.
+        auto flat = std::make_unique<CMesh>(3, 3, 1, 0.2f);
+        flat->BuildLattice(true, 1.5f, 0.4f, 0.0f);
+        v.Session().TakeMesh(std::move(flat));
+        v.RequestRedraw();
+        const QImage net = v.Frame();
+        v.SetDrawMode(DrawMode::Surface);
+        QCOMPARE(v.Frame(), net);
+        v.SetDrawMode(DrawMode::Mesh);
+
+        QCOMPARE(NextDrawMode(DrawMode::Mesh), DrawMode::Surface);
+        QCOMPARE(NextDrawMode(DrawMode::Surface), DrawMode::MeshAndSurface);
+        QCOMPARE(NextDrawMode(DrawMode::MeshAndSurface), DrawMode::Mesh);
+    }
+
+    void importedBodyShowsItsOwnSurface() {
+        TestView& v = *m_view;
+        ImportedBody body = ImportBody(GELVORA_SOURCE_DATA_DIR "/import/cube-4.1.msh", {});
+        QVERIFY2(body.mesh != nullptr, body.error.c_str());
+        QCOMPARE(body.mesh->m_surfaceTriangles.size(), 3 * body.surface.size());
+        QVERIFY(!body.surface.empty());
+        v.Session().TakeMesh(std::move(body.mesh));
+        v.SetDrawMode(DrawMode::Surface);
+        v.RequestRedraw();
+        const SurfacePixels lit = LitPixels(v.Frame());
+        QVERIFY(lit.count > 5000);
+        QVERIFY(lit.shades > 10);
+    }
+
+    void texturedBodyIsLitWithItsPictureAndLeavesTheNetAsItWas() {
+        TestView& v = *m_view;
+        const QString here = QDir::currentPath();
+        QDir::setCurrent(QStringLiteral(GELVORA_SOURCE_DATA_DIR)); // the texture's name is relative
+        auto body = std::make_unique<CMesh>(GELVORA_SOURCE_DATA_DIR "/gall bladder (full).dat",
+                                            1.5f, 0.4f, 0.0f);
+        QDir::setCurrent(here);
+        QVERIFY(body->m_texture != nullptr);
+        QVERIFY(body->m_quadCount > 0);
+        v.Session().TakeMesh(std::move(body));
+        v.m_scale = 1.0f;
+        v.RequestRedraw();
+        const QImage net = v.Frame();
+
+        v.SetDrawMode(DrawMode::Surface);
+        const QImage surface = v.Frame();
+        std::set<QRgb> colours;
+        int covered = 0;
+        for (int y = kSceneArea.top(); y < surface.height(); ++y) {
+            for (int x = 0; x < surface.width(); ++x) {
+                if (QColor(surface.pixel(x, y)) != kWhite) {
+                    ++covered;
+                    colours.insert(surface.pixel(x, y));
+                }
+            }
+        }
+        QVERIFY(covered > 3000);
+        QVERIFY(colours.size() > 200); // the picture, shaded by the light
+        QCOMPARE(frameprobe::Count(surface, kBlack, 2, kSceneArea), 0);
+
+        // The net's surface is drawn as before: the texture still replaces its colour.
+        v.SetDrawMode(DrawMode::Mesh);
+        QCOMPARE(v.Frame(), net);
+    }
+
+    void wheelZoomsAsTheMiddleDragDoes() {
+        TestView& v = *m_view;
+        v.m_scale = 1.0f;
+        const QImage before = v.Frame();
+        v.now += 200;
+        Wheel(v, 120); // one notch forward: as a middle drag of 60 pixels to the right
+        QCOMPARE(v.m_scale, static_cast<float>(1.0 + 0.002 * 60));
+        QVERIFY(v.PaintNow() != before);
+        v.now += 200;
+        Wheel(v, -240);
+        QCOMPARE(v.m_scale, static_cast<float>(1.12 * (1.0 - 0.002 * 120)));
+        Wheel(v, 0); // a sideways wheel leaves the scale alone
+        QCOMPARE(v.m_scale, static_cast<float>(1.12 * (1.0 - 0.002 * 120)));
+    }
+};
+
+QTEST_MAIN(SurfaceModeTest)
+#include "SurfaceModeTest.moc"
