@@ -3,8 +3,8 @@
 #include "app/GelvoraView.h"
 #include "app/dialogs/ErrorDlg.h"
 #include "app/dialogs/ModalDialogs.h"
-#include "meshfile/state/MeshTextureName.h"
 #include "meshfile/import/Import.h"
+#include "meshfile/state/MeshTextureName.h"
 #include "res/CommandIds.h"
 #include "res/Strings.h"
 
