@@ -128,6 +128,7 @@ void CGelvoraView::ServeRepaint() {
 }
 
 void CGelvoraView::OnPictureTaken() {
+    m_pictureTaken = CRepaintHandshake::Clock::now();
     m_worker.Handshake().AnswerPosted();
 }
 
@@ -143,7 +144,7 @@ void CGelvoraView::OnFrameDrawn() {
         m_recordingNote.Draw(text, font(), static_cast<int>(width() * ratio),
                              static_cast<int>(height() * ratio), ratio);
     }
-    m_worker.Handshake().FrameDrawn(CRepaintHandshake::Clock::now());
+    m_worker.Handshake().FrameDrawn(m_pictureTaken, CRepaintHandshake::Clock::now());
 }
 
 QImage CGelvoraView::GrabFrame() {

@@ -176,5 +176,6 @@ private:
     CRecordingEncoder m_recording; // frames go in on this thread only
     CRecordingNote m_recordingNote;
     CFileTask m_stateTask;
-    CPropagationControl m_worker{WorkerHooks()}; // last: gone before anything it uses
+    CRepaintHandshake::Clock::time_point m_pictureTaken; // of the frame being drawn
+    CPropagationControl m_worker{WorkerHooks()};         // last: gone before anything it uses
 };

@@ -58,7 +58,8 @@ public:
                 session.Dirty() = false;
             }
             handshake.AnswerPosted();
-            handshake.FrameDrawn(std::chrono::steady_clock::now());
+            const auto drawn = std::chrono::steady_clock::now();
+            handshake.FrameDrawn(drawn, drawn);
             ++frames;
         }
         handshake.AnswerPosted();

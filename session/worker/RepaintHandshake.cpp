@@ -1,5 +1,7 @@
 #include "session/worker/RepaintHandshake.h"
 
+#include <algorithm>
+
 bool CRepaintHandshake::FrameDue(Clock::time_point now) const {
     return now.time_since_epoch().count() >= m_nextFrame.load(std::memory_order_relaxed);
 }
@@ -13,8 +15,9 @@ void CRepaintHandshake::WaitAnswered(std::uint64_t ticket, const std::atomic<boo
     m_answered.wait(lock, [&] { return m_answeredTo.load() >= ticket || !running.load(); });
 }
 
-void CRepaintHandshake::FrameDrawn(Clock::time_point now) {
-    m_nextFrame.store((now + kFrameInterval).time_since_epoch().count(), std::memory_order_relaxed);
+void CRepaintHandshake::FrameDrawn(Clock::time_point taken, Clock::time_point drawn) {
+    const Clock::time_point due = std::max(taken + kFrameInterval, drawn + kFrameInterval / 2);
+    m_nextFrame.store(due.time_since_epoch().count(), std::memory_order_relaxed);
 }
 
 void CRepaintHandshake::AnswerPosted() {

@@ -10,8 +10,10 @@
 // when one is due, and then waits until the window has taken its picture of
 // the mesh (not until the frame is rendered). Passes between frames run
 // without waiting for the window thread. The next frame is due a frame
-// interval after the last one was drawn, so that however long a frame takes
-// to render, the window thread keeps time for input and timers in between.
+// interval after the last one's picture was taken, but never sooner than half
+// an interval after it was drawn: quick frames keep the throttle's pace, and
+// however long a frame takes to render, the window thread keeps time for input
+// and timers in between.
 //
 // Threads: FrameDue, Post and WaitAnswered run on the worker; FrameDrawn,
 // AnswerPosted and Wake on the window thread (Wake also on whoever stops the
@@ -32,9 +34,10 @@ public:
     // Worker: waits until the ticket is answered or `running` is cleared.
     void WaitAnswered(std::uint64_t ticket, const std::atomic<bool>& running);
 
-    // Window thread: a frame was drawn, ending at `now`; the next one is due
-    // kFrameInterval later.
-    void FrameDrawn(Clock::time_point now);
+    // Window thread: a frame whose picture was taken at `taken` was drawn by
+    // `drawn`; the next one is due at the later of taken + kFrameInterval and
+    // drawn + kFrameInterval / 2.
+    void FrameDrawn(Clock::time_point taken, Clock::time_point drawn);
     // Window thread: answers every request posted so far (the picture of the
     // mesh is taken, or no frame is drawn).
     void AnswerPosted();

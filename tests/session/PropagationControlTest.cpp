@@ -166,7 +166,8 @@ TEST(PropagationControl, PassesBetweenFramesDoNotWaitForTheWindow) {
     FakePropagation control(FakePropagation::Repaints::Manual);
     control->StartPropagation();
     ASSERT_TRUE(WaitUntil([&] { return control.PendingRepaints() == 1; }));
-    control->Handshake().FrameDrawn(CRepaintHandshake::Clock::now());
+    const auto now = CRepaintHandshake::Clock::now();
+    control->Handshake().FrameDrawn(now, now);
     control.ServeOneRepaint(); // the frame took its picture
     // About 0.1 s of passes without an answer, then the next frame is asked for.
     ASSERT_TRUE(WaitUntil([&] { return control.PendingRepaints() == 1; }));
