@@ -23,7 +23,7 @@ class CMesh;
 // What a state holds beside the mesh.
 struct StateSettings {
     SimulationParameters parameters;
-    std::string integrator = "explicit"; // the only time step there is
+    std::string integrator = "explicit"; // a name IntegratorFromName knows
     std::optional<float> floorHeight;    // StepWithFloor at this height; none: Step
     float time = 0.0f;                   // simulated time, s
     std::string textureFile;             // the surface bitmap's file name; empty: none

@@ -7,6 +7,7 @@
 #include "network/Mesh.h"
 #include "network/MeshMemory.h"
 #include "network/Spring.h"
+#include "network/integrate/Integrator.h"
 
 #include <cstdio>
 #include <limits>
@@ -25,7 +26,8 @@ std::uint64_t MemoryLimit(const StateReadOptions& options) {
 void ReadSettings(StateArrays& arrays, StateSettings& settings) {
     settings.time = arrays.Float(layout::kTime);
     settings.integrator = arrays.Name(layout::kIntegrator);
-    if (!arrays.Failed() && settings.integrator != "explicit") {
+    const std::optional<Integrator> integrator = IntegratorFromName(settings.integrator);
+    if (!arrays.Failed() && !integrator) {
         arrays.Fail("unknown integrator '" + settings.integrator + "'");
     }
     const bool floor = arrays.Flag(layout::kFloorInForce);
@@ -47,6 +49,7 @@ void ReadSettings(StateArrays& arrays, StateSettings& settings) {
     p.timeIncrement = arrays.Float(layout::kTimeIncrement);
     p.nodeSize = arrays.Float(layout::kNodeSize);
     p.minNodeForce = arrays.Float(layout::kMinNodeForce);
+    p.integrator = integrator.value_or(Integrator::Explicit);
 }
 
 // Node fields, Float32 x 3 each, and where they go.

@@ -3,6 +3,7 @@
 #include "meshfile/state/StateFile.h"
 #include "network/Mesh.h"
 #include "network/Spring.h"
+#include "network/integrate/Integrator.h"
 
 #include <bit>
 #include <cfloat>
@@ -88,6 +89,19 @@ TEST(StateRoundTripValues, KeepTheirBits) {
         ASSERT_EQ(loaded.error, "");
         EXPECT_EQ(FirstDifference(mesh, *loaded.mesh), "");
         ExpectSameSettings(scene.settings, loaded.settings);
+    }
+}
+
+// Every integrator's name reads back, and the loaded parameters step with it.
+TEST(StateRoundTripValues, KeepTheIntegrator) {
+    SceneUnderTest scene = MakeScene(StateScene::Crash, 3, 1);
+    for (const Integrator integrator : {Integrator::Explicit, Integrator::Symplectic,
+                                        Integrator::Implicit, Integrator::Projective}) {
+        scene.settings.integrator = std::string(IntegratorName(integrator));
+        const LoadedState loaded = ParseState(FormatState(scene.Mesh(), scene.settings));
+        ASSERT_EQ(loaded.error, "") << scene.settings.integrator;
+        EXPECT_EQ(loaded.settings.integrator, scene.settings.integrator);
+        EXPECT_EQ(loaded.settings.parameters.integrator, integrator);
     }
 }
 
