@@ -71,9 +71,9 @@ private slots:
 
         Activate();
         QTest::keyClick(View(), Qt::Key_F9);
-        QTRY_VERIFY(panel->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(panel->isVisible(), apptest::kActivationTimeoutMs);
         QTest::keyClick(View(), Qt::Key_F9);
-        QTRY_VERIFY(!panel->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(!panel->isVisible(), apptest::kActivationTimeoutMs);
 
         // Legend and axis titles say what is drawn.
         QCOMPARE(panel->KineticSeries()->name(), QStringLiteral("Kinetische Energie"));
