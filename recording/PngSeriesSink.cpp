@@ -2,7 +2,7 @@
 
 #include "FfmpegError.h"
 #include "FrameConverter.h"
-#include "ReplaceFile.h"
+#include "meshfile/ReplaceFile.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>

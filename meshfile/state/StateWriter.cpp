@@ -1,12 +1,9 @@
 #include "MeshSnapshot.h"
 #include "StateFile.h"
 #include "StateLayout.h"
+#include "meshfile/ReplaceFile.h"
 
 #include <charconv>
-#include <cstdio>
-#include <filesystem>
-#include <system_error>
-#include <unistd.h>
 
 namespace {
 
@@ -212,22 +209,6 @@ void AppendGeometry(std::string& text, const MeshSnapshot& mesh) {
     text += "</Cells>\n";
 }
 
-// The file a chain of symbolic links ends at (also where that file does not
-// exist yet); the name itself when it is no link.
-std::string LinkTarget(const std::string& fileName) {
-    namespace fs = std::filesystem;
-    fs::path name = fileName;
-    std::error_code error;
-    for (int hop = 0; hop < 40 && fs::is_symlink(fs::symlink_status(name, error)); ++hop) {
-        const fs::path next = fs::read_symlink(name, error);
-        if (error) {
-            break;
-        }
-        name = next.is_absolute() ? next : name.parent_path() / next;
-    }
-    return name.string();
-}
-
 } // namespace
 
 std::string FormatState(const MeshSnapshot& mesh, const StateSettings& settings) {
@@ -258,32 +239,6 @@ std::string WriteStateFile(const std::string& fileName, const CMesh& mesh,
 
 std::string WriteStateFile(const std::string& fileName, const MeshSnapshot& mesh,
                            const StateSettings& settings) {
-    namespace fs = std::filesystem;
     const std::string text = FormatState(mesh, settings);
-    // A name that is no regular file (/dev/null, a pipe) cannot be replaced
-    // and is written directly; a symbolic link's target is replaced, not the
-    // link. Otherwise a temporary file beside the target, on the same file
-    // system, is renamed over it once complete.
-    std::error_code error;
-    const fs::file_status status = fs::status(fileName, error);
-    const bool direct = fs::exists(status) && !fs::is_regular_file(status);
-    const std::string target = direct ? fileName : LinkTarget(fileName);
-    const std::string written = direct ? fileName : target + ".part-" + std::to_string(::getpid());
-    std::FILE* file = std::fopen(written.c_str(), "wb");
-    if (file == nullptr) {
-        return "cannot create " + fileName;
-    }
-    const bool complete = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-    const bool closed = std::fclose(file) == 0;
-    if (direct) {
-        return complete && closed ? std::string() : "cannot write " + fileName;
-    }
-    if (complete && closed) {
-        fs::rename(written, target, error);
-        if (!error) {
-            return {};
-        }
-    }
-    fs::remove(written, error);
-    return "cannot write " + fileName;
+    return WriteWholeFile(fileName, text.data(), text.size());
 }
