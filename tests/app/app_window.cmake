@@ -12,7 +12,10 @@ function(gelvora_app_window_test name source)
   endif()
   gelvora_target_defaults(${name})
   add_test(NAME ${name} COMMAND ${name})
-  set_tests_properties(${name} PROPERTIES TIMEOUT 120 LABELS "window;${ARGN}")
+  # One X display serves the whole run, and only one window can be active on
+  # it: tests that wait for their window's activation take turns.
+  set_tests_properties(${name} PROPERTIES TIMEOUT 120 LABELS "window;${ARGN}"
+                       RESOURCE_LOCK window_activation)
 endfunction()
 
 gelvora_app_window_test(gelvora_frame_tests FrameTest.cpp)

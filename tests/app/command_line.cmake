@@ -7,4 +7,5 @@ gtest_discover_tests(gelvora_command_line_tests)
 
 add_test(NAME gelvora_timed_run
   COMMAND ${CMAKE_CURRENT_LIST_DIR}/timed_run_test.sh $<TARGET_FILE:gelvora>)
-set_tests_properties(gelvora_timed_run PROPERTIES TIMEOUT 120 LABELS window)
+set_tests_properties(gelvora_timed_run PROPERTIES TIMEOUT 120 LABELS window
+  RESOURCE_LOCK window_activation) # its window would take the activation of another test's

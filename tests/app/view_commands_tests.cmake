@@ -14,6 +14,7 @@ add_test(NAME gelvora_view_commands_tests
   COMMAND ${PROJECT_SOURCE_DIR}/tests/render/run_with_display.sh
           $<TARGET_FILE:gelvora_view_commands_tests>)
 set_tests_properties(gelvora_view_commands_tests PROPERTIES
+  RESOURCE_LOCK window_activation # shares the display with the window tests
   LABELS "gui"
   ENVIRONMENT "QT_QPA_PLATFORM=xcb"
   TIMEOUT 300)

@@ -17,6 +17,7 @@ function(gelvora_scene_view_test name)
   set(environment QT_QPA_PLATFORM=xcb ${ARG_ENVIRONMENT}
     LSAN_OPTIONS=suppressions=${gelvora_scene_view_dir}/lsan.supp)
   set_tests_properties(${name} PROPERTIES
+    RESOURCE_LOCK window_activation # shares the display with the window tests
     LABELS "gui"
     ENVIRONMENT "${environment}"
     TIMEOUT 120)
