@@ -25,7 +25,6 @@ using namespace apptest;
 namespace {
 
 constexpr int kPatienceMs = 20000;
-const QSize kViewSize(160, 120);
 
 // The session's mesh as it is now, as a mesh of its own.
 std::unique_ptr<CMesh> CopyOfMesh(CGelvoraView& view) {

@@ -5,6 +5,7 @@
 #include "network/Spring.h"
 
 #include <array>
+#include <cstddef>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -90,11 +91,12 @@ TEST(ReaderRevolution, TexturedBodyHasQuadsInSegmentOrderClosingTheRing) {
     // Without a texture the same quads are the surface, two triangles each.
     const auto plain = ReadText(kThreeByFour);
     ASSERT_EQ(plain->m_error, Ok);
-    ASSERT_EQ(plain->m_surfaceTriangles.size(), std::size_t{6 * 8});
+    ASSERT_EQ(plain->m_surfaceTriangles.size(), std::size_t{6} * 8);
     for (int q = 0; q < 8; ++q) {
         const auto& [a, b, c, d] = expected[q];
-        const std::vector<std::int32_t> triangles(plain->m_surfaceTriangles.begin() + 6 * q,
-                                                  plain->m_surfaceTriangles.begin() + 6 * q + 6);
+        const std::ptrdiff_t first = std::ptrdiff_t{6} * q;
+        const std::vector<std::int32_t> triangles(plain->m_surfaceTriangles.begin() + first,
+                                                  plain->m_surfaceTriangles.begin() + first + 6);
         EXPECT_EQ(triangles, (std::vector<std::int32_t>{a, b, c, a, c, d})) << "quad " << q;
     }
 }
@@ -106,7 +108,7 @@ TEST(ReaderRevolution, QuadsNeedBothATextureAndMoreThanOneSegment) {
     ASSERT_EQ(plain->m_error, Ok);
     EXPECT_EQ(plain->m_quadCorners, nullptr);
     EXPECT_EQ(plain->m_quadCount, 0);
-    EXPECT_EQ(plain->m_surfaceTriangles.size(), std::size_t{6 * 8});
+    EXPECT_EQ(plain->m_surfaceTriangles.size(), std::size_t{6} * 8);
 
     // Texture without ROTATE: the texture is there, the quads are not.
     std::string names;
