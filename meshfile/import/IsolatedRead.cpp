@@ -50,18 +50,7 @@ private:
 // The job as an unnamed in-memory file at offset 0: the helper's standard
 // input, which it reads at its own pace while the parent only reads.
 bool WriteInput(int fd, const std::string& bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t written = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (written < 0 && errno == EINTR) {
-            continue;
-        }
-        if (written <= 0) {
-            return false;
-        }
-        done += std::size_t(written);
-    }
-    return ::lseek(fd, 0, SEEK_SET) == 0;
+    return WriteAllBytes(fd, bytes) && ::lseek(fd, 0, SEEK_SET) == 0;
 }
 
 // Starts `path` with `input` on its standard input and `output` as its

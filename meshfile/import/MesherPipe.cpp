@@ -1,6 +1,8 @@
 #include "MesherPipe.h"
 
+#include <cerrno>
 #include <cstring>
+#include <unistd.h>
 
 namespace {
 
@@ -177,3 +179,18 @@ template std::string PackOutcome(const ReadOutcome<TriangleSurface>&);
 template std::string PackOutcome(const ReadOutcome<VolumeMesh>&);
 template bool UnpackOutcome(const std::string&, ReadOutcome<TriangleSurface>&);
 template bool UnpackOutcome(const std::string&, ReadOutcome<VolumeMesh>&);
+
+bool WriteAllBytes(int fd, const std::string& bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t written = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (written < 0 && errno == EINTR) {
+            continue;
+        }
+        if (written <= 0) {
+            return false;
+        }
+        done += std::size_t(written);
+    }
+    return true;
+}

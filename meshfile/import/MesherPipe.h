@@ -41,3 +41,7 @@ template <typename Mesh> std::string PackOutcome(const ReadOutcome<Mesh>& outcom
 // False when the bytes are not a whole outcome of this version, or a cell
 // names a point the mesh does not have.
 template <typename Mesh> bool UnpackOutcome(const std::string& bytes, ReadOutcome<Mesh>& outcome);
+
+// Writes every byte of `bytes` to `fd`, retrying after interruptions; false
+// when the descriptor takes no more.
+bool WriteAllBytes(int fd, const std::string& bytes);

@@ -36,21 +36,6 @@ std::string ReadAll(int fd) {
     }
 }
 
-bool WriteAll(int fd, const std::string& bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t written = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (written < 0 && errno == EINTR) {
-            continue;
-        }
-        if (written <= 0) {
-            return false;
-        }
-        done += std::size_t(written);
-    }
-    return true;
-}
-
 template <typename Mesh> ReadOutcome<Mesh> Failure(const std::string& message) {
     ReadOutcome<Mesh> outcome;
     outcome.failed = true;
@@ -134,7 +119,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     const std::string output = Run(argv[1], ReadAll(STDIN_FILENO));
-    if (output.empty() || !WriteAll(STDOUT_FILENO, output)) {
+    if (output.empty() || !WriteAllBytes(STDOUT_FILENO, output)) {
         return 1;
     }
     std::_Exit(0); // no destructors, no leak check: the memory goes with the process
