@@ -34,6 +34,10 @@ void COverlayPainter::Draw(const QString& text, const QFont& font, int framebuff
         Render(text, font, devicePixelRatio);
     }
 
+    DrawImageAtTop(m_image, 0, framebufferWidth, framebufferHeight);
+}
+
+void DrawImageAtTop(const QImage& image, int x, int framebufferWidth, int framebufferHeight) {
     glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT | GL_PIXEL_MODE_BIT | GL_TRANSFORM_BIT);
     glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
     glDisable(GL_DEPTH_TEST);
@@ -47,15 +51,16 @@ void COverlayPainter::Draw(const QString& text, const QFont& font, int framebuff
     glLoadIdentity();
 
     // The bottom-left corner is a valid raster position whatever the size;
-    // an empty bitmap then moves it to the top edge without clipping.
+    // an empty bitmap then moves it to the top edge at x without clipping.
     glRasterPos2i(0, 0);
-    glBitmap(0, 0, 0.0f, 0.0f, 0.0f, static_cast<GLfloat>(framebufferHeight), nullptr);
+    glBitmap(0, 0, 0.0f, 0.0f, static_cast<GLfloat>(x), static_cast<GLfloat>(framebufferHeight),
+             nullptr);
     glPixelZoom(1.0f, -1.0f); // image rows run top to bottom
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
     glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
-    glDrawPixels(m_image.width(), m_image.height(), GL_RGBA, GL_UNSIGNED_BYTE, m_image.constBits());
+    glDrawPixels(image.width(), image.height(), GL_RGBA, GL_UNSIGNED_BYTE, image.constBits());
 
     glPopMatrix();
     glMatrixMode(GL_PROJECTION);

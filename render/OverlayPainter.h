@@ -24,3 +24,8 @@ private:
     QFont m_font;
     qreal m_ratio = 0.0;
 };
+
+// Copies `image` (RGBA, top row first) to the current frame with its top-left
+// corner at device pixel x of the top edge, through the fixed-function
+// pipeline; the GL state it changes is saved and restored around the copy.
+void DrawImageAtTop(const QImage& image, int x, int framebufferWidth, int framebufferHeight);

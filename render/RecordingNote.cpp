@@ -1,5 +1,7 @@
 #include "render/RecordingNote.h"
 
+#include "render/OverlayPainter.h"
+
 #include <GL/gl.h>
 #include <QFontMetrics>
 #include <QPainter>
@@ -41,33 +43,5 @@ void CRecordingNote::Draw(const QString& text, const QFont& font, int framebuffe
     }
     const int x = std::max(framebufferWidth - m_image.width(), 0);
 
-    glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT | GL_PIXEL_MODE_BIT | GL_TRANSFORM_BIT);
-    glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_TEXTURE_2D);
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glLoadIdentity();
-    glOrtho(0.0, framebufferWidth, 0.0, framebufferHeight, -1.0, 1.0);
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glLoadIdentity();
-
-    // From the valid bottom-left raster position, an empty bitmap moves to
-    // the top edge at x without clipping.
-    glRasterPos2i(0, 0);
-    glBitmap(0, 0, 0.0f, 0.0f, static_cast<GLfloat>(x), static_cast<GLfloat>(framebufferHeight),
-             nullptr);
-    glPixelZoom(1.0f, -1.0f);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-    glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
-    glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
-    glDrawPixels(m_image.width(), m_image.height(), GL_RGBA, GL_UNSIGNED_BYTE, m_image.constBits());
-
-    glPopMatrix();
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
-    glPopClientAttrib();
-    glPopAttrib();
+    DrawImageAtTop(m_image, x, framebufferWidth, framebufferHeight);
 }
