@@ -57,43 +57,44 @@ StepReport ImplicitSolver::Step(Blocks& blocks, const step::StepArrays& a, const
         v->assign(size, D3{0.0, 0.0, 0.0});
     }
     m_slotEntries.assign(static_cast<std::size_t>(t.slotLimit), {-1, -1});
-    m_entryOther.resize(t.entry.size());
-    m_entryBlock.resize(t.entry.size());
-    m_entryStiffness.resize(t.entry.size());
+    m_entryOther.resize(t.entries.size());
+    m_entryBlock.resize(t.entries.size());
+    m_entryStiffness.resize(t.entries.size());
     for (std::int32_t n = 0; n < count; ++n) {
         const auto un = static_cast<std::size_t>(n);
         for (std::int32_t i = t.entryStart[un]; i < t.entryStart[un + 1]; ++i) {
-            const std::uint32_t entry = t.entry[static_cast<std::size_t>(i)];
+            const std::uint32_t entry = t.entries[static_cast<std::size_t>(i)];
             const std::int32_t slot = step::Topology::SlotOf(entry);
             const std::int32_t other = t.OtherEnd(n, slot);
             m_entryOther[static_cast<std::size_t>(i)] = std::min(other, count);
-            m_slotEntries[static_cast<std::size_t>(slot)][(entry >> 31) != 0 ? 1 : 0] = i;
+            m_slotEntries[static_cast<std::size_t>(slot)]
+                         [step::Topology::IsSecondEnd(entry) ? 1 : 0] = i;
         }
     }
 
     EvaluateAllSprings(blocks, a);
     const auto& springs = t.springs;
-    blocks.ForRuns(
-        static_cast<std::int32_t>(springs.size()), [&](std::int32_t first, std::int32_t end) {
-            for (std::int32_t i = first; i < end; ++i) {
-                const std::int32_t slot = springs[static_cast<std::size_t>(i)];
-                const auto& ends = t.slotEnds[static_cast<std::size_t>(slot)];
-                const SpringJacobian j =
-                    SpringJacobian::Of(a.motion[ends[0]], a.motion[ends[1]], a.Spring(slot));
-                Block block;
-                Block stiffness;
-                for (int c = 0; c < 6; ++c) {
-                    stiffness.j[c] = static_cast<float>(j.k[c]);
-                    block.j[c] = static_cast<float>(h * h * j.k[c] + (c < 3 ? h * j.d[c] : 0.0));
-                }
-                for (const std::int32_t e : m_slotEntries[static_cast<std::size_t>(slot)]) {
-                    if (e >= 0) {
-                        m_entryBlock[static_cast<std::size_t>(e)] = block;
-                        m_entryStiffness[static_cast<std::size_t>(e)] = stiffness;
-                    }
+    blocks.ForRuns(static_cast<std::int32_t>(springs.size()), [&](std::int32_t first,
+                                                                  std::int32_t end) {
+        for (std::int32_t i = first; i < end; ++i) {
+            const step::PassSpring& spring = springs[static_cast<std::size_t>(i)];
+            const std::int32_t slot = spring.Slot();
+            const SpringJacobian j = SpringJacobian::Of(
+                a.MotionAt(spring.first), a.MotionAt(spring.second), a.ParametersAt(spring.record));
+            Block block;
+            Block stiffness;
+            for (int c = 0; c < 6; ++c) {
+                stiffness.j[c] = static_cast<float>(j.k[c]);
+                block.j[c] = static_cast<float>(h * h * j.k[c] + (c < 3 ? h * j.d[c] : 0.0));
+            }
+            for (const std::int32_t e : m_slotEntries[static_cast<std::size_t>(slot)]) {
+                if (e >= 0) {
+                    m_entryBlock[static_cast<std::size_t>(e)] = block;
+                    m_entryStiffness[static_cast<std::size_t>(e)] = stiffness;
                 }
             }
-        });
+        }
+    });
 
     // b = h (f - h K v), with the velocity of a fixed node taken as 0 (it
     // does not move); the diagonal of A for the preconditioner.

@@ -35,9 +35,10 @@ std::vector<float> KeyOf(const step::StepArrays& a, const StepRequest& r) {
         key.push_back(a.mass[n]);
         key.push_back(Moves(a, n) ? 1.0f : 0.0f);
     }
-    for (const std::int32_t slot : t.springs) {
-        const auto& ends = t.slotEnds[static_cast<std::size_t>(slot)];
-        const SpringSlot& s = a.Spring(slot);
+    for (const step::PassSpring& spring : t.springs) {
+        const std::int32_t slot = spring.Slot();
+        const auto ends = spring.Ends();
+        const SpringParameters& s = a.Parameters(slot);
         key.push_back(std::bit_cast<float>(slot));
         key.push_back(std::bit_cast<float>(ends[0]));
         key.push_back(std::bit_cast<float>(ends[1]));
@@ -78,9 +79,9 @@ bool ProjectiveSolver::Refactor(const step::StepArrays& a, const StepRequest& r)
             entries.emplace_back(row, row, static_cast<double>(a.mass[n]) + h * r.drag);
         }
     }
-    for (const std::int32_t slot : t.springs) {
-        const auto& ends = t.slotEnds[static_cast<std::size_t>(slot)];
-        const SpringSlot& s = a.Spring(slot);
+    for (const step::PassSpring& spring : t.springs) {
+        const auto ends = spring.Ends();
+        const SpringParameters& s = a.Parameters(spring.Slot());
         const double w = h * h * s.springConstant + h * s.damping;
         const std::int32_t i = m_unknown[static_cast<std::size_t>(ends[0])];
         const std::int32_t j = m_unknown[static_cast<std::size_t>(ends[1])];
@@ -160,9 +161,9 @@ StepReport ProjectiveSolver::Step(Blocks& blocks, const step::StepArrays& a, con
         blocks.ForRuns(
             static_cast<std::int32_t>(springs.size()), [&](std::int32_t first, std::int32_t end) {
                 for (std::int32_t i = first; i < end; ++i) {
-                    const std::int32_t slot = springs[static_cast<std::size_t>(i)];
-                    const auto& ends = t.slotEnds[static_cast<std::size_t>(slot)];
-                    const SpringSlot& s = a.Spring(slot);
+                    const std::int32_t slot = springs[static_cast<std::size_t>(i)].Slot();
+                    const auto ends = springs[static_cast<std::size_t>(i)].Ends();
+                    const SpringParameters& s = a.Parameters(slot);
                     const auto velocity = [&](std::int32_t n, int c) {
                         const auto un = static_cast<std::size_t>(n);
                         return m_unknown[un] >= 0 ? (f.iterate[un][c] - f.start[un][c]) / h
@@ -191,10 +192,10 @@ StepReport ProjectiveSolver::Step(Blocks& blocks, const step::StepArrays& a, con
                 }
                 std::array<double, 3> sum = f.base[un];
                 for (std::int32_t i = t.entryStart[un]; i < t.entryStart[un + 1]; ++i) {
-                    const std::uint32_t entry = t.entry[static_cast<std::size_t>(i)];
+                    const std::uint32_t entry = t.entries[static_cast<std::size_t>(i)];
                     const std::int32_t slot = step::Topology::SlotOf(entry);
                     const double sign = step::Topology::SignOf(entry);
-                    const SpringSlot& s = a.Spring(slot);
+                    const SpringParameters& s = a.Parameters(slot);
                     const auto& ps = f.spring[static_cast<std::size_t>(slot)];
                     const std::int32_t o = t.OtherEnd(n, slot);
                     const auto uo = static_cast<std::size_t>(o);

@@ -62,7 +62,8 @@ int PassPlans::Make(const Topology& topology, const std::uint8_t* flags) {
         visited[n] = 1;
         for (std::int32_t e = topology.entryStart[static_cast<std::size_t>(n)];
              e < topology.entryStart[static_cast<std::size_t>(n) + 1]; ++e) {
-            const std::int32_t slot = Topology::SlotOf(topology.entry[static_cast<std::size_t>(e)]);
+            const std::int32_t slot =
+                Topology::SlotOf(topology.entries[static_cast<std::size_t>(e)]);
             const std::int32_t other = topology.OtherEnd(n, slot);
             if (visited[other]) {
                 visited[other] = 0;
@@ -78,9 +79,9 @@ int PassPlans::Make(const Topology& topology, const std::uint8_t* flags) {
     for (std::int32_t b = 0; b < topology.BlockCount(); ++b) {
         for (; s < static_cast<std::size_t>(topology.springsBefore[static_cast<std::size_t>(b)]);
              ++s) {
-            const std::int32_t slot = topology.springs[s];
-            if (m_evaluated[static_cast<std::size_t>(slot)]) {
-                plan.springs.push_back(slot);
+            const PassSpring& spring = topology.springs[s];
+            if (m_evaluated[static_cast<std::size_t>(spring.Slot())]) {
+                plan.springs.push_back(spring);
             }
         }
         plan.springsBefore[static_cast<std::size_t>(b)] =
