@@ -94,7 +94,8 @@ inline float UpdateOne(const StepArrays& a, std::int32_t n, float h, float floor
 
 } // namespace
 
-void EvaluateSprings(const StepArrays& a, const PassSpring* springs, std::int32_t count) {
+void EvaluateSprings(const StepArrays& arrays, const PassSpring* springs, std::int32_t count) {
+    const StepArrays a = arrays; // see UpdateNodes
     std::int32_t s = 0;
     // Eight at a time: two independent groups the processor can overlap.
     for (; s + 8 <= count; s += 8) {
@@ -114,8 +115,10 @@ void EvaluateSprings(const StepArrays& a, const PassSpring* springs, std::int32_
 }
 
 template <Attempt attempt, bool floor>
-float UpdateNodes(const StepArrays& a, std::int32_t first, std::int32_t end, float h,
+float UpdateNodes(const StepArrays& arrays, std::int32_t first, std::int32_t end, float h,
                   float floorHeight) {
+    // A copy the stores cannot alias, so that the pointers stay in registers.
+    const StepArrays a = arrays;
     float largest = 0.0f;
     for (std::int32_t n = first; n < end; ++n) {
         const float c = UpdateOne<attempt, floor>(a, n, h, floorHeight);

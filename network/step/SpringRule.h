@@ -15,9 +15,10 @@ template <class F> struct SpringLawResult {
 // side (F = Lanes). The norm and the magnitude are evaluated in double, every
 // other operation rounds to float in the rule's order. Ends at one point give
 // no direction: such a spring exerts no force.
+// Always inlined: four lanes' worth of arguments would go through the stack.
 template <class F>
-inline SpringLawResult<F> SpringLaw(F dx, F dy, F dz, F wx, F wy, F wz, F restLength,
-                                    F springConstant, F damping) {
+[[gnu::always_inline]] inline SpringLawResult<F>
+SpringLaw(F dx, F dy, F dz, F wx, F wy, F wz, F restLength, F springConstant, F damping) {
     const auto x = Widen(dx);
     const auto y = Widen(dy);
     const auto z = Widen(dz);
