@@ -68,7 +68,6 @@ inline float UpdateOne(const StepArrays& a, std::int32_t n, float h, float floor
     } else if (below) {
         _mm_store_ps(saved.velocity, _mm_setzero_ps());
     }
-    const Topology& t = *a.topology;
     const NodeState node{now,
                          saved,
                          a.externalForce[n],
@@ -78,8 +77,8 @@ inline float UpdateOne(const StepArrays& a, std::int32_t n, float h, float floor
                          a.lastForceMagnitude[n],
                          a.fixed[n]};
     const float change = UpdateNode(node, h, [&](__m128 force) {
-        const std::uint32_t* entry = t.entries.data() + t.entryStart[static_cast<std::size_t>(n)];
-        const std::uint32_t* end = t.entries.data() + t.entryStart[static_cast<std::size_t>(n) + 1];
+        const std::uint32_t* entry = a.entries + a.entryStart[n];
+        const std::uint32_t* end = a.entries + a.entryStart[n + 1];
         const auto* forces = reinterpret_cast<const std::byte*>(a.forces);
         for (; entry != end; ++entry) {
             const std::uint32_t e = *entry;

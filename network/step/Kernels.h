@@ -24,13 +24,16 @@ struct StepArrays {
     SpringForce* forces;
     SpringParameters* parameters;
     const Topology* topology;
+    const std::int32_t* entryStart; // the topology's, for the node loop
+    const std::uint32_t* entries;
 
     explicit StepArrays(MeshStorage& storage, const Topology& t)
         : motion(storage.motion.get()), saved(storage.saved.get()),
           externalForce(storage.externalForce.get()), totalForce(storage.totalForce.get()),
           acceleration(storage.acceleration.get()), mass(storage.mass.get()),
           lastForceMagnitude(storage.lastForceMagnitude.get()), fixed(storage.fixed.get()),
-          forces(storage.Forces()), parameters(storage.ParameterRecords()), topology(&t) {}
+          forces(storage.Forces()), parameters(storage.ParameterRecords()), topology(&t),
+          entryStart(t.entryStart.data()), entries(t.entries.data()) {}
 
     SpringForce& Force(std::int32_t slot) const { return forces[slot]; }
     SpringParameters& Parameters(std::int32_t slot) const { return parameters[slot]; }
