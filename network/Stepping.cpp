@@ -10,14 +10,13 @@
 
 namespace {
 // The step's tables from the nodes' spring lists: each node's entries in
-// list order (record offset, second-end bit) and each record's ends.
+// list order (record offset, second-end bit), and each record's ends read
+// from its spring, which lives beside it (a listed spring was made there).
 step::Topology ReadTopology(const CNode* nodes, std::int32_t count, const MeshStorage& storage) {
     step::Topology t;
     t.nodeCount = count;
     t.slotLimit = storage.SpringSlotLimit();
     t.entryStart.assign(static_cast<std::size_t>(count) + 1, 0);
-    std::vector<std::array<std::int32_t, 2>> slotEnds(static_cast<std::size_t>(t.slotLimit),
-                                                      {-1, -1});
     std::size_t entries = 0;
     for (std::int32_t n = 0; n < count; ++n) {
         entries += nodes[n].m_springs.size();
@@ -27,14 +26,14 @@ step::Topology ReadTopology(const CNode* nodes, std::int32_t count, const MeshSt
         const CNode& node = nodes[n];
         t.entryStart[static_cast<std::size_t>(n)] = static_cast<std::int32_t>(t.entries.size());
         for (const CSpring* spring : node.m_springs) {
-            const std::int32_t slot = spring->Slot();
-            slotEnds[static_cast<std::size_t>(slot)] = {spring->m_node1->Index(),
-                                                        spring->m_node2->Index()};
-            t.entries.push_back(step::Topology::Entry(slot, spring->m_node1 != &node));
+            t.entries.push_back(step::Topology::Entry(spring->Slot(), spring->m_node1 != &node));
         }
     }
     t.entryStart[static_cast<std::size_t>(count)] = static_cast<std::int32_t>(t.entries.size());
-    t.Finish(slotEnds);
+    t.Finish([&storage](std::int32_t slot) {
+        const auto* spring = static_cast<const CSpring*>(storage.SpringObject(slot));
+        return std::array<std::int32_t, 2>{spring->m_node1->Index(), spring->m_node2->Index()};
+    });
     return t;
 }
 } // namespace

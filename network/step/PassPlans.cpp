@@ -73,7 +73,20 @@ int PassPlans::Make(const Topology& topology, const std::uint8_t* flags) {
         }
     }
 
-    plan.springs.clear();
+    // Counted first: the lists are kept only for a pass that skips springs,
+    // and then made at their size; grown by doubling, they took up to twice
+    // the size of every spring's table while the plan was made.
+    std::size_t evaluated = 0;
+    for (const PassSpring& spring : topology.springs) {
+        evaluated += m_evaluated[static_cast<std::size_t>(spring.Slot())];
+    }
+    plan.everySpring = evaluated == topology.springs.size();
+    plan.springs = {};
+    plan.springsBefore = {};
+    if (plan.everySpring) {
+        return static_cast<int>(p);
+    }
+    plan.springs.reserve(evaluated);
     plan.springsBefore.assign(static_cast<std::size_t>(topology.BlockCount()), 0);
     std::size_t s = 0;
     for (std::int32_t b = 0; b < topology.BlockCount(); ++b) {
@@ -86,11 +99,6 @@ int PassPlans::Make(const Topology& topology, const std::uint8_t* flags) {
         }
         plan.springsBefore[static_cast<std::size_t>(b)] =
             static_cast<std::int32_t>(plan.springs.size());
-    }
-    plan.everySpring = plan.springs.size() == topology.springs.size();
-    if (plan.everySpring) {
-        plan.springs = {};
-        plan.springsBefore = {};
     }
     return static_cast<int>(p);
 }

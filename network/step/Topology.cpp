@@ -4,12 +4,9 @@
 
 namespace step {
 
-void Topology::Finish(const std::vector<std::array<std::int32_t, 2>>& slotEnds) {
+void Topology::Finish(const EndsOf& endsOf) {
     const auto nodesSize = static_cast<std::size_t>(nodeCount);
     const std::int32_t count = nodeCount;
-    const auto endsOf = [&](std::int32_t slot) -> const std::array<std::int32_t, 2>& {
-        return slotEnds[static_cast<std::size_t>(slot)];
-    };
     constexpr std::int32_t kUnused = -1;
     constexpr std::int32_t kSeen = -2;
 
@@ -35,7 +32,7 @@ void Topology::Finish(const std::vector<std::array<std::int32_t, 2>>& slotEnds) 
             const std::int32_t slot = SlotOf(e);
             std::int32_t& at = springAt[static_cast<std::size_t>(slot)];
             if (at == kSeen) {
-                const auto& ends = endsOf(slot);
+                const auto ends = endsOf(slot);
                 at = fill[static_cast<std::size_t>(HigherEnd(ends, count))]++;
                 springs[static_cast<std::size_t>(at)] = PassSpring::Of(ends[0], ends[1], slot);
             }

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace step {
@@ -39,10 +40,11 @@ struct PassSpring {
 // parameters.
 struct Topology {
     // The owner fills nodeCount, slotLimit, entryStart and entries, and hands
-    // each record's ends (-1 for unused records); Finish derives the rest. An
+    // the ends of each record the entries name; Finish derives the rest. An
     // end at or past nodeCount (a node array longer than the mesh's count) is
     // read but never updated.
-    void Finish(const std::vector<std::array<std::int32_t, 2>>& slotEnds);
+    using EndsOf = std::function<std::array<std::int32_t, 2>(std::int32_t slot)>;
+    void Finish(const EndsOf& endsOf);
 
     std::int32_t nodeCount = 0;
     std::int32_t slotLimit = 0;

@@ -83,6 +83,10 @@ public:
         return m_objectChunks[static_cast<std::size_t>(slot) >> kChunkShift].get() +
                (static_cast<std::size_t>(slot) & kChunkMask) * kSpringObjectBytes;
     }
+    const void* SpringObject(std::int32_t slot) const {
+        return m_objectChunks[static_cast<std::size_t>(slot) >> kChunkShift].get() +
+               (static_cast<std::size_t>(slot) & kChunkMask) * kSpringObjectBytes;
+    }
     // Slots handed out so far, including released ones: every slot is below it.
     std::int32_t SpringSlotLimit() const { return m_nextSlot; }
 
