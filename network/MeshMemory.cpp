@@ -37,7 +37,7 @@ constexpr std::uint64_t kBytesPerNode =
 // place in the sweep order with both ends, its place by record, and the
 // scratch of building them (each record's ends, a plan's flag). The entries
 // grow by doubling: up to three times their size while they grow.
-constexpr std::uint64_t kStepTablesPerSpring = 3 * 2 * sizeof(std::uint32_t) +
+constexpr std::uint64_t kStepTablesPerSpring = std::uint64_t{3} * 2 * sizeof(std::uint32_t) +
                                                sizeof(step::PassSpring) + sizeof(std::int32_t) +
                                                2 * sizeof(std::int32_t) + 1;
 // A spring's entry at one end: its address in the node's spring list.

@@ -40,12 +40,12 @@ struct alignas(16) Float4 {
 // Node arrays are sized once. A spring's record is two halves, its force and
 // its parameters, each in an array of its own that one reserved range of
 // address space holds, so that a slot is reached from the array's start by a
-// 32-bit byte offset and never moves. The arrays are committed in chunks as
-// springs are created; slots are handed out and returned as springs are
-// created and deleted. Each slot has room for the spring object beside its
-// record (the objects are made and destroyed by their owners, the nodes).
-// Handing out and returning a slot allocates nothing but a new chunk now and
-// then, and returning one never throws.
+// 32-bit byte offset and never moves. The range (address space for
+// kMaxSprings records, 8 GiB; no memory) is reserved with the first slot. The arrays are committed
+// in chunks as springs are created; slots are handed out and returned as springs are created and
+// deleted. Each slot has room for the spring object beside its record (the objects are made and
+// destroyed by their owners, the nodes). Handing out and returning a slot allocates nothing but a
+// new chunk now and then, and returning one never throws.
 class MeshStorage {
 public:
     // Throws std::length_error for more nodes than 32-bit offsets reach.

@@ -40,8 +40,8 @@ TEST(MeshMemory, LatticeSpringCountIsWhatBuildLatticeCreates) {
 TEST(MeshMemory, EstimateCoversTheStructuresAndSaturates) {
     EXPECT_EQ(EstimateMeshBytes(0, 0), 0u);
     EXPECT_GE(EstimateMeshBytes(1000, 0), 1000 * sizeof(CNode));
-    // A spring is allocated on its own and listed at both of its ends, by its
-    // address and its sign.
+    // A spring is an object in its storage with a record there, listed at
+    // both of its ends by its address (the estimate allows a little more).
     EXPECT_GE(EstimateMeshBytes(0, 1000) - EstimateMeshBytes(0, 0),
               1000 * (sizeof(CSpring) + 2 * (sizeof(void*) + sizeof(float))));
     EXPECT_EQ(EstimateMeshBytes(UINT64_MAX / 4, UINT64_MAX / 4), UINT64_MAX);
