@@ -19,14 +19,21 @@ void StepBody(benchmark::State& state, Integrator integrator, float minNodeForce
     request.minNodeForce = minNodeForce;
     mesh->Advance(request); // tables, threads and the projective factor
     double iterations = 0.0;
+    double solverIterations = 0.0;
     for (auto _ : state) {
         // Every step from moving nodes: a body at rest would need no solve.
         state.PauseTiming();
         bodies::Kick(*mesh);
         state.ResumeTiming();
-        iterations += mesh->Advance(request).iterations;
+        const StepReport report = mesh->Advance(request);
+        iterations += report.iterations;
+        solverIterations += report.solverIterations;
     }
-    state.counters["iterations_per_step"] = iterations / static_cast<double>(state.iterations());
+    const auto steps = static_cast<double>(state.iterations());
+    state.counters["iterations_per_step"] = iterations / steps;
+    if (integrator == Integrator::Projective) {
+        state.counters["cg_per_step"] = solverIterations / steps;
+    }
 }
 
 // Args: threads, time increment in hundredths of a second.

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "Blocks.h"
+#include "StepRequest.h"
+#include "network/step/Kernels.h"
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace integrate {
+
+// The global system of the projective step over the nodes that move,
+//   A = M + h drag I + sum over springs of (h^2 k + h c) A_s A_s^T,
+// kept as each node's diagonal and one weight per entry of its spring list,
+// and solved matrix-free by conjugate gradients with the diagonal as
+// preconditioner, for the three coordinates at once. Nodes that do not move
+// (fixed, a mass that cannot accelerate, an end past the mesh's nodes) are
+// known: their terms belong on the right side.
+class ProjectiveSystem {
+public:
+    using D3 = std::array<double, 3>;
+
+    // Each coordinate's solve stops when |r| <= kTolerance times its
+    // reference (the residual a step starts with: the scale of its forces)
+    // or |r| <= kRoundoff |b| (Euclidean norms over the moving nodes), or
+    // after kMaxIterations.
+    static constexpr double kTolerance = 1e-6;
+    static constexpr double kRoundoff = 1e-13;
+    static constexpr int kMaxIterations = 300;
+
+    // Takes the system of the body at h and the drag; false when A is not
+    // positive definite (then Solve must not be called).
+    bool Prepare(const step::StepArrays& a, const StepRequest& r);
+
+    // One past the largest node a spring reaches (at least the node count):
+    // the length of the vectors Solve works on.
+    std::int32_t Extent() const { return static_cast<std::int32_t>(m_moves.size()); }
+    bool Moves(std::int32_t n) const { return m_moves[static_cast<std::size_t>(n)] != 0; }
+    // By entry of the nodes' spring lists: the weight h^2 k + h c of its
+    // spring, h c alone, and the other end.
+    double Weight(std::int32_t entry) const { return m_weight[static_cast<std::size_t>(entry)]; }
+    double DampingWeight(std::int32_t entry) const {
+        return m_dampingWeight[static_cast<std::size_t>(entry)];
+    }
+    std::int32_t Other(std::int32_t entry) const {
+        return m_other[static_cast<std::size_t>(entry)];
+    }
+
+    struct Result {
+        int iterations = 0;
+        bool converged = true;
+        D3 initialResidual{}; // |b - A x| per coordinate at the start
+    };
+    // Solves A x = b for the moving nodes, starting from x; the other nodes'
+    // x stay as they are. b and x have Extent() elements; `topology` is the
+    // one the system was prepared from. Without a reference, the initial
+    // residual is the reference.
+    Result Solve(Blocks& blocks, const step::Topology& topology, const std::vector<D3>& b,
+                 std::vector<D3>& x, const std::optional<D3>& reference = std::nullopt);
+
+private:
+    bool DiagonallyDominant(const step::Topology& t) const;
+    bool Factorises(const step::Topology& t) const;
+    void Multiply(const step::Topology& t, std::int32_t first, std::int32_t end,
+                  const std::vector<D3>& p, std::vector<D3>& out) const;
+    // N sums over the blocks, each added in block order.
+    template <std::size_t N, class Part> std::array<double, N> Sum(Blocks& blocks, Part part);
+
+    std::vector<std::uint8_t> m_moves;   // by node
+    std::vector<double> m_diagonal;      // by node: A's diagonal where the node moves
+    std::vector<double> m_inverse;       // by node: 1 / the diagonal where the node moves
+    std::vector<double> m_weight;        // by entry
+    std::vector<double> m_dampingWeight; // by entry
+    std::vector<std::int32_t> m_other;   // by entry
+    // By entry: the other end when it moves, else -1 (its term is on the right side).
+    std::vector<std::int32_t> m_neighbour;
+    std::vector<D3> m_r, m_z, m_p, m_q;
+    std::size_t m_blockCount = 1;
+    std::vector<double> m_partial; // by block, N sums each
+};
+
+} // namespace integrate
