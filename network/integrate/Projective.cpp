@@ -4,7 +4,6 @@
 
 #include <bit>
 #include <cmath>
-#include <optional>
 #include <utility>
 
 namespace integrate {
@@ -95,7 +94,6 @@ StepReport ProjectiveSolver::Step(Blocks& blocks, const step::StepArrays& a, con
     }
 
     const auto& springs = t.springs;
-    std::optional<D3> reference; // the first round's residual: the scale of the step's forces
     for (int round = 0; round < r.projectiveIterations; ++round) {
         // Local: every spring's ideal difference and its damping at the iterate.
         blocks.ForRuns(
@@ -152,11 +150,7 @@ StepReport ProjectiveSolver::Step(Blocks& blocks, const step::StepArrays& a, con
                 m_rhs[un] = sum;
             }
         });
-        const ProjectiveSystem::Result solved =
-            m_system.Solve(blocks, t, m_rhs, m_iterate, reference);
-        if (!reference) {
-            reference = solved.initialResidual;
-        }
+        const ProjectiveSystem::Result solved = m_system.Solve(blocks, m_rhs, m_iterate);
         report.solverIterations += solved.iterations;
         report.converged = report.converged && solved.converged;
         ++report.iterations;

@@ -30,9 +30,12 @@ bool ProjectiveSystem::Prepare(const step::StepArrays& a, const StepRequest& r) 
     m_weight.resize(t.entry.size());
     m_dampingWeight.resize(t.entry.size());
     m_other.resize(t.entry.size());
-    m_neighbour.resize(t.entry.size());
+    m_rowStart.assign(static_cast<std::size_t>(t.nodeCount) + 1, 0);
+    m_column.clear();
+    m_coupling.clear();
     for (std::int32_t n = 0; n < t.nodeCount; ++n) {
         const auto un = static_cast<std::size_t>(n);
+        m_rowStart[un] = static_cast<std::int32_t>(m_column.size());
         for (std::int32_t i = t.entryStart[un]; i < t.entryStart[un + 1]; ++i) {
             const auto ui = static_cast<std::size_t>(i);
             const std::int32_t slot = step::Topology::SlotOf(t.entry[ui]);
@@ -42,12 +45,16 @@ bool ProjectiveSystem::Prepare(const step::StepArrays& a, const StepRequest& r) 
             m_weight[ui] = w;
             m_dampingWeight[ui] = h * s.damping;
             m_other[ui] = o;
-            m_neighbour[ui] = Moves(o) ? o : -1;
             if (m_moves[un] != 0) {
                 m_diagonal[un] += w;
+                if (Moves(o)) {
+                    m_column.push_back(o);
+                    m_coupling.push_back(w);
+                }
             }
         }
     }
+    m_rowStart.back() = static_cast<std::int32_t>(m_column.size());
     if (!DiagonallyDominant(t) && !Factorises(t)) {
         return false;
     }
@@ -66,15 +73,14 @@ bool ProjectiveSystem::DiagonallyDominant(const step::Topology& t) const {
         if (m_moves[un] == 0) {
             continue;
         }
-        double off = 0.0;
         for (std::int32_t i = t.entryStart[un]; i < t.entryStart[un + 1]; ++i) {
-            const auto ui = static_cast<std::size_t>(i);
-            if (!std::isfinite(m_weight[ui])) {
+            if (!std::isfinite(m_weight[static_cast<std::size_t>(i)])) {
                 return false;
             }
-            if (m_neighbour[ui] >= 0) {
-                off += std::abs(m_weight[ui]);
-            }
+        }
+        double off = 0.0;
+        for (std::int32_t i = m_rowStart[un]; i < m_rowStart[un + 1]; ++i) {
+            off += std::abs(m_coupling[static_cast<std::size_t>(i)]);
         }
         if (!(std::isfinite(m_diagonal[un]) && m_diagonal[un] > off)) {
             return false;
@@ -105,15 +111,13 @@ bool ProjectiveSystem::Factorises(const step::Topology& t) const {
             return false;
         }
         entries.emplace_back(row[un], row[un], m_diagonal[un]);
-        for (std::int32_t i = t.entryStart[un]; i < t.entryStart[un + 1]; ++i) {
+        for (std::int32_t i = m_rowStart[un]; i < m_rowStart[un + 1]; ++i) {
             const auto ui = static_cast<std::size_t>(i);
-            if (!std::isfinite(m_weight[ui])) {
+            if (!std::isfinite(m_coupling[ui])) {
                 return false;
             }
-            if (m_neighbour[ui] >= 0) {
-                entries.emplace_back(row[un], row[static_cast<std::size_t>(m_neighbour[ui])],
-                                     -m_weight[ui]);
-            }
+            entries.emplace_back(row[un], row[static_cast<std::size_t>(m_column[ui])],
+                                 -m_coupling[ui]);
         }
     }
     if (rows == 0) {
@@ -144,8 +148,8 @@ std::array<double, N> ProjectiveSystem::Sum(Blocks& blocks, Part part) {
 }
 
 // out = A p on the moving nodes of [first, end).
-void ProjectiveSystem::Multiply(const step::Topology& t, std::int32_t first, std::int32_t end,
-                                const std::vector<D3>& p, std::vector<D3>& out) const {
+void ProjectiveSystem::Multiply(std::int32_t first, std::int32_t end, const std::vector<D3>& p,
+                                std::vector<D3>& out) const {
     for (std::int32_t n = first; n < end; ++n) {
         const auto un = static_cast<std::size_t>(n);
         if (m_moves[un] == 0) {
@@ -155,34 +159,30 @@ void ProjectiveSystem::Multiply(const step::Topology& t, std::int32_t first, std
         double y0 = d * p[un][0];
         double y1 = d * p[un][1];
         double y2 = d * p[un][2];
-        for (std::int32_t i = t.entryStart[un]; i < t.entryStart[un + 1]; ++i) {
+        for (std::int32_t i = m_rowStart[un]; i < m_rowStart[un + 1]; ++i) {
             const auto ui = static_cast<std::size_t>(i);
-            const std::int32_t o = m_neighbour[ui];
-            if (o >= 0) {
-                const double w = m_weight[ui];
-                const D3& po = p[static_cast<std::size_t>(o)];
-                y0 -= w * po[0];
-                y1 -= w * po[1];
-                y2 -= w * po[2];
-            }
+            const double w = m_coupling[ui];
+            const D3& po = p[static_cast<std::size_t>(m_column[ui])];
+            y0 -= w * po[0];
+            y1 -= w * po[1];
+            y2 -= w * po[2];
         }
         out[un] = {y0, y1, y2};
     }
 }
 
-ProjectiveSystem::Result ProjectiveSystem::Solve(Blocks& blocks, const step::Topology& t,
-                                                 const std::vector<D3>& b, std::vector<D3>& x,
-                                                 const std::optional<D3>& reference) {
+ProjectiveSystem::Result ProjectiveSystem::Solve(Blocks& blocks, const std::vector<D3>& b,
+                                                 std::vector<D3>& x) {
     const std::size_t size = m_moves.size();
     for (auto* v : {&m_r, &m_z, &m_p, &m_q}) {
         v->assign(size, D3{0.0, 0.0, 0.0});
     }
-    m_blockCount = static_cast<std::size_t>(
-        std::max<std::int32_t>(1, (t.nodeCount + Blocks::kBlockNodes - 1) / Blocks::kBlockNodes));
+    m_blockCount = static_cast<std::size_t>(std::max<std::int32_t>(
+        1, (blocks.Count() + Blocks::kBlockNodes - 1) / Blocks::kBlockNodes));
 
     // r = b - A x, z = P^-1 r, p = z; per coordinate |b|^2, |r|^2 and r.z.
     const std::array<double, 9> start = Sum<9>(blocks, [&](std::int32_t first, std::int32_t end) {
-        Multiply(t, first, end, x, m_q);
+        Multiply(first, end, x, m_q);
         std::array<double, 9> s{};
         for (std::int32_t n = first; n < end; ++n) {
             const auto un = static_cast<std::size_t>(n);
@@ -207,10 +207,7 @@ ProjectiveSystem::Result ProjectiveSystem::Solve(Blocks& blocks, const step::Top
     for (std::size_t c = 0; c < 3; ++c) {
         rr[c] = start[c + 3];
         rz[c] = start[c + 6];
-        result.initialResidual[c] = std::sqrt(rr[c]);
-        const double scale = reference ? (*reference)[c] : result.initialResidual[c];
-        target[c] =
-            std::max(kTolerance * kTolerance * scale * scale, kRoundoff * kRoundoff * start[c]);
+        target[c] = std::max(kTolerance * kTolerance * rr[c], kRoundoff * kRoundoff * start[c]);
         active[c] = rr[c] > target[c];
     }
     const auto anyActive = [&] { return active[0] || active[1] || active[2]; };
@@ -218,7 +215,7 @@ ProjectiveSystem::Result ProjectiveSystem::Solve(Blocks& blocks, const step::Top
     bool brokeDown = false;
     while (anyActive() && result.iterations < kMaxIterations) {
         const std::array<double, 3> pq = Sum<3>(blocks, [&](std::int32_t first, std::int32_t end) {
-            Multiply(t, first, end, m_p, m_q);
+            Multiply(first, end, m_p, m_q);
             std::array<double, 3> s{};
             for (std::int32_t n = first; n < end; ++n) {
                 const auto un = static_cast<std::size_t>(n);

@@ -6,7 +6,6 @@
 
 #include <array>
 #include <cstdint>
-#include <optional>
 #include <vector>
 
 namespace integrate {
@@ -22,12 +21,14 @@ class ProjectiveSystem {
 public:
     using D3 = std::array<double, 3>;
 
-    // Each coordinate's solve stops when |r| <= kTolerance times its
-    // reference (the residual a step starts with: the scale of its forces)
-    // or |r| <= kRoundoff |b| (Euclidean norms over the moving nodes), or
-    // after kMaxIterations.
-    static constexpr double kTolerance = 1e-6;
-    static constexpr double kRoundoff = 1e-13;
+    // Each coordinate's solve stops when |r| <= kTolerance |r0|, r0 the
+    // residual at the start, or |r| <= kRoundoff |b| (Euclidean norms over
+    // the moving nodes), or after kMaxIterations. The projective rounds call
+    // it with a start that the last round left, so it reduces only the change
+    // of the right side; at these limits a 16^3 lattice after 10 s lies
+    // within a few millionths of its size of a run solved to 1e-12.
+    static constexpr double kTolerance = 1e-4;
+    static constexpr double kRoundoff = 1e-10;
     static constexpr int kMaxIterations = 300;
 
     // Takes the system of the body at h and the drag; false when A is not
@@ -51,20 +52,17 @@ public:
     struct Result {
         int iterations = 0;
         bool converged = true;
-        D3 initialResidual{}; // |b - A x| per coordinate at the start
     };
     // Solves A x = b for the moving nodes, starting from x; the other nodes'
-    // x stay as they are. b and x have Extent() elements; `topology` is the
-    // one the system was prepared from. Without a reference, the initial
-    // residual is the reference.
-    Result Solve(Blocks& blocks, const step::Topology& topology, const std::vector<D3>& b,
-                 std::vector<D3>& x, const std::optional<D3>& reference = std::nullopt);
+    // x stay as they are. b and x have Extent() elements; the blocks run
+    // over the nodes of the body the system was prepared for.
+    Result Solve(Blocks& blocks, const std::vector<D3>& b, std::vector<D3>& x);
 
 private:
     bool DiagonallyDominant(const step::Topology& t) const;
     bool Factorises(const step::Topology& t) const;
-    void Multiply(const step::Topology& t, std::int32_t first, std::int32_t end,
-                  const std::vector<D3>& p, std::vector<D3>& out) const;
+    void Multiply(std::int32_t first, std::int32_t end, const std::vector<D3>& p,
+                  std::vector<D3>& out) const;
     // N sums over the blocks, each added in block order.
     template <std::size_t N, class Part> std::array<double, N> Sum(Blocks& blocks, Part part);
 
@@ -74,8 +72,13 @@ private:
     std::vector<double> m_weight;        // by entry
     std::vector<double> m_dampingWeight; // by entry
     std::vector<std::int32_t> m_other;   // by entry
-    // By entry: the other end when it moves, else -1 (its term is on the right side).
-    std::vector<std::int32_t> m_neighbour;
+    // A's off-diagonal part by rows of moving nodes: node n's moving
+    // neighbours [m_rowStart[n], m_rowStart[n + 1]) and the weights that couple
+    // them, with the sign left off. Neighbours that do not move are on the
+    // right side.
+    std::vector<std::int32_t> m_rowStart;
+    std::vector<std::int32_t> m_column;
+    std::vector<double> m_coupling;
     std::vector<D3> m_r, m_z, m_p, m_q;
     std::size_t m_blockCount = 1;
     std::vector<double> m_partial; // by block, N sums each
