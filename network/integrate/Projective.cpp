@@ -1,6 +1,7 @@
 #include "Projective.h"
 
 #include "NodeForces.h"
+#include "ProjectiveSprings.h"
 
 #include <bit>
 #include <cmath>
@@ -15,8 +16,9 @@ namespace {
 void KeyOf(const step::StepArrays& a, const StepRequest& r, std::vector<std::uint32_t>& key) {
     const auto& t = *a.topology;
     key.clear();
-    key.reserve(3 + 3 * static_cast<std::size_t>(t.nodeCount) + t.entry.size() +
-                5 * t.springs.size());
+    const std::vector<std::uint32_t>& entries = springs::Entries(t);
+    key.reserve(3 + 3 * static_cast<std::size_t>(t.nodeCount) + entries.size() +
+                5 * springs::Count(t));
     const auto bits = [](float v) { return std::bit_cast<std::uint32_t>(v); };
     key.push_back(bits(r.timeIncrement));
     key.push_back(bits(r.drag));
@@ -26,10 +28,11 @@ void KeyOf(const step::StepArrays& a, const StepRequest& r, std::vector<std::uin
         key.push_back(Moves(a, n) ? 1u : 0u);
         key.push_back(static_cast<std::uint32_t>(t.entryStart[static_cast<std::size_t>(n) + 1]));
     }
-    key.insert(key.end(), t.entry.begin(), t.entry.end());
-    for (const std::int32_t slot : t.springs) {
-        const auto& ends = t.slotEnds[static_cast<std::size_t>(slot)];
-        const SpringSlot& s = a.Spring(slot);
+    key.insert(key.end(), entries.begin(), entries.end());
+    for (std::size_t i = 0; i < springs::Count(t); ++i) {
+        const std::int32_t slot = springs::Slot(t, i);
+        const auto ends = springs::Ends(t, slot);
+        const springs::Constants s = springs::ConstantsOf(a, slot);
         key.push_back(static_cast<std::uint32_t>(slot));
         key.push_back(static_cast<std::uint32_t>(ends[0]));
         key.push_back(static_cast<std::uint32_t>(ends[1]));
@@ -93,33 +96,33 @@ StepReport ProjectiveSolver::Step(Blocks& blocks, const step::StepArrays& a, con
         m_start[n] = m_iterate[n] = {p[0], p[1], p[2]};
     }
 
-    const auto& springs = t.springs;
+    const std::vector<std::uint32_t>& entries = springs::Entries(t);
     for (int round = 0; round < r.projectiveIterations; ++round) {
         // Local: every spring's ideal difference and its damping at the iterate.
-        blocks.ForRuns(
-            static_cast<std::int32_t>(springs.size()), [&](std::int32_t first, std::int32_t end) {
-                for (std::int32_t i = first; i < end; ++i) {
-                    const std::int32_t slot = springs[static_cast<std::size_t>(i)];
-                    const auto& ends = t.slotEnds[static_cast<std::size_t>(slot)];
-                    const SpringSlot& s = a.Spring(slot);
-                    const auto velocity = [&](std::int32_t n, int c) {
-                        const auto un = static_cast<std::size_t>(n);
-                        return m_system.Moves(n) ? (m_iterate[un][c] - m_start[un][c]) / h
-                                                 : static_cast<double>(a.motion[n].velocity[c]);
-                    };
-                    const D3& x1 = m_iterate[static_cast<std::size_t>(ends[0])];
-                    const D3& x2 = m_iterate[static_cast<std::size_t>(ends[1])];
-                    const double d[3] = {x1[0] - x2[0], x1[1] - x2[1], x1[2] - x2[2]};
-                    const double length = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
-                    auto& out = m_spring[static_cast<std::size_t>(slot)];
-                    for (int c = 0; c < 3; ++c) {
-                        const double u = length > 0.0 ? d[c] / length : 0.0;
-                        const double w = velocity(ends[0], c) - velocity(ends[1], c);
-                        out[static_cast<std::size_t>(c)] = s.springConstant * s.restLength * u;
-                        out[static_cast<std::size_t>(c) + 3] = -s.damping * w * u * u;
-                    }
+        blocks.ForRuns(static_cast<std::int32_t>(springs::Count(t)), [&](std::int32_t first,
+                                                                         std::int32_t end) {
+            for (std::int32_t i = first; i < end; ++i) {
+                const std::int32_t slot = springs::Slot(t, static_cast<std::size_t>(i));
+                const auto ends = springs::Ends(t, slot);
+                const springs::Constants s = springs::ConstantsOf(a, slot);
+                const auto velocity = [&](std::int32_t n, int c) {
+                    const auto un = static_cast<std::size_t>(n);
+                    return m_system.Moves(n) ? (m_iterate[un][c] - m_start[un][c]) / h
+                                             : static_cast<double>(a.motion[n].velocity[c]);
+                };
+                const D3& x1 = m_iterate[static_cast<std::size_t>(ends[0])];
+                const D3& x2 = m_iterate[static_cast<std::size_t>(ends[1])];
+                const double d[3] = {x1[0] - x2[0], x1[1] - x2[1], x1[2] - x2[2]};
+                const double length = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+                auto& out = m_spring[static_cast<std::size_t>(slot)];
+                for (int c = 0; c < 3; ++c) {
+                    const double u = length > 0.0 ? d[c] / length : 0.0;
+                    const double w = velocity(ends[0], c) - velocity(ends[1], c);
+                    out[static_cast<std::size_t>(c)] = s.springConstant * s.restLength * u;
+                    out[static_cast<std::size_t>(c) + 3] = -s.damping * w * u * u;
                 }
-            });
+            }
+        });
         // Global: the right side per moving node, gathered over its springs,
         // then the solve from the iterate.
         blocks.ForEach([&](std::int32_t first, std::int32_t end) {
@@ -130,7 +133,7 @@ StepReport ProjectiveSolver::Step(Blocks& blocks, const step::StepArrays& a, con
                 }
                 D3 sum = m_base[un];
                 for (std::int32_t i = t.entryStart[un]; i < t.entryStart[un + 1]; ++i) {
-                    const std::uint32_t entry = t.entry[static_cast<std::size_t>(i)];
+                    const std::uint32_t entry = entries[static_cast<std::size_t>(i)];
                     const double sign = step::Topology::SignOf(entry);
                     const auto& ps =
                         m_spring[static_cast<std::size_t>(step::Topology::SlotOf(entry))];

@@ -1,6 +1,7 @@
 #include "ProjectiveSystem.h"
 
 #include "NodeForces.h"
+#include "ProjectiveSprings.h"
 
 #include <Eigen/Sparse>
 #include <Eigen/SparseCholesky>
@@ -13,8 +14,8 @@ bool ProjectiveSystem::Prepare(const step::StepArrays& a, const StepRequest& r) 
     const auto& t = *a.topology;
     const double h = r.timeIncrement;
     std::int32_t extent = t.nodeCount;
-    for (const std::int32_t slot : t.springs) {
-        const auto& ends = t.slotEnds[static_cast<std::size_t>(slot)];
+    for (std::size_t i = 0; i < springs::Count(t); ++i) {
+        const auto ends = springs::Ends(t, springs::Slot(t, i));
         extent = std::max({extent, ends[0] + 1, ends[1] + 1});
     }
     const auto size = static_cast<std::size_t>(extent);
@@ -27,9 +28,10 @@ bool ProjectiveSystem::Prepare(const step::StepArrays& a, const StepRequest& r) 
             m_diagonal[static_cast<std::size_t>(n)] = static_cast<double>(a.mass[n]) + h * r.drag;
         }
     }
-    m_weight.resize(t.entry.size());
-    m_dampingWeight.resize(t.entry.size());
-    m_other.resize(t.entry.size());
+    const std::vector<std::uint32_t>& entries = springs::Entries(t);
+    m_weight.resize(entries.size());
+    m_dampingWeight.resize(entries.size());
+    m_other.resize(entries.size());
     m_rowStart.assign(static_cast<std::size_t>(t.nodeCount) + 1, 0);
     m_column.clear();
     m_coupling.clear();
@@ -38,8 +40,8 @@ bool ProjectiveSystem::Prepare(const step::StepArrays& a, const StepRequest& r) 
         m_rowStart[un] = static_cast<std::int32_t>(m_column.size());
         for (std::int32_t i = t.entryStart[un]; i < t.entryStart[un + 1]; ++i) {
             const auto ui = static_cast<std::size_t>(i);
-            const std::int32_t slot = step::Topology::SlotOf(t.entry[ui]);
-            const SpringSlot& s = a.Spring(slot);
+            const std::int32_t slot = step::Topology::SlotOf(entries[ui]);
+            const springs::Constants s = springs::ConstantsOf(a, slot);
             const double w = h * h * s.springConstant + h * s.damping;
             const std::int32_t o = t.OtherEnd(n, slot);
             m_weight[ui] = w;
@@ -101,7 +103,7 @@ bool ProjectiveSystem::Factorises(const step::Topology& t) const {
         }
     }
     std::vector<Eigen::Triplet<double>> entries;
-    entries.reserve(static_cast<std::size_t>(rows) + t.entry.size());
+    entries.reserve(static_cast<std::size_t>(rows) + m_column.size());
     for (std::int32_t n = 0; n < t.nodeCount; ++n) {
         const auto un = static_cast<std::size_t>(n);
         if (row[un] < 0) {
