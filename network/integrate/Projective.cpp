@@ -3,6 +3,7 @@
 #include "NodeForces.h"
 #include "ProjectiveSprings.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <utility>
@@ -40,6 +41,42 @@ void KeyOf(const step::StepArrays& a, const StepRequest& r, std::vector<std::uin
         key.push_back(bits(s.damping));
     }
 }
+
+ProjectiveBody BodyOf(const step::StepArrays& a, const StepRequest& r) {
+    const auto& t = *a.topology;
+    const double h = r.timeIncrement;
+    std::int32_t extent = t.nodeCount;
+    for (std::size_t i = 0; i < springs::Count(t); ++i) {
+        const auto ends = springs::Ends(t, springs::Slot(t, i));
+        extent = std::max({extent, ends[0] + 1, ends[1] + 1});
+    }
+    ProjectiveBody body;
+    body.moves.assign(static_cast<std::size_t>(extent), 0);
+    body.inertia.assign(static_cast<std::size_t>(extent), 0.0);
+    for (std::int32_t n = 0; n < t.nodeCount; ++n) {
+        if (Moves(a, n)) {
+            body.moves[static_cast<std::size_t>(n)] = 1;
+            body.inertia[static_cast<std::size_t>(n)] = static_cast<double>(a.mass[n]) + h * r.drag;
+        }
+    }
+    const std::vector<std::uint32_t>& entries = springs::Entries(t);
+    body.entryStart.assign(t.entryStart.begin(), t.entryStart.begin() + t.nodeCount + 1);
+    body.other.resize(entries.size());
+    body.weight.resize(entries.size());
+    body.dampingWeight.resize(entries.size());
+    for (std::int32_t n = 0; n < t.nodeCount; ++n) {
+        const auto un = static_cast<std::size_t>(n);
+        for (std::int32_t i = t.entryStart[un]; i < t.entryStart[un + 1]; ++i) {
+            const auto ui = static_cast<std::size_t>(i);
+            const std::int32_t slot = step::Topology::SlotOf(entries[ui]);
+            const springs::Constants s = springs::ConstantsOf(a, slot);
+            body.other[ui] = t.OtherEnd(n, slot);
+            body.weight[ui] = h * h * s.springConstant + h * s.damping;
+            body.dampingWeight[ui] = h * s.damping;
+        }
+    }
+    return body;
+}
 } // namespace
 
 StepReport ProjectiveSolver::Step(Blocks& blocks, const step::StepArrays& a, const StepRequest& r) {
@@ -47,7 +84,7 @@ StepReport ProjectiveSolver::Step(Blocks& blocks, const step::StepArrays& a, con
     KeyOf(a, r, m_nextKey);
     if (m_nextKey != m_key) {
         ++m_factorisations;
-        m_factorised = m_system.Prepare(a, r);
+        m_factorised = m_system.Prepare(BodyOf(a, r));
         std::swap(m_key, m_nextKey);
     }
     StepReport report;
@@ -97,6 +134,7 @@ StepReport ProjectiveSolver::Step(Blocks& blocks, const step::StepArrays& a, con
     }
 
     const std::vector<std::uint32_t>& entries = springs::Entries(t);
+    const ProjectiveBody& body = m_system.Body();
     for (int round = 0; round < r.projectiveIterations; ++round) {
         // Local: every spring's ideal difference and its damping at the iterate.
         blocks.ForRuns(static_cast<std::int32_t>(springs::Count(t)), [&](std::int32_t first,
@@ -137,15 +175,16 @@ StepReport ProjectiveSolver::Step(Blocks& blocks, const step::StepArrays& a, con
                     const double sign = step::Topology::SignOf(entry);
                     const auto& ps =
                         m_spring[static_cast<std::size_t>(step::Topology::SlotOf(entry))];
-                    const std::int32_t o = m_system.Other(i);
+                    const auto ui = static_cast<std::size_t>(i);
+                    const std::int32_t o = body.other[ui];
                     const D3& xo = m_iterate[static_cast<std::size_t>(o)];
-                    const double damping = m_system.DampingWeight(i);
+                    const double damping = body.dampingWeight[ui];
                     const bool known = !m_system.Moves(o);
                     for (std::size_t c = 0; c < 3; ++c) {
                         double v = h * h * sign * (ps[c] + ps[c + 3]) +
                                    damping * (m_iterate[un][c] - xo[c]);
                         if (known) {
-                            v += m_system.Weight(i) * xo[c];
+                            v += body.weight[ui] * xo[c];
                         }
                         sum[c] += v;
                     }

@@ -1,67 +1,44 @@
 #include "ProjectiveSystem.h"
 
-#include "NodeForces.h"
-#include "ProjectiveSprings.h"
-
 #include <Eigen/Sparse>
 #include <Eigen/SparseCholesky>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace integrate {
 
-bool ProjectiveSystem::Prepare(const step::StepArrays& a, const StepRequest& r) {
-    const auto& t = *a.topology;
-    const double h = r.timeIncrement;
-    std::int32_t extent = t.nodeCount;
-    for (std::size_t i = 0; i < springs::Count(t); ++i) {
-        const auto ends = springs::Ends(t, springs::Slot(t, i));
-        extent = std::max({extent, ends[0] + 1, ends[1] + 1});
-    }
-    const auto size = static_cast<std::size_t>(extent);
-    m_moves.assign(size, 0);
+bool ProjectiveSystem::Prepare(ProjectiveBody body) {
+    m_body = std::move(body);
+    const ProjectiveBody& b = m_body;
+    const std::size_t size = b.moves.size();
     m_diagonal.assign(size, 0.0);
     m_inverse.assign(size, 0.0);
-    for (std::int32_t n = 0; n < t.nodeCount; ++n) {
-        if (integrate::Moves(a, n)) {
-            m_moves[static_cast<std::size_t>(n)] = 1;
-            m_diagonal[static_cast<std::size_t>(n)] = static_cast<double>(a.mass[n]) + h * r.drag;
-        }
-    }
-    const std::vector<std::uint32_t>& entries = springs::Entries(t);
-    m_weight.resize(entries.size());
-    m_dampingWeight.resize(entries.size());
-    m_other.resize(entries.size());
-    m_rowStart.assign(static_cast<std::size_t>(t.nodeCount) + 1, 0);
+    m_rowStart.assign(b.entryStart.size(), 0);
     m_column.clear();
     m_coupling.clear();
-    for (std::int32_t n = 0; n < t.nodeCount; ++n) {
+    for (std::int32_t n = 0; n < NodeCount(); ++n) {
         const auto un = static_cast<std::size_t>(n);
         m_rowStart[un] = static_cast<std::int32_t>(m_column.size());
-        for (std::int32_t i = t.entryStart[un]; i < t.entryStart[un + 1]; ++i) {
+        if (!Moves(n)) {
+            continue;
+        }
+        m_diagonal[un] = b.inertia[un];
+        for (std::int32_t i = b.entryStart[un]; i < b.entryStart[un + 1]; ++i) {
             const auto ui = static_cast<std::size_t>(i);
-            const std::int32_t slot = step::Topology::SlotOf(entries[ui]);
-            const springs::Constants s = springs::ConstantsOf(a, slot);
-            const double w = h * h * s.springConstant + h * s.damping;
-            const std::int32_t o = t.OtherEnd(n, slot);
-            m_weight[ui] = w;
-            m_dampingWeight[ui] = h * s.damping;
-            m_other[ui] = o;
-            if (m_moves[un] != 0) {
-                m_diagonal[un] += w;
-                if (Moves(o)) {
-                    m_column.push_back(o);
-                    m_coupling.push_back(w);
-                }
+            m_diagonal[un] += b.weight[ui];
+            if (Moves(b.other[ui])) {
+                m_column.push_back(b.other[ui]);
+                m_coupling.push_back(b.weight[ui]);
             }
         }
     }
     m_rowStart.back() = static_cast<std::int32_t>(m_column.size());
-    if (!DiagonallyDominant(t) && !Factorises(t)) {
+    if (!DiagonallyDominant() && !Factorises()) {
         return false;
     }
     for (std::size_t n = 0; n < size; ++n) {
-        m_inverse[n] = m_moves[n] != 0 ? 1.0 / m_diagonal[n] : 0.0;
+        m_inverse[n] = b.moves[n] != 0 ? 1.0 / m_diagonal[n] : 0.0;
     }
     return true;
 }
@@ -69,14 +46,14 @@ bool ProjectiveSystem::Prepare(const step::StepArrays& a, const StepRequest& r) 
 // A symmetric matrix whose diagonal exceeds every row's sum of absolute
 // off-diagonal values is positive definite: with positive masses, constants
 // and damping it always is, and no factor is needed to know it.
-bool ProjectiveSystem::DiagonallyDominant(const step::Topology& t) const {
-    for (std::int32_t n = 0; n < t.nodeCount; ++n) {
+bool ProjectiveSystem::DiagonallyDominant() const {
+    for (std::int32_t n = 0; n < NodeCount(); ++n) {
         const auto un = static_cast<std::size_t>(n);
-        if (m_moves[un] == 0) {
+        if (!Moves(n)) {
             continue;
         }
-        for (std::int32_t i = t.entryStart[un]; i < t.entryStart[un + 1]; ++i) {
-            if (!std::isfinite(m_weight[static_cast<std::size_t>(i)])) {
+        for (std::int32_t i = m_body.entryStart[un]; i < m_body.entryStart[un + 1]; ++i) {
+            if (!std::isfinite(m_body.weight[static_cast<std::size_t>(i)])) {
                 return false;
             }
         }
@@ -94,17 +71,17 @@ bool ProjectiveSystem::DiagonallyDominant(const step::Topology& t) const {
 // Whether A has a Cholesky factor, for a system that is not diagonally
 // dominant (a negative mass, constant or damping): such bodies are rare, and
 // the factor is the sure answer.
-bool ProjectiveSystem::Factorises(const step::Topology& t) const {
-    std::vector<std::int32_t> row(m_moves.size(), -1);
+bool ProjectiveSystem::Factorises() const {
+    std::vector<std::int32_t> row(m_body.moves.size(), -1);
     std::int32_t rows = 0;
-    for (std::size_t n = 0; n < m_moves.size(); ++n) {
-        if (m_moves[n] != 0) {
+    for (std::size_t n = 0; n < row.size(); ++n) {
+        if (m_body.moves[n] != 0) {
             row[n] = rows++;
         }
     }
     std::vector<Eigen::Triplet<double>> entries;
     entries.reserve(static_cast<std::size_t>(rows) + m_column.size());
-    for (std::int32_t n = 0; n < t.nodeCount; ++n) {
+    for (std::int32_t n = 0; n < NodeCount(); ++n) {
         const auto un = static_cast<std::size_t>(n);
         if (row[un] < 0) {
             continue;
@@ -154,7 +131,7 @@ void ProjectiveSystem::Multiply(std::int32_t first, std::int32_t end, const std:
                                 std::vector<D3>& out) const {
     for (std::int32_t n = first; n < end; ++n) {
         const auto un = static_cast<std::size_t>(n);
-        if (m_moves[un] == 0) {
+        if (m_body.moves[un] == 0) {
             continue;
         }
         const double d = m_diagonal[un];
@@ -175,7 +152,7 @@ void ProjectiveSystem::Multiply(std::int32_t first, std::int32_t end, const std:
 
 ProjectiveSystem::Result ProjectiveSystem::Solve(Blocks& blocks, const std::vector<D3>& b,
                                                  std::vector<D3>& x) {
-    const std::size_t size = m_moves.size();
+    const std::size_t size = m_body.moves.size();
     for (auto* v : {&m_r, &m_z, &m_p, &m_q}) {
         v->assign(size, D3{0.0, 0.0, 0.0});
     }
@@ -188,7 +165,7 @@ ProjectiveSystem::Result ProjectiveSystem::Solve(Blocks& blocks, const std::vect
         std::array<double, 9> s{};
         for (std::int32_t n = first; n < end; ++n) {
             const auto un = static_cast<std::size_t>(n);
-            if (m_moves[un] == 0) {
+            if (m_body.moves[un] == 0) {
                 continue;
             }
             for (std::size_t c = 0; c < 3; ++c) {
@@ -221,7 +198,7 @@ ProjectiveSystem::Result ProjectiveSystem::Solve(Blocks& blocks, const std::vect
             std::array<double, 3> s{};
             for (std::int32_t n = first; n < end; ++n) {
                 const auto un = static_cast<std::size_t>(n);
-                if (m_moves[un] != 0) {
+                if (m_body.moves[un] != 0) {
                     for (std::size_t c = 0; c < 3; ++c) {
                         s[c] += m_p[un][c] * m_q[un][c];
                     }
@@ -242,7 +219,7 @@ ProjectiveSystem::Result ProjectiveSystem::Solve(Blocks& blocks, const std::vect
                 std::array<double, 6> s{};
                 for (std::int32_t n = first; n < end; ++n) {
                     const auto un = static_cast<std::size_t>(n);
-                    if (m_moves[un] == 0) {
+                    if (m_body.moves[un] == 0) {
                         continue;
                     }
                     for (std::size_t c = 0; c < 3; ++c) {

@@ -1,14 +1,24 @@
 #pragma once
 
 #include "Blocks.h"
-#include "StepRequest.h"
-#include "network/step/Kernels.h"
 
 #include <array>
 #include <cstdint>
 #include <vector>
 
 namespace integrate {
+
+// A body as the projective system sees it: its nodes (with any ends past the
+// mesh's nodes after them) and the nodes' spring lists.
+struct ProjectiveBody {
+    std::vector<std::uint8_t> moves; // by node: 1 where the node moves
+    std::vector<double> inertia;     // by node: m + h drag where it moves
+    // Node n's entries: [entryStart[n], entryStart[n + 1]), for the mesh's nodes.
+    std::vector<std::int32_t> entryStart;
+    std::vector<std::int32_t> other;   // by entry: the spring's other end
+    std::vector<double> weight;        // by entry: h^2 k + h c of the spring
+    std::vector<double> dampingWeight; // by entry: h c of the spring
+};
 
 // The global system of the projective step over the nodes that move,
 //   A = M + h drag I + sum over springs of (h^2 k + h c) A_s A_s^T,
@@ -31,23 +41,14 @@ public:
     static constexpr double kRoundoff = 1e-10;
     static constexpr int kMaxIterations = 300;
 
-    // Takes the system of the body at h and the drag; false when A is not
-    // positive definite (then Solve must not be called).
-    bool Prepare(const step::StepArrays& a, const StepRequest& r);
+    // Takes the body's system; false when A is not positive definite (then
+    // Solve must not be called).
+    bool Prepare(ProjectiveBody body);
+    const ProjectiveBody& Body() const { return m_body; }
 
-    // One past the largest node a spring reaches (at least the node count):
-    // the length of the vectors Solve works on.
-    std::int32_t Extent() const { return static_cast<std::int32_t>(m_moves.size()); }
-    bool Moves(std::int32_t n) const { return m_moves[static_cast<std::size_t>(n)] != 0; }
-    // By entry of the nodes' spring lists: the weight h^2 k + h c of its
-    // spring, h c alone, and the other end.
-    double Weight(std::int32_t entry) const { return m_weight[static_cast<std::size_t>(entry)]; }
-    double DampingWeight(std::int32_t entry) const {
-        return m_dampingWeight[static_cast<std::size_t>(entry)];
-    }
-    std::int32_t Other(std::int32_t entry) const {
-        return m_other[static_cast<std::size_t>(entry)];
-    }
+    // The length of the vectors Solve works on.
+    std::int32_t Extent() const { return static_cast<std::int32_t>(m_body.moves.size()); }
+    bool Moves(std::int32_t n) const { return m_body.moves[static_cast<std::size_t>(n)] != 0; }
 
     struct Result {
         int iterations = 0;
@@ -59,19 +60,19 @@ public:
     Result Solve(Blocks& blocks, const std::vector<D3>& b, std::vector<D3>& x);
 
 private:
-    bool DiagonallyDominant(const step::Topology& t) const;
-    bool Factorises(const step::Topology& t) const;
+    std::int32_t NodeCount() const {
+        return static_cast<std::int32_t>(m_body.entryStart.size()) - 1;
+    }
+    bool DiagonallyDominant() const;
+    bool Factorises() const;
     void Multiply(std::int32_t first, std::int32_t end, const std::vector<D3>& p,
                   std::vector<D3>& out) const;
     // N sums over the blocks, each added in block order.
     template <std::size_t N, class Part> std::array<double, N> Sum(Blocks& blocks, Part part);
 
-    std::vector<std::uint8_t> m_moves;   // by node
-    std::vector<double> m_diagonal;      // by node: A's diagonal where the node moves
-    std::vector<double> m_inverse;       // by node: 1 / the diagonal where the node moves
-    std::vector<double> m_weight;        // by entry
-    std::vector<double> m_dampingWeight; // by entry
-    std::vector<std::int32_t> m_other;   // by entry
+    ProjectiveBody m_body;
+    std::vector<double> m_diagonal; // by node: A's diagonal where the node moves
+    std::vector<double> m_inverse;  // by node: 1 / the diagonal where the node moves
     // A's off-diagonal part by rows of moving nodes: node n's moving
     // neighbours [m_rowStart[n], m_rowStart[n + 1]) and the weights that couple
     // them, with the sign left off. Neighbours that do not move are on the
