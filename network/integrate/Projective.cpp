@@ -143,21 +143,27 @@ StepReport ProjectiveSolver::Step(Blocks& blocks, const step::StepArrays& a, con
                 const std::int32_t slot = springs::Slot(t, static_cast<std::size_t>(i));
                 const auto ends = springs::Ends(t, slot);
                 const springs::Constants s = springs::ConstantsOf(a, slot);
-                const auto velocity = [&](std::int32_t n, int c) {
+                const auto velocity = [&](std::int32_t n) -> D3 {
                     const auto un = static_cast<std::size_t>(n);
-                    return m_system.Moves(n) ? (m_iterate[un][c] - m_start[un][c]) / h
-                                             : static_cast<double>(a.motion[n].velocity[c]);
+                    if (!m_system.Moves(n)) {
+                        const float* v = a.motion[n].velocity;
+                        return {v[0], v[1], v[2]};
+                    }
+                    const D3& x = m_iterate[un];
+                    const D3& x0 = m_start[un];
+                    return {(x[0] - x0[0]) / h, (x[1] - x0[1]) / h, (x[2] - x0[2]) / h};
                 };
                 const D3& x1 = m_iterate[static_cast<std::size_t>(ends[0])];
                 const D3& x2 = m_iterate[static_cast<std::size_t>(ends[1])];
                 const double d[3] = {x1[0] - x2[0], x1[1] - x2[1], x1[2] - x2[2]};
                 const double length = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
-                auto& out = m_spring[static_cast<std::size_t>(slot)];
-                for (int c = 0; c < 3; ++c) {
+                const D3 v1 = velocity(ends[0]);
+                const D3 v2 = velocity(ends[1]);
+                const double ideal = static_cast<double>(s.springConstant) * s.restLength;
+                D3& out = m_spring[static_cast<std::size_t>(slot)];
+                for (std::size_t c = 0; c < 3; ++c) {
                     const double u = length > 0.0 ? d[c] / length : 0.0;
-                    const double w = velocity(ends[0], c) - velocity(ends[1], c);
-                    out[static_cast<std::size_t>(c)] = s.springConstant * s.restLength * u;
-                    out[static_cast<std::size_t>(c) + 3] = -s.damping * w * u * u;
+                    out[c] = ideal * u - s.damping * (v1[c] - v2[c]) * u * u;
                 }
             }
         });
@@ -181,8 +187,7 @@ StepReport ProjectiveSolver::Step(Blocks& blocks, const step::StepArrays& a, con
                     const double damping = body.dampingWeight[ui];
                     const bool known = !m_system.Moves(o);
                     for (std::size_t c = 0; c < 3; ++c) {
-                        double v = h * h * sign * (ps[c] + ps[c + 3]) +
-                                   damping * (m_iterate[un][c] - xo[c]);
+                        double v = h * h * sign * ps[c] + damping * (m_iterate[un][c] - xo[c]);
                         if (known) {
                             v += body.weight[ui] * xo[c];
                         }

@@ -41,7 +41,8 @@ private:
     // By node (ProjectiveSystem::Extent): the start of the step, the
     // iterate, the fixed part of the right side and the right side.
     std::vector<D3> m_start, m_iterate, m_base, m_rhs;
-    std::vector<std::array<double, 6>> m_spring; // by record: k L0 u, then f_damp on the first end
+    // By record: k L0 u + f_damp, its pull on the first end at the iterate.
+    std::vector<D3> m_spring;
 };
 
 } // namespace integrate
