@@ -83,13 +83,13 @@ StepReport ProjectiveSolver::Step(Blocks& blocks, const step::StepArrays& a, con
     const auto& t = *a.topology;
     KeyOf(a, r, m_nextKey);
     if (m_nextKey != m_key) {
-        ++m_factorisations;
-        m_factorised = m_system.Prepare(BodyOf(a, r));
+        ++m_preparations;
+        m_positive = m_system.Prepare(BodyOf(a, r));
         std::swap(m_key, m_nextKey);
     }
     StepReport report;
-    report.factorised = m_factorised;
-    if (!m_factorised) {
+    report.factorised = m_positive;
+    if (!m_positive) {
         return report; // the body stays as it is
     }
     const double h = r.timeIncrement;

@@ -27,17 +27,17 @@ class ProjectiveSolver {
 public:
     StepReport Step(Blocks& blocks, const step::StepArrays& arrays, const StepRequest& request);
     // Systems prepared so far (the rule of when to prepare is tested through it).
-    std::int64_t Factorisations() const { return m_factorisations; }
+    std::int64_t Preparations() const { return m_preparations; }
 
 private:
     using D3 = ProjectiveSystem::D3;
 
     ProjectiveSystem m_system;
-    std::int64_t m_factorisations = 0;
+    std::int64_t m_preparations = 0;
     // What the system was prepared from, as bits.
     std::vector<std::uint32_t> m_key;
     std::vector<std::uint32_t> m_nextKey; // this step's, in a kept buffer
-    bool m_factorised = false;
+    bool m_positive = false;              // whether the system is positive definite
     // By node (ProjectiveSystem::Extent): the start of the step, the
     // iterate, the fixed part of the right side and the right side.
     std::vector<D3> m_start, m_iterate, m_base, m_rhs;
