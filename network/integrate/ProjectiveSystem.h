@@ -22,11 +22,12 @@ struct ProjectiveBody {
 
 // The global system of the projective step over the nodes that move,
 //   A = M + h drag I + sum over springs of (h^2 k + h c) A_s A_s^T,
-// kept as each node's diagonal and one weight per entry of its spring list,
-// and solved matrix-free by conjugate gradients with the diagonal as
-// preconditioner, for the three coordinates at once. Nodes that do not move
-// (fixed, a mass that cannot accelerate, an end past the mesh's nodes) are
-// known: their terms belong on the right side.
+// kept as each node's diagonal and the weights to its moving neighbours, and
+// solved by conjugate gradients with the diagonal as preconditioner, for the
+// three coordinates at once; every sum over nodes runs in fixed blocks added
+// in block order, so any thread count gives the same bits. Nodes that do
+// not move (fixed, a mass that cannot accelerate, an end past the mesh's
+// nodes) are known: their terms belong on the right side.
 class ProjectiveSystem {
 public:
     using D3 = std::array<double, 3>;
