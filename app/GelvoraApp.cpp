@@ -5,6 +5,7 @@
 #include "app/dialogs/AboutDlg.h"
 #include "app/dialogs/ImportDlg.h"
 #include "app/dialogs/ModalDialogs.h"
+#include "app/frame/DrawingToolBar.h"
 #include "app/frame/MainFrame.h"
 #include "meshfile/Messages.h"
 #include "meshfile/import/Import.h"
@@ -211,6 +212,10 @@ void CGelvoraApp::WireCommands() {
     frame.SetCommandHandler(res::ID_STATE_LOAD, [view] { view->OnLoadState(); });
     frame.SetCommandHandler(res::ID_STATE_RECORD, [view] { view->OnRecord(); });
     frame.SetCommandHandler(res::ID_VIEW_DRAW_MODE, [view] { view->OnSwitchDrawMode(); });
+    frame.SetCommandHandler(res::ID_VIEW_STRAIN, [view, &frame] {
+        view->OnSwitchStrain();
+        ShowStrainState(frame, view->StrainColours());
+    });
     frame.SetCommandHandler(res::ID_DEMO_ROTATION, [view] { view->OnDemoRotation(); });
     frame.SetCommandHandler(res::ID_DEMO_CRASH, [view] { view->OnDemoCrash(); });
     frame.SetCommandHandler(res::ID_DEMO_FULL_GALL_BLADDER,

@@ -1,15 +1,21 @@
 // CSceneView: hands on the mesh. Ctrl + left drag pulls a node towards the
-// pointer, Ctrl + right click pins or releases it, Ctrl alone shows the node
-// under the pointer; Home and Shift+Home bring the body back into view.
+// pointer, Ctrl+Shift + left drag cuts with the scalpel, Ctrl + right click
+// pins or releases a node, Ctrl alone shows the node under the pointer; Home
+// and Shift+Home bring the body back into view. The hands aim at the nodes
+// where the last drawn frame shows them.
 
+#include "render/MeshPicture.h"
 #include "render/SceneView.h"
 #include "res/Strings.h"
 
 #include <GL/gl.h>
 #include <QCursor>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QToolTip>
+#include <cmath>
+#include <limits>
 
 namespace {
 
@@ -17,6 +23,12 @@ namespace {
 // drawn over everything else.
 constexpr float kHighlightSize = 11.0f;
 constexpr float kHighlightColour[3] = {0.0f, 0.45f, 1.0f};
+// The scalpel's stroke: a thin dark red line.
+constexpr float kStrokeColour[3] = {0.75f, 0.0f, 0.1f};
+// Pixels between the pointer and the near edge of the node's tool tip.
+constexpr int kTipGap = 12;
+// Where Qt puts a tool tip relative to the point it is given.
+const QPoint kQtTipOffset(2, 16);
 
 QString Triple(const Point3& v) {
     return QStringLiteral("(%1, %2, %3)")
@@ -46,16 +58,36 @@ ViewGeometry CSceneView::Geometry() const {
                         static_cast<double>(height())};
 }
 
+std::vector<Point3> CSceneView::ShownPositions() {
+    // The picture is written on this thread only, when a frame takes it.
+    const CMesh* mesh = m_session.Mesh();
+    const CMeshPicture* picture = mesh != nullptr ? CMeshPicture::Find(*mesh) : nullptr;
+    if (picture == nullptr || picture->NodeCount() != static_cast<std::size_t>(mesh->m_nodeCount)) {
+        return m_session.NodePositions();
+    }
+    const std::vector<float>& shown = picture->Positions();
+    std::vector<Point3> positions(picture->NodeCount());
+    for (std::size_t n = 0; n < positions.size(); ++n) {
+        positions[n] = {shown[3 * n], shown[3 * n + 1], shown[3 * n + 2]};
+    }
+    return positions;
+}
+
 int CSceneView::NodeAt(int x, int y) {
-    return PickNode(Geometry(), m_session.NodePositions(), x, y);
+    return PickNode(Geometry(), ShownPositions(), x, y);
 }
 
 void CSceneView::mousePressEvent(QMouseEvent* event) {
     m_lastPointer = event->position().toPoint();
-    if (m_sceneReady && event->modifiers().testFlag(Qt::ControlModifier)) {
+    const Qt::KeyboardModifiers modifiers = event->modifiers();
+    if (m_sceneReady && modifiers.testFlag(Qt::ControlModifier)) {
         if (event->button() == Qt::LeftButton) {
             m_handButtons |= kLeftButton;
-            StartPull(m_lastPointer.x(), m_lastPointer.y());
+            if (modifiers.testFlag(Qt::ShiftModifier)) {
+                StartCut(m_lastPointer.x(), m_lastPointer.y());
+            } else {
+                StartPull(m_lastPointer.x(), m_lastPointer.y());
+            }
             event->accept();
             return;
         }
@@ -73,7 +105,11 @@ void CSceneView::mouseReleaseEvent(QMouseEvent* event) {
     m_lastPointer = event->position().toPoint();
     if (event->button() == Qt::LeftButton && (m_handButtons & kLeftButton) != 0) {
         m_handButtons &= ~kLeftButton;
-        EndPull();
+        if (m_scalpel.IsCutting()) {
+            EndCut(m_lastPointer.x(), m_lastPointer.y());
+        } else {
+            EndPull();
+        }
     }
     if (event->button() == Qt::RightButton) {
         m_handButtons &= ~kRightButton;
@@ -145,6 +181,88 @@ void CSceneView::TogglePin(int x, int y) {
     ShowHoveredNode(node, QPoint(x, y));
 }
 
+void CSceneView::StartCut(int x, int y) {
+    m_scalpel.Begin({double(x), double(y)});
+    ShowHoveredNode(-1, QPoint(x, y));
+    RepaintNow(); // the stroke's frame state changed
+}
+
+void CSceneView::ExtendCut(int x, int y) {
+    if (m_scalpel.Extend({double(x), double(y)})) {
+        CutNow();
+    }
+}
+
+void CSceneView::EndCut(int x, int y) {
+    m_scalpel.Extend({double(x), double(y)});
+    CutNow();
+    m_scalpel.End();
+    RequestRedraw(); // the stroke goes; the cut shows
+}
+
+void CSceneView::CutNow() {
+    // The springs are tested as they are drawn: the frame's positions, this camera.
+    const std::vector<Point3> shown = ShownPositions();
+    const ViewGeometry geometry = Geometry();
+    const double nowhere = std::numeric_limits<double>::quiet_NaN();
+    std::vector<CScalpel::Point> onScreen;
+    onScreen.reserve(shown.size());
+    for (const Point3& position : shown) {
+        const ScreenPoint seen = ProjectToScreen(geometry, position);
+        if (seen.depth > 0.0) {
+            onScreen.push_back({seen.x, seen.y});
+        } else {
+            onScreen.push_back({nowhere, nowhere}); // behind the eye: not on the screen
+        }
+    }
+    if (m_scalpel.Cut(m_session, onScreen) > 0) {
+        RequestRedraw();
+    }
+}
+
+void CSceneView::DrawStroke() const {
+    const std::vector<CScalpel::Point>& stroke = m_scalpel.Stroke();
+    if (stroke.size() < 2) {
+        return;
+    }
+    // Client pixels, top-left origin, over everything else.
+    glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT | GL_TRANSFORM_BIT);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_LIGHTING);
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    glOrtho(0.0, width(), height(), 0.0, -1.0, 1.0);
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    glColor3fv(kStrokeColour);
+    glBegin(GL_LINE_STRIP);
+    for (const CScalpel::Point& p : stroke) {
+        glVertex2d(p.x, p.y);
+    }
+    glEnd();
+    glPopMatrix();
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glPopAttrib();
+}
+
+void CSceneView::DrawPullLine() const {
+    // Under the camera transform, after the textured surface.
+    if (!m_pullLine) {
+        return;
+    }
+    glDisable(GL_DEPTH_TEST);
+    glColor3f(0.0f, 1.0f, 0.0f);
+    glBegin(GL_LINES);
+    glVertex3fv(m_pullLine->data());
+    glVertex3fv(m_pullLine->data() + 3);
+    glEnd();
+    glEnable(GL_DEPTH_TEST);
+}
+
 void CSceneView::ShowHoveredNode(int node, const QPoint& position) {
     // The marker is drawn apart from the mesh picture: a change needs a
     // repaint, not a rebuilt picture (a turned-away paint is queued, as the
@@ -152,21 +270,54 @@ void CSceneView::ShowHoveredNode(int node, const QPoint& position) {
     const bool changed = node != m_hoveredNode;
     m_hoveredNode = node;
     if (node < 0) {
+        m_tipTimer.stop();
         if (changed) {
             QToolTip::hideText();
             RepaintNow();
         }
         return;
     }
-    const std::optional<CSession::NodeInfo> info = m_session.Node(node);
-    if (!info) {
-        m_hoveredNode = -1;
+    // The tip moves to the side the pointer comes from, clear of where it goes.
+    const QPoint moved = position - m_tipPointer;
+    if (moved.x() != 0) {
+        m_tipAway.setX(moved.x() > 0 ? -1 : 1);
+    }
+    if (moved.y() != 0) {
+        m_tipAway.setY(moved.y() > 0 ? -1 : 1);
+    }
+    m_tipPointer = position;
+    ShowNodeTip();
+    if (m_hoveredNode < 0) {
         return;
     }
-    QToolTip::showText(mapToGlobal(position), NodeText(*info, node), this);
+    if (!m_tipTimer.isActive()) {
+        m_tipTimer.start();
+    }
     if (changed) {
         RepaintNow();
     }
+}
+
+void CSceneView::ShowNodeTip() {
+    const std::optional<CSession::NodeInfo> info =
+        m_hoveredNode >= 0 ? m_session.Node(m_hoveredNode) : std::nullopt;
+    if (!info) {
+        m_hoveredNode = -1;
+        m_tipTimer.stop();
+        QToolTip::hideText();
+        return;
+    }
+    const QString text = NodeText(*info, m_hoveredNode);
+    // Qt places the tip below right of the point it gets; the point is moved
+    // so that the tip's near corner sits kTipGap from the pointer on its side.
+    const QSize size = QFontMetrics(QToolTip::font())
+                           .boundingRect(QRect(0, 0, 4000, 4000), Qt::AlignLeft, text)
+                           .size() +
+                       QSize(2 * kTipGap, kTipGap);
+    QPoint at = m_tipPointer - kQtTipOffset;
+    at.rx() += m_tipAway.x() > 0 ? kTipGap : -size.width();
+    at.ry() += m_tipAway.y() > 0 ? kTipGap : -size.height();
+    QToolTip::showText(mapToGlobal(at), text, this);
 }
 
 void CSceneView::DrawHoverHighlight() {

@@ -72,6 +72,7 @@ constexpr std::array kTable = {
               "Zeigt das exponentielle Anwachsen vor einem Zusammenbruch als Gerade"},
     StringRow{IDS_ENERGY_NOT_FINITE,
               "Nicht mehr endlich bei t = %1 s: die Simulation ist instabil geworden"},
+    StringRow{IDS_STRAIN_BAR, "Dehnung (L − L₀) / L₀"},
     StringRow{IDS_STATE_MENU, "&Zustand"},
     StringRow{IDS_STATE_FILTER, "Gelvora-Zustand (*.vtu)"},
     StringRow{IDS_STATE_SAVE_FAILED, "Der Zustand wurde nicht gespeichert.\n\n%1"},
@@ -119,6 +120,8 @@ constexpr std::array kTable = {
               "Startet oder beendet die Aufnahme der Ansicht als Video oder Bildfolge.\nAufnahme"},
     StringRow{ID_VIEW_DRAW_MODE, "Zeichnet den Körper als Netz, als beleuchtete Oberfläche oder "
                                  "beides.\nDarstellung wechseln"},
+    StringRow{ID_VIEW_STRAIN, "Färbt jede Feder und Fläche nach ihrer Dehnung: blau gestaucht, "
+                              "schwarz in Ruhe, rot gedehnt.\nDehnung"},
     StringRow{IDS_APP_TITLE, "Gelvora"},
     StringRow{IDS_IDLE_MESSAGE, "Bereit"},
     StringRow{ID_FILE_NEW, "Erstellt ein neues Dokument.\nNeu"},

@@ -48,6 +48,7 @@ inline constexpr int IDS_ENERGY_TIME_AXIS = 232;
 inline constexpr int IDS_ENERGY_LOGARITHMIC = 233;
 inline constexpr int IDS_ENERGY_LOGARITHMIC_TIP = 234;
 inline constexpr int IDS_ENERGY_NOT_FINITE = 235; // %1: the simulated time
+inline constexpr int IDS_STRAIN_BAR = 236;        // the title of the strain colour bar
 
 // The "Zustand" menu's texts.
 inline constexpr int IDS_STATE_MENU = 250;
