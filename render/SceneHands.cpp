@@ -14,6 +14,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QToolTip>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -198,6 +199,17 @@ void CSceneView::EndCut(int x, int y) {
     CutNow();
     m_scalpel.End();
     RequestRedraw(); // the stroke goes; the cut shows
+}
+
+void CSceneView::CutAlong(const QPoint& from, const QPoint& to) {
+    const QPoint span = to - from;
+    const int moves = std::max(1, std::max(std::abs(span.x()), std::abs(span.y())) / 2);
+    StartCut(from.x(), from.y());
+    for (int m = 1; m < moves; ++m) {
+        const QPoint at = from + span * m / moves;
+        ExtendCut(at.x(), at.y());
+    }
+    EndCut(to.x(), to.y());
 }
 
 void CSceneView::CutNow() {

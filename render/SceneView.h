@@ -114,6 +114,9 @@ public:
     std::vector<Point3> ShownPositions();
     // The scalpel's stroke while Ctrl+Shift + left is held (client pixels).
     const CScalpel& Scalpel() const { return m_scalpel; }
+    // A scalpel stroke straight from `from` to `to` (client pixels), cut as a
+    // drag of small moves would cut it.
+    void CutAlong(const QPoint& from, const QPoint& to);
 
     // The camera values below as one pose, and back; SetPose does not repaint.
     CameraPose Pose() const;
