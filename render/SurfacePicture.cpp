@@ -228,6 +228,12 @@ void CSurfacePicture::CollectIfStale(const CMesh& mesh, int count) {
     }
 }
 
+void CSurfacePicture::NoteFirstSides(const CMesh& mesh) {
+    if (!m_sawFirst) {
+        CollectFaces(mesh, mesh.Nodes() != nullptr ? mesh.m_nodeCount : 0);
+    }
+}
+
 const std::vector<std::int32_t>& CSurfacePicture::TexturedQuads(const CMesh& mesh) {
     CollectIfStale(mesh, mesh.Nodes() != nullptr ? mesh.m_nodeCount : 0);
     return m_quads;

@@ -27,6 +27,10 @@ public:
     // transform, in the light of a lamp at the eye; leaves lighting, texturing
     // and every client array off.
     void Draw() const;
+    // Takes note of which sides of the faces are springs, once, when the
+    // mesh is first drawn in any mode: what a later cut takes away is
+    // measured from there.
+    void NoteFirstSides(const CMesh& mesh);
     // The textured body's surface quads still drawn, four corners each
     // (collected afresh when the topology changed); empty for other bodies.
     const std::vector<std::int32_t>& TexturedQuads(const CMesh& mesh);

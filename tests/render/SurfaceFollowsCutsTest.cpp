@@ -7,6 +7,7 @@
 #include "network/cut/Cut.h"
 #include "network/cut/OpenedFaces.h"
 #include "render/StrainColour.h"
+#include "render/MeshPicture.h"
 #include "render/SurfacePicture.h"
 
 #include <cmath>
@@ -90,6 +91,19 @@ TEST(SurfaceFollowsCuts, ALatticeLosesTheFacesACutCrosses) {
         surface.Refresh(mesh);
         EXPECT_EQ(surface.TriangleCount(), (6u * 9u - 4u * 3u) * 2u) << diagonal;
     }
+    // Drawn as a net first, shown as a surface only after the cut: the same faces go.
+    CMesh mesh(4, 4, 4, 0.2f);
+    mesh.BuildLattice(true, 1.5f, 0.4f, 0.0f);
+    CMeshPicture& picture = CMeshPicture::Of(mesh);
+    picture.Refresh(mesh, 0.03f);
+    CutPlane plane;
+    plane.point[0] = -0.75;
+    plane.normal[0] = 1.0;
+    plane.normal[2] = 0.0;
+    EXPECT_GT(CutByPlane(mesh, plane), 0);
+    picture.Refresh(mesh, 0.03f);
+    picture.RefreshSurface(mesh);
+    EXPECT_EQ(picture.Surface().TriangleCount(), (6u * 9u - 4u * 3u) * 2u);
 }
 
 TEST(StrainColours, BlueCompressedBlackAtRestRedStretched) {
