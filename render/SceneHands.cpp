@@ -13,6 +13,7 @@
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QToolTip>
 #include <algorithm>
 #include <cmath>
@@ -28,6 +29,8 @@ constexpr float kHighlightColour[3] = {0.0f, 0.45f, 1.0f};
 constexpr float kStrokeColour[3] = {0.75f, 0.0f, 0.1f};
 // Pixels between the pointer and the near edge of the node's tool tip.
 constexpr int kTipGap = 12;
+// What a tool tip's frame and margins add to its text, pixels (at most).
+constexpr int kTipFrame = 12;
 // Where Qt puts a tool tip relative to the point it is given.
 const QPoint kQtTipOffset(2, 16);
 
@@ -325,11 +328,22 @@ void CSceneView::ShowNodeTip() {
     const QSize size = QFontMetrics(QToolTip::font())
                            .boundingRect(QRect(0, 0, 4000, 4000), Qt::AlignLeft, text)
                            .size() +
-                       QSize(2 * kTipGap, kTipGap);
-    QPoint at = m_tipPointer - kQtTipOffset;
-    at.rx() += m_tipAway.x() > 0 ? kTipGap : -size.width();
-    at.ry() += m_tipAway.y() > 0 ? kTipGap : -size.height();
-    QToolTip::showText(mapToGlobal(at), text, this);
+                       QSize(kTipFrame, kTipFrame);
+    // The side away from the drag, unless the screen has no room there.
+    const QPoint pointer = mapToGlobal(m_tipPointer);
+    const QRect room = screen() != nullptr ? screen()->availableGeometry() : QRect();
+    const bool left =
+        m_tipAway.x() < 0 && (room.isNull() || pointer.x() - kTipGap - size.width() >= room.left());
+    const bool above =
+        m_tipAway.y() < 0 && (room.isNull() || pointer.y() - kTipGap - size.height() >= room.top());
+    QPoint at = pointer - kQtTipOffset;
+    at.rx() += left ? -kTipGap - size.width() : kTipGap;
+    at.ry() += above ? -kTipGap - size.height() : kTipGap;
+    // Qt moves a shown tip only when the point leaves the rect given with it
+    // before: a one-pixel rect at the point itself makes every new point count.
+    // (Moving the pointer outside that rect hides the tip, but the move's
+    // handler shows it again at once, which keeps it.)
+    QToolTip::showText(at, text, this, QRect(mapFromGlobal(at), QSize(1, 1)));
 }
 
 void CSceneView::DrawHoverHighlight() {

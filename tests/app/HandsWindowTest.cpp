@@ -43,6 +43,16 @@ void Send(QWidget& widget, QEvent::Type type, QPointF at, Qt::MouseButton button
     QApplication::sendEvent(&widget, &event);
 }
 
+// The shown tool tip's window, or null.
+QWidget* ToolTipWindow() {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget->inherits("QTipLabel") && widget->isVisible()) {
+            return widget;
+        }
+    }
+    return nullptr;
+}
+
 // Draws a Ctrl+Shift stroke down the view's middle column, from above the
 // body to below it, in moves of a few pixels.
 void CutDownTheMiddle(CGelvoraView& view) {
@@ -204,6 +214,44 @@ private slots:
 
         Send(view, QEvent::MouseMove, pixel, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
         QCOMPARE(view.HoveredNode(), -1);
+    }
+
+    void theNodeTipKeepsClearOfTheDragAndFollowsTheNode() {
+        CGelvoraView& view = *m_view;
+        view.move(500, 400); // room for the tip on every side
+        QVERIFY(QTest::qWaitFor([&] { return view.pos() == QPoint(500, 400); }, kPatienceMs));
+        QPointF pixel;
+        const int corner = FrontCorner(pixel);
+        QVERIFY(corner >= 0);
+        struct Move {
+            QPointF from, to;
+            bool tipLeft, tipAbove; // where the tip is to sit
+        };
+        const Move moves[] = {
+            {pixel - QPointF(5, 5), pixel, true, true},   // right and down: up left
+            {pixel + QPointF(5, 5), pixel, false, false}, // left and up: down right
+            {pixel - QPointF(5, -5), pixel, true, false}, // right and up
+        };
+        for (const Move& move : moves) {
+            Send(view, QEvent::MouseMove, move.from, Qt::NoButton, Qt::NoButton,
+                 Qt::ControlModifier);
+            Send(view, QEvent::MouseMove, move.to, Qt::NoButton, Qt::NoButton, Qt::ControlModifier);
+            QCOMPARE(view.HoveredNode(), corner);
+            QVERIFY(QTest::qWaitFor([] { return ToolTipWindow() != nullptr; }, kPatienceMs));
+            const QRect tip = ToolTipWindow()->geometry();
+            const QPoint pointer = view.mapToGlobal(move.to.toPoint());
+            QVERIFY(!tip.contains(pointer));
+            QCOMPARE(tip.right() < pointer.x(), move.tipLeft);
+            QCOMPARE(tip.bottom() < pointer.y(), move.tipAbove);
+        }
+        // Resting on the node, the tip shows where it is now.
+        {
+            std::lock_guard lock(view.Session().MeshMutex());
+            view.Session().Mesh()->Nodes()[corner].m_position.Set(0.25f, 0.5f, 0.75f);
+        }
+        QVERIFY(QTest::qWaitFor(
+            [] { return QToolTip::text().contains(QStringLiteral("(0.250, 0.500, 0.750)")); },
+            kPatienceMs));
     }
 
     void aPressHitsTheNodeWhereTheFrameShowsIt() {

@@ -6,8 +6,8 @@
 #include "network/Spring.h"
 #include "network/cut/Cut.h"
 #include "network/cut/OpenedFaces.h"
-#include "render/StrainColour.h"
 #include "render/MeshPicture.h"
+#include "render/StrainColour.h"
 #include "render/SurfacePicture.h"
 
 #include <cmath>
