@@ -19,7 +19,7 @@ void CSession::KeepStart(std::optional<std::string> textureFile) {
     const std::lock_guard lock(m_meshMutex);
     std::string name =
         textureFile ? std::move(*textureFile) : (m_start ? m_start->textureFile : std::string());
-    if (!m_mesh) {
+    if (!m_mesh || m_startCopy == StartCopy::None) {
         m_start.reset();
         return;
     }

@@ -76,7 +76,7 @@ int RunSimulation(const SimOptions& options, std::ostream& out, std::ostream& er
     }
     // The passes run as the window runs them, without an energy curve (the
     // energy file has rows of its own).
-    CSession session;
+    CSession session{CSession::StartCopy::None}; // a run never resets
     session.SetEnergyWanted(false);
     session.Parameters() = scene.parameters;
     session.TakeMesh(std::move(scene.mesh));
