@@ -120,8 +120,8 @@ struct DemoName {
 };
 constexpr DemoName kDemos[] = {{"rotation", res::ID_DEMO_ROTATION},
                                {"crash", res::ID_DEMO_CRASH},
-                               {"full", res::ID_DEMO_FULL_GALL_BLADDER},
-                               {"empty", res::ID_DEMO_EMPTY_GALL_BLADDER}};
+                               {"full-gall-bladder", res::ID_DEMO_FULL_GALL_BLADDER},
+                               {"empty-gall-bladder", res::ID_DEMO_EMPTY_GALL_BLADDER}};
 
 // Reads `count` numbers after option `arguments[at]` with `read` (a QString
 // to-number call taking an ok flag); false with info.error set when one is

@@ -29,10 +29,12 @@ TEST(CommandLineTest, OptionsAndFileTogether) {
 }
 
 TEST(CommandLineTest, StagingOptionsKeepTheirOrder) {
-    const CommandLineInfo info = ParseCommandLine(
-        Args({"--tear-strain", "0.3",   "--demo", "full", "--force", "7",       "-1",       "0",
-              "2.5",           "--cut", "10",     "20",   "-30",     "40",      "--passes", "5",
-              "--cut",         "1",     "2",      "3",    "4",       "--strain"}));
+    // Each option with its values.
+    const QStringList args =
+        Args({"--tear-strain", "0.3"}) + Args({"--demo", "full-gall-bladder"}) +
+        Args({"--force", "7", "-1", "0", "2.5"}) + Args({"--cut", "10", "20", "-30", "40"}) +
+        Args({"--passes", "5"}) + Args({"--cut", "1", "2", "3", "4"}) + Args({"--strain"});
+    const CommandLineInfo info = ParseCommandLine(args);
     ASSERT_TRUE(info.error.isEmpty()) << info.error.toStdString();
     EXPECT_EQ(info.tearStrain, 0.3f);
     ASSERT_TRUE(info.demo.has_value());
