@@ -154,6 +154,8 @@ bool ReadStaging(const QStringList& arguments, int& i, CommandLineInfo& info) {
     const QString& argument = arguments[i];
     if (argument == QLatin1String("--strain")) {
         info.strain = true;
+    } else if (argument == QLatin1String("--fit")) {
+        info.fit = true;
     } else if (argument == QLatin1String("--tear-strain")) {
         float strain = 0.0f;
         if (ReadNumbers(arguments, i, 1, res::QtString(res::IDS_TEAR_STRAIN_VALUE), info, &strain,
@@ -191,6 +193,13 @@ bool ReadStaging(const QStringList& arguments, int& i, CommandLineInfo& info) {
             info.forces.push_back(force);
         }
         i += 4;
+    } else if (argument == QLatin1String("--turn")) {
+        std::array<float, 2> angles{};
+        if (ReadNumbers(arguments, i, 2, res::QtString(res::IDS_TURN_VALUES), info, angles.data(),
+                        kReadFloat, kFinite)) {
+            info.turn = angles;
+        }
+        i += 2;
     } else if (argument == QLatin1String("--cut")) {
         std::array<int, 4> stroke{};
         if (ReadNumbers(arguments, i, 4, res::QtString(res::IDS_CUT_VALUES), info, stroke.data(),

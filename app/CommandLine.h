@@ -17,7 +17,9 @@
 //
 // Staging a picture, carried out once the window is shown and before any
 // propagation: "--tear-strain S" sets the tear strain, "--demo NAME" runs a
-// demonstration, "--force NODE FX FY FZ" puts a force on a node, then
+// demonstration, "--force NODE FX FY FZ" puts a force on a node, "--turn AY
+// AX" turns the camera (degrees about y, then x) and "--fit" fits the body
+// into the view (Shift+Home), then
 // "--cut X1 Y1 X2 Y2" (a scalpel stroke in client pixels) and "--passes N"
 // (N single steps) run in the order given; "--strain" shows the strain colours.
 struct CommandLineInfo {
@@ -34,6 +36,8 @@ struct CommandLineInfo {
         std::array<float, 3> force{}; // model units
     };
     std::vector<Force> forces;
+    std::optional<std::array<float, 2>> turn; // camera angles about y and x, degrees
+    bool fit = false;                         // Shift+Home after the turn
     // One step of the staging: a scalpel stroke, or a number of passes.
     struct StageStep {
         std::optional<std::array<int, 4>> stroke; // x1 y1 x2 y2, client pixels

@@ -133,6 +133,16 @@ void CGelvoraApp::StageCommandLinePicture() {
         }
         m_view->RequestRedraw();
     }
+    if (line.turn) {
+        CameraPose pose = m_view->Pose();
+        pose.angleY = (*line.turn)[0];
+        pose.angleX = (*line.turn)[1];
+        m_view->SetPose(pose);
+        m_view->RequestRedraw();
+    }
+    if (line.fit) {
+        m_view->FitCamera();
+    }
     for (const CommandLineInfo::StageStep& step : line.stage) {
         if (const auto& stroke = step.stroke) {
             m_view->GrabFrame(); // the stroke cuts what the frame shows

@@ -64,7 +64,7 @@ private:
     // --propagate and --quit-after, once the frame is shown, after the staging.
     void StartCommandLineRun();
     // The staging options in their order: tear strain, demonstration, forces,
-    // strokes and passes, strain colours.
+    // camera turned and fitted, strokes and passes, strain colours.
     void StageCommandLinePicture();
     // The end of --quit-after: stops the worker, writes the summary line and quits.
     void FinishTimedRun();

@@ -44,10 +44,11 @@ constexpr std::array kTable = {
     StringRow{IDS_SCREENSHOT_NEEDS, "--screenshot braucht den Namen einer PNG-Datei."},
     StringRow{IDS_ONE_FILE_ONLY, "Es kann nur eine Datei geöffnet werden."},
     StringRow{IDS_UNKNOWN_OPTION, "Unbekannte Option: %1. %2"},
-    StringRow{IDS_USAGE, "Aufruf: gelvora [--lattice NX NY NZ] [--propagate %1] [--quit-after "
-                         "SEKUNDEN] [--screenshot BILD.png] [--record VIDEO.mp4] [--tear-strain S] "
-                         "[--demo NAME] [--force KNOTEN FX FY FZ] [--cut X1 Y1 X2 Y2] "
-                         "[--passes N] [--strain] [Netzdatei]"},
+    StringRow{IDS_USAGE,
+              "Aufruf: gelvora [--lattice NX NY NZ] [--propagate %1] [--quit-after "
+              "SEKUNDEN] [--screenshot BILD.png] [--record VIDEO.mp4] [--tear-strain S] "
+              "[--demo NAME] [--force KNOTEN FX FY FZ] [--turn AY AX] [--fit] [--cut X1 Y1 X2 Y2] "
+              "[--passes N] [--strain] [Netzdatei]"},
     StringRow{IDS_NO_GL_VIEW, "Die OpenGL-Ansicht konnte nicht eingerichtet werden."},
     StringRow{IDS_NO_FRAME_DRAWN, "Es wurde kein Bild gezeichnet."},
     StringRow{IDS_CANNOT_WRITE, "%1 kann nicht geschrieben werden."},
@@ -80,6 +81,7 @@ constexpr std::array kTable = {
     StringRow{IDS_CUT_VALUES, "vier ganze Zahlen (X1 Y1 X2 Y2 in Pixeln der Ansicht)"},
     StringRow{IDS_PASSES_VALUE, "eine Zahl von Schritten ab 1"},
     StringRow{IDS_TEAR_STRAIN_VALUE, "eine Dehnung größer als 0"},
+    StringRow{IDS_TURN_VALUES, "zwei Winkel in Grad (um y, um x)"},
     StringRow{IDS_STATE_MENU, "&Zustand"},
     StringRow{IDS_STATE_FILTER, "Gelvora-Zustand (*.vtu)"},
     StringRow{IDS_STATE_SAVE_FAILED, "Der Zustand wurde nicht gespeichert.\n\n%1"},

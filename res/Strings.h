@@ -54,6 +54,7 @@ inline constexpr int IDS_FORCE_VALUES = 238;      // what --force needs
 inline constexpr int IDS_CUT_VALUES = 239;        // what --cut needs
 inline constexpr int IDS_PASSES_VALUE = 240;      // what --passes needs
 inline constexpr int IDS_TEAR_STRAIN_VALUE = 241; // what --tear-strain needs
+inline constexpr int IDS_TURN_VALUES = 242;       // what --turn needs
 
 // The "Zustand" menu's texts.
 inline constexpr int IDS_STATE_MENU = 250;
