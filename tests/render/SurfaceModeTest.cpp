@@ -7,6 +7,8 @@
 #include "TestView.h"
 #include "meshfile/import/Import.h"
 #include "network/Mesh.h"
+#include "network/Spring.h"
+#include "render/MeshPicture.h"
 #include "render/SceneView.h"
 
 #include <QApplication>
@@ -259,6 +261,43 @@ private slots:
         QVERIFY(v.Session().EndPull());
         v.RequestRedraw();
         QCOMPARE(v.Frame(), before);
+    }
+
+    void aCutTakesTheTexturedQuadsItCrossesAndTheFrameShowsIt() {
+        TestView& v = *m_view;
+        const QString here = QDir::currentPath();
+        QDir::setCurrent(QStringLiteral(GELVORA_SOURCE_DATA_DIR)); // the texture's name is relative
+        auto body = std::make_unique<CMesh>(GELVORA_SOURCE_DATA_DIR "/gall bladder (full).dat",
+                                            1.5f, 0.4f, 0.0f);
+        QDir::setCurrent(here);
+        QVERIFY(body->m_texture != nullptr);
+        const std::int32_t quads = body->m_quadCount;
+        v.Session().TakeMesh(std::move(body));
+        v.m_angleY = 0.0f;
+        v.m_angleX = 0.0f;
+        v.m_scale = 1.0f;
+        v.RequestRedraw();
+        const QImage whole = v.Frame();
+        CMesh& mesh = *v.Session().Mesh();
+        QCOMPARE(CMeshPicture::Of(mesh).Surface().TexturedQuads(mesh).size(), 4u * quads);
+
+        // Across the body at mid height: one ring of quads goes, the frame shows the gap.
+        std::vector<CSpring*> across;
+        for (int n = 0; n < mesh.m_nodeCount; ++n) {
+            for (CSpring* spring : mesh.m_nodes[n].m_springs) {
+                const float y1 = spring->m_node1->m_position[1] - 0.08f;
+                const float y2 = spring->m_node2->m_position[1] - 0.08f;
+                if (spring->m_node1 == &mesh.m_nodes[n] && (y1 > 0.0f) != (y2 > 0.0f)) {
+                    across.push_back(spring);
+                }
+            }
+        }
+        QVERIFY(mesh.RemoveSprings(across) > 0);
+        v.RequestRedraw();
+        const QImage cut = v.Frame();
+        QCOMPARE(CMeshPicture::Of(mesh).Surface().TexturedQuads(mesh).size(), 4u * (quads - 12));
+        QVERIFY(frameprobe::Count(cut, kWhite, 0, kSceneArea) >
+                frameprobe::Count(whole, kWhite, 0, kSceneArea) + 500);
     }
 
     void wheelZoomsAsTheMiddleDragDoes() {
