@@ -64,14 +64,16 @@ TEST(Scalpel, CuttingAsTheStrokeGrowsRemovesWhatTheWholeStrokeWould) {
     EXPECT_FALSE(scalpel.IsCutting());
 
     const auto reference = NewLatticeFrom(session.Parameters());
-    std::vector<ScreenPoint> onScreen;
-    for (const CScalpel::Point& p : pixels) {
-        onScreen.push_back({p.x, p.y});
-    }
-    std::vector<ScreenPoint> whole;
-    for (const CScalpel::Point& p : stroke) {
-        whole.push_back({p.x, p.y});
-    }
+    const auto toScreen = [](const std::vector<CScalpel::Point>& points) {
+        std::vector<ScreenPoint> converted;
+        converted.reserve(points.size());
+        for (const CScalpel::Point& p : points) {
+            converted.push_back({p.x, p.y});
+        }
+        return converted;
+    };
+    const std::vector<ScreenPoint> onScreen = toScreen(pixels);
+    const std::vector<ScreenPoint> whole = toScreen(stroke);
     EXPECT_GT(CutByStroke(*reference, onScreen, whole), 0);
     EXPECT_EQ(Springs(*session.Mesh()), Springs(*reference));
     EXPECT_TRUE(session.Dirty());
