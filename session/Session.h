@@ -28,11 +28,16 @@ class CSession {
 public:
     // What one pass reports.
     struct PassResult {
-        float timeIncrement = 0.0f; // simulated seconds the pass added
-        bool stable = true;         // false: a node's position or velocity is no longer finite
+        float timeIncrement = 0.0f;   // simulated seconds the pass added
+        bool stable = true;           // false: a node's position or velocity is no longer finite
+        std::int64_t springsTorn = 0; // springs the pass's tearing removed
     };
 
-    CSession() = default;
+    // Whether each new body is copied for ResetToStart. A runner that never
+    // resets goes without, saving a copy of the body's state.
+    enum class StartCopy { Kept, None };
+
+    explicit CSession(StartCopy startCopy = StartCopy::Kept) : m_startCopy(startCopy) {}
     CSession(const CSession&) = delete;
     CSession& operator=(const CSession&) = delete;
 
@@ -71,7 +76,8 @@ public:
     // ReplaceMesh keeps the new mesh as the start (no texture, time 0);
     // KeepStart takes the current mesh and time instead, with the given
     // bitmap name (none given: the start's name stays). Takes the lock.
-    // Without memory for the copy there is no start (Start() is empty).
+    // Without memory for the copy, or with StartCopy::None, there is no
+    // start (Start() is empty).
     void KeepStart(std::optional<std::string> textureFile = std::nullopt);
     const std::optional<StartState>& Start() const { return m_start; }
     // Puts the start back: a mesh built from it (its bitmap loaded, which
@@ -88,7 +94,8 @@ public:
 
     // One pass under the lock: the held pull re-aimed, one time step (with the
     // floor when a height is given) with the current increment and minimum
-    // node force, the time advanced, the finiteness checked, an energy sample
+    // node force, the springs over the tear strain removed (when it is
+    // finite), the time advanced, the finiteness checked, an energy sample
     // when the curve takes one, and the picture marked (not when unstable:
     // the last frame stays).
     PassResult RunPass(std::optional<float> floorHeight);
@@ -152,5 +159,6 @@ private:
     std::atomic<bool> m_energyWanted{true};
     CEnergyHistory m_energyHistory;
     CMeshHands m_hands;
+    StartCopy m_startCopy;
     std::optional<StartState> m_start; // window thread only
 };
