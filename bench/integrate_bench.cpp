@@ -1,8 +1,9 @@
 // The integrators' steps on the 32^3 lattice (default constants, every node
 // set moving again before each step, untimed): time per step and, for the
-// implicit step, conjugate-gradient iterations per step. "explicit/four-pass"
-// is the retrying step with all three retries forced (a negative threshold),
-// the yardstick of the others.
+// implicit step, conjugate-gradient iterations per step; for the projective
+// step its rounds and the conjugate-gradient iterations of all its rounds
+// (cg_per_step). "explicit/four-pass" is the retrying step with all three
+// retries forced (a negative threshold), the yardstick of the others.
 #include "IntegrateBodies.h"
 
 #include <benchmark/benchmark.h>
