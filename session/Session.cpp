@@ -2,6 +2,7 @@
 
 #include "meshfile/state/StateFile.h"
 #include "network/Energy.h"
+#include "network/cut/Tear.h"
 #include "network/integrate/StepRequest.h"
 
 #include <cmath>
@@ -78,6 +79,7 @@ CSession::PassResult CSession::RunPass(std::optional<float> floorHeight) {
     const float timeIncrement = m_parameters.timeIncrement;
     const float minNodeForce = m_parameters.minNodeForce;
     bool stable = true;
+    std::int64_t torn = 0;
     if (m_mesh) {
         m_hands.ApplyPull(*m_mesh); // a held node is pulled from where it is now
         // The explicit step without gravity or drag is StepWithFloor, or Step without a floor.
@@ -89,6 +91,9 @@ CSession::PassResult CSession::RunPass(std::optional<float> floorHeight) {
         request.drag = m_parameters.drag;
         request.floorHeight = floorHeight;
         m_mesh->Advance(request);
+        // Part of the step: the next pass, the picture and the sums see the
+        // new topology. Depends on positions only, not on the thread count.
+        torn = TearOverstretchedSprings(*m_mesh, m_parameters.tearStrain);
         stable = !FirstNonFiniteNode(*m_mesh);
     }
     m_simulationTime += timeIncrement; // single precision, as shown
@@ -100,7 +105,7 @@ CSession::PassResult CSession::RunPass(std::optional<float> floorHeight) {
     if (stable) {
         m_dirty = true;
     }
-    return {timeIncrement, stable};
+    return {timeIncrement, stable, torn};
 }
 
 namespace {

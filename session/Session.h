@@ -28,8 +28,9 @@ class CSession {
 public:
     // What one pass reports.
     struct PassResult {
-        float timeIncrement = 0.0f; // simulated seconds the pass added
-        bool stable = true;         // false: a node's position or velocity is no longer finite
+        float timeIncrement = 0.0f;   // simulated seconds the pass added
+        bool stable = true;           // false: a node's position or velocity is no longer finite
+        std::int64_t springsTorn = 0; // springs the pass's tearing removed
     };
 
     // Whether each new body is copied for ResetToStart. A runner that never
@@ -93,7 +94,8 @@ public:
 
     // One pass under the lock: the held pull re-aimed, one time step (with the
     // floor when a height is given) with the current increment and minimum
-    // node force, the time advanced, the finiteness checked, an energy sample
+    // node force, the springs over the tear strain removed (when it is
+    // finite), the time advanced, the finiteness checked, an energy sample
     // when the curve takes one, and the picture marked (not when unstable:
     // the last frame stays).
     PassResult RunPass(std::optional<float> floorHeight);

@@ -144,7 +144,7 @@ int RunSimulation(const SimOptions& options, std::ostream& out, std::ostream& er
     while (!badNode && step < options.steps) {
         const CSession::PassResult pass = session.RunPass(scene.floorHeight);
         ++step;
-        remover.AfterStep(*mesh, step);
+        remover.AfterPass(*mesh, step, pass.springsTorn);
         time = session.SimulationTime();
         progress.Update(step);
         if (energy.writer && !energy.writer->Write(step, time, *mesh)) {
