@@ -51,8 +51,14 @@ struct Lane {
     _mm_store_ps(a.ForceAt(l3.record).force, fm);
 }
 
-// The factor of an entry's force, by its second-end bit.
+// The factor of an entry's force, by its second-end bit: the bit's value
+// twice over is the byte offset of its row, so that no shift is needed.
 alignas(16) const __m128 kSigns[2] = {{1.0f, 1.0f, 1.0f, 1.0f}, {-1.0f, -1.0f, -1.0f, -1.0f}};
+static_assert(2 * Topology::kSecondEnd == sizeof(__m128));
+inline __m128 SignOf(std::uint32_t entry) {
+    return *reinterpret_cast<const __m128*>(reinterpret_cast<const std::byte*>(kSigns) +
+                                            2 * (entry & Topology::kSecondEnd));
+}
 
 template <Attempt attempt, bool floor>
 inline float UpdateOne(const StepArrays& a, std::int32_t n, float h, float floorHeight) {
@@ -82,9 +88,8 @@ inline float UpdateOne(const StepArrays& a, std::int32_t n, float h, float floor
         const auto* forces = reinterpret_cast<const std::byte*>(a.forces);
         for (; entry != end; ++entry) {
             const std::uint32_t e = *entry;
-            force = AddSignedForce(force,
-                                   reinterpret_cast<const float*>(forces + Topology::RecordOf(e)),
-                                   kSigns[e & Topology::kSecondEnd]);
+            force = AddSignedForce(
+                force, reinterpret_cast<const float*>(forces + Topology::RecordOf(e)), SignOf(e));
         }
         return force;
     });

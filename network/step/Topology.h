@@ -60,7 +60,9 @@ struct Topology {
     // Per block b: leading nodes that no evaluation of a later block reads.
     std::vector<std::int32_t> finalBefore;
 
-    static constexpr std::uint32_t kSecondEnd = 1;
+    // A bit below the records' 16-byte granularity; 8 so that twice it is
+    // the byte offset of the -1 row of a table of two sign rows.
+    static constexpr std::uint32_t kSecondEnd = 8;
     static std::uint32_t Entry(std::int32_t slot, bool secondEnd) {
         return static_cast<std::uint32_t>(slot) * std::uint32_t{sizeof(SpringForce)} |
                (secondEnd ? kSecondEnd : 0u);
