@@ -67,34 +67,34 @@ StepReport ImplicitSolver::Step(Blocks& blocks, const step::StepArrays& a, const
             const std::int32_t slot = step::Topology::SlotOf(entry);
             const std::int32_t other = t.OtherEnd(n, slot);
             m_entryOther[static_cast<std::size_t>(i)] = std::min(other, count);
-            m_slotEntries[static_cast<std::size_t>(slot)]
-                         [step::Topology::IsSecondEnd(entry) ? 1 : 0] = i;
+            const int end = step::Topology::IsSecondEnd(entry) ? 1 : 0;
+            m_slotEntries[static_cast<std::size_t>(slot)][end] = i;
         }
     }
 
     EvaluateAllSprings(blocks, a);
     const auto& springs = t.springs;
-    blocks.ForRuns(static_cast<std::int32_t>(springs.size()), [&](std::int32_t first,
-                                                                  std::int32_t end) {
-        for (std::int32_t i = first; i < end; ++i) {
-            const step::PassSpring& spring = springs[static_cast<std::size_t>(i)];
-            const std::int32_t slot = spring.Slot();
-            const SpringJacobian j = SpringJacobian::Of(
-                a.MotionAt(spring.first), a.MotionAt(spring.second), a.ParametersAt(spring.record));
-            Block block;
-            Block stiffness;
-            for (int c = 0; c < 6; ++c) {
-                stiffness.j[c] = static_cast<float>(j.k[c]);
-                block.j[c] = static_cast<float>(h * h * j.k[c] + (c < 3 ? h * j.d[c] : 0.0));
-            }
-            for (const std::int32_t e : m_slotEntries[static_cast<std::size_t>(slot)]) {
-                if (e >= 0) {
-                    m_entryBlock[static_cast<std::size_t>(e)] = block;
-                    m_entryStiffness[static_cast<std::size_t>(e)] = stiffness;
+    blocks.ForRuns(
+        static_cast<std::int32_t>(springs.size()), [&](std::int32_t first, std::int32_t end) {
+            for (std::int32_t i = first; i < end; ++i) {
+                const std::int32_t slot = springs[static_cast<std::size_t>(i)].Slot();
+                const auto ends = springs[static_cast<std::size_t>(i)].Ends();
+                const SpringJacobian j =
+                    SpringJacobian::Of(a.motion[ends[0]], a.motion[ends[1]], a.Parameters(slot));
+                Block block;
+                Block stiffness;
+                for (int c = 0; c < 6; ++c) {
+                    stiffness.j[c] = static_cast<float>(j.k[c]);
+                    block.j[c] = static_cast<float>(h * h * j.k[c] + (c < 3 ? h * j.d[c] : 0.0));
+                }
+                for (const std::int32_t e : m_slotEntries[static_cast<std::size_t>(slot)]) {
+                    if (e >= 0) {
+                        m_entryBlock[static_cast<std::size_t>(e)] = block;
+                        m_entryStiffness[static_cast<std::size_t>(e)] = stiffness;
+                    }
                 }
             }
-        }
-    });
+        });
 
     // b = h (f - h K v), with the velocity of a fixed node taken as 0 (it
     // does not move); the diagonal of A for the preconditioner.
