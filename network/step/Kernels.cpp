@@ -54,10 +54,10 @@ struct Lane {
 // The factor of an entry's force, by its second-end bit: the bit's value
 // twice over is the byte offset of its row, so that no shift is needed.
 alignas(16) const __m128 kSigns[2] = {{1.0f, 1.0f, 1.0f, 1.0f}, {-1.0f, -1.0f, -1.0f, -1.0f}};
-static_assert(2 * Topology::kSecondEnd == sizeof(__m128));
+static_assert(std::size_t{2} * Topology::kSecondEnd == sizeof(__m128));
 inline __m128 SignOf(std::uint32_t entry) {
     return *reinterpret_cast<const __m128*>(reinterpret_cast<const std::byte*>(kSigns) +
-                                            2 * (entry & Topology::kSecondEnd));
+                                            std::size_t{2} * (entry & Topology::kSecondEnd));
 }
 
 template <Attempt attempt, bool floor>
