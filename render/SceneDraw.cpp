@@ -98,7 +98,10 @@ void CSceneView::OnDraw() {
                     CMeshPicture::Of(*mesh).RefreshSurface(*mesh);
                 }
             }
+            TakeComparedPicture();
             m_session.Dirty() = false;
+        } else if (m_comparedFrame && !m_session.ComparedMesh()) {
+            m_comparedFrame.reset();
         }
         simulationTime = m_session.SimulationTime();
         m_highlightPosition.reset();
@@ -129,6 +132,7 @@ CSceneView::CapturedFrame CSceneView::CaptureFrame() {
                 AttachMeshGraphics(false);
                 mesh->BuildDisplayLists(m_session.Parameters().nodeSize);
             }
+            TakeComparedPicture();
             m_session.Dirty() = false;
         }
         frame.time = m_session.SimulationTime();
@@ -241,6 +245,7 @@ void CSceneView::RenderScene(float angleY, float angleX, float angleZ, float shi
             picture->Draw();
         }
     }
+    DrawComparedBody(mode);
     if (m_floorList != -1) {
         glCallList(static_cast<GLuint>(m_floorList));
     }
@@ -257,6 +262,7 @@ void CSceneView::DrawOverlay(float simulationTime) {
     const qreal ratio = devicePixelRatioF();
     m_overlay->Draw(QString::fromStdString(OverlayText(simulationTime)), font(),
                     static_cast<int>(width() * ratio), static_cast<int>(height() * ratio), ratio);
+    DrawComparedLabels();
 }
 
 void CSceneView::BuildFloorList(float h) {

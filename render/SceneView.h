@@ -103,6 +103,14 @@ public:
     void SetDrawMode(DrawMode mode);
     DrawMode GetDrawMode() const { return m_drawMode; }
 
+    // Shift+Home for two bodies side by side ("Vergleichen"): the fit takes
+    // in the copy at its offset too.
+    void FitCameraToComparison();
+
+    // The name written under each body while two are compared; the
+    // application gives the integrators' names in its own language.
+    virtual QString ComparedLabel(Integrator integrator, bool stopped) const;
+
     // The camera values below as one pose, and back; SetPose does not repaint.
     CameraPose Pose() const;
     void SetPose(const CameraPose& pose);
@@ -194,6 +202,17 @@ private:
     void SetProjection(double aspect);
     bool MakeContextCurrent();
     void DrawOverlay(float simulationTime);
+    // "Vergleichen": the copy's lists and the labels' places, taken with the
+    // picture under the lock; the copy drawn at its offset inside the
+    // frame's model matrix; the labels after the overlay.
+    struct ComparedFrame {
+        float offset = 0.0f;
+        std::array<Point3, 2> anchors{}; // under body A and body B, model units
+        std::array<QString, 2> labels;
+    };
+    void TakeComparedPicture();
+    void DrawComparedBody(DrawMode mode) const;
+    void DrawComparedLabels();
     // What a drawn frame shows besides the mesh: when any of it differs from
     // the last drawn frame, the view is stale.
     struct FrameState {
@@ -232,6 +251,7 @@ private:
     std::optional<CVector> m_highlightPosition; // of the hovered node, taken with the picture
     QPoint m_lastPointer;                       // client pixels of the last mouse event
 
+    std::optional<ComparedFrame> m_comparedFrame;
     CSession m_session; // the mesh goes while the context is current (destructor)
     std::unique_ptr<CGLGraphicsSeam> m_seam;
     std::unique_ptr<COverlayPainter> m_overlay;

@@ -193,6 +193,10 @@ void CSession::SetComparedIntegrator(Integrator second) {
 
 std::optional<CSession::ComparisonInfo> CSession::Comparison() {
     const std::lock_guard lock(m_meshMutex);
+    return ComparisonWhileLocked();
+}
+
+std::optional<CSession::ComparisonInfo> CSession::ComparisonWhileLocked() const {
     if (!m_compared) {
         return std::nullopt;
     }

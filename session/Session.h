@@ -120,8 +120,11 @@ public:
     // Changes B's integrator; B goes on from its current state.
     void SetComparedIntegrator(Integrator second);
     std::optional<ComparisonInfo> Comparison();
+    // The same while the caller holds the lock.
+    std::optional<ComparisonInfo> ComparisonWhileLocked() const;
     // The copy, or null; caller holds the lock.
     CMesh* ComparedMesh() { return m_compared ? m_compared->mesh.get() : nullptr; }
+    const CMesh* ComparedMesh() const { return m_compared ? m_compared->mesh.get() : nullptr; }
 
     // The user's hands on the mesh (CMeshHands), each call under the lock.
     using Point3 = CMeshHands::Point3;
