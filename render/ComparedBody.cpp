@@ -133,7 +133,8 @@ void CSceneView::DrawComparedLabels() {
     const ViewGeometry view = Geometry();
     for (std::size_t b = 0; b < 2; ++b) {
         const ScreenPoint at = ProjectToScreen(view, m_comparedFrame->anchors[b]);
-        if (!std::isfinite(at.x) || !std::isfinite(at.y)) {
+        // A body out of sight (blown up far away) has no place for its name.
+        if (!(at.x >= 0.0 && at.x <= view.width && at.y >= 0.0 && at.y <= view.height)) {
             continue;
         }
         const QImage image = LabelImage(m_comparedFrame->labels[b], font(), ratio);

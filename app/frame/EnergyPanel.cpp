@@ -74,7 +74,7 @@ CEnergyPanel::CEnergyPanel(CSession& session, QWidget* parent)
     m_spring = AddSeries(*m_chart, res::QtString(res::IDS_ENERGY_SPRING), QColor(220, 120, 0));
     m_total = AddSeries(*m_chart, res::QtString(res::IDS_ENERGY_TOTAL), QColor(30, 30, 30));
     m_comparedTotal = AddSeries(*m_chart, QString(), QColor(200, 30, 120));
-    // "1e-6", "0.001", "1": the C locale's numbers, exponents without leading zeros.
+    // "1e-6", "1e+0", "1e+3": the C locale's numbers, exponents without leading zeros.
     QLocale numbers = QLocale::c();
     numbers.setNumberOptions(QLocale::OmitGroupSeparator | QLocale::OmitLeadingZeroInExponent);
     m_chart->setLocale(numbers);
@@ -90,7 +90,7 @@ CEnergyPanel::CEnergyPanel(CSession& session, QWidget* parent)
     m_energyAxis->setRange(0.0, 1.0);
     m_logEnergyAxis = new QLogValueAxis(m_chart);
     m_logEnergyAxis->setTitleText(kEnergyTitle);
-    m_logEnergyAxis->setLabelFormat(QStringLiteral("%g"));
+    m_logEnergyAxis->setLabelFormat(QStringLiteral("%.0e"));
     m_logEnergyAxis->setRange(1e-3, 1.0);
     m_logEnergyAxis->setVisible(false);
     m_chart->addAxis(m_timeAxis, Qt::AlignBottom);
@@ -113,7 +113,8 @@ CEnergyPanel::CEnergyPanel(CSession& session, QWidget* parent)
     view->setRenderHint(QPainter::Antialiasing);
     // Tall enough that the energy axis's title, written along it, is never cut.
     const int titleLength = QFontMetrics(m_energyAxis->titleFont()).horizontalAdvance(kEnergyTitle);
-    view->setMinimumSize(360, std::max(240, titleLength + 140));
+    // Title, legend and time axis take about 200 px of the view's height.
+    view->setMinimumSize(360, std::max(240, titleLength + 220));
     layout->addWidget(view, 1);
     setWidget(content);
 

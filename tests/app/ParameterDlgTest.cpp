@@ -148,7 +148,7 @@ void ParameterDlgTest::okStoresTheFieldsAndTheNextOpeningShowsThem() {
     QCOMPARE(Edit(f.dialog, res::IDC_PARAM_TEAR_STRAIN)->text(), QString("0.500000"));
 
     // Empty or "∞": springs never tear.
-    for (const QString off : {QString(), QString::fromUtf8("∞")}) {
+    for (const QString& off : {QString(), QString::fromUtf8("∞")}) {
         Edit(f.dialog, res::IDC_PARAM_TEAR_STRAIN)->setText(off);
         Click(f.dialog, res::IDOK);
         QCOMPARE(f.parameters.tearStrain, std::numeric_limits<float>::infinity());
