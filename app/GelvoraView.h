@@ -101,7 +101,7 @@ public:
     // no body or no memory for the copy. The worker, if it runs, goes on.
     bool StartComparison(Integrator second);
     void EndComparison();
-    bool IsComparing() const;
+    bool IsComparing();
     // The copy's integrator; remembered for the next comparison too.
     void SetComparedIntegrator(Integrator second);
     Integrator GetComparedIntegrator() const { return m_comparedIntegrator; }

@@ -34,8 +34,8 @@ void CGelvoraView::EndComparison() {
     RequestRedraw();
 }
 
-bool CGelvoraView::IsComparing() const {
-    return const_cast<CSession&>(Session()).Comparison().has_value();
+bool CGelvoraView::IsComparing() {
+    return Session().Comparison().has_value();
 }
 
 void CGelvoraView::SetComparedIntegrator(Integrator second) {
