@@ -2,6 +2,7 @@
 
 #include "network/MeshMemory.h"
 #include "network/SimulationParameters.h"
+#include "res/CommandIds.h"
 #include "res/Strings.h"
 
 #include <cmath>
@@ -113,6 +114,112 @@ bool ReadQuitAfter(const QStringList& arguments, int at, CommandLineInfo& info) 
     return true;
 }
 
+struct DemoName {
+    const char* name;
+    int command;
+};
+constexpr DemoName kDemos[] = {{"rotation", res::ID_DEMO_ROTATION},
+                               {"crash", res::ID_DEMO_CRASH},
+                               {"full-gall-bladder", res::ID_DEMO_FULL_GALL_BLADDER},
+                               {"empty-gall-bladder", res::ID_DEMO_EMPTY_GALL_BLADDER}};
+
+// Reads `count` numbers after option `arguments[at]` with `read` (a QString
+// to-number call taking an ok flag); false with info.error set when one is
+// missing, not a number or refused by `accept`.
+template <class T, class Read, class Accept>
+bool ReadNumbers(const QStringList& arguments, int at, int count, const QString& what,
+                 CommandLineInfo& info, T* values, Read read, Accept accept) {
+    if (!HasValues(arguments, at, count, info, what)) {
+        return false;
+    }
+    for (int k = 0; k < count; ++k) {
+        bool ok = false;
+        const QString& text = arguments[at + 1 + k];
+        const T value = read(text, &ok);
+        if (!ok || !accept(k, value)) {
+            info.error = res::QtString(res::IDS_OPTION_NEEDS_NOT).arg(arguments[at], what, text);
+            return false;
+        }
+        values[k] = value;
+    }
+    return true;
+}
+
+const auto kReadInt = [](const QString& text, bool* ok) { return text.toInt(ok); };
+const auto kReadFloat = [](const QString& text, bool* ok) { return text.toFloat(ok); };
+const auto kFinite = [](int, float value) { return std::isfinite(value); };
+
+// The staging options; false when `argument` is none of them. `i` moves past the values.
+bool ReadStaging(const QStringList& arguments, int& i, CommandLineInfo& info) {
+    const QString& argument = arguments[i];
+    if (argument == QLatin1String("--strain")) {
+        info.strain = true;
+    } else if (argument == QLatin1String("--fit")) {
+        info.fit = true;
+    } else if (argument == QLatin1String("--tear-strain")) {
+        float strain = 0.0f;
+        if (ReadNumbers(arguments, i, 1, res::QtString(res::IDS_TEAR_STRAIN_VALUE), info, &strain,
+                        kReadFloat, [](int, float v) { return v > 0.0f; })) {
+            info.tearStrain = strain;
+        }
+        i += 1;
+    } else if (argument == QLatin1String("--demo")) {
+        QStringList names;
+        for (const DemoName& demo : kDemos) {
+            names.append(QString::fromLatin1(demo.name));
+        }
+        const QString what =
+            res::QtString(res::IDS_DEMO_VALUE).arg(names.join(QStringLiteral(", ")));
+        if (HasValues(arguments, i, 1, info, what)) {
+            for (const DemoName& demo : kDemos) {
+                if (arguments[i + 1] == QLatin1String(demo.name)) {
+                    info.demo = demo.command;
+                }
+            }
+            if (!info.demo) {
+                info.error =
+                    res::QtString(res::IDS_OPTION_NEEDS_NOT).arg(argument, what, arguments[i + 1]);
+            }
+        }
+        i += 1;
+    } else if (argument == QLatin1String("--force")) {
+        int node = 0;
+        CommandLineInfo::Force force;
+        const QString what = res::QtString(res::IDS_FORCE_VALUES);
+        if (ReadNumbers(arguments, i, 1, what, info, &node, kReadInt,
+                        [](int, int v) { return v >= 0; }) &&
+            ReadNumbers(arguments, i + 1, 3, what, info, force.force.data(), kReadFloat, kFinite)) {
+            force.node = node;
+            info.forces.push_back(force);
+        }
+        i += 4;
+    } else if (argument == QLatin1String("--turn")) {
+        std::array<float, 2> angles{};
+        if (ReadNumbers(arguments, i, 2, res::QtString(res::IDS_TURN_VALUES), info, angles.data(),
+                        kReadFloat, kFinite)) {
+            info.turn = angles;
+        }
+        i += 2;
+    } else if (argument == QLatin1String("--cut")) {
+        std::array<int, 4> stroke{};
+        if (ReadNumbers(arguments, i, 4, res::QtString(res::IDS_CUT_VALUES), info, stroke.data(),
+                        kReadInt, [](int, int) { return true; })) {
+            info.stage.push_back({stroke, 0});
+        }
+        i += 4;
+    } else if (argument == QLatin1String("--passes")) {
+        int passes = 0;
+        if (ReadNumbers(arguments, i, 1, res::QtString(res::IDS_PASSES_VALUE), info, &passes,
+                        kReadInt, [](int, int v) { return v >= 1; })) {
+            info.stage.push_back({std::nullopt, passes});
+        }
+        i += 1;
+    } else {
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 CommandLineInfo ParseCommandLine(const QStringList& arguments) {
@@ -146,6 +253,10 @@ CommandLineInfo ParseCommandLine(const QStringList& arguments) {
                 return info;
             }
             ++i;
+        } else if (ReadStaging(arguments, i, info)) {
+            if (!info.error.isEmpty()) {
+                return info;
+            }
         } else if (argument == QLatin1String("--")) {
             // Everything after "--" is a file name, even if it starts with "-".
             if (i + 1 < arguments.size()) {

@@ -5,6 +5,7 @@
 #include "app/dialogs/AboutDlg.h"
 #include "app/dialogs/ImportDlg.h"
 #include "app/dialogs/ModalDialogs.h"
+#include "app/frame/DrawingToolBar.h"
 #include "app/frame/MainFrame.h"
 #include "meshfile/Messages.h"
 #include "meshfile/import/Import.h"
@@ -109,7 +110,55 @@ bool CGelvoraApp::InitInstance(const QStringList& arguments) {
     return true;
 }
 
+void CGelvoraApp::StageCommandLinePicture() {
+    const CommandLineInfo& line = m_commandLine;
+    CSession& session = m_view->Session();
+    if (line.tearStrain) {
+        const std::lock_guard lock(session.MeshMutex());
+        session.Parameters().tearStrain = *line.tearStrain;
+    }
+    if (line.demo) {
+        m_frame->OnCommand(*line.demo);
+    }
+    if (!line.forces.empty()) {
+        {
+            const std::lock_guard lock(session.MeshMutex());
+            CMesh* mesh = session.Mesh();
+            for (const CommandLineInfo::Force& force : line.forces) {
+                if (mesh != nullptr && force.node < mesh->m_nodeCount) {
+                    const auto& f = force.force;
+                    mesh->Nodes()[force.node].m_externalForce.Set(f[0], f[1], f[2]);
+                }
+            }
+        }
+        m_view->RequestRedraw();
+    }
+    if (line.turn) {
+        CameraPose pose = m_view->Pose();
+        pose.angleY = (*line.turn)[0];
+        pose.angleX = (*line.turn)[1];
+        m_view->SetPose(pose);
+        m_view->RequestRedraw();
+    }
+    if (line.fit) {
+        m_view->FitCamera();
+    }
+    for (const CommandLineInfo::StageStep& step : line.stage) {
+        if (const auto& stroke = step.stroke) {
+            m_view->GrabFrame(); // the stroke cuts what the frame shows
+            m_view->CutAlong({(*stroke)[0], (*stroke)[1]}, {(*stroke)[2], (*stroke)[3]});
+        }
+        for (int pass = 0; pass < step.passes; ++pass) {
+            m_view->OnSingleStep();
+        }
+    }
+    if (line.strain) {
+        m_frame->OnCommand(res::ID_VIEW_STRAIN);
+    }
+}
+
 void CGelvoraApp::StartCommandLineRun() {
+    StageCommandLinePicture();
     m_runClock.start();
     if (!m_commandLine.recordPath.isEmpty()) {
         if (const QString error = m_view->StartRecording(m_commandLine.recordPath);
@@ -217,6 +266,10 @@ void CGelvoraApp::WireCommands() {
         } else {
             view->StartComparison(view->GetComparedIntegrator());
         }
+    });
+    frame.SetCommandHandler(res::ID_VIEW_STRAIN, [view, &frame] {
+        view->OnSwitchStrain();
+        ShowStrainState(frame, view->StrainColours());
     });
     frame.SetCommandHandler(res::ID_DEMO_ROTATION, [view] { view->OnDemoRotation(); });
     frame.SetCommandHandler(res::ID_DEMO_CRASH, [view] { view->OnDemoCrash(); });

@@ -61,8 +61,11 @@ public:
     bool SaveScreenshot(const QString& path, QString& error);
 
 private:
-    // --propagate and --quit-after, once the frame is shown.
+    // --propagate and --quit-after, once the frame is shown, after the staging.
     void StartCommandLineRun();
+    // The staging options in their order: tear strain, demonstration, forces,
+    // camera turned and fitted, strokes and passes, strain colours.
+    void StageCommandLinePicture();
     // The end of --quit-after: stops the worker, writes the summary line and quits.
     void FinishTimedRun();
     // Frame, document and view; the view starts on `lattice` when given.

@@ -140,7 +140,7 @@ void CGelvoraView::ServeRepaint() {
 
 void CGelvoraView::OnPictureTaken() {
     m_pictureTaken = CRepaintHandshake::Clock::now();
-    m_worker.Handshake().AnswerPosted();
+    m_worker.Handshake().PictureTaken();
 }
 
 void CGelvoraView::OnFrameDrawn() {

@@ -138,6 +138,8 @@ public slots:
 
     // 32850: Netz, Oberfläche, Netz und Oberfläche in turn.
     void OnSwitchDrawMode() { SetDrawMode(NextDrawMode(GetDrawMode())); }
+    // 32852: the strain colours ("Dehnung") on and off.
+    void OnSwitchStrain() { SetStrainColours(!StrainColours()); }
 
     // 32771: parameter dialog, then rebuild or re-parameterise (ViewParameterCommands.cpp).
     void OnSetParameters();

@@ -86,8 +86,12 @@ void CSceneView::TakeComparedPicture() {
             copy->m_meshList = glGenLists(1); // made while no context was current
         }
         copy->BuildDisplayLists(m_session.Parameters().nodeSize);
-        if (m_drawMode != DrawMode::Mesh && copy->m_picture) {
-            CMeshPicture::Of(*copy).RefreshSurface(*copy);
+        if (copy->m_picture) {
+            CMeshPicture& picture = CMeshPicture::Of(*copy);
+            picture.RefreshStrain(m_strainColours);
+            if (m_drawMode != DrawMode::Mesh) {
+                picture.RefreshSurface(*copy, m_strainColours);
+            }
         }
     }
     m_comparedFrame = ComparedFrame{info->offset,

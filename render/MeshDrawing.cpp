@@ -85,6 +85,14 @@ void CMesh::BuildDisplayLists(float nodeSize) {
     if (!m_texture || m_textureList <= 0) {
         return;
     }
+    // The quads that cuts and tears have left, with a picture; all without one.
+    if (m_picture) {
+        const std::vector<std::int32_t>& quads =
+            CMeshPicture::Of(*this).Surface().TexturedQuads(*this);
+        CompileSurface(static_cast<GLuint>(m_textureList), nodes, count, quads.data(),
+                       static_cast<int>(quads.size() / 4));
+        return;
+    }
     CompileSurface(static_cast<GLuint>(m_textureList), nodes, count, m_quadCorners.get(),
                    m_quadCorners ? m_quadCount : 0);
 }

@@ -2,6 +2,7 @@
 
 #include "network/Mesh.h"
 #include "network/Spring.h"
+#include "render/StrainColour.h"
 
 #include <GL/gl.h>
 
@@ -57,6 +58,8 @@ void CMeshPicture::BuildSpringEnds(const CMesh& mesh, int count) {
     }
     m_springEnds.clear();
     m_springEnds.reserve(attachments);
+    m_restLengths.clear();
+    m_restLengths.reserve(attachments / 2);
     // Node order, then attachment order: the order the lines had when they
     // were emitted from both ends, with the copy at the higher end left out.
     for (int i = 0; i < count; ++i) {
@@ -67,6 +70,7 @@ void CMeshPicture::BuildSpringEnds(const CMesh& mesh, int count) {
             }
             m_springEnds.push_back(static_cast<unsigned int>(spring->m_node1 - nodes));
             m_springEnds.push_back(static_cast<unsigned int>(spring->m_node2 - nodes));
+            m_restLengths.push_back(spring->m_restLength);
         }
     }
 }
@@ -111,6 +115,29 @@ void CMeshPicture::Refresh(CMesh& mesh, float nodeSize) {
         m_nodeCount = count;
         m_topologyVersion = mesh.TopologyVersion();
         BuildSpringEnds(mesh, count);
+        m_surface.NoteFirstSides(mesh); // the surface may be shown only after a cut
+    }
+}
+
+void CMeshPicture::RefreshStrain(bool on) {
+    m_strainLines.clear();
+    m_strainColours.clear();
+    if (!on) {
+        return;
+    }
+    const std::size_t springs = SpringCount();
+    m_strainLines.resize(6 * springs);
+    m_strainColours.resize(6 * springs);
+    for (std::size_t s = 0; s < springs; ++s) {
+        const float* a = &m_positions[3 * std::size_t(m_springEnds[2 * s])];
+        const float* b = &m_positions[3 * std::size_t(m_springEnds[2 * s + 1])];
+        const std::array<float, 3> colour = StrainColour(SpringStrain(a, b, m_restLengths[s]));
+        for (int k = 0; k < 3; ++k) {
+            m_strainLines[6 * s + k] = a[k];
+            m_strainLines[6 * s + 3 + k] = b[k];
+            m_strainColours[6 * s + k] = colour[std::size_t(k)];
+            m_strainColours[6 * s + 3 + k] = colour[std::size_t(k)];
+        }
     }
 }
 
@@ -128,7 +155,13 @@ void CMeshPicture::Draw() const {
     glDisableClientState(GL_COLOR_ARRAY);
 
     glColor3f(0.0f, 0.0f, 0.0f);
-    if (!m_springEnds.empty()) {
+    if (!m_strainLines.empty()) {
+        glEnableClientState(GL_COLOR_ARRAY);
+        glColorPointer(3, GL_FLOAT, 0, m_strainColours.data());
+        glVertexPointer(3, GL_FLOAT, 0, m_strainLines.data());
+        glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(m_strainLines.size() / 3));
+        glDisableClientState(GL_COLOR_ARRAY);
+    } else if (!m_springEnds.empty()) {
         glVertexPointer(3, GL_FLOAT, 0, m_positions.data());
         glDrawElements(GL_LINES, static_cast<GLsizei>(m_springEnds.size()), GL_UNSIGNED_INT,
                        m_springEnds.data());

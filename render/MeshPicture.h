@@ -35,20 +35,31 @@ public:
     // What stays above a drawn surface, with depth testing off: fixed markers,
     // total forces (red), external forces (green, the pull among them).
     void DrawOverlays() const;
+    // On: springs are drawn in their strain colours (StrainColour.h) from the
+    // positions of the last Refresh, which must come first; off: in black.
+    void RefreshStrain(bool on);
 
-    // The lit surface; refreshed only by RefreshSurface, for the views that show it.
-    void RefreshSurface(const CMesh& mesh) { m_surface.Refresh(mesh); }
+    // The lit surface; refreshed only by RefreshSurface, for the views that
+    // show it, its faces in their strain colours when `strain` is set.
+    void RefreshSurface(const CMesh& mesh, bool strain = false) { m_surface.Refresh(mesh, strain); }
     const CSurfacePicture& Surface() const { return m_surface; }
+    CSurfacePicture& Surface() { return m_surface; }
 
     // Springs in the picture (each once).
     std::size_t SpringCount() const { return m_springEnds.size() / 2; }
     // Their node index pairs, two per spring.
     const std::vector<unsigned int>& SpringEnds() const { return m_springEnds; }
+    // Node positions of the last Refresh, three per node: what the frame shows.
+    const std::vector<float>& Positions() const { return m_positions; }
+    std::size_t NodeCount() const { return m_positions.size() / 3; }
 
 private:
     void BuildSpringEnds(const CMesh& mesh, int count);
 
     std::vector<unsigned int> m_springEnds; // node index pairs into m_positions
+    std::vector<float> m_restLengths;       // one per pair
+    std::vector<float> m_strainLines;       // both ends of each spring, when strain is shown
+    std::vector<float> m_strainColours;     // a colour for each of those ends
     std::uint64_t m_topologyVersion = 0;    // the mesh's topology version when built
     int m_nodeCount = -1;                   // node count when the pairs were built
     std::vector<float> m_positions;         // 3 per node

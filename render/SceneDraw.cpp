@@ -6,6 +6,7 @@
 #include "render/OverlayPainter.h"
 #include "render/OverlayText.h"
 #include "render/SceneView.h"
+#include "render/StrainBar.h"
 
 #include <GL/gl.h>
 #include <QTimer>
@@ -86,29 +87,7 @@ void CSceneView::OnDraw() {
     if (TurnedAway(now)) {
         return;
     }
-    float simulationTime = 0.0f;
-    {
-        std::lock_guard lock(m_session.MeshMutex());
-        CMesh* mesh = m_session.Mesh();
-        if (m_session.Dirty()) {
-            if (mesh != nullptr) {
-                AttachMeshGraphics(false);
-                mesh->BuildDisplayLists(m_session.Parameters().nodeSize);
-                if (m_drawMode != DrawMode::Mesh && mesh->m_picture) {
-                    CMeshPicture::Of(*mesh).RefreshSurface(*mesh);
-                }
-            }
-            TakeComparedPicture();
-            m_session.Dirty() = false;
-        } else if (m_comparedFrame && !m_session.ComparedMesh()) {
-            m_comparedFrame.reset();
-        }
-        simulationTime = m_session.SimulationTime();
-        m_highlightPosition.reset();
-        if (mesh != nullptr && m_hoveredNode >= 0 && m_hoveredNode < mesh->m_nodeCount) {
-            m_highlightPosition = mesh->Nodes()[m_hoveredNode].m_position;
-        }
-    }
+    const float simulationTime = TakePicture();
     OnPictureTaken();
     RenderScene(m_angleY, m_angleX, m_angleZ, m_shiftX, m_shiftY, m_scale);
     m_lastFrameTime = now;
@@ -118,29 +97,58 @@ void CSceneView::OnDraw() {
     OnFrameDrawn();
 }
 
+float CSceneView::TakePicture() {
+    // The pull's line is drawn again above a textured surface; which node is
+    // held is asked before the lock is taken.
+    const CMesh* shown = m_session.Mesh();
+    const bool textured = shown != nullptr && shown->m_texture != nullptr &&
+                          shown->m_textureList != -1 && m_drawMode == DrawMode::Mesh;
+    const int pulled = textured ? PulledNode().value_or(-1) : -1;
+
+    std::lock_guard lock(m_session.MeshMutex());
+    CMesh* mesh = m_session.Mesh();
+    if (m_session.Dirty()) {
+        if (mesh != nullptr) {
+            AttachMeshGraphics(false);
+            mesh->BuildDisplayLists(m_session.Parameters().nodeSize);
+            if (mesh->m_picture) {
+                CMeshPicture& picture = CMeshPicture::Of(*mesh);
+                picture.RefreshStrain(m_strainColours);
+                // In strain colours a textured body's surface shows them in every mode.
+                if (m_drawMode != DrawMode::Mesh || (m_strainColours && mesh->m_texture)) {
+                    picture.RefreshSurface(*mesh, m_strainColours);
+                }
+            }
+        }
+        TakeComparedPicture();
+        m_session.Dirty() = false;
+    }
+    m_highlightPosition.reset();
+    if (mesh != nullptr && m_hoveredNode >= 0 && m_hoveredNode < mesh->m_nodeCount) {
+        m_highlightPosition = mesh->Nodes()[m_hoveredNode].m_position;
+    }
+    m_pullLine.reset();
+    if (mesh != nullptr && pulled >= 0 && pulled < mesh->m_nodeCount) {
+        // As the picture draws force lines: the tip summed in double, stored as float.
+        const CNode& node = mesh->Nodes()[pulled];
+        std::array<float, 6> line{};
+        for (int k = 0; k < 3; ++k) {
+            line[std::size_t(k)] =
+                static_cast<float>(double(node.m_position[k]) + double(node.m_externalForce[k]));
+            line[std::size_t(k) + 3] = node.m_position[k];
+        }
+        m_pullLine = line;
+    }
+    return m_session.SimulationTime();
+}
+
 CSceneView::CapturedFrame CSceneView::CaptureFrame() {
     CapturedFrame frame;
     if (!m_sceneReady || m_setupFailed || m_paintGuard || !MakeContextCurrent()) {
         return frame;
     }
     const CFlagGuard guard(m_paintGuard);
-    {
-        std::lock_guard lock(m_session.MeshMutex());
-        CMesh* mesh = m_session.Mesh();
-        if (m_session.Dirty()) {
-            if (mesh != nullptr) {
-                AttachMeshGraphics(false);
-                mesh->BuildDisplayLists(m_session.Parameters().nodeSize);
-            }
-            TakeComparedPicture();
-            m_session.Dirty() = false;
-        }
-        frame.time = m_session.SimulationTime();
-        m_highlightPosition.reset();
-        if (mesh != nullptr && m_hoveredNode >= 0 && m_hoveredNode < mesh->m_nodeCount) {
-            m_highlightPosition = mesh->Nodes()[m_hoveredNode].m_position;
-        }
-    }
+    frame.time = TakePicture();
     RenderScene(m_angleY, m_angleX, m_angleZ, m_shiftX, m_shiftY, m_scale);
     DrawOverlay(frame.time);
     const qreal ratio = devicePixelRatioF();
@@ -175,7 +183,9 @@ CSceneView::FrameState CSceneView::CurrentFrameState() const {
                       m_clientRect.right,
                       m_clientRect.bottom,
                       m_hoveredNode,
-                      m_drawMode};
+                      m_drawMode,
+                      m_strainColours,
+                      m_scalpel.Stroke().size()};
 }
 
 void CSceneView::QueueDueFrame(std::int64_t now) {
@@ -216,7 +226,16 @@ void CSceneView::RenderScene(float angleY, float angleX, float angleZ, float shi
     // A body without a surface (a mesh file that is no body of revolution) shows its net.
     const bool noSurface = picture == nullptr || picture->Surface().TriangleCount() == 0;
     const DrawMode mode = noSurface ? DrawMode::Mesh : m_drawMode;
-    if (mesh != nullptr && mode == DrawMode::Mesh) {
+    // In strain colours a textured body's surface is the lit, coloured one.
+    const bool strainSurface = m_strainColours && picture != nullptr &&
+                               mesh->m_texture != nullptr && picture->Surface().TriangleCount() > 0;
+    if (mesh != nullptr && mode == DrawMode::Mesh && strainSurface) {
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(1.0f, 1.0f);
+        picture->Surface().Draw();
+        glDisable(GL_POLYGON_OFFSET_FILL);
+        picture->Draw();
+    } else if (mesh != nullptr && mode == DrawMode::Mesh) {
         if (picture != nullptr) {
             picture->Draw();
         }
@@ -231,6 +250,7 @@ void CSceneView::RenderScene(float angleY, float angleX, float angleZ, float shi
             if (textured) {
                 glDisable(GL_TEXTURE_2D);
             }
+            DrawPullLine(); // would be hidden behind the surface
         }
     } else if (picture != nullptr) {
         // With both, the surface lies a little behind its own springs.
@@ -255,6 +275,10 @@ void CSceneView::RenderScene(float angleY, float angleX, float angleZ, float shi
     DrawHoverHighlight(); // overlay step of its own, outside the mesh picture
 
     glPopMatrix();
+    DrawStroke();
+    if (m_strainColours) {
+        DrawStrainBar();
+    }
     glFinish(); // the frame is complete before Qt composes it onto the window
 }
 
@@ -297,6 +321,24 @@ void CSceneView::DeleteFloorList() {
         glDeleteLists(static_cast<GLuint>(m_floorList), 1);
     }
     m_floorList = -1;
+}
+
+void CSceneView::SetStrainColours(bool on) {
+    if (on == m_strainColours) {
+        return;
+    }
+    m_strainColours = on;
+    RequestRedraw(); // the colours are taken with the next picture
+}
+
+void CSceneView::DrawStrainBar() {
+    const qreal ratio = devicePixelRatioF();
+    if (m_strainBar.isNull() || m_strainBar.devicePixelRatio() != ratio) {
+        m_strainBar = StrainBarImage(font(), ratio);
+    }
+    const auto framebufferWidth = static_cast<int>(width() * ratio);
+    DrawImageAtTop(m_strainBar, std::max(framebufferWidth - m_strainBar.width(), 0),
+                   framebufferWidth, static_cast<int>(height() * ratio));
 }
 
 void CSceneView::SetDrawMode(DrawMode mode) {

@@ -1,14 +1,19 @@
 // CSceneView: hands on the mesh. Ctrl + left drag pulls a node towards the
-// pointer, Ctrl + right click pins or releases it, Ctrl alone shows the node
-// under the pointer; Home and Shift+Home bring the body back into view.
+// pointer, Ctrl+Shift + left drag cuts with the scalpel (SceneScalpel.cpp),
+// Ctrl + right click pins or releases a node, Ctrl alone shows the node under the pointer; Home
+// and Shift+Home bring the body back into view. The hands aim at the nodes
+// where the last drawn frame shows them.
 
+#include "render/MeshPicture.h"
 #include "render/SceneView.h"
 #include "res/Strings.h"
 
 #include <GL/gl.h>
 #include <QCursor>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QToolTip>
 
 namespace {
@@ -17,6 +22,12 @@ namespace {
 // drawn over everything else.
 constexpr float kHighlightSize = 11.0f;
 constexpr float kHighlightColour[3] = {0.0f, 0.45f, 1.0f};
+// Pixels between the pointer and the near edge of the node's tool tip.
+constexpr int kTipGap = 12;
+// What a tool tip's frame and margins add to its text, pixels (at most).
+constexpr int kTipFrame = 12;
+// Where Qt puts a tool tip relative to the point it is given.
+const QPoint kQtTipOffset(2, 16);
 
 QString Triple(const Point3& v) {
     return QStringLiteral("(%1, %2, %3)")
@@ -46,16 +57,36 @@ ViewGeometry CSceneView::Geometry() const {
                         static_cast<double>(height())};
 }
 
+std::vector<Point3> CSceneView::ShownPositions() {
+    // The picture is written on this thread only, when a frame takes it.
+    const CMesh* mesh = m_session.Mesh();
+    const CMeshPicture* picture = mesh != nullptr ? CMeshPicture::Find(*mesh) : nullptr;
+    if (picture == nullptr || picture->NodeCount() != static_cast<std::size_t>(mesh->m_nodeCount)) {
+        return m_session.NodePositions();
+    }
+    const std::vector<float>& shown = picture->Positions();
+    std::vector<Point3> positions(picture->NodeCount());
+    for (std::size_t n = 0; n < positions.size(); ++n) {
+        positions[n] = {shown[3 * n], shown[3 * n + 1], shown[3 * n + 2]};
+    }
+    return positions;
+}
+
 int CSceneView::NodeAt(int x, int y) {
-    return PickNode(Geometry(), m_session.NodePositions(), x, y);
+    return PickNode(Geometry(), ShownPositions(), x, y);
 }
 
 void CSceneView::mousePressEvent(QMouseEvent* event) {
     m_lastPointer = event->position().toPoint();
-    if (m_sceneReady && event->modifiers().testFlag(Qt::ControlModifier)) {
+    const Qt::KeyboardModifiers modifiers = event->modifiers();
+    if (m_sceneReady && modifiers.testFlag(Qt::ControlModifier)) {
         if (event->button() == Qt::LeftButton) {
             m_handButtons |= kLeftButton;
-            StartPull(m_lastPointer.x(), m_lastPointer.y());
+            if (modifiers.testFlag(Qt::ShiftModifier)) {
+                StartCut(m_lastPointer.x(), m_lastPointer.y());
+            } else {
+                StartPull(m_lastPointer.x(), m_lastPointer.y());
+            }
             event->accept();
             return;
         }
@@ -73,7 +104,11 @@ void CSceneView::mouseReleaseEvent(QMouseEvent* event) {
     m_lastPointer = event->position().toPoint();
     if (event->button() == Qt::LeftButton && (m_handButtons & kLeftButton) != 0) {
         m_handButtons &= ~kLeftButton;
-        EndPull();
+        if (m_scalpel.IsCutting()) {
+            EndCut(m_lastPointer.x(), m_lastPointer.y());
+        } else {
+            EndPull();
+        }
     }
     if (event->button() == Qt::RightButton) {
         m_handButtons &= ~kRightButton;
@@ -145,6 +180,20 @@ void CSceneView::TogglePin(int x, int y) {
     ShowHoveredNode(node, QPoint(x, y));
 }
 
+void CSceneView::DrawPullLine() const {
+    // Under the camera transform, after the textured surface.
+    if (!m_pullLine) {
+        return;
+    }
+    glDisable(GL_DEPTH_TEST);
+    glColor3f(0.0f, 1.0f, 0.0f);
+    glBegin(GL_LINES);
+    glVertex3fv(m_pullLine->data());
+    glVertex3fv(m_pullLine->data() + 3);
+    glEnd();
+    glEnable(GL_DEPTH_TEST);
+}
+
 void CSceneView::ShowHoveredNode(int node, const QPoint& position) {
     // The marker is drawn apart from the mesh picture: a change needs a
     // repaint, not a rebuilt picture (a turned-away paint is queued, as the
@@ -152,21 +201,65 @@ void CSceneView::ShowHoveredNode(int node, const QPoint& position) {
     const bool changed = node != m_hoveredNode;
     m_hoveredNode = node;
     if (node < 0) {
+        m_tipTimer.stop();
         if (changed) {
             QToolTip::hideText();
             RepaintNow();
         }
         return;
     }
-    const std::optional<CSession::NodeInfo> info = m_session.Node(node);
-    if (!info) {
-        m_hoveredNode = -1;
+    // The tip moves to the side the pointer comes from, clear of where it goes.
+    const QPoint moved = position - m_tipPointer;
+    if (moved.x() != 0) {
+        m_tipAway.setX(moved.x() > 0 ? -1 : 1);
+    }
+    if (moved.y() != 0) {
+        m_tipAway.setY(moved.y() > 0 ? -1 : 1);
+    }
+    m_tipPointer = position;
+    ShowNodeTip();
+    if (m_hoveredNode < 0) {
         return;
     }
-    QToolTip::showText(mapToGlobal(position), NodeText(*info, node), this);
+    if (!m_tipTimer.isActive()) {
+        m_tipTimer.start();
+    }
     if (changed) {
         RepaintNow();
     }
+}
+
+void CSceneView::ShowNodeTip() {
+    const std::optional<CSession::NodeInfo> info =
+        m_hoveredNode >= 0 ? m_session.Node(m_hoveredNode) : std::nullopt;
+    if (!info) {
+        m_hoveredNode = -1;
+        m_tipTimer.stop();
+        QToolTip::hideText();
+        return;
+    }
+    const QString text = NodeText(*info, m_hoveredNode);
+    // Qt places the tip below right of the point it gets; the point is moved
+    // so that the tip's near corner sits kTipGap from the pointer on its side.
+    const QSize size = QFontMetrics(QToolTip::font())
+                           .boundingRect(QRect(0, 0, 4000, 4000), Qt::AlignLeft, text)
+                           .size() +
+                       QSize(kTipFrame, kTipFrame);
+    // The side away from the drag, unless the screen has no room there.
+    const QPoint pointer = mapToGlobal(m_tipPointer);
+    const QRect room = screen() != nullptr ? screen()->availableGeometry() : QRect();
+    const bool left =
+        m_tipAway.x() < 0 && (room.isNull() || pointer.x() - kTipGap - size.width() >= room.left());
+    const bool above =
+        m_tipAway.y() < 0 && (room.isNull() || pointer.y() - kTipGap - size.height() >= room.top());
+    QPoint at = pointer - kQtTipOffset;
+    at.rx() += left ? -kTipGap - size.width() : kTipGap;
+    at.ry() += above ? -kTipGap - size.height() : kTipGap;
+    // Qt moves a shown tip only when the point leaves the rect given with it
+    // before: a one-pixel rect at the point itself makes every new point count.
+    // (Moving the pointer outside that rect hides the tip, but the move's
+    // handler shows it again at once, which keeps it.)
+    QToolTip::showText(at, text, this, QRect(mapFromGlobal(at), QSize(1, 1)));
 }
 
 void CSceneView::DrawHoverHighlight() {

@@ -26,6 +26,12 @@ unsigned int ButtonFlags(Qt::MouseButtons buttons) {
 void CSceneView::mouseMoveEvent(QMouseEvent* event) {
     const QPoint position = event->position().toPoint();
     m_lastPointer = position;
+    if (m_scalpel.IsCutting()) {
+        ExtendCut(position.x(), position.y());
+        OnMouseMove(ButtonFlags(event->buttons()) & ~m_handButtons, position.x(), position.y());
+        QOpenGLWidget::mouseMoveEvent(event);
+        return;
+    }
     if (PulledNode()) {
         MovePull(position.x(), position.y()); // marks the picture; OnMouseMove repaints
     }

@@ -3,6 +3,7 @@
 #include "render/SceneView.h"
 
 #include "network/LatticeFromParameters.h"
+#include "render/FrameThrottle.h"
 #include "render/GLGraphicsSeam.h"
 #include "render/OverlayPainter.h"
 #include "render/SurfaceFormat.h"
@@ -37,6 +38,9 @@ CSceneView::CSceneView(QWidget* parent)
     setMouseTracking(true); // moves without a button still repaint
     setFocusPolicy(
         Qt::StrongFocus); // Ctrl pressed and released over the view shows the node under it
+    // The hovered node's tool tip follows its values while the pointer rests.
+    m_tipTimer.setInterval(static_cast<int>(kFrameIntervalMs));
+    connect(&m_tipTimer, &QTimer::timeout, this, [this] { ShowNodeTip(); });
 }
 
 CSceneView::~CSceneView() {

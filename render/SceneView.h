@@ -4,10 +4,13 @@
 #include "render/DrawMode.h"
 #include "render/NodePicking.h"
 #include "render/Palette.h"
+#include "session/Scalpel.h"
 #include "session/Session.h"
 
+#include <QImage>
 #include <QOpenGLWidget>
 #include <QPoint>
+#include <QTimer>
 #include <array>
 #include <atomic>
 #include <cstdint>
@@ -102,6 +105,18 @@ public:
     // What is drawn of the body; Mesh at first. Setting it redraws.
     void SetDrawMode(DrawMode mode);
     DrawMode GetDrawMode() const { return m_drawMode; }
+    // "Dehnung": springs and faces coloured by their strain, with a colour
+    // bar; off at first. Setting it redraws.
+    void SetStrainColours(bool on);
+    bool StrainColours() const { return m_strainColours; }
+    // Node positions as the last drawn frame shows them, by node index: what
+    // the hands aim at. The mesh's own while it has not been drawn yet.
+    std::vector<Point3> ShownPositions();
+    // The scalpel's stroke while Ctrl+Shift + left is held (client pixels).
+    const CScalpel& Scalpel() const { return m_scalpel; }
+    // A scalpel stroke straight from `from` to `to` (client pixels), cut as a
+    // drag of small moves would cut it.
+    void CutAlong(const QPoint& from, const QPoint& to);
 
     // Shift+Home for two bodies side by side ("Vergleichen"): the fit takes
     // in the copy at its offset too.
@@ -135,8 +150,9 @@ protected:
     void resizeGL(int width, int height) override;    // OnSize
     void paintGL() override;                          // OnDraw
     void mouseMoveEvent(QMouseEvent* event) override; // OnMouseMove, then the node under Ctrl
-    // Ctrl + left: pull a node; Ctrl + right: toggle its fixed flag. Buttons
-    // pressed with Ctrl leave the camera alone until they are released.
+    // Ctrl + left: pull a node; Ctrl+Shift + left: the scalpel; Ctrl + right:
+    // toggle its fixed flag. Buttons pressed with Ctrl leave the camera alone
+    // until they are released.
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;   // Ctrl shows the node under the pointer
@@ -213,6 +229,9 @@ private:
     void TakeComparedPicture();
     void DrawComparedBody(DrawMode mode) const;
     void DrawComparedLabels();
+    // Under the mesh lock: the picture refreshed when dirty, the hovered
+    // node's and the held pull's positions. Returns the simulated time shown.
+    float TakePicture();
     // What a drawn frame shows besides the mesh: when any of it differs from
     // the last drawn frame, the view is stale.
     struct FrameState {
@@ -223,6 +242,8 @@ private:
         int projectionHeight = 0;
         int hoveredNode = -1;
         DrawMode drawMode = DrawMode::Mesh;
+        bool strainColours = false;
+        std::size_t strokePoints = 0; // the scalpel's stroke grows on the screen
         friend bool operator==(const FrameState&, const FrameState&) = default;
     };
     FrameState CurrentFrameState() const;
@@ -238,18 +259,40 @@ private:
     bool StartPull(int x, int y);
     void MovePull(int x, int y);
     void TogglePin(int x, int y);
+    // The scalpel: the stroke starts, grows (cutting every few pixels) and ends (cutting the rest).
+    void StartCut(int x, int y);
+    void ExtendCut(int x, int y);
+    void EndCut(int x, int y);
+    void CutNow();
     // Highlight and tool tip of the node under (x, y) with Ctrl held; -1 hides them.
     void ShowHoveredNode(int node, const QPoint& position);
+    // The tool tip of the hovered node with its current values, on the side
+    // of the pointer away from where it last moved.
+    void ShowNodeTip();
     // The small marker over the hovered node, drawn on top of the scene.
     void DrawHoverHighlight();
+    // The scalpel's stroke, a thin line in client pixels over the frame.
+    void DrawStroke() const;
+    // The held pull's line above a textured surface, which would hide it.
+    void DrawPullLine() const;
+    // The strain colour bar in the top-right corner.
+    void DrawStrainBar();
 
     // The node held by Ctrl + left drag on the current mesh, if any.
     std::optional<int> PulledNode();
     unsigned int m_handButtons = 0; // buttons pressed with Ctrl: no camera mapping while held
     int m_hoveredNode = -1;
     DrawMode m_drawMode = DrawMode::Mesh;
+    bool m_strainColours = false;
     std::optional<CVector> m_highlightPosition; // of the hovered node, taken with the picture
-    QPoint m_lastPointer;                       // client pixels of the last mouse event
+    // The held pull's line (tip, then node; model units), taken with the picture.
+    std::optional<std::array<float, 6>> m_pullLine;
+    QPoint m_lastPointer;   // client pixels of the last mouse event
+    QPoint m_tipPointer;    // where the tool tip's pointer was
+    QPoint m_tipAway{1, 1}; // the side the tool tip sits on: -1 left/up, +1 right/down
+    QTimer m_tipTimer;      // refreshes the tool tip while the pointer rests
+    CScalpel m_scalpel;
+    QImage m_strainBar; // rendered once per device pixel ratio
 
     std::optional<ComparedFrame> m_comparedFrame;
     CSession m_session; // the mesh goes while the context is current (destructor)

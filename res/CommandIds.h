@@ -81,6 +81,7 @@ inline constexpr int ID_STATE_RECORD = 32834;
 // Drawing of the body (toolbar "Darstellung").
 inline constexpr int ID_VIEW_DRAW_MODE = 32850; // Netz, Oberfläche, Netz und Oberfläche in turn
 inline constexpr int ID_VIEW_DRAWING_TOOLBAR = 32851; // window id of the drawing toolbar
+inline constexpr int ID_VIEW_STRAIN = 32852;          // "Dehnung": strain colours on and off
 
 // Dialogs.
 inline constexpr int IDD_ABOUTBOX = 100;

@@ -44,8 +44,11 @@ constexpr std::array kTable = {
     StringRow{IDS_SCREENSHOT_NEEDS, "--screenshot braucht den Namen einer PNG-Datei."},
     StringRow{IDS_ONE_FILE_ONLY, "Es kann nur eine Datei geöffnet werden."},
     StringRow{IDS_UNKNOWN_OPTION, "Unbekannte Option: %1. %2"},
-    StringRow{IDS_USAGE, "Aufruf: gelvora [--lattice NX NY NZ] [--propagate %1] [--quit-after "
-                         "SEKUNDEN] [--screenshot BILD.png] [--record VIDEO.mp4] [Netzdatei]"},
+    StringRow{IDS_USAGE,
+              "Aufruf: gelvora [--lattice NX NY NZ] [--propagate %1] [--quit-after "
+              "SEKUNDEN] [--screenshot BILD.png] [--record VIDEO.mp4] [--tear-strain S] "
+              "[--demo NAME] [--force KNOTEN FX FY FZ] [--turn AY AX] [--fit] [--cut X1 Y1 X2 Y2] "
+              "[--passes N] [--strain] [Netzdatei]"},
     StringRow{IDS_NO_GL_VIEW, "Die OpenGL-Ansicht konnte nicht eingerichtet werden."},
     StringRow{IDS_NO_FRAME_DRAWN, "Es wurde kein Bild gezeichnet."},
     StringRow{IDS_CANNOT_WRITE, "%1 kann nicht geschrieben werden."},
@@ -72,6 +75,13 @@ constexpr std::array kTable = {
               "Zeigt das exponentielle Anwachsen vor einem Zusammenbruch als Gerade"},
     StringRow{IDS_ENERGY_NOT_FINITE,
               "Nicht mehr endlich bei t = %1 s: die Simulation ist instabil geworden"},
+    StringRow{IDS_STRAIN_BAR, "Dehnung (L − L₀) / L₀"},
+    StringRow{IDS_DEMO_VALUE, "eine Demonstration (%1)"},
+    StringRow{IDS_FORCE_VALUES, "einen Knoten ab 0 und drei Kraftkomponenten"},
+    StringRow{IDS_CUT_VALUES, "vier ganze Zahlen (X1 Y1 X2 Y2 in Pixeln der Ansicht)"},
+    StringRow{IDS_PASSES_VALUE, "eine Zahl von Schritten ab 1"},
+    StringRow{IDS_TEAR_STRAIN_VALUE, "eine Dehnung größer als 0"},
+    StringRow{IDS_TURN_VALUES, "zwei Winkel in Grad (um y, um x)"},
     StringRow{IDS_STATE_MENU, "&Zustand"},
     StringRow{IDS_STATE_FILTER, "Gelvora-Zustand (*.vtu)"},
     StringRow{IDS_STATE_SAVE_FAILED, "Der Zustand wurde nicht gespeichert.\n\n%1"},
@@ -148,6 +158,8 @@ constexpr std::array kTable = {
               "Startet oder beendet die Aufnahme der Ansicht als Video oder Bildfolge.\nAufnahme"},
     StringRow{ID_VIEW_DRAW_MODE, "Zeichnet den Körper als Netz, als beleuchtete Oberfläche oder "
                                  "beides.\nDarstellung wechseln"},
+    StringRow{ID_VIEW_STRAIN, "Färbt jede Feder und Fläche nach ihrer Dehnung: blau gestaucht, "
+                              "schwarz in Ruhe, rot gedehnt.\nDehnung"},
     StringRow{IDS_APP_TITLE, "Gelvora"},
     StringRow{IDS_IDLE_MESSAGE, "Bereit"},
     StringRow{ID_FILE_NEW, "Erstellt ein neues Dokument.\nNeu"},

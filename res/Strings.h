@@ -48,6 +48,13 @@ inline constexpr int IDS_ENERGY_TIME_AXIS = 232;
 inline constexpr int IDS_ENERGY_LOGARITHMIC = 233;
 inline constexpr int IDS_ENERGY_LOGARITHMIC_TIP = 234;
 inline constexpr int IDS_ENERGY_NOT_FINITE = 235; // %1: the simulated time
+inline constexpr int IDS_STRAIN_BAR = 236;        // the title of the strain colour bar
+inline constexpr int IDS_DEMO_VALUE = 237;        // %1: the demonstrations' names
+inline constexpr int IDS_FORCE_VALUES = 238;      // what --force needs
+inline constexpr int IDS_CUT_VALUES = 239;        // what --cut needs
+inline constexpr int IDS_PASSES_VALUE = 240;      // what --passes needs
+inline constexpr int IDS_TEAR_STRAIN_VALUE = 241; // what --tear-strain needs
+inline constexpr int IDS_TURN_VALUES = 242;       // what --turn needs
 
 // The "Zustand" menu's texts.
 inline constexpr int IDS_STATE_MENU = 250;

@@ -165,6 +165,18 @@ def draw_mode():
     return img
 
 
+def strain():
+    img = Image(16, 15)
+    # A spring that runs from blue (compressed) over black to red (stretched),
+    # above a colour bar of the same.
+    ramp = [BLUE, BLUE, NAVY, NAVY, BLACK, BLACK, BLACK, MAROON, MAROON, RED, RED]
+    for i, colour in enumerate(ramp):
+        x = 2 + i
+        img.line(x, 3 + (i % 2) * 4, x + 1, 3 + ((i + 1) % 2) * 4, colour)
+        img.rect(x, 11, x, 13, colour)
+    return img
+
+
 def lattice_icon(size):
     img = Image(size, size)
     s = size / 32.0
@@ -216,6 +228,7 @@ def main():
         "toolbar_force_vector.png": force_vector(),
         "toolbar_init_lattice.png": init_lattice(),
         "toolbar_draw_mode.png": draw_mode(),
+        "toolbar_strain.png": strain(),
         "gelvora_16.png": lattice_icon(16),
         "gelvora_32.png": lattice_icon(32),
         "gelvora_48.png": lattice_icon(48),

@@ -2,6 +2,7 @@
 
 #include "meshfile/state/StateFile.h"
 #include "network/Energy.h"
+#include "network/cut/Tear.h"
 #include "network/integrate/StepRequest.h"
 #include "session/compare/Comparison.h"
 
@@ -19,7 +20,7 @@ void CSession::KeepStart(std::optional<std::string> textureFile) {
     const std::lock_guard lock(m_meshMutex);
     std::string name =
         textureFile ? std::move(*textureFile) : (m_start ? m_start->textureFile : std::string());
-    if (!m_mesh) {
+    if (!m_mesh || m_startCopy == StartCopy::None) {
         m_start.reset();
         return;
     }
@@ -89,16 +90,20 @@ CSession::PassResult CSession::RunPass(std::optional<float> floorHeight) {
     request.drag = m_parameters.drag;
     request.floorHeight = floorHeight;
     bool stable = true;
+    std::int64_t torn = 0;
     if (m_mesh && m_compared) {
-        stable = RunComparedPass(request);
+        stable = RunComparedPass(request, torn);
         m_simulationTime += timeIncrement;
         ++m_passCount;
         m_dirty = true; // a stopped body shows its last finite state
-        return {timeIncrement, stable};
+        return {timeIncrement, stable, torn};
     }
     if (m_mesh) {
         m_hands.ApplyPull(*m_mesh); // a held node is pulled from where it is now
         m_mesh->Advance(request);
+        // Part of the step: the next pass, the picture and the sums see the
+        // new topology. Depends on positions only, not on the thread count.
+        torn = TearOverstretchedSprings(*m_mesh, m_parameters.tearStrain);
         stable = !FirstNonFiniteNode(*m_mesh);
     }
     m_simulationTime += timeIncrement; // single precision, as shown
@@ -110,24 +115,26 @@ CSession::PassResult CSession::RunPass(std::optional<float> floorHeight) {
     if (stable) {
         m_dirty = true;
     }
-    return {timeIncrement, stable};
+    return {timeIncrement, stable, torn};
 }
 
-bool CSession::RunComparedPass(StepRequest request) {
+bool CSession::RunComparedPass(StepRequest request, std::int64_t& torn) {
     ComparedBody& compared = *m_compared;
     CMesh& a = *m_mesh;
     CMesh& b = *compared.mesh;
     const float time = m_simulationTime + request.timeIncrement;
     const bool energy = m_energyWanted.load();
-    // Each body: a step, its guard, an energy sample when its curve takes one
-    // (the non-finite one ends it), and its last finite state put back.
+    // Each body: a step with its tearing, its guard, an energy sample when its
+    // curve takes one (the non-finite one ends it), and its last finite state put back.
     const auto step = [&](CMesh& mesh, Integrator integrator, bool& stopped,
                           CEnergyHistory& history) {
         if (stopped) {
             return;
         }
         request.integrator = integrator;
-        stopped = AdvanceGuarded(mesh, request).has_value();
+        mesh.Advance(request);
+        torn += TearOverstretchedSprings(mesh, m_parameters.tearStrain);
+        stopped = FirstNonFiniteNode(mesh).has_value();
         if (energy && (stopped || history.NeedsSample(time))) {
             const MeshEnergy e = ComputeEnergy(mesh, m_parameters.gravity);
             history.Append({time, e.kinetic, e.spring, e.Total()});

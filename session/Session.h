@@ -29,11 +29,16 @@ class CSession {
 public:
     // What one pass reports.
     struct PassResult {
-        float timeIncrement = 0.0f; // simulated seconds the pass added
-        bool stable = true;         // false: a node's position or velocity is no longer finite
+        float timeIncrement = 0.0f;   // simulated seconds the pass added
+        bool stable = true;           // false: a node's position or velocity is no longer finite
+        std::int64_t springsTorn = 0; // springs the pass's tearing removed
     };
 
-    CSession() = default;
+    // Whether each new body is copied for ResetToStart. A runner that never
+    // resets goes without, saving a copy of the body's state.
+    enum class StartCopy { Kept, None };
+
+    explicit CSession(StartCopy startCopy = StartCopy::Kept) : m_startCopy(startCopy) {}
     CSession(const CSession&) = delete;
     CSession& operator=(const CSession&) = delete;
 
@@ -74,7 +79,8 @@ public:
     // ReplaceMesh keeps the new mesh as the start (no texture, time 0);
     // KeepStart takes the current mesh and time instead, with the given
     // bitmap name (none given: the start's name stays). Takes the lock.
-    // Without memory for the copy there is no start (Start() is empty).
+    // Without memory for the copy, or with StartCopy::None, there is no
+    // start (Start() is empty).
     void KeepStart(std::optional<std::string> textureFile = std::nullopt);
     const std::optional<StartState>& Start() const { return m_start; }
     // Puts the start back: a mesh built from it (its bitmap loaded, which
@@ -94,7 +100,8 @@ public:
 
     // One pass under the lock: the held pull re-aimed, one time step (with the
     // floor when a height is given) with the current increment and minimum
-    // node force, the time advanced, the finiteness checked, an energy sample
+    // node force, the springs over the tear strain removed (when it is
+    // finite), the time advanced, the finiteness checked, an energy sample
     // when the curve takes one, and the picture marked (not when unstable:
     // the last frame stays).
     PassResult RunPass(std::optional<float> floorHeight);
@@ -178,8 +185,9 @@ private:
         bool stoppedA = false;
         bool stoppedB = false;
     };
-    // Both bodies' step under the lock; false once both stopped.
-    bool RunComparedPass(StepRequest request);
+    // Both bodies' step under the lock, adding the springs torn in either to
+    // `torn`; false once both stopped.
+    bool RunComparedPass(StepRequest request, std::int64_t& torn);
     // A fresh copy of the current mesh for B, both running; none without memory.
     void RecopyComparedBody(); // caller holds the lock
     // Appends the energy of the current state. Caller holds the lock.
@@ -198,5 +206,6 @@ private:
     CEnergyHistory m_comparedHistory;
     std::optional<ComparedBody> m_compared;
     CMeshHands m_hands;
+    StartCopy m_startCopy;
     std::optional<StartState> m_start; // window thread only
 };

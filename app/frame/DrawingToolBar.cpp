@@ -28,6 +28,27 @@ QToolBar* AddDrawingToolBar(CMainFrame& frame) {
     action->setShortcutContext(Qt::WindowShortcut);
     toolBar->addAction(action);
     frame.addAction(action); // the key works while the toolbar is hidden
+
+    // "Dehnung": a button that stays down while the strain colours are on.
+    const int strainId = res::ID_VIEW_STRAIN;
+    const QKeySequence strainKey(Qt::Key_F11);
+    QAction* strain = frame.NewCommandAction(strainId, res::QtToolTip(strainId), toolBar);
+    strain->setToolTip(QStringLiteral("%1 (%2)").arg(res::QtToolTip(strainId),
+                                                     strainKey.toString(QKeySequence::NativeText)));
+    strain->setIcon(QIcon(QStringLiteral(":/res/images/toolbar_strain.png")));
+    strain->setCheckable(true);
+    strain->setShortcut(strainKey);
+    strain->setShortcutContext(Qt::WindowShortcut);
+    toolBar->addAction(strain);
+    frame.addAction(strain);
     frame.addToolBar(Qt::TopToolBarArea, toolBar);
     return toolBar;
+}
+
+void ShowStrainState(CMainFrame& frame, bool on) {
+    for (QAction* action : frame.actions()) {
+        if (action->data().toInt() == res::ID_VIEW_STRAIN) {
+            action->setChecked(on);
+        }
+    }
 }

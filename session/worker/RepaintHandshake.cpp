@@ -1,6 +1,7 @@
 #include "session/worker/RepaintHandshake.h"
 
 #include <algorithm>
+#include <limits>
 
 bool CRepaintHandshake::FrameDue(Clock::time_point now) const {
     return now.time_since_epoch().count() >= m_nextFrame.load(std::memory_order_relaxed);
@@ -18,6 +19,11 @@ void CRepaintHandshake::WaitAnswered(std::uint64_t ticket, const std::atomic<boo
 void CRepaintHandshake::FrameDrawn(Clock::time_point taken, Clock::time_point drawn) {
     const Clock::time_point due = std::max(taken + kFrameInterval, drawn + kFrameInterval / 2);
     m_nextFrame.store(due.time_since_epoch().count(), std::memory_order_relaxed);
+}
+
+void CRepaintHandshake::PictureTaken() {
+    m_nextFrame.store(std::numeric_limits<Clock::rep>::max(), std::memory_order_relaxed);
+    AnswerPosted();
 }
 
 void CRepaintHandshake::AnswerPosted() {

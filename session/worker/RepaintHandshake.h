@@ -38,8 +38,12 @@ public:
     // `drawn`; the next one is due at the later of taken + kFrameInterval and
     // drawn + kFrameInterval / 2.
     void FrameDrawn(Clock::time_point taken, Clock::time_point drawn);
-    // Window thread: answers every request posted so far (the picture of the
-    // mesh is taken, or no frame is drawn).
+    // Window thread: the picture of the mesh is taken and the frame is about
+    // to be rendered. Answers every request posted so far; no frame is due
+    // again until FrameDrawn says when, so the worker never waits on a frame
+    // that is still rendering.
+    void PictureTaken();
+    // Window thread: answers every request posted so far (no frame is drawn).
     void AnswerPosted();
     // Wakes a waiting worker (a stop).
     void Wake();

@@ -28,6 +28,31 @@ TEST(CommandLineTest, OptionsAndFileTogether) {
     EXPECT_EQ(info.recordPath, QStringLiteral("run.mp4"));
 }
 
+TEST(CommandLineTest, StagingOptionsKeepTheirOrder) {
+    // Each option with its values.
+    const QStringList args =
+        Args({"--tear-strain", "0.3"}) + Args({"--demo", "full-gall-bladder"}) +
+        Args({"--force", "7", "-1", "0", "2.5"}) + Args({"--turn", "30", "-20", "--fit"}) +
+        Args({"--cut", "10", "20", "-30", "40"}) + Args({"--passes", "5"}) +
+        Args({"--cut", "1", "2", "3", "4"}) + Args({"--strain"});
+    const CommandLineInfo info = ParseCommandLine(args);
+    ASSERT_TRUE(info.error.isEmpty()) << info.error.toStdString();
+    EXPECT_EQ(info.tearStrain, 0.3f);
+    ASSERT_TRUE(info.demo.has_value());
+    ASSERT_EQ(info.forces.size(), 1u);
+    EXPECT_EQ(info.forces[0].node, 7);
+    EXPECT_EQ(info.forces[0].force, (std::array<float, 3>{-1.0f, 0.0f, 2.5f}));
+    EXPECT_EQ(info.turn, (std::array<float, 2>{30.0f, -20.0f}));
+    EXPECT_TRUE(info.fit);
+    ASSERT_EQ(info.stage.size(), 3u);
+    EXPECT_EQ(info.stage[0].stroke, (std::array<int, 4>{10, 20, -30, 40}));
+    EXPECT_EQ(info.stage[1].passes, 5);
+    EXPECT_FALSE(info.stage[1].stroke.has_value());
+    EXPECT_EQ(info.stage[2].stroke, (std::array<int, 4>{1, 2, 3, 4}));
+    EXPECT_TRUE(info.strain);
+    EXPECT_TRUE(info.fileName.isEmpty());
+}
+
 // The window takes any lattice the machine can hold, beyond the parameter
 // dialog's 100,000 nodes.
 TEST(CommandLineTest, LatticeLargerThanTheDialogAllows) {
@@ -79,6 +104,17 @@ TEST(CommandLineTest, BadValuesAreRefusedInOneLine) {
         {"--record"},
         {"--record", ""},
         {"--speed", "4x"},
+        {"--tear-strain", "0"},
+        {"--tear-strain", "x"},
+        {"--demo", "explode"},
+        {"--force", "-1", "0", "0", "1"},
+        {"--force", "3", "0", "nan", "1"},
+        {"--force", "3", "0", "1"},
+        {"--cut", "1", "2", "3"},
+        {"--cut", "1", "2", "3", "4.5"},
+        {"--passes", "0"},
+        {"--turn", "30"},
+        {"--turn", "30", "inf"},
         {"a.dat", "b.dat"},
     };
     for (const auto& words : bad) {

@@ -285,6 +285,37 @@ private slots:
         QTRY_VERIFY(!propagate->isChecked());
     }
 
+    void strainButtonAndF11SwitchTheStrainColours() {
+        Start();
+        Activate();
+        QToolBar* drawing = Frame()->findChild<QToolBar*>(
+            QStringLiteral("toolbar%1").arg(res::ID_VIEW_DRAWING_TOOLBAR));
+        QVERIFY(drawing != nullptr);
+        QAction* strain = nullptr;
+        for (QAction* action : drawing->actions()) {
+            if (action->data().toInt() == res::ID_VIEW_STRAIN) {
+                strain = action;
+            }
+        }
+        QVERIFY(strain != nullptr);
+        QVERIFY(strain->isCheckable());
+        QVERIFY(!strain->isChecked());
+        QVERIFY(!View()->StrainColours());
+        strain->trigger();
+        QVERIFY(View()->StrainColours());
+        QVERIFY(strain->isChecked());
+        QTest::keyClick(Frame(), Qt::Key_F11); // also with the toolbar hidden
+        QVERIFY(!View()->StrainColours());
+        QVERIFY(!strain->isChecked());
+        drawing->hide();
+        QTest::keyClick(Frame(), Qt::Key_F11);
+        QVERIFY(View()->StrainColours());
+        // The command, as a staged command line gives it, keeps the button in step.
+        Frame()->OnCommand(res::ID_VIEW_STRAIN);
+        QVERIFY(!View()->StrainColours());
+        QVERIFY(!strain->isChecked());
+    }
+
     void toolbarAreaMenuListsBothToolbarsAndTheEnergyPanel() {
         Start();
         std::unique_ptr<QMenu> menu(Frame()->createPopupMenu());

@@ -1,8 +1,12 @@
 // Hands on the view's mesh: Ctrl + left drag pulls a node (also while the
-// worker runs) and leaves the camera alone; Ctrl + right click pins and
-// releases a node; Ctrl shows the node under the pointer.
+// worker runs) and leaves the camera alone; Ctrl+Shift + left drag cuts;
+// Ctrl + right click pins and releases a node; Ctrl shows the node under the
+// pointer. The hands aim at the nodes where the frame shows them.
 #include "AppTestSupport.h"
 #include "app/GelvoraView.h"
+#include "network/Spring.h"
+#include "network/cut/ConnectedParts.h"
+#include "render/MeshPicture.h"
 #include "render/NodePicking.h"
 
 #include <QMouseEvent>
@@ -37,6 +41,52 @@ void Send(QWidget& widget, QEvent::Type type, QPointF at, Qt::MouseButton button
           Qt::MouseButtons held, Qt::KeyboardModifiers modifiers) {
     QMouseEvent event(type, at, widget.mapToGlobal(at), button, held, modifiers);
     QApplication::sendEvent(&widget, &event);
+}
+
+// The shown tool tip's window, or null.
+QWidget* ToolTipWindow() {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget->inherits("QTipLabel") && widget->isVisible()) {
+            return widget;
+        }
+    }
+    return nullptr;
+}
+
+// Draws a Ctrl+Shift stroke down the view's middle column, from above the
+// body to below it, in moves of a few pixels.
+void CutDownTheMiddle(CGelvoraView& view) {
+    const double x = view.width() / 2.0;
+    const Qt::KeyboardModifiers cut = Qt::ControlModifier | Qt::ShiftModifier;
+    Send(view, QEvent::MouseButtonPress, {x, 10}, Qt::LeftButton, Qt::LeftButton, cut);
+    for (int y = 13; y < view.height() - 10; y += 3) {
+        Send(view, QEvent::MouseMove, {x, double(y)}, Qt::NoButton, Qt::LeftButton, cut);
+        if (y == 199) {
+            QCOMPARE(view.Scalpel().Stroke().size(), std::size_t(64)); // drawn while held
+        }
+    }
+    Send(view, QEvent::MouseButtonRelease, {x, view.height() - 10.0}, Qt::LeftButton, Qt::NoButton,
+         cut);
+    QVERIFY(!view.Scalpel().IsCutting());
+}
+
+// The body lies in two parts, left and right of the view's middle column,
+// and no spring joins them.
+void ExpectCutInTwo(CGelvoraView& view) {
+    const std::vector<Point3> shown = view.ShownPositions();
+    std::lock_guard lock(view.Session().MeshMutex());
+    const CMesh& mesh = *view.Session().Mesh();
+    QCOMPARE(FindConnectedParts(mesh).partCount, 2);
+    const double middle = view.width() / 2.0;
+    const auto side = [&](const CNode* node) {
+        const auto n = static_cast<std::size_t>(node - mesh.Nodes());
+        return ProjectToScreen(view.Geometry(), shown[n]).x < middle;
+    };
+    for (int n = 0; n < mesh.m_nodeCount; ++n) {
+        for (const CSpring* spring : mesh.Nodes()[n].m_springs) {
+            QCOMPARE(side(spring->m_node1), side(spring->m_node2));
+        }
+    }
 }
 
 } // namespace
@@ -164,6 +214,94 @@ private slots:
 
         Send(view, QEvent::MouseMove, pixel, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
         QCOMPARE(view.HoveredNode(), -1);
+    }
+
+    void theNodeTipKeepsClearOfTheDragAndFollowsTheNode() {
+        CGelvoraView& view = *m_view;
+        view.move(500, 400); // room for the tip on every side
+        QVERIFY(QTest::qWaitFor([&] { return view.pos() == QPoint(500, 400); }, kPatienceMs));
+        QPointF pixel;
+        const int corner = FrontCorner(pixel);
+        QVERIFY(corner >= 0);
+        struct Move {
+            QPointF from, to;
+            bool tipLeft, tipAbove; // where the tip is to sit
+        };
+        const Move moves[] = {
+            {pixel - QPointF(5, 5), pixel, true, true},   // right and down: up left
+            {pixel + QPointF(5, 5), pixel, false, false}, // left and up: down right
+            {pixel - QPointF(5, -5), pixel, true, false}, // right and up
+        };
+        for (const Move& move : moves) {
+            Send(view, QEvent::MouseMove, move.from, Qt::NoButton, Qt::NoButton,
+                 Qt::ControlModifier);
+            Send(view, QEvent::MouseMove, move.to, Qt::NoButton, Qt::NoButton, Qt::ControlModifier);
+            QCOMPARE(view.HoveredNode(), corner);
+            QVERIFY(QTest::qWaitFor([] { return ToolTipWindow() != nullptr; }, kPatienceMs));
+            const QRect tip = ToolTipWindow()->geometry();
+            const QPoint pointer = view.mapToGlobal(move.to.toPoint());
+            QVERIFY(!tip.contains(pointer));
+            QCOMPARE(tip.right() < pointer.x(), move.tipLeft);
+            QCOMPARE(tip.bottom() < pointer.y(), move.tipAbove);
+        }
+        // Resting on the node, the tip shows where it is now.
+        {
+            std::lock_guard lock(view.Session().MeshMutex());
+            view.Session().Mesh()->Nodes()[corner].m_position.Set(0.25f, 0.5f, 0.75f);
+        }
+        QVERIFY(QTest::qWaitFor(
+            [] { return QToolTip::text().contains(QStringLiteral("(0.250, 0.500, 0.750)")); },
+            kPatienceMs));
+    }
+
+    void aPressHitsTheNodeWhereTheFrameShowsIt() {
+        CGelvoraView& view = *m_view;
+        QPointF pixel;
+        const int corner = FrontCorner(pixel);
+        QVERIFY(corner >= 0);
+        {
+            // The node moves on after its frame was drawn (as under a running
+            // worker); no frame shows the new place yet.
+            std::lock_guard lock(view.Session().MeshMutex());
+            CVector& p = view.Session().Mesh()->Nodes()[corner].m_position;
+            p.Set(p[0] + 0.4f, p[1] + 0.4f, p[2]);
+        }
+        Send(view, QEvent::MouseButtonPress, pixel, Qt::RightButton, Qt::RightButton,
+             Qt::ControlModifier);
+        Send(view, QEvent::MouseButtonRelease, pixel, Qt::RightButton, Qt::NoButton,
+             Qt::ControlModifier);
+        std::lock_guard lock(view.Session().MeshMutex());
+        QVERIFY(view.Session().Mesh()->Nodes()[corner].m_fixed);
+    }
+
+    void ctrlShiftStrokeCutsTheLatticeInTwo() {
+        CGelvoraView& view = *m_view;
+        const CameraPose before = view.Pose();
+        CutDownTheMiddle(view);
+        ExpectCutInTwo(view);
+        QVERIFY(view.Pose() == before); // the drag was the scalpel's, not the camera's
+        // The picture shows the new topology with the next frame.
+        QVERIFY(!view.GrabFrame().isNull());
+        std::lock_guard lock(view.Session().MeshMutex());
+        const CMesh& mesh = *view.Session().Mesh();
+        std::size_t springs = 0;
+        for (int n = 0; n < mesh.m_nodeCount; ++n) {
+            springs += mesh.Nodes()[n].m_springs.size();
+        }
+        QCOMPARE(CMeshPicture::Find(mesh)->SpringCount(), springs / 2);
+    }
+
+    void cutsWhileTheWorkerRunsAtMaximum() {
+        CGelvoraView& view = *m_view;
+        QCOMPARE(view.GetPropagationSpeed(), PropagationSpeed::Maximum);
+        view.OnPropagate();
+        const std::int64_t passes = view.PassCount();
+        CutDownTheMiddle(view);
+        // The worker steps on with the new topology.
+        QVERIFY(QTest::qWaitFor([&] { return view.PassCount() > passes + 20; }, kPatienceMs));
+        view.StopWorker();
+        QVERIFY(!view.GrabFrame().isNull());
+        ExpectCutInTwo(view);
     }
 };
 

@@ -7,6 +7,8 @@
 #include "TestView.h"
 #include "meshfile/import/Import.h"
 #include "network/Mesh.h"
+#include "network/Spring.h"
+#include "render/MeshPicture.h"
 #include "render/SceneView.h"
 
 #include <QApplication>
@@ -191,6 +193,111 @@ private slots:
         // The net's surface is drawn as before: the texture still replaces its colour.
         v.SetDrawMode(DrawMode::Mesh);
         QCOMPARE(v.Frame(), net);
+    }
+
+    void strainColoursShowStretchAndGoBackPixelForPixel() {
+        TestView& v = *m_view;
+        QCOMPARE(v.StrainColours(), false);
+        // Corner 63 pulled out, corner 0 pushed in: stretched and compressed springs.
+        CVector& out = v.Session().Mesh()->m_nodes[63].m_position;
+        out.Set(out[0] + 0.6f, out[1], out[2]);
+        CVector& in = v.Session().Mesh()->m_nodes[0].m_position;
+        in.Set(in[0] + 0.25f, in[1] + 0.25f, in[2] + 0.25f);
+        v.RequestRedraw();
+        const QImage plain = v.Frame();
+        const QColor red(255, 0, 0);
+        const QColor blue(0, 0, 255);
+        QCOMPARE(frameprobe::Count(plain, red, 60, kSceneArea), 0);
+
+        v.SetStrainColours(true);
+        const QImage strain = v.Frame();
+        QVERIFY(frameprobe::Count(strain, red, 60, kSceneArea) > 40);
+        QVERIFY(frameprobe::Count(strain, blue, 60, kSceneArea) > 20);
+        // The colour bar in the top-right corner runs from blue to red.
+        const QRect corner(strain.width() - 200, 0, 200, 60);
+        QVERIFY(frameprobe::Count(strain, red, 2, corner) > 10);
+        QVERIFY(frameprobe::Count(strain, blue, 2, corner) > 10);
+
+        // On the surface the faces take their sides' colours, without the flesh colour.
+        v.SetDrawMode(DrawMode::Surface);
+        const QImage faces = v.Frame();
+        QCOMPARE(LitPixels(faces).count, 0);
+        v.SetDrawMode(DrawMode::Mesh);
+
+        v.SetStrainColours(false);
+        QCOMPARE(v.Frame(), plain);
+    }
+
+    void aPullOnATexturedBodyIsDrawnAboveItsSurface() {
+        TestView& v = *m_view;
+        const QString here = QDir::currentPath();
+        QDir::setCurrent(QStringLiteral(GELVORA_SOURCE_DATA_DIR)); // the texture's name is relative
+        auto body = std::make_unique<CMesh>(GELVORA_SOURCE_DATA_DIR "/gall bladder (full).dat",
+                                            1.5f, 0.4f, 0.0f);
+        QDir::setCurrent(here);
+        QVERIFY(body->m_texture != nullptr);
+        // The node farthest from the eye, pulled through the body towards it.
+        int back = 0;
+        for (int n = 0; n < body->m_nodeCount; ++n) {
+            if (body->m_nodes[n].m_position[2] < body->m_nodes[back].m_position[2]) {
+                back = n;
+            }
+        }
+        v.Session().TakeMesh(std::move(body));
+        v.m_angleY = 0.0f;
+        v.m_angleX = 0.0f;
+        v.m_scale = 1.0f;
+        v.RequestRedraw();
+        const QImage before = v.Frame();
+
+        QVERIFY(v.Session().StartPull(back));
+        QVERIFY(v.Session().AimPull([](const CSession::Point3& p) {
+            return std::optional<CSession::Point3>({p[0] + 0.5, p[1] + 0.3, p[2] + 0.4});
+        }));
+        v.RequestRedraw();
+        const QImage pulled = v.Frame();
+        QVERIFY(frameprobe::Count(pulled, kGreen, 2, kSceneArea) > 30); // hidden: 1 pixel
+
+        QVERIFY(v.Session().EndPull());
+        v.RequestRedraw();
+        QCOMPARE(v.Frame(), before);
+    }
+
+    void aCutTakesTheTexturedQuadsItCrossesAndTheFrameShowsIt() {
+        TestView& v = *m_view;
+        const QString here = QDir::currentPath();
+        QDir::setCurrent(QStringLiteral(GELVORA_SOURCE_DATA_DIR)); // the texture's name is relative
+        auto body = std::make_unique<CMesh>(GELVORA_SOURCE_DATA_DIR "/gall bladder (full).dat",
+                                            1.5f, 0.4f, 0.0f);
+        QDir::setCurrent(here);
+        QVERIFY(body->m_texture != nullptr);
+        const std::int32_t quads = body->m_quadCount;
+        v.Session().TakeMesh(std::move(body));
+        v.m_angleY = 0.0f;
+        v.m_angleX = 0.0f;
+        v.m_scale = 1.0f;
+        v.RequestRedraw();
+        const QImage whole = v.Frame();
+        CMesh& mesh = *v.Session().Mesh();
+        QCOMPARE(CMeshPicture::Of(mesh).Surface().TexturedQuads(mesh).size(), 4u * quads);
+
+        // Across the body at mid height: one ring of quads goes, the frame shows the gap.
+        std::vector<CSpring*> across;
+        for (int n = 0; n < mesh.m_nodeCount; ++n) {
+            for (CSpring* spring : mesh.m_nodes[n].m_springs) {
+                const float y1 = spring->m_node1->m_position[1] - 0.08f;
+                const float y2 = spring->m_node2->m_position[1] - 0.08f;
+                if (spring->m_node1 == &mesh.m_nodes[n] && (y1 > 0.0f) != (y2 > 0.0f)) {
+                    across.push_back(spring);
+                }
+            }
+        }
+        QVERIFY(mesh.RemoveSprings(across) > 0);
+        v.RequestRedraw();
+        const QImage cut = v.Frame();
+        QCOMPARE(CMeshPicture::Of(mesh).Surface().TexturedQuads(mesh).size(), 4u * (quads - 12));
+        QVERIFY(frameprobe::Count(cut, kWhite, 0, kSceneArea) >
+                frameprobe::Count(whole, kWhite, 0, kSceneArea) + 500);
     }
 
     void wheelZoomsAsTheMiddleDragDoes() {

@@ -7,7 +7,8 @@ add_executable(gelvora_render_logic_tests
   ${CMAKE_CURRENT_LIST_DIR}/FrameThrottleTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/OverlayTextTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SurfaceFormatTest.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/MeshPictureTest.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/MeshPictureTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SurfaceFollowsCutsTest.cpp)
 target_link_libraries(gelvora_render_logic_tests PRIVATE gelvora_render GTest::gtest_main)
 gelvora_target_defaults(gelvora_render_logic_tests)
 gtest_discover_tests(gelvora_render_logic_tests)

@@ -180,6 +180,19 @@ TEST(PropagationControl, PassesBetweenFramesDoNotWaitForTheWindow) {
     control->StopWorker();
 }
 
+// Between the picture and the end of its rendering no frame is due, however
+// long the rendering takes: the worker runs on instead of asking again.
+TEST(PropagationControl, NoFrameIsDueWhileOneRenders) {
+    CRepaintHandshake handshake;
+    const auto start = CRepaintHandshake::Clock::now();
+    EXPECT_TRUE(handshake.FrameDue(start));
+    handshake.PictureTaken();
+    EXPECT_FALSE(handshake.FrameDue(start + 10s));
+    handshake.FrameDrawn(start, start + 10s);
+    EXPECT_FALSE(handshake.FrameDue(start + 10s));
+    EXPECT_TRUE(handshake.FrameDue(start + 10s + CRepaintHandshake::kFrameInterval / 2));
+}
+
 TEST(PropagationControl, StopWorkerDoesNotWaitForAnUnservedRepaint) {
     FakePropagation control(FakePropagation::Repaints::Manual);
     control->StartPropagation();

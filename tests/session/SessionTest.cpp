@@ -5,6 +5,7 @@
 #include "session/Session.h"
 
 #include "network/LatticeFromParameters.h"
+#include "network/cut/Tear.h"
 
 #include <bit>
 #include <cmath>
@@ -56,6 +57,31 @@ TEST(Session, APassIsTheStepWithTheFloorAndTheTimeIsTheFloatSum) {
               std::bit_cast<std::uint32_t>(time));
     EXPECT_EQ(session.PassCount(), 25);
     EXPECT_TRUE(session.Dirty());
+}
+
+TEST(Session, APassTearsTheOverstretchedSpringsAfterItsStep) {
+    for (const float strain : {SimulationParameters{}.tearStrain, 0.15f}) {
+        CSession session;
+        session.Parameters().tearStrain = strain;
+        session.ReplaceMesh([&] { return NewLatticeFrom(session.Parameters()); });
+        auto reference = NewLatticeFrom(session.Parameters());
+        {
+            // A hard pull on a corner.
+            const std::lock_guard lock(session.MeshMutex());
+            session.Mesh()->Nodes()[63].m_externalForce.Set(2.0f, 2.0f, 2.0f);
+            reference->Nodes()[63].m_externalForce.Set(2.0f, 2.0f, 2.0f);
+        }
+        std::int64_t torn = 0;
+        std::int64_t expected = 0;
+        for (int pass = 0; pass < 30; ++pass) {
+            torn += session.RunPass(-2.0f).springsTorn;
+            reference->StepWithFloor(0.1f, session.Parameters().minNodeForce, -2.0f);
+            expected += TearOverstretchedSprings(*reference, strain);
+        }
+        EXPECT_EQ(torn, expected) << strain;
+        EXPECT_EQ(torn > 0, strain < 1.0f) << strain;
+        EXPECT_EQ(StateBits(*session.Mesh()), StateBits(*reference)) << strain;
+    }
 }
 
 TEST(Session, ANonFinitePassIsUnstableAndLeavesThePictureAsItWas) {

@@ -29,6 +29,6 @@ public:
     const std::string& OpenError() const { return m_openError; }
 
 private:
-    CSession m_session;
+    CSession m_session{CSession::StartCopy::None};
     std::string m_openError;
 };

@@ -76,7 +76,7 @@ int RunSimulation(const SimOptions& options, std::ostream& out, std::ostream& er
     }
     // The passes run as the window runs them, without an energy curve (the
     // energy file has rows of its own).
-    CSession session;
+    CSession session{CSession::StartCopy::None}; // a run never resets
     session.SetEnergyWanted(false);
     session.Parameters() = scene.parameters;
     session.TakeMesh(std::move(scene.mesh));
@@ -144,7 +144,7 @@ int RunSimulation(const SimOptions& options, std::ostream& out, std::ostream& er
     while (!badNode && step < options.steps) {
         const CSession::PassResult pass = session.RunPass(scene.floorHeight);
         ++step;
-        remover.AfterStep(*mesh, step);
+        remover.AfterPass(*mesh, step, pass.springsTorn);
         time = session.SimulationTime();
         progress.Update(step);
         if (energy.writer && !energy.writer->Write(step, time, *mesh)) {

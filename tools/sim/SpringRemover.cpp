@@ -20,6 +20,11 @@ void CSpringRemover::AfterStep(CMesh& mesh, std::int64_t step) {
     ApplyCuts(mesh, step);
 }
 
+void CSpringRemover::AfterPass(CMesh& mesh, std::int64_t step, std::int64_t torn) {
+    m_removals.byTearing += torn;
+    ApplyCuts(mesh, step);
+}
+
 void CSpringRemover::ApplyCuts(CMesh& mesh, std::int64_t step) {
     for (const ScheduledCut& cut : m_options.cuts) {
         if (cut.afterStep == step) {

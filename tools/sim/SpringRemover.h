@@ -21,6 +21,9 @@ public:
     // At the end of step `step`: tearing first, as part of the step, then the
     // cuts scheduled after it in command-line order.
     void AfterStep(CMesh& mesh, std::int64_t step);
+    // The same after a session's pass, which has done the tearing itself and
+    // removed `torn` springs.
+    void AfterPass(CMesh& mesh, std::int64_t step, std::int64_t torn);
     const SpringRemovals& Removals() const { return m_removals; }
     // "gelvora-sim: springs removed: N by cuts, M by tearing".
     void WriteSummary(std::ostream& err) const;
