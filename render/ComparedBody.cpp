@@ -4,6 +4,7 @@
 #include "render/MeshPicture.h"
 #include "render/OverlayPainter.h"
 #include "render/SceneView.h"
+#include "res/Strings.h"
 
 #include <GL/gl.h>
 #include <QFontMetrics>
@@ -68,8 +69,9 @@ void CSceneView::FitCameraToComparison() {
 }
 
 QString CSceneView::ComparedLabel(Integrator integrator, bool stopped) const {
-    const QString name = QString::fromUtf8(IntegratorName(integrator));
-    return stopped ? name + QStringLiteral(" (stopped)") : name;
+    const std::string_view code = IntegratorName(integrator);
+    const QString name = QString::fromUtf8(code.data(), static_cast<qsizetype>(code.size()));
+    return stopped ? res::QtString(res::IDS_COMPARED_STOPPED).arg(name) : name;
 }
 
 void CSceneView::TakeComparedPicture() {
