@@ -1,6 +1,6 @@
 // Accuracy and stability of each integrator on one body:
 //  - the largest increment that does not blow up within 400 steps (bisection
-//    to 1 %, up to 10 s; 40 steps for the projective step on large bodies);
+//    to 1 %, up to 10 s);
 //  - the first increment of a ladder at which the positions after 10 s differ
 //    from a run of h = 1e-3 by more than 1 % of the body's size.
 // The body: an n^3 lattice (default constants), node 0 fixed, the far corner
@@ -61,17 +61,13 @@ int main(int argc, char** argv) {
                                         Integrator::Implicit, Integrator::Projective}) {
         StepRequest request;
         request.integrator = integrator;
-        const bool slow = integrator == Integrator::Projective && n > 16;
         const bodies::Body body{"lattice", [n] { return bodies::Lattice(n, 0.2f, 1.5f); }};
-        const double blowUp = bodies::BlowUpIncrement(body, request, slow ? 40 : 400, threads,
-                                                      slow ? 5.0 : 0.01, 10.0);
+        const double blowUp = bodies::BlowUpIncrement(body, request, 400, threads, 0.01, 10.0);
         double visible = 0.0;
         for (const double h : {0.005, 0.01, 0.02, 0.05, 0.1, 0.2, 0.5, 1.0, 2.0}) {
-            if (slow && h < 0.1) {
-                continue;
-            }
             request.timeIncrement = static_cast<float>(h);
-            if (Difference(*RunFor(n, threads, request, 10.0), *exact) > 0.01 * size) {
+            // A blown-up run (NaN) is an error too.
+            if (!(Difference(*RunFor(n, threads, request, 10.0), *exact) <= 0.01 * size)) {
                 visible = h;
                 break;
             }

@@ -1,8 +1,9 @@
 // The integrators' steps on the 32^3 lattice (default constants, every node
 // set moving again before each step, untimed): time per step and, for the
-// implicit step, conjugate-gradient iterations per step. "explicit/four-pass"
-// is the retrying step with all three retries forced (a negative threshold),
-// the yardstick of the others.
+// implicit step, conjugate-gradient iterations per step; for the projective
+// step its rounds and the conjugate-gradient iterations of all its rounds
+// (cg_per_step). "explicit/four-pass" is the retrying step with all three
+// retries forced (a negative threshold), the yardstick of the others.
 #include "IntegrateBodies.h"
 
 #include <benchmark/benchmark.h>
@@ -19,14 +20,21 @@ void StepBody(benchmark::State& state, Integrator integrator, float minNodeForce
     request.minNodeForce = minNodeForce;
     mesh->Advance(request); // tables, threads and the projective factor
     double iterations = 0.0;
+    double solverIterations = 0.0;
     for (auto _ : state) {
         // Every step from moving nodes: a body at rest would need no solve.
         state.PauseTiming();
         bodies::Kick(*mesh);
         state.ResumeTiming();
-        iterations += mesh->Advance(request).iterations;
+        const StepReport report = mesh->Advance(request);
+        iterations += report.iterations;
+        solverIterations += report.solverIterations;
     }
-    state.counters["iterations_per_step"] = iterations / static_cast<double>(state.iterations());
+    const auto steps = static_cast<double>(state.iterations());
+    state.counters["iterations_per_step"] = iterations / steps;
+    if (integrator == Integrator::Projective) {
+        state.counters["cg_per_step"] = solverIterations / steps;
+    }
 }
 
 // Args: threads, time increment in hundredths of a second.

@@ -1,130 +1,104 @@
 #include "Projective.h"
 
 #include "NodeForces.h"
+#include "ProjectiveSprings.h"
 
-#include <Eigen/Sparse>
-#include <Eigen/SparseCholesky>
-#include <array>
+#include <algorithm>
 #include <bit>
 #include <cmath>
+#include <utility>
 
 namespace integrate {
 
-struct ProjectiveSolver::Factor {
-    Eigen::SimplicialLLT<Eigen::SparseMatrix<double>> llt;
-    Eigen::MatrixXd rhs;      // rows x 3
-    Eigen::MatrixXd solution; // rows x 3
-    std::vector<std::array<double, 3>> start, iterate, base;
-    std::vector<std::array<double, 6>> spring; // by record: k d + f_damp on the first end
-};
-
-ProjectiveSolver::ProjectiveSolver() : m_factor(std::make_unique<Factor>()) {}
-ProjectiveSolver::~ProjectiveSolver() = default;
-
 namespace {
-// The values the factor depends on, as bits: h, drag, every node's mass and
-// whether it moves, and every spring's record, ends and constants.
-std::vector<float> KeyOf(const step::StepArrays& a, const StepRequest& r) {
+// The values the system depends on, as bits: h, drag, every node's mass and
+// whether it moves, every node's spring list and every spring's record, ends
+// and constants.
+void KeyOf(const step::StepArrays& a, const StepRequest& r, std::vector<std::uint32_t>& key) {
     const auto& t = *a.topology;
-    std::vector<float> key;
-    key.reserve(3 + 2 * static_cast<std::size_t>(t.nodeCount) + 5 * t.springs.size());
-    key.push_back(r.timeIncrement);
-    key.push_back(r.drag);
-    key.push_back(std::bit_cast<float>(t.nodeCount));
+    key.clear();
+    const std::vector<std::uint32_t>& entries = springs::Entries(t);
+    key.reserve(3 + 3 * static_cast<std::size_t>(t.nodeCount) + entries.size() +
+                5 * springs::Count(t));
+    const auto bits = [](float v) { return std::bit_cast<std::uint32_t>(v); };
+    key.push_back(bits(r.timeIncrement));
+    key.push_back(bits(r.drag));
+    key.push_back(static_cast<std::uint32_t>(t.nodeCount));
     for (std::int32_t n = 0; n < t.nodeCount; ++n) {
-        key.push_back(a.mass[n]);
-        key.push_back(Moves(a, n) ? 1.0f : 0.0f);
+        key.push_back(bits(a.mass[n]));
+        key.push_back(Moves(a, n) ? 1u : 0u);
+        key.push_back(static_cast<std::uint32_t>(t.entryStart[static_cast<std::size_t>(n) + 1]));
     }
-    for (const std::int32_t slot : t.springs) {
-        const auto& ends = t.slotEnds[static_cast<std::size_t>(slot)];
-        const SpringSlot& s = a.Spring(slot);
-        key.push_back(std::bit_cast<float>(slot));
-        key.push_back(std::bit_cast<float>(ends[0]));
-        key.push_back(std::bit_cast<float>(ends[1]));
-        key.push_back(s.springConstant);
-        key.push_back(s.damping);
+    key.insert(key.end(), entries.begin(), entries.end());
+    for (std::size_t i = 0; i < springs::Count(t); ++i) {
+        const std::int32_t slot = springs::Slot(t, i);
+        const auto ends = springs::Ends(t, slot);
+        const springs::Constants s = springs::ConstantsOf(a, slot);
+        key.push_back(static_cast<std::uint32_t>(slot));
+        key.push_back(static_cast<std::uint32_t>(ends[0]));
+        key.push_back(static_cast<std::uint32_t>(ends[1]));
+        key.push_back(bits(s.springConstant));
+        key.push_back(bits(s.damping));
     }
-    return key;
 }
 
-bool SameBits(const std::vector<float>& x, const std::vector<float>& y) {
-    if (x.size() != y.size()) {
-        return false;
+ProjectiveBody BodyOf(const step::StepArrays& a, const StepRequest& r) {
+    const auto& t = *a.topology;
+    const double h = r.timeIncrement;
+    std::int32_t extent = t.nodeCount;
+    for (std::size_t i = 0; i < springs::Count(t); ++i) {
+        const auto ends = springs::Ends(t, springs::Slot(t, i));
+        extent = std::max({extent, ends[0] + 1, ends[1] + 1});
     }
-    for (std::size_t i = 0; i < x.size(); ++i) {
-        if (std::bit_cast<std::uint32_t>(x[i]) != std::bit_cast<std::uint32_t>(y[i])) {
-            return false;
+    ProjectiveBody body;
+    body.moves.assign(static_cast<std::size_t>(extent), 0);
+    body.inertia.assign(static_cast<std::size_t>(extent), 0.0);
+    for (std::int32_t n = 0; n < t.nodeCount; ++n) {
+        if (Moves(a, n)) {
+            body.moves[static_cast<std::size_t>(n)] = 1;
+            body.inertia[static_cast<std::size_t>(n)] = static_cast<double>(a.mass[n]) + h * r.drag;
         }
     }
-    return true;
+    const std::vector<std::uint32_t>& entries = springs::Entries(t);
+    body.entryStart.assign(t.entryStart.begin(), t.entryStart.begin() + t.nodeCount + 1);
+    body.other.resize(entries.size());
+    body.weight.resize(entries.size());
+    body.dampingWeight.resize(entries.size());
+    for (std::int32_t n = 0; n < t.nodeCount; ++n) {
+        const auto un = static_cast<std::size_t>(n);
+        for (std::int32_t i = t.entryStart[un]; i < t.entryStart[un + 1]; ++i) {
+            const auto ui = static_cast<std::size_t>(i);
+            const std::int32_t slot = step::Topology::SlotOf(entries[ui]);
+            const springs::Constants s = springs::ConstantsOf(a, slot);
+            body.other[ui] = t.OtherEnd(n, slot);
+            body.weight[ui] = h * h * s.springConstant + h * s.damping;
+            body.dampingWeight[ui] = h * s.damping;
+        }
+    }
+    return body;
 }
 } // namespace
 
-bool ProjectiveSolver::Refactor(const step::StepArrays& a, const StepRequest& r) {
-    const auto& t = *a.topology;
-    const double h = r.timeIncrement;
-    m_unknown.assign(static_cast<std::size_t>(t.nodeCount), -1);
-    m_rows = 0;
-    for (std::int32_t n = 0; n < t.nodeCount; ++n) {
-        if (Moves(a, n)) {
-            m_unknown[static_cast<std::size_t>(n)] = m_rows++;
-        }
-    }
-    std::vector<Eigen::Triplet<double>> entries;
-    entries.reserve(static_cast<std::size_t>(m_rows) + 4 * t.springs.size());
-    for (std::int32_t n = 0; n < t.nodeCount; ++n) {
-        const std::int32_t row = m_unknown[static_cast<std::size_t>(n)];
-        if (row >= 0) {
-            entries.emplace_back(row, row, static_cast<double>(a.mass[n]) + h * r.drag);
-        }
-    }
-    for (const std::int32_t slot : t.springs) {
-        const auto& ends = t.slotEnds[static_cast<std::size_t>(slot)];
-        const SpringSlot& s = a.Spring(slot);
-        const double w = h * h * s.springConstant + h * s.damping;
-        const std::int32_t i = m_unknown[static_cast<std::size_t>(ends[0])];
-        const std::int32_t j = m_unknown[static_cast<std::size_t>(ends[1])];
-        if (i >= 0) {
-            entries.emplace_back(i, i, w);
-        }
-        if (j >= 0) {
-            entries.emplace_back(j, j, w);
-        }
-        if (i >= 0 && j >= 0 && i != j) {
-            entries.emplace_back(i, j, -w);
-            entries.emplace_back(j, i, -w);
-        }
-    }
-    Eigen::SparseMatrix<double> matrix(m_rows, m_rows);
-    matrix.setFromTriplets(entries.begin(), entries.end());
-    ++m_factorisations;
-    if (m_rows > 0) {
-        m_factor->llt.compute(matrix);
-        return m_factor->llt.info() == Eigen::Success;
-    }
-    return true;
-}
-
 StepReport ProjectiveSolver::Step(Blocks& blocks, const step::StepArrays& a, const StepRequest& r) {
     const auto& t = *a.topology;
-    const auto size = static_cast<std::size_t>(t.nodeCount);
-    std::vector<float> key = KeyOf(a, r);
-    if (!SameBits(key, m_key)) {
-        m_factorised = Refactor(a, r);
-        m_key = std::move(key);
+    KeyOf(a, r, m_nextKey);
+    if (m_nextKey != m_key) {
+        ++m_preparations;
+        m_positive = m_system.Prepare(BodyOf(a, r));
+        std::swap(m_key, m_nextKey);
     }
     StepReport report;
-    report.factorised = m_factorised;
-    if (!m_factorised) {
+    report.factorised = m_positive;
+    if (!m_positive) {
         return report; // the body stays as it is
     }
-    Factor& f = *m_factor;
     const double h = r.timeIncrement;
-    f.start.resize(size);
-    f.iterate.resize(size);
-    f.base.resize(size);
-    f.spring.resize(static_cast<std::size_t>(t.slotLimit));
-    f.rhs.resize(m_rows, 3);
+    const auto extent = static_cast<std::size_t>(m_system.Extent());
+    m_start.resize(extent);
+    m_iterate.resize(extent);
+    m_base.resize(extent);
+    m_rhs.resize(extent);
+    m_spring.resize(static_cast<std::size_t>(t.slotLimit));
 
     // The force at the start (what the step leaves in the nodes), the start
     // and the inertial prediction y = x_n + h v_n, the first iterate; the
@@ -135,11 +109,11 @@ StepReport ProjectiveSolver::Step(Blocks& blocks, const step::StepArrays& a, con
             const auto un = static_cast<std::size_t>(n);
             const NodeMotion& m = a.motion[n];
             for (int c = 0; c < 3; ++c) {
-                f.start[un][c] = m.position[c];
+                m_start[un][c] = m.position[c];
             }
             if (a.fixed[n]) {
                 a.saved[n] = m;
-                f.iterate[un] = f.start[un];
+                m_iterate[un] = m_start[un];
                 continue;
             }
             RecordForce(a, n, NodeForce(a, n, r));
@@ -147,84 +121,85 @@ StepReport ProjectiveSolver::Step(Blocks& blocks, const step::StepArrays& a, con
             const float* e = a.externalForce[n].v;
             const double external[3] = {e[0], e[1] - mass * r.gravity, e[2]};
             for (int c = 0; c < 3; ++c) {
-                const double y = f.start[un][c] + h * m.velocity[c];
-                f.iterate[un][c] = y;
-                f.base[un][c] = mass * y + h * h * external[c] + h * r.drag * f.start[un][c];
+                const double y = m_start[un][c] + h * m.velocity[c];
+                m_iterate[un][c] = y;
+                m_base[un][c] = mass * y + h * h * external[c] + h * r.drag * m_start[un][c];
             }
         }
     });
+    // Ends past the mesh's nodes are read where they are.
+    for (auto n = static_cast<std::size_t>(t.nodeCount); n < extent; ++n) {
+        const float* p = a.motion[n].position;
+        m_start[n] = m_iterate[n] = {p[0], p[1], p[2]};
+    }
 
-    const auto& springs = t.springs;
+    const std::vector<std::uint32_t>& entries = springs::Entries(t);
+    const ProjectiveBody& body = m_system.Body();
     for (int round = 0; round < r.projectiveIterations; ++round) {
         // Local: every spring's ideal difference and its damping at the iterate.
-        blocks.ForRuns(
-            static_cast<std::int32_t>(springs.size()), [&](std::int32_t first, std::int32_t end) {
-                for (std::int32_t i = first; i < end; ++i) {
-                    const std::int32_t slot = springs[static_cast<std::size_t>(i)];
-                    const auto& ends = t.slotEnds[static_cast<std::size_t>(slot)];
-                    const SpringSlot& s = a.Spring(slot);
-                    const auto velocity = [&](std::int32_t n, int c) {
-                        const auto un = static_cast<std::size_t>(n);
-                        return m_unknown[un] >= 0 ? (f.iterate[un][c] - f.start[un][c]) / h
-                                                  : static_cast<double>(a.motion[n].velocity[c]);
-                    };
-                    const auto& x1 = f.iterate[static_cast<std::size_t>(ends[0])];
-                    const auto& x2 = f.iterate[static_cast<std::size_t>(ends[1])];
-                    const double d[3] = {x1[0] - x2[0], x1[1] - x2[1], x1[2] - x2[2]};
-                    const double length = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
-                    auto& out = f.spring[static_cast<std::size_t>(slot)];
-                    for (int c = 0; c < 3; ++c) {
-                        const double u = length > 0.0 ? d[c] / length : 0.0;
-                        const double w = velocity(ends[0], c) - velocity(ends[1], c);
-                        out[static_cast<std::size_t>(c)] = s.springConstant * s.restLength * u;
-                        out[static_cast<std::size_t>(c) + 3] = -s.damping * w * u * u;
+        blocks.ForRuns(static_cast<std::int32_t>(springs::Count(t)), [&](std::int32_t first,
+                                                                         std::int32_t end) {
+            for (std::int32_t i = first; i < end; ++i) {
+                const std::int32_t slot = springs::Slot(t, static_cast<std::size_t>(i));
+                const auto ends = springs::Ends(t, slot);
+                const springs::Constants s = springs::ConstantsOf(a, slot);
+                const auto velocity = [&](std::int32_t n) -> D3 {
+                    const auto un = static_cast<std::size_t>(n);
+                    if (!m_system.Moves(n)) {
+                        const float* v = a.motion[n].velocity;
+                        return {v[0], v[1], v[2]};
                     }
+                    const D3& x = m_iterate[un];
+                    const D3& x0 = m_start[un];
+                    return {(x[0] - x0[0]) / h, (x[1] - x0[1]) / h, (x[2] - x0[2]) / h};
+                };
+                const D3& x1 = m_iterate[static_cast<std::size_t>(ends[0])];
+                const D3& x2 = m_iterate[static_cast<std::size_t>(ends[1])];
+                const double d[3] = {x1[0] - x2[0], x1[1] - x2[1], x1[2] - x2[2]};
+                const double length = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+                const D3 v1 = velocity(ends[0]);
+                const D3 v2 = velocity(ends[1]);
+                const double ideal = static_cast<double>(s.springConstant) * s.restLength;
+                D3& out = m_spring[static_cast<std::size_t>(slot)];
+                for (std::size_t c = 0; c < 3; ++c) {
+                    const double u = length > 0.0 ? d[c] / length : 0.0;
+                    out[c] = ideal * u - s.damping * (v1[c] - v2[c]) * u * u;
                 }
-            });
-        // Global: the right side per unknown, gathered over its springs.
+            }
+        });
+        // Global: the right side per moving node, gathered over its springs,
+        // then the solve from the iterate.
         blocks.ForEach([&](std::int32_t first, std::int32_t end) {
             for (std::int32_t n = first; n < end; ++n) {
                 const auto un = static_cast<std::size_t>(n);
-                const std::int32_t row = m_unknown[un];
-                if (row < 0) {
+                if (!m_system.Moves(n)) {
                     continue;
                 }
-                std::array<double, 3> sum = f.base[un];
+                D3 sum = m_base[un];
                 for (std::int32_t i = t.entryStart[un]; i < t.entryStart[un + 1]; ++i) {
-                    const std::uint32_t entry = t.entry[static_cast<std::size_t>(i)];
-                    const std::int32_t slot = step::Topology::SlotOf(entry);
+                    const std::uint32_t entry = entries[static_cast<std::size_t>(i)];
                     const double sign = step::Topology::SignOf(entry);
-                    const SpringSlot& s = a.Spring(slot);
-                    const auto& ps = f.spring[static_cast<std::size_t>(slot)];
-                    const std::int32_t o = t.OtherEnd(n, slot);
-                    const auto uo = static_cast<std::size_t>(o);
-                    const bool known = m_unknown[uo] < 0;
-                    for (int c = 0; c < 3; ++c) {
-                        const auto uc = static_cast<std::size_t>(c);
-                        double v = h * h * sign * (ps[uc] + ps[uc + 3]) +
-                                   h * s.damping * (f.iterate[un][uc] - f.iterate[uo][uc]);
+                    const auto& ps =
+                        m_spring[static_cast<std::size_t>(step::Topology::SlotOf(entry))];
+                    const auto ui = static_cast<std::size_t>(i);
+                    const std::int32_t o = body.other[ui];
+                    const D3& xo = m_iterate[static_cast<std::size_t>(o)];
+                    const double damping = body.dampingWeight[ui];
+                    const bool known = !m_system.Moves(o);
+                    for (std::size_t c = 0; c < 3; ++c) {
+                        double v = h * h * sign * ps[c] + damping * (m_iterate[un][c] - xo[c]);
                         if (known) {
-                            v += (h * h * s.springConstant + h * s.damping) * f.iterate[uo][uc];
+                            v += body.weight[ui] * xo[c];
                         }
-                        sum[uc] += v;
+                        sum[c] += v;
                     }
                 }
-                for (int c = 0; c < 3; ++c) {
-                    f.rhs(row, c) = sum[static_cast<std::size_t>(c)];
-                }
+                m_rhs[un] = sum;
             }
         });
-        f.solution = f.llt.solve(f.rhs);
-        blocks.ForEach([&](std::int32_t first, std::int32_t end) {
-            for (std::int32_t n = first; n < end; ++n) {
-                const std::int32_t row = m_unknown[static_cast<std::size_t>(n)];
-                if (row >= 0) {
-                    for (int c = 0; c < 3; ++c) {
-                        f.iterate[static_cast<std::size_t>(n)][c] = f.solution(row, c);
-                    }
-                }
-            }
-        });
+        const ProjectiveSystem::Result solved = m_system.Solve(blocks, m_rhs, m_iterate);
+        report.solverIterations += solved.iterations;
+        report.converged = report.converged && solved.converged;
         ++report.iterations;
     }
 
@@ -238,9 +213,9 @@ StepReport ProjectiveSolver::Step(Blocks& blocks, const step::StepArrays& a, con
             }
             NodeMotion& m = a.motion[n];
             for (int c = 0; c < 3; ++c) {
-                if (m_unknown[un] >= 0) {
-                    m.velocity[c] = static_cast<float>((f.iterate[un][c] - f.start[un][c]) / h);
-                    m.position[c] = static_cast<float>(f.iterate[un][c]);
+                if (m_system.Moves(n)) {
+                    m.velocity[c] = static_cast<float>((m_iterate[un][c] - m_start[un][c]) / h);
+                    m.position[c] = static_cast<float>(m_iterate[un][c]);
                 } else {
                     m.position[c] += m.velocity[c] * hf;
                 }

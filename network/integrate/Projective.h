@@ -1,49 +1,48 @@
 #pragma once
 
 #include "Blocks.h"
+#include "ProjectiveSystem.h"
 #include "StepRequest.h"
 #include "network/step/Kernels.h"
 
+#include <array>
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 namespace integrate {
 
 // The local/global method for mass-spring systems: per round, every spring's
 // ideal difference d = L0 (x1 - x2) / |x1 - x2| at the current iterate
-// (local), then one solve of the prefactored system per coordinate (global):
+// (local), then one solve of the global system for the three coordinates
+// (ProjectiveSystem.h), started from the iterate:
 //   (M + h^2 L + h (C + drag I)) x = M (x_n + h v_n) + h^2 (J d + f_ext + f_damp)
 //                                    + h drag x_n + h C x
 // with L = sum k A A^T and C = sum c A A^T (A = e1 - e2) over the springs.
 // The springs' element-wise damping f_damp (at the iterate) is split so that
 // the isotropic bound C, which is never smaller, is implicit and the rest
 // explicit in the round: the rounds converge for any h. Fixed nodes stay where
-// they are and are moved to the right side. The factor is kept until the
+// they are and are moved to the right side. The system is kept until the
 // topology, a mass, a constant, the fixed set, h or the drag changes.
 class ProjectiveSolver {
 public:
-    ProjectiveSolver();
-    ~ProjectiveSolver();
-    ProjectiveSolver(const ProjectiveSolver&) = delete;
-    ProjectiveSolver& operator=(const ProjectiveSolver&) = delete;
-
     StepReport Step(Blocks& blocks, const step::StepArrays& arrays, const StepRequest& request);
-    // Factorisations so far (the refactoring rule is tested through it).
-    std::int64_t Factorisations() const { return m_factorisations; }
+    // Systems prepared so far (the rule of when to prepare is tested through it).
+    std::int64_t Preparations() const { return m_preparations; }
 
 private:
-    struct Factor;
-    bool Current(const step::StepArrays& a, const StepRequest& r) const;
-    bool Refactor(const step::StepArrays& a, const StepRequest& r);
+    using D3 = ProjectiveSystem::D3;
 
-    std::unique_ptr<Factor> m_factor;
-    std::int64_t m_factorisations = 0;
-    // What the factor was made from.
-    std::vector<float> m_key;
-    std::vector<std::int32_t> m_unknown; // by node: its row, or -1 when it does not move
-    std::int32_t m_rows = 0;
-    bool m_factorised = false;
+    ProjectiveSystem m_system;
+    std::int64_t m_preparations = 0;
+    // What the system was prepared from, as bits.
+    std::vector<std::uint32_t> m_key;
+    std::vector<std::uint32_t> m_nextKey; // this step's, in a kept buffer
+    bool m_positive = false;              // whether the system is positive definite
+    // By node (ProjectiveSystem::Extent): the start of the step, the
+    // iterate, the fixed part of the right side and the right side.
+    std::vector<D3> m_start, m_iterate, m_base, m_rhs;
+    // By record: k L0 u + f_damp, its pull on the first end at the iterate.
+    std::vector<D3> m_spring;
 };
 
 } // namespace integrate

@@ -19,8 +19,9 @@ struct StepRequest {
 
 // What a step of the implicit or projective integrator did.
 struct StepReport {
-    int iterations = 0;     // conjugate-gradient iterations (implicit), rounds (projective)
-    double residual = 0.0;  // implicit: final relative residual
-    bool converged = true;  // implicit: reached the tolerance before the cap
-    bool factorised = true; // projective: false when the system was not positive definite
+    int iterations = 0;       // conjugate-gradient iterations (implicit), rounds (projective)
+    int solverIterations = 0; // projective: conjugate-gradient iterations over all rounds
+    double residual = 0.0;    // implicit: final relative residual
+    bool converged = true;    // every solve reached its tolerance before its cap
+    bool factorised = true;   // projective: false when the system was not positive definite
 };

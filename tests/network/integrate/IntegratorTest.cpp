@@ -269,35 +269,33 @@ TEST(AdvanceTest, ImplicitSolvesToItsToleranceWithinTheCap) {
     }
 }
 
-TEST(AdvanceTest, ProjectiveRefactorsOnlyWhenItsSystemChanges) {
+TEST(AdvanceTest, ProjectivePreparesItsSystemOnlyWhenItChanges) {
     auto mesh = Lattice(3, 3, 3);
     Pull(*mesh);
-    const auto factorisations = [&] {
-        return mesh->IntegratorState()->Projective().Factorisations();
-    };
+    const auto preparations = [&] { return mesh->IntegratorState()->Projective().Preparations(); };
     StepRequest request = Request(Integrator::Projective, 0.1f);
     mesh->Advance(request);
     mesh->Advance(request);
-    EXPECT_EQ(factorisations(), 1);
+    EXPECT_EQ(preparations(), 1);
     request.gravity = 3.0f; // not in the matrix
     mesh->Advance(request);
-    EXPECT_EQ(factorisations(), 1);
+    EXPECT_EQ(preparations(), 1);
     request.timeIncrement = 0.2f;
     mesh->Advance(request);
-    EXPECT_EQ(factorisations(), 2);
+    EXPECT_EQ(preparations(), 2);
     request.drag = 0.1f;
     mesh->Advance(request);
-    EXPECT_EQ(factorisations(), 3);
+    EXPECT_EQ(preparations(), 3);
     mesh->SetParameters(0.3f, 1.5f, 0.4f, 0.0f);
     mesh->Advance(request);
-    EXPECT_EQ(factorisations(), 4);
+    EXPECT_EQ(preparations(), 4);
     mesh->m_nodes[2].m_fixed = true;
     mesh->Advance(request);
     mesh->Advance(request);
-    EXPECT_EQ(factorisations(), 5);
+    EXPECT_EQ(preparations(), 5);
     mesh->m_nodes[0].DetachSprings();
     mesh->Advance(request);
-    EXPECT_EQ(factorisations(), 6);
+    EXPECT_EQ(preparations(), 6);
 }
 
 TEST(AdvanceTest, ProjectiveLeavesABodyWithoutAPositiveSystemAsItIs) {
