@@ -3,6 +3,7 @@
 #include "DialogTestSupport.h"
 #include "app/dialogs/DialogLayout.h"
 #include "app/dialogs/ParameterDlg.h"
+#include "app/dialogs/StabilityText.h"
 #include "network/SimulationParameters.h"
 #include "res/CommandIds.h"
 #include "session/MeshMutex.h"
@@ -268,6 +269,19 @@ void ParameterDlgTest::negativeSpringConstantOrDampingIsTakenAfterAWarning() {
     QVERIFY(!f.dialog.isVisible());
     QCOMPARE(f.parameters.springConstant, -1.5f);
     QCOMPARE(f.parameters.damping, -0.1f);
+}
+
+// The warning's numbers: two decimals, more where the limit would lose its
+// second digit or both would read the same; none within the limit.
+void ParameterDlgTest::stabilityWarningShowsTellingDigits() {
+    const QString text = QString::fromUtf8("Zeitinkrement %1 s liegt über der Stabilitätsgrenze "
+                                           "%2 s dieses Verfahrens");
+    QCOMPARE(StabilityWarning(0.2f, 0.13), text.arg("0.20", "0.13"));
+    QCOMPARE(StabilityWarning(1.0f, 0.1485), text.arg("1.00", "0.15"));
+    QCOMPARE(StabilityWarning(0.15f, 0.1485), text.arg("0.150", "0.148"));
+    QCOMPARE(StabilityWarning(0.1f, 0.0283), text.arg("0.100", "0.028"));
+    QVERIFY(!StabilityWarning(0.1f, 0.1485).has_value());
+    QVERIFY(!StabilityWarning(5.0f, std::numeric_limits<double>::infinity()).has_value());
 }
 
 // The estimate follows the integrator and the drag as they are chosen.

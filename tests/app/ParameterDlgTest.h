@@ -17,6 +17,7 @@ private slots:
     void textsThatAreNoNumberAreRefusedNamingTheField();
     void negativeSpringConstantOrDampingIsTakenAfterAWarning();
     void showsTheStabilityEstimateOfTheChosenIntegrator();
+    void stabilityWarningShowsTellingDigits();
     void readsAtMostNinetyNineCharacters();
     void sizeFieldsTakeDigitsOnly();
     void refusesValuesTheSimulationCannotUse_data();
