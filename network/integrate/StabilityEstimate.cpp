@@ -8,9 +8,14 @@
 
 #include <Eigen/Dense>
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <complex>
+#include <cstdint>
+#include <functional>
 #include <limits>
+#include <unordered_map>
+#include <utility>
 
 namespace {
 
@@ -23,9 +28,12 @@ std::pair<Complex, Complex> Rates(double omegaSquared, double gamma) {
     return {-gamma / 2.0 + root, -gamma / 2.0 - root};
 }
 
-// The largest h from 0 on with growth(h l) <= 1 for both rates l: the first
-// loss on a fine grid up to 4 / |l|, then bisected.
-template <class Growth> double FirstLoss(double omegaSquared, double gamma, Growth growth) {
+// The largest h from 0 on with growth(h l) <= 1 (squared magnitudes) for both rates l: the first
+// loss on a fine grid up to 4 / |l|, then bisected. A search that reaches a
+// grid point at or past `bound` without a loss stops there and returns that
+// point: the first loss lies beyond it, so min(bound, result) is exact.
+template <class Growth>
+double FirstLoss(double omegaSquared, double gamma, double bound, Growth growth) {
     const std::pair<Complex, Complex> rates = Rates(omegaSquared, gamma);
     const Complex a = rates.first; // named values: a lambda may not capture a structured binding
     const Complex b = rates.second;
@@ -33,7 +41,12 @@ template <class Growth> double FirstLoss(double omegaSquared, double gamma, Grow
     if (!(fastest > 0.0)) {
         return kAny;
     }
-    const auto stable = [&](double h) { return growth(h * a) <= 1.0 && growth(h * b) <= 1.0; };
+    // Conjugate rates grow alike (the growth polynomials have real
+    // coefficients, and IEEE arithmetic is exact under conjugation).
+    const bool conjugate = b == std::conj(a);
+    const auto stable = [&](double h) {
+        return growth(h * a) <= 1.0 && (conjugate || growth(h * b) <= 1.0);
+    };
     constexpr int kGrid = 2000;
     const double top = 4.0 / fastest;
     double low = 0.0;
@@ -43,6 +56,9 @@ template <class Growth> double FirstLoss(double omegaSquared, double gamma, Grow
         const double h = top * i / kGrid;
         lost = !stable(h);
         (lost ? high : low) = h;
+        if (!lost && h >= bound) {
+            return h;
+        }
     }
     if (!lost) {
         return top;
@@ -54,11 +70,12 @@ template <class Growth> double FirstLoss(double omegaSquared, double gamma, Grow
     return low;
 }
 
-double ExplicitIncrement(double omegaSquared, double gamma) {
+// Either limit at or past `bound` is returned as some value at or past it.
+double ExplicitIncrement(double omegaSquared, double gamma, double bound) {
     const double euler =
-        FirstLoss(omegaSquared, gamma, [](Complex z) { return std::abs(1.0 + z); });
-    const double retried = FirstLoss(omegaSquared, gamma, [](Complex z) {
-        return std::abs(1.0 + z * (1.0 + z * (1.0 + z * (1.0 + z))));
+        FirstLoss(omegaSquared, gamma, bound, [](Complex z) { return std::norm(1.0 + z); });
+    const double retried = FirstLoss(omegaSquared, gamma, bound, [](Complex z) {
+        return std::norm(1.0 + z * (1.0 + z * (1.0 + z * (1.0 + z))));
     });
     return std::max(euler, retried);
 }
@@ -70,10 +87,12 @@ double SymplecticIncrement(double omegaSquared, double gamma) {
     return (-gamma + std::sqrt(gamma * gamma + 4.0 * omegaSquared)) / omegaSquared;
 }
 
-double Increment(Integrator integrator, double omegaSquared, double gamma) {
+// The increment of one mode, or, when it is at or past `bound`, some value at
+// or past `bound`.
+double Increment(Integrator integrator, double omegaSquared, double gamma, double bound) {
     switch (integrator) {
     case Integrator::Explicit:
-        return ExplicitIncrement(omegaSquared, gamma);
+        return ExplicitIncrement(omegaSquared, gamma, bound);
     case Integrator::Symplectic:
         return SymplecticIncrement(omegaSquared, gamma);
     case Integrator::Implicit:
@@ -83,11 +102,39 @@ double Increment(Integrator integrator, double omegaSquared, double gamma) {
     return kAny;
 }
 
+// Modes already searched, by their exact (omega^2, gamma): the nodes of a
+// body at rest share a handful of them. A stored value is the mode's
+// increment or, where the search stopped at the bound of its time, a value at
+// or past that bound, which only falls.
+class ModeMemo {
+public:
+    double Increment(Integrator integrator, double omegaSquared, double gamma, double bound) {
+        const Key key{std::bit_cast<std::uint64_t>(omegaSquared),
+                      std::bit_cast<std::uint64_t>(gamma)};
+        if (const auto found = m_seen.find(key); found != m_seen.end()) {
+            return found->second;
+        }
+        const double increment = ::Increment(integrator, omegaSquared, gamma, bound);
+        m_seen.emplace(key, increment);
+        return increment;
+    }
+
+private:
+    using Key = std::pair<std::uint64_t, std::uint64_t>;
+    struct KeyHash {
+        std::size_t operator()(const Key& k) const {
+            return std::hash<std::uint64_t>{}(k.first ^ (k.second * 0x9E3779B97F4A7C15ull));
+        }
+    };
+    std::unordered_map<Key, double, KeyHash> m_seen;
+};
+
 } // namespace
 
 StabilityEstimate EstimateStability(const CMesh& mesh, Integrator integrator, float drag) {
     StabilityEstimate e;
     e.stableIncrement = kAny;
+    ModeMemo memo;
     const CNode* nodes = mesh.Nodes();
     for (std::int32_t n = 0; nodes && n < mesh.m_nodeCount; ++n) {
         const CNode& node = nodes[n];
@@ -121,7 +168,8 @@ StabilityEstimate EstimateStability(const CMesh& mesh, Integrator integrator, fl
             e.omegaSquared = std::max(e.omegaSquared, omegaSquared);
             e.dampingRate = std::max(e.dampingRate, gamma);
             e.stableIncrement =
-                std::min(e.stableIncrement, Increment(integrator, omegaSquared, gamma));
+                std::min(e.stableIncrement,
+                         memo.Increment(integrator, omegaSquared, gamma, e.stableIncrement));
         }
     }
     return e;
