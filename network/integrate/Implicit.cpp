@@ -8,39 +8,8 @@
 namespace integrate {
 
 namespace {
-using D3 = std::array<double, 3>;
-using Symmetric3 = std::array<double, 6>;
-
-double Dot(const D3& a, const D3& b) {
+double Dot(const std::array<double, 3>& a, const std::array<double, 3>& b) {
     return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
-}
-
-D3 Apply(const Symmetric3& m, const D3& v) {
-    return {m[0] * v[0] + m[3] * v[1] + m[4] * v[2], m[3] * v[0] + m[1] * v[1] + m[5] * v[2],
-            m[4] * v[0] + m[5] * v[1] + m[2] * v[2]};
-}
-
-// The inverse of a node's block when it is positive definite (its leading
-// minors positive); otherwise the inverse of its diagonal, where positive, so
-// that the preconditioner stays symmetric positive definite.
-Symmetric3 InverseOf(const Symmetric3& m) {
-    const double c0 = m[1] * m[2] - m[5] * m[5];
-    const double c1 = m[0] * m[2] - m[4] * m[4];
-    const double c2 = m[0] * m[1] - m[3] * m[3];
-    const double c3 = m[4] * m[5] - m[3] * m[2];
-    const double c4 = m[3] * m[5] - m[4] * m[1];
-    const double c5 = m[3] * m[4] - m[0] * m[5];
-    const double determinant = m[0] * c0 + m[3] * c3 + m[4] * c4;
-    if (m[0] > 0.0 && c2 > 0.0 && determinant > 0.0 && std::isfinite(determinant)) {
-        return {c0 / determinant, c1 / determinant, c2 / determinant,
-                c3 / determinant, c4 / determinant, c5 / determinant};
-    }
-    Symmetric3 diagonal{};
-    for (int c = 0; c < 3; ++c) {
-        diagonal[static_cast<std::size_t>(c)] =
-            m[static_cast<std::size_t>(c)] > 0.0 ? 1.0 / m[static_cast<std::size_t>(c)] : 1.0;
-    }
-    return diagonal;
 }
 } // namespace
 
@@ -65,7 +34,7 @@ void ImplicitSolver::Multiply(const step::StepArrays& a, std::int32_t first, std
              i < t.entryStart[static_cast<std::size_t>(n) + 1]; ++i) {
             const auto ui = static_cast<std::size_t>(i);
             const D3& po = p[static_cast<std::size_t>(m_entryOther[ui])];
-            const float* j = m_entryBlock[ui].j;
+            const float* j = m_springBlock[static_cast<std::size_t>(m_entrySpring[ui])].j;
             const double d0 = pn[0] - po[0];
             const double d1 = pn[1] - po[1];
             const double d2 = pn[2] - po[2];
@@ -77,26 +46,70 @@ void ImplicitSolver::Multiply(const step::StepArrays& a, std::int32_t first, std
     }
 }
 
-// In one pass over the nodes and their entries in list order: each entry's
-// other end and block h D + h^2 K (each spring's Jacobian is formed at both of
-// its ends, which give the same bits, so that every write streams), the right
-// side r = b = h (f - h K v) with the velocity of a fixed node taken as 0 (it
-// does not move), and the inverse of each node's own block. Every node's
-// vectors start at 0. Returns |b|^2.
-double ImplicitSolver::Prepare(Blocks& blocks, const step::StepArrays& a, const StepRequest& r) {
+StepReport ImplicitSolver::Step(Blocks& blocks, const step::StepArrays& a, const StepRequest& r) {
     const auto& t = *a.topology;
     const std::int32_t count = t.nodeCount;
+    const auto size = static_cast<std::size_t>(count) + 1;
+    m_h = r.timeIncrement;
+    m_drag = r.drag;
     const double h = m_h;
+    for (auto* v : {&m_b, &m_x, &m_r, &m_z, &m_p, &m_q, &m_inverseDiagonal}) {
+        v->assign(size, D3{0.0, 0.0, 0.0});
+    }
+    m_slotSpring.resize(static_cast<std::size_t>(t.slotLimit));
     m_entryOther.resize(t.entry.size());
-    m_entryBlock.resize(t.entry.size());
-    return blocks.Sum([&](std::int32_t first, std::int32_t end) {
+    m_entrySpring.resize(t.entry.size());
+    m_springBlock.resize(t.springs.size());
+    m_springStiffVelocity.resize(t.springs.size());
+    const auto& springs = t.springs;
+    const auto springCount = static_cast<std::int32_t>(springs.size());
+    // Each record and each entry has one writer.
+    blocks.ForRuns(springCount, [&](std::int32_t first, std::int32_t end) {
+        for (std::int32_t i = first; i < end; ++i) {
+            m_slotSpring[static_cast<std::size_t>(springs[static_cast<std::size_t>(i)])] = i;
+        }
+    });
+    blocks.ForEach([&](std::int32_t first, std::int32_t end) {
+        for (std::int32_t n = first; n < end; ++n) {
+            const auto un = static_cast<std::size_t>(n);
+            for (std::int32_t i = t.entryStart[un]; i < t.entryStart[un + 1]; ++i) {
+                const auto ui = static_cast<std::size_t>(i);
+                const std::int32_t slot = step::Topology::SlotOf(t.entry[ui]);
+                m_entryOther[ui] = std::min(t.OtherEnd(n, slot), count);
+                m_entrySpring[ui] = m_slotSpring[static_cast<std::size_t>(slot)];
+            }
+        }
+    });
+
+    EvaluateAllSprings(blocks, a);
+    // A fixed node, or one past the mesh's nodes, has velocity 0: it does not move.
+    const auto velocity = [&](std::int32_t n, int c) {
+        return n >= count || a.fixed[n] ? 0.0 : static_cast<double>(a.motion[n].velocity[c]);
+    };
+    blocks.ForRuns(springCount, [&](std::int32_t first, std::int32_t end) {
+        for (std::int32_t i = first; i < end; ++i) {
+            const auto ui = static_cast<std::size_t>(i);
+            const std::int32_t slot = springs[ui];
+            const auto& ends = t.slotEnds[static_cast<std::size_t>(slot)];
+            const SpringJacobian j =
+                SpringJacobian::Of(a.motion[ends[0]], a.motion[ends[1]], a.Spring(slot));
+            Block& block = m_springBlock[ui];
+            for (int c = 0; c < 6; ++c) {
+                block.j[c] = static_cast<float>(h * h * j.k[c] + (c < 3 ? h * j.d[c] : 0.0));
+            }
+            const double w[3] = {velocity(ends[0], 0) - velocity(ends[1], 0),
+                                 velocity(ends[0], 1) - velocity(ends[1], 1),
+                                 velocity(ends[0], 2) - velocity(ends[1], 2)};
+            j.ApplyK(w, m_springStiffVelocity[ui].data());
+        }
+    });
+
+    // b = h (f - h K v), with the velocity of a fixed node taken as 0 (it
+    // does not move); the diagonal of A for the preconditioner.
+    const double bb = blocks.Sum([&](std::int32_t first, std::int32_t end) {
         double sum = 0.0;
         for (std::int32_t n = first; n < end; ++n) {
             const auto un = static_cast<std::size_t>(n);
-            for (auto* v : {&m_x, &m_r, &m_u, &m_w, &m_p, &m_s}) {
-                (*v)[un] = D3{0.0, 0.0, 0.0};
-            }
-            m_inverseBlock[un] = Symmetric3{};
             if (a.fixed[n]) {
                 a.saved[n] = a.motion[n];
                 continue;
@@ -104,129 +117,94 @@ double ImplicitSolver::Prepare(Blocks& blocks, const step::StepArrays& a, const 
             const Vec3 f = NodeForce(a, n, r);
             RecordForce(a, n, f);
             if (!Moves(a, n)) {
-                continue; // its row is not used
+                continue;
             }
-            const float* vn = a.motion[n].velocity;
             D3 b{f.x, f.y, f.z};
             const double self = static_cast<double>(a.mass[n]) + h * m_drag;
-            Symmetric3 own{self, self, self, 0.0, 0.0, 0.0};
+            D3 diagonal{self, self, self};
             for (std::int32_t i = t.entryStart[un]; i < t.entryStart[un + 1]; ++i) {
                 const auto ui = static_cast<std::size_t>(i);
-                const std::int32_t slot = step::Topology::SlotOf(t.entry[ui]);
-                const std::int32_t other = t.OtherEnd(n, slot);
-                const std::int32_t o = std::min(other, count);
-                m_entryOther[ui] = o;
-                const SpringJacobian j =
-                    SpringJacobian::Of(a.motion[n], a.motion[other], a.Spring(slot));
-                Block& block = m_entryBlock[ui];
-                for (std::size_t c = 0; c < 6; ++c) {
-                    block.j[c] = static_cast<float>(h * h * j.k[c] + (c < 3 ? h * j.d[c] : 0.0));
-                }
-                const bool still = o == count || a.fixed[o];
-                const float* vo = a.motion[o].velocity;
-                const double d0 = vn[0] - (still ? 0.0 : vo[0]);
-                const double d1 = vn[1] - (still ? 0.0 : vo[1]);
-                const double d2 = vn[2] - (still ? 0.0 : vo[2]);
-                const double* k = j.k;
-                b[0] -= h * (k[0] * d0 + k[3] * d1 + k[4] * d2);
-                b[1] -= h * (k[3] * d0 + k[1] * d1 + k[5] * d2);
-                b[2] -= h * (k[4] * d0 + k[5] * d1 + k[2] * d2);
-                for (std::size_t c = 0; c < 6; ++c) {
-                    own[c] += block.j[c];
+                const auto spring = static_cast<std::size_t>(m_entrySpring[ui]);
+                // K (v_n - v_other): the spring's K (v_first - v_second), signed.
+                const double sign = step::Topology::SignOf(t.entry[ui]);
+                const D3& kw = m_springStiffVelocity[spring];
+                const float* block = m_springBlock[spring].j;
+                for (std::size_t c = 0; c < 3; ++c) {
+                    b[c] -= h * (sign * kw[c]);
+                    diagonal[c] += block[c];
                 }
             }
-            for (double& c : b) {
-                c *= h;
+            for (int c = 0; c < 3; ++c) {
+                b[c] *= h;
+                m_inverseDiagonal[un][c] = diagonal[c] > 0.0 ? 1.0 / diagonal[c] : 1.0;
             }
-            m_inverseBlock[un] = InverseOf(own);
-            m_r[un] = b;
-            m_u[un] = Apply(m_inverseBlock[un], b);
+            m_b[un] = b;
             sum += Dot(b, b);
         }
         return sum;
     });
-}
 
-StepReport ImplicitSolver::Step(Blocks& blocks, const step::StepArrays& a, const StepRequest& r) {
-    const auto& t = *a.topology;
-    const std::int32_t count = t.nodeCount;
-    const auto size = static_cast<std::size_t>(count) + 1;
-    m_h = r.timeIncrement;
-    m_drag = r.drag;
-    for (auto* v : {&m_x, &m_r, &m_u, &m_w, &m_p, &m_s}) {
-        v->resize(size);
-        v->back() = D3{0.0, 0.0, 0.0}; // the end past the nodes
-    }
-    m_inverseBlock.resize(size);
-    EvaluateAllSprings(blocks, a);
-    const double bb = Prepare(blocks, a, r);
-
-    // Conjugate gradients with the direction's product by recurrence:
-    //   p = u + beta p, s = w + beta s, x += alpha p, r -= alpha s, u = P r,
-    //   w = A u, gamma = (r, u), delta = (w, u),
-    //   beta = gamma / gamma_old, alpha = gamma / (delta - beta gamma / alpha_old),
-    // where delta - beta gamma / alpha_old is (p, A p).
-    const auto product = [&] {
-        return blocks.Sum([&](std::int32_t first, std::int32_t end) {
-            Multiply(a, first, end, m_u, m_w);
-            double sum = 0.0;
-            for (std::int32_t n = first; n < end; ++n) {
-                sum += Dot(m_w[static_cast<std::size_t>(n)], m_u[static_cast<std::size_t>(n)]);
-            }
-            return sum;
-        });
-    };
-    const double gamma0 = blocks.Sum([&](std::int32_t first, std::int32_t end) {
+    StepReport report;
+    // r = b - A 0 = b; z = P^-1 r; p = z.
+    const double rz0 = blocks.Sum([&](std::int32_t first, std::int32_t end) {
         double sum = 0.0;
         for (std::int32_t n = first; n < end; ++n) {
-            sum += Dot(m_r[static_cast<std::size_t>(n)], m_u[static_cast<std::size_t>(n)]);
+            const auto un = static_cast<std::size_t>(n);
+            m_r[un] = m_b[un];
+            for (int c = 0; c < 3; ++c) {
+                m_z[un][c] = m_inverseDiagonal[un][c] * m_r[un][c];
+            }
+            m_p[un] = m_z[un];
+            sum += Dot(m_r[un], m_z[un]);
         }
         return sum;
     });
-    StepReport report;
+    double rz = rz0;
     const double target = kTolerance * kTolerance * bb;
     double rr = bb;
-    double gamma = gamma0;
-    double gammaOld = 0.0;
-    double alphaOld = 0.0;
-    double delta = rr > target ? product() : 0.0;
     while (rr > target && report.iterations < kMaxIterations) {
-        const double beta = report.iterations == 0 ? 0.0 : gamma / gammaOld;
-        const double pAp = report.iterations == 0 ? delta : delta - beta * gamma / alphaOld;
-        if (!(pAp > 0.0)) {
+        const double pq = blocks.Sum([&](std::int32_t first, std::int32_t end) {
+            Multiply(a, first, end, m_p, m_q);
+            double sum = 0.0;
+            for (std::int32_t n = first; n < end; ++n) {
+                sum += Dot(m_p[static_cast<std::size_t>(n)], m_q[static_cast<std::size_t>(n)]);
+            }
+            return sum;
+        });
+        if (!(pq > 0.0)) {
             break; // not positive definite along p (a negative constant or mass), or NaN
         }
-        const double alpha = gamma / pAp;
-        const auto [rrNext, gammaNext] = blocks.Sum2([&](std::int32_t first, std::int32_t end) {
+        const double alpha = rz / pq;
+        const auto [rrNext, rzNext] = blocks.Sum2([&](std::int32_t first, std::int32_t end) {
             double sumRr = 0.0;
-            double sumRu = 0.0;
+            double sumRz = 0.0;
             for (std::int32_t n = first; n < end; ++n) {
                 const auto un = static_cast<std::size_t>(n);
-                D3& p = m_p[un];
-                D3& s = m_s[un];
-                D3& x = m_x[un];
-                D3& res = m_r[un];
-                for (std::size_t c = 0; c < 3; ++c) {
-                    p[c] = m_u[un][c] + beta * p[c];
-                    s[c] = m_w[un][c] + beta * s[c];
-                    x[c] += alpha * p[c];
-                    res[c] -= alpha * s[c];
+                for (int c = 0; c < 3; ++c) {
+                    m_x[un][c] += alpha * m_p[un][c];
+                    m_r[un][c] -= alpha * m_q[un][c];
+                    m_z[un][c] = m_inverseDiagonal[un][c] * m_r[un][c];
                 }
-                m_u[un] = Apply(m_inverseBlock[un], res);
-                sumRr += Dot(res, res);
-                sumRu += Dot(res, m_u[un]);
+                sumRr += Dot(m_r[un], m_r[un]);
+                sumRz += Dot(m_r[un], m_z[un]);
             }
-            return std::pair{sumRr, sumRu};
+            return std::pair{sumRr, sumRz};
         });
         ++report.iterations;
         rr = rrNext;
+        const double beta = rzNext / rz;
+        rz = rzNext;
         if (!(rr > target)) {
             break;
         }
-        gammaOld = gamma;
-        gamma = gammaNext;
-        alphaOld = alpha;
-        delta = product();
+        blocks.ForEach([&](std::int32_t first, std::int32_t end) {
+            for (std::int32_t n = first; n < end; ++n) {
+                const auto un = static_cast<std::size_t>(n);
+                for (int c = 0; c < 3; ++c) {
+                    m_p[un][c] = m_z[un][c] + beta * m_p[un][c];
+                }
+            }
+        });
     }
     report.residual = bb > 0.0 ? std::sqrt(rr / bb) : 0.0;
     report.converged = !(rr > target);
@@ -241,7 +219,7 @@ StepReport ImplicitSolver::Step(Blocks& blocks, const step::StepArrays& a, const
             }
             NodeMotion& m = a.motion[n];
             const D3& dv = m_x[static_cast<std::size_t>(n)];
-            for (std::size_t c = 0; c < 3; ++c) {
+            for (int c = 0; c < 3; ++c) {
                 m.velocity[c] = static_cast<float>(m.velocity[c] + dv[c]);
                 m.position[c] += m.velocity[c] * hf;
             }
