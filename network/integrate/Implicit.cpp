@@ -162,6 +162,9 @@ StepReport ImplicitSolver::Step(Blocks& blocks, const step::StepArrays& a, const
     double rz = rz0;
     const double target = kTolerance * kTolerance * bb;
     double rr = bb;
+    // The step along p that the next pass over p adds to x (the two share
+    // their pass over memory), or the last one, added with the result.
+    double pending = 0.0;
     while (rr > target && report.iterations < kMaxIterations) {
         const double pq = blocks.Sum([&](std::int32_t first, std::int32_t end) {
             Multiply(a, first, end, m_p, m_q);
@@ -181,7 +184,6 @@ StepReport ImplicitSolver::Step(Blocks& blocks, const step::StepArrays& a, const
             for (std::int32_t n = first; n < end; ++n) {
                 const auto un = static_cast<std::size_t>(n);
                 for (int c = 0; c < 3; ++c) {
-                    m_x[un][c] += alpha * m_p[un][c];
                     m_r[un][c] -= alpha * m_q[un][c];
                     m_z[un][c] = m_inverseDiagonal[un][c] * m_r[un][c];
                 }
@@ -191,6 +193,7 @@ StepReport ImplicitSolver::Step(Blocks& blocks, const step::StepArrays& a, const
             return std::pair{sumRr, sumRz};
         });
         ++report.iterations;
+        pending = alpha;
         rr = rrNext;
         const double beta = rzNext / rz;
         rz = rzNext;
@@ -201,10 +204,12 @@ StepReport ImplicitSolver::Step(Blocks& blocks, const step::StepArrays& a, const
             for (std::int32_t n = first; n < end; ++n) {
                 const auto un = static_cast<std::size_t>(n);
                 for (int c = 0; c < 3; ++c) {
+                    m_x[un][c] += alpha * m_p[un][c];
                     m_p[un][c] = m_z[un][c] + beta * m_p[un][c];
                 }
             }
         });
+        pending = 0.0;
     }
     report.residual = bb > 0.0 ? std::sqrt(rr / bb) : 0.0;
     report.converged = !(rr > target);
@@ -218,9 +223,10 @@ StepReport ImplicitSolver::Step(Blocks& blocks, const step::StepArrays& a, const
                 continue;
             }
             NodeMotion& m = a.motion[n];
-            const D3& dv = m_x[static_cast<std::size_t>(n)];
+            const auto un = static_cast<std::size_t>(n);
             for (int c = 0; c < 3; ++c) {
-                m.velocity[c] = static_cast<float>(m.velocity[c] + dv[c]);
+                const double dv = m_x[un][c] + pending * m_p[un][c];
+                m.velocity[c] = static_cast<float>(m.velocity[c] + dv);
                 m.position[c] += m.velocity[c] * hf;
             }
         }
