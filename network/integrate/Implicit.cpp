@@ -34,7 +34,7 @@ void ImplicitSolver::Multiply(const step::StepArrays& a, std::int32_t first, std
              i < t.entryStart[static_cast<std::size_t>(n) + 1]; ++i) {
             const auto ui = static_cast<std::size_t>(i);
             const D3& po = p[static_cast<std::size_t>(m_entryOther[ui])];
-            const float* j = m_springBlock[static_cast<std::size_t>(m_entrySpring[ui])].j;
+            const float* j = m_entryBlock[ui].j;
             const double d0 = pn[0] - po[0];
             const double d1 = pn[1] - po[1];
             const double d2 = pn[2] - po[2];
@@ -56,53 +56,47 @@ StepReport ImplicitSolver::Step(Blocks& blocks, const step::StepArrays& a, const
     for (auto* v : {&m_b, &m_x, &m_r, &m_z, &m_p, &m_q, &m_inverseDiagonal}) {
         v->assign(size, D3{0.0, 0.0, 0.0});
     }
-    m_slotSpring.resize(static_cast<std::size_t>(t.slotLimit));
+    m_slotEntries.assign(static_cast<std::size_t>(t.slotLimit), {-1, -1});
     m_entryOther.resize(t.entry.size());
-    m_entrySpring.resize(t.entry.size());
-    m_springBlock.resize(t.springs.size());
-    m_springStiffVelocity.resize(t.springs.size());
-    const auto& springs = t.springs;
-    const auto springCount = static_cast<std::int32_t>(springs.size());
-    // Each record and each entry has one writer.
-    blocks.ForRuns(springCount, [&](std::int32_t first, std::int32_t end) {
-        for (std::int32_t i = first; i < end; ++i) {
-            m_slotSpring[static_cast<std::size_t>(springs[static_cast<std::size_t>(i)])] = i;
-        }
-    });
+    m_entryBlock.resize(t.entry.size());
+    m_entryStiffness.resize(t.entry.size());
+    // Each entry and each end of a spring has one writer.
     blocks.ForEach([&](std::int32_t first, std::int32_t end) {
         for (std::int32_t n = first; n < end; ++n) {
             const auto un = static_cast<std::size_t>(n);
             for (std::int32_t i = t.entryStart[un]; i < t.entryStart[un + 1]; ++i) {
-                const auto ui = static_cast<std::size_t>(i);
-                const std::int32_t slot = step::Topology::SlotOf(t.entry[ui]);
-                m_entryOther[ui] = std::min(t.OtherEnd(n, slot), count);
-                m_entrySpring[ui] = m_slotSpring[static_cast<std::size_t>(slot)];
+                const std::uint32_t entry = t.entry[static_cast<std::size_t>(i)];
+                const std::int32_t slot = step::Topology::SlotOf(entry);
+                const std::int32_t other = t.OtherEnd(n, slot);
+                m_entryOther[static_cast<std::size_t>(i)] = std::min(other, count);
+                m_slotEntries[static_cast<std::size_t>(slot)][(entry >> 31) != 0 ? 1 : 0] = i;
             }
         }
     });
 
     EvaluateAllSprings(blocks, a);
-    // A fixed node, or one past the mesh's nodes, has velocity 0: it does not move.
-    const auto velocity = [&](std::int32_t n, int c) {
-        return n >= count || a.fixed[n] ? 0.0 : static_cast<double>(a.motion[n].velocity[c]);
-    };
-    blocks.ForRuns(springCount, [&](std::int32_t first, std::int32_t end) {
-        for (std::int32_t i = first; i < end; ++i) {
-            const auto ui = static_cast<std::size_t>(i);
-            const std::int32_t slot = springs[ui];
-            const auto& ends = t.slotEnds[static_cast<std::size_t>(slot)];
-            const SpringJacobian j =
-                SpringJacobian::Of(a.motion[ends[0]], a.motion[ends[1]], a.Spring(slot));
-            Block& block = m_springBlock[ui];
-            for (int c = 0; c < 6; ++c) {
-                block.j[c] = static_cast<float>(h * h * j.k[c] + (c < 3 ? h * j.d[c] : 0.0));
+    const auto& springs = t.springs;
+    blocks.ForRuns(
+        static_cast<std::int32_t>(springs.size()), [&](std::int32_t first, std::int32_t end) {
+            for (std::int32_t i = first; i < end; ++i) {
+                const std::int32_t slot = springs[static_cast<std::size_t>(i)];
+                const auto& ends = t.slotEnds[static_cast<std::size_t>(slot)];
+                const SpringJacobian j =
+                    SpringJacobian::Of(a.motion[ends[0]], a.motion[ends[1]], a.Spring(slot));
+                Block block;
+                Block stiffness;
+                for (int c = 0; c < 6; ++c) {
+                    stiffness.j[c] = static_cast<float>(j.k[c]);
+                    block.j[c] = static_cast<float>(h * h * j.k[c] + (c < 3 ? h * j.d[c] : 0.0));
+                }
+                for (const std::int32_t e : m_slotEntries[static_cast<std::size_t>(slot)]) {
+                    if (e >= 0) {
+                        m_entryBlock[static_cast<std::size_t>(e)] = block;
+                        m_entryStiffness[static_cast<std::size_t>(e)] = stiffness;
+                    }
+                }
             }
-            const double w[3] = {velocity(ends[0], 0) - velocity(ends[1], 0),
-                                 velocity(ends[0], 1) - velocity(ends[1], 1),
-                                 velocity(ends[0], 2) - velocity(ends[1], 2)};
-            j.ApplyK(w, m_springStiffVelocity[ui].data());
-        }
-    });
+        });
 
     // b = h (f - h K v), with the velocity of a fixed node taken as 0 (it
     // does not move); the diagonal of A for the preconditioner.
@@ -119,20 +113,26 @@ StepReport ImplicitSolver::Step(Blocks& blocks, const step::StepArrays& a, const
             if (!Moves(a, n)) {
                 continue;
             }
+            const float* vn = a.motion[n].velocity;
             D3 b{f.x, f.y, f.z};
             const double self = static_cast<double>(a.mass[n]) + h * m_drag;
             D3 diagonal{self, self, self};
             for (std::int32_t i = t.entryStart[un]; i < t.entryStart[un + 1]; ++i) {
                 const auto ui = static_cast<std::size_t>(i);
-                const auto spring = static_cast<std::size_t>(m_entrySpring[ui]);
-                // K (v_n - v_other): the spring's K (v_first - v_second), signed.
-                const double sign = step::Topology::SignOf(t.entry[ui]);
-                const D3& kw = m_springStiffVelocity[spring];
-                const float* block = m_springBlock[spring].j;
-                for (std::size_t c = 0; c < 3; ++c) {
-                    b[c] -= h * (sign * kw[c]);
-                    diagonal[c] += block[c];
-                }
+                const std::int32_t o = m_entryOther[ui];
+                const bool still = o == count || a.fixed[o];
+                const float* vo = a.motion[o].velocity;
+                const double d0 = vn[0] - (still ? 0.0 : vo[0]);
+                const double d1 = vn[1] - (still ? 0.0 : vo[1]);
+                const double d2 = vn[2] - (still ? 0.0 : vo[2]);
+                const float* k = m_entryStiffness[ui].j;
+                b[0] -= h * (k[0] * d0 + k[3] * d1 + k[4] * d2);
+                b[1] -= h * (k[3] * d0 + k[1] * d1 + k[5] * d2);
+                b[2] -= h * (k[4] * d0 + k[5] * d1 + k[2] * d2);
+                const float* block = m_entryBlock[ui].j;
+                diagonal[0] += block[0];
+                diagonal[1] += block[1];
+                diagonal[2] += block[2];
             }
             for (int c = 0; c < 3; ++c) {
                 b[c] *= h;

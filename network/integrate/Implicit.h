@@ -35,18 +35,16 @@ private:
 
     double m_h = 0.0;
     double m_drag = 0.0;
-    // By spring record: its place in the topology's list of springs.
-    std::vector<std::int32_t> m_slotSpring;
+    // By spring record: its entry in the first and the second end's list (-1:
+    // an end past the mesh's nodes).
+    std::vector<std::array<std::int32_t, 2>> m_slotEntries;
     // By entry of the nodes' spring lists, so that the products stream through
     // memory: the other end (nodeCount for one past the mesh's nodes, whose
-    // component is always 0) and the spring's place in the list.
+    // component is always 0), h D + h^2 K and K of the spring, in float (the
+    // solve sums in double).
     std::vector<std::int32_t> m_entryOther;
-    std::vector<std::int32_t> m_entrySpring;
-    // By spring in the topology's list (ordered by higher end, so that a
-    // node's neighbours read nearby blocks): h D + h^2 K in float (the solve
-    // sums in double), and K (v_first - v_second) for the right side.
-    std::vector<Block> m_springBlock;
-    std::vector<D3> m_springStiffVelocity;
+    std::vector<Block> m_entryBlock;
+    std::vector<Block> m_entryStiffness;
     // By node, one more for the end past the nodes.
     std::vector<D3> m_b, m_x, m_r, m_z, m_p, m_q, m_inverseDiagonal;
 };
