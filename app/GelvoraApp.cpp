@@ -260,6 +260,13 @@ void CGelvoraApp::WireCommands() {
     frame.SetCommandHandler(res::ID_STATE_LOAD, [view] { view->OnLoadState(); });
     frame.SetCommandHandler(res::ID_STATE_RECORD, [view] { view->OnRecord(); });
     frame.SetCommandHandler(res::ID_VIEW_DRAW_MODE, [view] { view->OnSwitchDrawMode(); });
+    frame.SetCommandHandler(res::ID_COMPARE, [view] {
+        if (view->IsComparing()) {
+            view->EndComparison();
+        } else {
+            view->StartComparison(view->GetComparedIntegrator());
+        }
+    });
     frame.SetCommandHandler(res::ID_VIEW_STRAIN, [view, &frame] {
         view->OnSwitchStrain();
         ShowStrainState(frame, view->StrainColours());

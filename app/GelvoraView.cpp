@@ -2,12 +2,14 @@
 
 #include "app/dialogs/ModalDialogs.h"
 #include "network/LatticeFromParameters.h"
+#include "network/integrate/StabilityEstimate.h"
 #include "res/Strings.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QMessageBox>
 #include <QThread>
+#include <limits>
 
 CGelvoraView::CGelvoraView(QWidget* parent) : CSceneView(parent) {
     m_worker.SetSpeed(SpeedFactor(m_speed));
@@ -21,6 +23,12 @@ CGelvoraView::CGelvoraView(QWidget* parent) : CSceneView(parent) {
         [this] { ShowMessage(this, res::QtString(res::IDS_UNSTABLE)); }, Qt::QueuedConnection);
     connect(this, &CGelvoraView::CapturePosted, this, &CGelvoraView::ServeCapture,
             Qt::QueuedConnection);
+    m_parameterDialog->SetStabilityEstimator([this](Integrator integrator, float drag) {
+        const std::lock_guard lock(Session().MeshMutex());
+        const CMesh* mesh = Session().Mesh();
+        return mesh != nullptr ? EstimateStability(*mesh, integrator, drag).stableIncrement
+                               : std::numeric_limits<double>::infinity();
+    });
 }
 
 CGelvoraView::~CGelvoraView() {
@@ -51,6 +59,9 @@ void CGelvoraView::EndInteractions() {
 }
 
 void CGelvoraView::OnPropagate() {
+    if (!m_worker.IsRunning()) {
+        ShowStabilityWarnings();
+    }
     if (m_worker.StartPropagation() == CPropagationControl::StartResult::ThreadFailed) {
         ShowMessage(this, res::QtString(res::IDS_THREAD_FAILED));
     }

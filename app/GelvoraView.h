@@ -13,11 +13,13 @@
 #include "session/worker/PropagationSpeed.h"
 
 #include <QImage>
+#include <QStringList>
 #include <memory>
 #include <optional>
 #include <thread>
 
 class CGelvoraDoc;
+class QMessageBox;
 struct LoadedSnapshot;
 
 // The system's single view: the drawing half (CSceneView, which owns the
@@ -91,6 +93,26 @@ public:
     double RecordedSeconds() const { return m_recording.RecordedSeconds(); }
     std::int64_t DroppedFrames() const { return m_recording.DroppedFrames(); }
 
+    // The integrator of the body (the parameters' one), under the mesh lock.
+    void SetIntegrator(Integrator integrator);
+    Integrator GetIntegrator() const;
+    // "Vergleichen" (ViewCompareCommands.cpp): a copy of the body beside it,
+    // stepped with `second`; the camera then fits both. False when there is
+    // no body or no memory for the copy. The worker, if it runs, goes on.
+    bool StartComparison(Integrator second);
+    void EndComparison();
+    bool IsComparing();
+    // The copy's integrator; remembered for the next comparison too.
+    void SetComparedIntegrator(Integrator second);
+    Integrator GetComparedIntegrator() const { return m_comparedIntegrator; }
+    // The warnings OnPropagate shows for the bodies whose integrator is not
+    // stable at the time increment; empty when every one is.
+    QStringList StabilityWarnings();
+    // The non-modal warning of the last OnPropagate; null before any.
+    QMessageBox* StabilityWarningBox() const { return m_stabilityWarning; }
+
+    QString ComparedLabel(Integrator integrator, bool stopped) const override;
+
 public slots:
     // Ctrl+R: stops the worker and puts the body back as it was made, time as then.
     void OnReset();
@@ -102,7 +124,10 @@ public slots:
     // Aufnahme: stops a running recording, or asks for a file and starts one.
     void OnRecord();
 
-    // 32774: starts the worker unless it runs.
+    // 32774: starts the worker unless it runs. When the time increment exceeds
+    // the stability estimate of a body's integrator, a warning shows beside
+    // the window without waiting for an answer: the propagation starts all the
+    // same, so timed and scripted runs never wait.
     void OnPropagate();
     // 32791: ends the propagation after the current pass.
     void OnStop();
@@ -160,8 +185,12 @@ private:
     // The window thread's side of RepaintPosted.
     void ServeRepaint();
     CPropagationControl::Hooks WorkerHooks();
+    // Shows StabilityWarnings() in the non-modal box, or hides it.
+    void ShowStabilityWarnings();
 
     CGelvoraDoc* m_document = nullptr;
+    Integrator m_comparedIntegrator = Integrator::Implicit;
+    QMessageBox* m_stabilityWarning = nullptr; // owned by the view as its child
     PropagationSpeed m_speed = kDefaultSpeed;
     CViewDemoHost m_demoHost{*this};
     CRotationPlayback m_rotation{m_demoHost};

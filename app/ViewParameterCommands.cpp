@@ -54,6 +54,10 @@ void CGelvoraView::OnSetParameters() {
                    p.sizeZ != mesh->m_sizeZ || p.diagonalSprings != diagonalBefore);
         if (!rebuild && mesh != nullptr) {
             mesh->SetParameters(p.nodeMass, p.springConstant, p.damping, p.preTension);
+            // A compared copy is the same body: it takes the same constants.
+            if (CMesh* copy = Session().ComparedMesh()) {
+                copy->SetParameters(p.nodeMass, p.springConstant, p.damping, p.preTension);
+            }
         }
     }
     if (rebuild) {

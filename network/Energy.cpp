@@ -24,7 +24,7 @@ double SquaredNorm(const float* v) {
 // Over the flat storage, in the order of the node walk: nodes by index, and
 // each spring at its first end, in that node's list order (the entries with
 // sign +1 of the step's tables).
-MeshEnergy ComputeEnergy(const CMesh& mesh) {
+MeshEnergy ComputeEnergy(const CMesh& mesh, float gravity) {
     MeshEnergy energy;
     const MeshStepper* stepper = mesh.PreparedStepper();
     if (stepper == nullptr) {
@@ -37,6 +37,16 @@ MeshEnergy ComputeEnergy(const CMesh& mesh) {
         if (!storage.fixed[static_cast<std::size_t>(n)]) {
             energy.kinetic +=
                 0.5 * storage.mass[static_cast<std::size_t>(n)] * SquaredNorm(motion[n].velocity);
+        }
+    }
+    if (gravity != 0.0f) {
+        // A fixed node's weight does no work: its height does not change.
+        for (std::int32_t n = 0; n < t.nodeCount; ++n) {
+            if (!storage.fixed[static_cast<std::size_t>(n)]) {
+                energy.gravitational +=
+                    static_cast<double>(storage.mass[static_cast<std::size_t>(n)]) * gravity *
+                    motion[n].position[1];
+            }
         }
     }
     for (std::int32_t n = 0; n < t.nodeCount; ++n) {

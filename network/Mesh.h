@@ -159,7 +159,7 @@ private:
     // The stepper with the tables of the current connections, or null when
     // there is nothing to step.
     MeshStepper* PreparedStepper() const;
-    friend MeshEnergy ComputeEnergy(const CMesh& mesh);
+    friend MeshEnergy ComputeEnergy(const CMesh& mesh, float gravity);
     void ExplicitStep(const StepRequest& request);
     std::unique_ptr<integrate::BodyIntegrator, BodyIntegratorDelete> m_integrator;
 

@@ -38,6 +38,10 @@ void COverlayPainter::Draw(const QString& text, const QFont& font, int framebuff
 }
 
 void DrawImageAtTop(const QImage& image, int x, int framebufferWidth, int framebufferHeight) {
+    DrawImageAt(image, x, 0, framebufferWidth, framebufferHeight);
+}
+
+void DrawImageAt(const QImage& image, int x, int y, int framebufferWidth, int framebufferHeight) {
     glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT | GL_PIXEL_MODE_BIT | GL_TRANSFORM_BIT);
     glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
     glDisable(GL_DEPTH_TEST);
@@ -51,9 +55,9 @@ void DrawImageAtTop(const QImage& image, int x, int framebufferWidth, int frameb
     glLoadIdentity();
 
     // The bottom-left corner is a valid raster position whatever the size;
-    // an empty bitmap then moves it to the top edge at x without clipping.
+    // an empty bitmap then moves it to (x, y from the top) without clipping.
     glRasterPos2i(0, 0);
-    glBitmap(0, 0, 0.0f, 0.0f, static_cast<GLfloat>(x), static_cast<GLfloat>(framebufferHeight),
+    glBitmap(0, 0, 0.0f, 0.0f, static_cast<GLfloat>(x), static_cast<GLfloat>(framebufferHeight - y),
              nullptr);
     glPixelZoom(1.0f, -1.0f); // image rows run top to bottom
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);

@@ -29,3 +29,5 @@ private:
 // corner at device pixel x of the top edge, through the fixed-function
 // pipeline; the GL state it changes is saved and restored around the copy.
 void DrawImageAtTop(const QImage& image, int x, int framebufferWidth, int framebufferHeight);
+// The same with the image's top edge y device pixels below the frame's top.
+void DrawImageAt(const QImage& image, int x, int y, int framebufferWidth, int framebufferHeight);

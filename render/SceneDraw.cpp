@@ -120,6 +120,7 @@ float CSceneView::TakePicture() {
                 }
             }
         }
+        TakeComparedPicture();
         m_session.Dirty() = false;
     }
     m_highlightPosition.reset();
@@ -264,6 +265,7 @@ void CSceneView::RenderScene(float angleY, float angleX, float angleZ, float shi
             picture->Draw();
         }
     }
+    DrawComparedBody(mode);
     if (m_floorList != -1) {
         glCallList(static_cast<GLuint>(m_floorList));
     }
@@ -284,6 +286,7 @@ void CSceneView::DrawOverlay(float simulationTime) {
     const qreal ratio = devicePixelRatioF();
     m_overlay->Draw(QString::fromStdString(OverlayText(simulationTime)), font(),
                     static_cast<int>(width() * ratio), static_cast<int>(height() * ratio), ratio);
+    DrawComparedLabels();
 }
 
 void CSceneView::BuildFloorList(float h) {

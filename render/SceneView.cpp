@@ -206,6 +206,9 @@ void CSceneView::AttachMeshGraphics(bool namesStale) {
         mesh.m_textureList = static_cast<std::int32_t>(glGenLists(1));
         m_seam->UploadTexture(*mesh.m_texture);
     }
+    if (CMesh* copy = m_session.ComparedMesh(); copy != nullptr && namesStale) {
+        copy->m_meshList = 0; // named afresh with its next picture
+    }
 }
 
 void CSceneView::SetProjection(double aspect) {

@@ -118,6 +118,14 @@ public:
     // drag of small moves would cut it.
     void CutAlong(const QPoint& from, const QPoint& to);
 
+    // Shift+Home for two bodies side by side ("Vergleichen"): the fit takes
+    // in the copy at its offset too.
+    void FitCameraToComparison();
+
+    // The name written under each body while two are compared; the
+    // application gives the integrators' names in its own language.
+    virtual QString ComparedLabel(Integrator integrator, bool stopped) const;
+
     // The camera values below as one pose, and back; SetPose does not repaint.
     CameraPose Pose() const;
     void SetPose(const CameraPose& pose);
@@ -210,6 +218,17 @@ private:
     void SetProjection(double aspect);
     bool MakeContextCurrent();
     void DrawOverlay(float simulationTime);
+    // "Vergleichen": the copy's lists and the labels' places, taken with the
+    // picture under the lock; the copy drawn at its offset inside the
+    // frame's model matrix; the labels after the overlay.
+    struct ComparedFrame {
+        float offset = 0.0f;
+        std::array<Point3, 2> anchors{}; // under body A and body B, model units
+        std::array<QString, 2> labels;
+    };
+    void TakeComparedPicture();
+    void DrawComparedBody(DrawMode mode) const;
+    void DrawComparedLabels();
     // Under the mesh lock: the picture refreshed when dirty, the hovered
     // node's and the held pull's positions. Returns the simulated time shown.
     float TakePicture();
@@ -275,6 +294,7 @@ private:
     CScalpel m_scalpel;
     QImage m_strainBar; // rendered once per device pixel ratio
 
+    std::optional<ComparedFrame> m_comparedFrame;
     CSession m_session; // the mesh goes while the context is current (destructor)
     std::unique_ptr<CGLGraphicsSeam> m_seam;
     std::unique_ptr<COverlayPainter> m_overlay;

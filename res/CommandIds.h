@@ -68,6 +68,8 @@ inline constexpr int ID_SPEED_FOUR = 32802;
 inline constexpr int ID_SPEED_SIXTEEN = 32803;
 inline constexpr int ID_SPEED_MAXIMUM = 32804;
 inline constexpr int ID_VIEW_SIMULATION_TOOLBAR = 32810; // window id of the second toolbar
+// "Vergleichen": a copy of the body beside it, stepped with a second integrator (checkable).
+inline constexpr int ID_COMPARE = 32811;
 
 // The "Zustand" menu: reset, single step, state files and recording.
 inline constexpr int ID_STATE_RESET = 32830;
@@ -104,6 +106,11 @@ inline constexpr int IDC_PARAM_NODE_SIZE = 1008;
 inline constexpr int IDC_PARAM_SIZE_Y = 1009;
 inline constexpr int IDC_PARAM_SIZE_Z = 1010;
 inline constexpr int IDC_PARAM_MIN_NODE_FORCE = 1011;
+inline constexpr int IDC_PARAM_INTEGRATOR = 1012; // choice of the integrator
+inline constexpr int IDC_PARAM_GRAVITY = 1013;
+inline constexpr int IDC_PARAM_DRAG = 1014;
+inline constexpr int IDC_PARAM_TEAR_STRAIN = 1015; // empty or "∞": springs never tear
+inline constexpr int IDC_PARAM_STABLE_STEP = 1016; // the stability estimate (a label)
 
 // Controls of the force-vector dialog 132.
 inline constexpr int IDC_FORCE_X = 1003;

@@ -96,6 +96,33 @@ constexpr std::array kTable = {
     StringRow{IDS_RECORD_NEEDS, "--record braucht den Namen einer MP4- oder PNG-Datei."},
     StringRow{IDS_RESET_NO_MEMORY, "Für das zurückgesetzte Netz reicht der Arbeitsspeicher nicht. "
                                    "Das Netz ist jetzt leer."},
+    StringRow{IDS_INTEGRATOR_EXPLICIT, "explizit"},
+    StringRow{IDS_INTEGRATOR_SYMPLECTIC, "symplektisch"},
+    StringRow{IDS_INTEGRATOR_IMPLICIT, "implizit"},
+    StringRow{IDS_INTEGRATOR_PROJECTIVE, "projektiv"},
+    StringRow{IDS_INTEGRATOR_LABEL, "Verfahren"},
+    StringRow{IDS_INTEGRATOR_TIP, "Das Verfahren, mit dem der Körper in der Zeit fortschreitet"},
+    StringRow{IDS_COMPARED_INTEGRATOR_TIP,
+              "Das Verfahren der Kopie, die \"Vergleichen\" neben den Körper stellt"},
+    StringRow{IDS_GRAVITY_LABEL, "Schwerkraft"},
+    StringRow{IDS_DRAG_LABEL, "Luftwiderstand"},
+    StringRow{IDS_TEAR_STRAIN_LABEL, "Reißdehnung"},
+    StringRow{IDS_GRAVITY_UNIT, "m/s² nach −y"},
+    StringRow{IDS_DRAG_UNIT, "kg/s"},
+    StringRow{IDS_TEAR_STRAIN_OFF, "∞"},
+    StringRow{IDS_STABLE_STEP, "Stabilitätsgrenze %1 s"},
+    StringRow{IDS_STABLE_STEP_ANY, "Stabil bei jedem Zeitinkrement"},
+    StringRow{IDS_STABILITY_WARNING,
+              "Zeitinkrement %1 s liegt über der Stabilitätsgrenze %2 s dieses Verfahrens"},
+    StringRow{IDS_STABILITY_WARNING_NOTE, "Die Propagation läuft trotzdem."},
+    StringRow{IDS_FIELD_NOT_A_NUMBER,
+              "„%2“ ist keine Zahl. Geben Sie für „%1“ eine Zahl ein; Dezimalstellen trennt ein "
+              "Komma oder ein Punkt."},
+    StringRow{IDS_FIELD_NEGATIVE, "„%1“ ist negativ (%2): Die Federn schieben dann, statt zu "
+                                  "ziehen, oder fachen Schwingungen an. Der Wert wird "
+                                  "übernommen."},
+    StringRow{IDS_ENERGY_TOTAL_OF, "Gesamtenergie %1"},
+    StringRow{IDS_COMPARED_STOPPED, "%1: instabil, angehalten"},
     StringRow{ID_SET_PARAMETERS, "\nParameter einstellen"},
     StringRow{ID_SET_FORCE_VECTOR, "\nKraftvektor festsetzen"},
     StringRow{ID_PROPAGATE, "\nPropagieren"},
@@ -118,6 +145,8 @@ constexpr std::array kTable = {
               "Die Zeitschritte laufen ohne Pause so schnell wie möglich.\nMaximal (Strg+5)"},
     StringRow{ID_VIEW_SIMULATION_TOOLBAR,
               "Blendet die Leiste Simulation ein oder aus.\nSimulation"},
+    StringRow{ID_COMPARE, "Stellt eine Kopie des Körpers daneben, die mit dem zweiten Verfahren "
+                          "fortschreitet.\nVergleichen"},
     StringRow{ID_STATE_RESET,
               "Setzt den Körper auf den Stand zurück, mit dem er aufgebaut, geöffnet "
               "oder eingerichtet wurde.\nZurücksetzen (Strg+R)"},

@@ -69,6 +69,29 @@ inline constexpr int IDS_RECORD_NOTE_DROPPED = 258; // %1: seconds, %2: frames l
 inline constexpr int IDS_RECORD_NEEDS = 259;
 inline constexpr int IDS_RESET_NO_MEMORY = 260;
 
+// Integrators, field forces and the comparison of two integrators.
+inline constexpr int IDS_INTEGRATOR_EXPLICIT = 270; // names, in the order of enum Integrator
+inline constexpr int IDS_INTEGRATOR_SYMPLECTIC = 271;
+inline constexpr int IDS_INTEGRATOR_IMPLICIT = 272;
+inline constexpr int IDS_INTEGRATOR_PROJECTIVE = 273;
+inline constexpr int IDS_INTEGRATOR_LABEL = 274;
+inline constexpr int IDS_INTEGRATOR_TIP = 275;
+inline constexpr int IDS_COMPARED_INTEGRATOR_TIP = 276;
+inline constexpr int IDS_GRAVITY_LABEL = 277;
+inline constexpr int IDS_DRAG_LABEL = 278;
+inline constexpr int IDS_TEAR_STRAIN_LABEL = 279;
+inline constexpr int IDS_GRAVITY_UNIT = 280;
+inline constexpr int IDS_DRAG_UNIT = 281;
+inline constexpr int IDS_TEAR_STRAIN_OFF = 282;   // shown for a spring that never tears
+inline constexpr int IDS_STABLE_STEP = 283;       // %1: seconds
+inline constexpr int IDS_STABLE_STEP_ANY = 284;   // no limit
+inline constexpr int IDS_STABILITY_WARNING = 285; // %1: the increment, %2: the limit, s
+inline constexpr int IDS_STABILITY_WARNING_NOTE = 286;
+inline constexpr int IDS_FIELD_NOT_A_NUMBER = 287; // %1: the field's label, %2: the text
+inline constexpr int IDS_FIELD_NEGATIVE = 288;     // %1: the field's label, %2: the value
+inline constexpr int IDS_ENERGY_TOTAL_OF = 289;    // %1: the integrator's name
+inline constexpr int IDS_COMPARED_STOPPED = 290;   // %1: the integrator's name
+
 // The text of string `id`; empty when the table has no such row.
 std::string_view ResourceString(int id);
 bool HasResourceString(int id);

@@ -56,6 +56,16 @@ void CMeshHands::ApplyPull(CMesh& mesh) const {
                              static_cast<float>(force[2]));
 }
 
+void CMeshHands::ApplyPullToCopy(CMesh& copy) const {
+    if (!m_pull || m_pull->node >= copy.m_nodeCount) {
+        return;
+    }
+    CNode& node = copy.Nodes()[m_pull->node];
+    const Point3 force = PullForce(kPullStiffness, m_pull->target, ToPoint(node.m_position));
+    node.m_externalForce.Set(static_cast<float>(force[0]), static_cast<float>(force[1]),
+                             static_cast<float>(force[2]));
+}
+
 bool CMeshHands::EndPull(CMesh* mesh) {
     if (!m_pull) {
         return false;

@@ -30,6 +30,9 @@ public:
     // Aims the held node's force at the target from where the node is now
     // (before every pass). Nothing when no node of `mesh` is held.
     void ApplyPull(CMesh& mesh) const;
+    // The same pull on the node of that index of `copy`, a copy of the held
+    // mesh: aimed at the same target from where the copy's node is now.
+    void ApplyPullToCopy(CMesh& copy) const;
     // Lets go: the node's external force goes back to its value before the
     // pull. False when nothing was held.
     bool EndPull(CMesh* mesh);

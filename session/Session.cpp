@@ -4,6 +4,7 @@
 #include "network/Energy.h"
 #include "network/cut/Tear.h"
 #include "network/integrate/StepRequest.h"
+#include "session/compare/Comparison.h"
 
 #include <cmath>
 #include <mutex>
@@ -63,6 +64,9 @@ bool CSession::ReplaceMeshKeepingStart(const std::function<std::unique_ptr<CMesh
         if (made && m_mesh && m_mesh->m_error == Ok) {
             m_dirty = true; // a mesh the reader gave up on has nothing new to show
         }
+        if (m_compared) {
+            RecopyComparedBody();
+        }
         StartNewCurve();
     }
     return made;
@@ -77,19 +81,25 @@ CSession::PassResult CSession::RunPass(std::optional<float> floorHeight) {
     const std::lock_guard lock(m_meshMutex, std::adopt_lock);
     // Read afresh each pass: a dialog may have changed them.
     const float timeIncrement = m_parameters.timeIncrement;
-    const float minNodeForce = m_parameters.minNodeForce;
+    // The explicit step without gravity or drag is StepWithFloor, or Step without a floor.
+    StepRequest request;
+    request.integrator = m_parameters.integrator;
+    request.timeIncrement = timeIncrement;
+    request.minNodeForce = m_parameters.minNodeForce;
+    request.gravity = m_parameters.gravity;
+    request.drag = m_parameters.drag;
+    request.floorHeight = floorHeight;
     bool stable = true;
     std::int64_t torn = 0;
+    if (m_mesh && m_compared) {
+        stable = RunComparedPass(request, torn);
+        m_simulationTime += timeIncrement;
+        ++m_passCount;
+        m_dirty = true; // a stopped body shows its last finite state
+        return {timeIncrement, stable, torn};
+    }
     if (m_mesh) {
         m_hands.ApplyPull(*m_mesh); // a held node is pulled from where it is now
-        // The explicit step without gravity or drag is StepWithFloor, or Step without a floor.
-        StepRequest request;
-        request.integrator = m_parameters.integrator;
-        request.timeIncrement = timeIncrement;
-        request.minNodeForce = minNodeForce;
-        request.gravity = m_parameters.gravity;
-        request.drag = m_parameters.drag;
-        request.floorHeight = floorHeight;
         m_mesh->Advance(request);
         // Part of the step: the next pass, the picture and the sums see the
         // new topology. Depends on positions only, not on the thread count.
@@ -106,6 +116,99 @@ CSession::PassResult CSession::RunPass(std::optional<float> floorHeight) {
         m_dirty = true;
     }
     return {timeIncrement, stable, torn};
+}
+
+bool CSession::RunComparedPass(StepRequest request, std::int64_t& torn) {
+    ComparedBody& compared = *m_compared;
+    CMesh& a = *m_mesh;
+    CMesh& b = *compared.mesh;
+    const float time = m_simulationTime + request.timeIncrement;
+    const bool energy = m_energyWanted.load();
+    // Each body: a step with its tearing, its guard, an energy sample when its
+    // curve takes one (the non-finite one ends it), and its last finite state put back.
+    const auto step = [&](CMesh& mesh, Integrator integrator, bool& stopped,
+                          CEnergyHistory& history) {
+        if (stopped) {
+            return;
+        }
+        request.integrator = integrator;
+        mesh.Advance(request);
+        torn += TearOverstretchedSprings(mesh, m_parameters.tearStrain);
+        stopped = FirstNonFiniteNode(mesh).has_value();
+        if (energy && (stopped || history.NeedsSample(time))) {
+            const MeshEnergy e = ComputeEnergy(mesh, m_parameters.gravity);
+            history.Append({time, e.kinetic, e.spring, e.Total()});
+        }
+        if (stopped) {
+            RestoreStepStart(mesh);
+        }
+    };
+    if (!compared.stoppedA) {
+        m_hands.ApplyPull(a);
+    }
+    step(a, m_parameters.integrator, compared.stoppedA, m_energyHistory);
+    if (!compared.stoppedB) {
+        ShareLoads(a, b);
+        m_hands.ApplyPullToCopy(b);
+    }
+    step(b, compared.integrator, compared.stoppedB, m_comparedHistory);
+    return !(compared.stoppedA && compared.stoppedB);
+}
+
+bool CSession::StartComparison(Integrator second) {
+    const std::lock_guard lock(m_meshMutex);
+    if (!m_mesh) {
+        return false;
+    }
+    m_compared = ComparedBody{nullptr, second, 0.0f, false, false};
+    RecopyComparedBody();
+    StartNewCurve();
+    m_dirty = true;
+    return m_compared.has_value();
+}
+
+void CSession::RecopyComparedBody() {
+    const Integrator second = m_compared->integrator;
+    m_compared.reset(); // the old copy goes first
+    if (!m_mesh) {
+        return;
+    }
+    try {
+        std::unique_ptr<CMesh> copy = CopyBody(*m_mesh);
+        const float offset = ComparisonOffset(*m_mesh);
+        const bool stoppedA = FirstNonFiniteNode(*m_mesh).has_value();
+        m_compared = ComparedBody{std::move(copy), second, offset, stoppedA, stoppedA};
+    } catch (const std::bad_alloc&) {
+        m_compared.reset(); // no memory for a copy: nothing is compared
+    }
+}
+
+void CSession::EndComparison() {
+    const std::lock_guard lock(m_meshMutex);
+    m_compared.reset();
+    m_comparedHistory.Reset();
+    StartNewCurve();
+    m_dirty = true;
+}
+
+void CSession::SetComparedIntegrator(Integrator second) {
+    const std::lock_guard lock(m_meshMutex);
+    if (m_compared) {
+        m_compared->integrator = second;
+    }
+}
+
+std::optional<CSession::ComparisonInfo> CSession::Comparison() {
+    const std::lock_guard lock(m_meshMutex);
+    return ComparisonWhileLocked();
+}
+
+std::optional<CSession::ComparisonInfo> CSession::ComparisonWhileLocked() const {
+    if (!m_compared) {
+        return std::nullopt;
+    }
+    return ComparisonInfo{m_parameters.integrator, m_compared->integrator, m_compared->stoppedA,
+                          m_compared->stoppedB, m_compared->offset};
 }
 
 namespace {
@@ -208,6 +311,7 @@ void CSession::RestartEnergyCurve() {
 
 void CSession::StartNewCurve() {
     m_energyHistory.Reset();
+    m_comparedHistory.Reset();
     if (m_energyWanted.load()) {
         AppendEnergySample();
     }
@@ -217,8 +321,12 @@ void CSession::AppendEnergySample() {
     if (!m_mesh) {
         return;
     }
-    const MeshEnergy energy = ComputeEnergy(*m_mesh);
+    const MeshEnergy energy = ComputeEnergy(*m_mesh, m_parameters.gravity);
     m_energyHistory.Append({m_simulationTime, energy.kinetic, energy.spring, energy.Total()});
+    if (m_compared) {
+        const MeshEnergy copy = ComputeEnergy(*m_compared->mesh, m_parameters.gravity);
+        m_comparedHistory.Append({m_simulationTime, copy.kinetic, copy.spring, copy.Total()});
+    }
 }
 
 std::optional<std::int32_t> CSession::FirstNonFiniteNode(const CMesh& mesh) {

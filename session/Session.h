@@ -3,6 +3,7 @@
 #include "meshfile/state/MeshSnapshot.h"
 #include "network/Mesh.h"
 #include "network/SimulationParameters.h"
+#include "network/integrate/StepRequest.h"
 #include "session/MeshHands.h"
 #include "session/MeshMutex.h"
 #include "session/worker/EnergyHistory.h"
@@ -54,6 +55,8 @@ public:
     std::atomic<bool>& Dirty() { return m_dirty; }
     const std::atomic<bool>& Dirty() const { return m_dirty; }
     const CEnergyHistory& EnergyHistory() const { return m_energyHistory; }
+    // The energy curve of the compared copy (empty while nothing is compared).
+    const CEnergyHistory& ComparedEnergyHistory() const { return m_comparedHistory; }
     // Passes run since the session was made.
     std::int64_t PassCount() const { return m_passCount.load(); }
 
@@ -87,8 +90,11 @@ public:
     bool ResetToStart();
 
     // Hands the mesh out; the session then holds none. Caller holds the lock or is alone.
+    // A comparison ends with it.
     std::unique_ptr<CMesh> ReleaseMesh() {
         m_hands.EndPull(nullptr);
+        m_compared.reset();
+        m_comparedHistory.Reset();
         return std::move(m_mesh);
     }
 
@@ -99,6 +105,33 @@ public:
     // when the curve takes one, and the picture marked (not when unstable:
     // the last frame stays).
     PassResult RunPass(std::optional<float> floorHeight);
+
+    // "Vergleichen": a copy of the current body (B) stepped beside it with a
+    // second integrator (session/compare/Comparison.h). The mesh (A) keeps
+    // the parameters' integrator. Each body has its own guard: one that turns
+    // non-finite stops, ends its energy curve and shows its last finite
+    // state, while the other runs on; a pass is unstable once both stopped.
+    // A replaced mesh is compared afresh (a new copy, both running). The
+    // calls take the lock; the window thread makes and ends the copy.
+    struct ComparisonInfo {
+        Integrator integratorA = Integrator::Explicit;
+        Integrator integratorB = Integrator::Implicit;
+        bool stoppedA = false;
+        bool stoppedB = false;
+        float offset = 0.0f; // model units along +x at which B is drawn
+    };
+    // Starts comparing the current body with `second`; false (nothing
+    // compared) without a mesh or memory for the copy.
+    bool StartComparison(Integrator second);
+    void EndComparison();
+    // Changes B's integrator; B goes on from its current state.
+    void SetComparedIntegrator(Integrator second);
+    std::optional<ComparisonInfo> Comparison();
+    // The same while the caller holds the lock.
+    std::optional<ComparisonInfo> ComparisonWhileLocked() const;
+    // The copy, or null; caller holds the lock.
+    CMesh* ComparedMesh() { return m_compared ? m_compared->mesh.get() : nullptr; }
+    const CMesh* ComparedMesh() const { return m_compared ? m_compared->mesh.get() : nullptr; }
 
     // The user's hands on the mesh (CMeshHands), each call under the lock.
     using Point3 = CMeshHands::Point3;
@@ -145,6 +178,18 @@ public:
     static std::unique_ptr<CMesh> EmptyMesh(float nodeMass) noexcept;
 
 private:
+    struct ComparedBody {
+        std::unique_ptr<CMesh> mesh;
+        Integrator integrator = Integrator::Implicit;
+        float offset = 0.0f;
+        bool stoppedA = false;
+        bool stoppedB = false;
+    };
+    // Both bodies' step under the lock, adding the springs torn in either to
+    // `torn`; false once both stopped.
+    bool RunComparedPass(StepRequest request, std::int64_t& torn);
+    // A fresh copy of the current mesh for B, both running; none without memory.
+    void RecopyComparedBody(); // caller holds the lock
     // Appends the energy of the current state. Caller holds the lock.
     void AppendEnergySample();
     void StartNewCurve(); // caller holds the lock
@@ -158,6 +203,8 @@ private:
     std::atomic<std::int64_t> m_passCount{0};
     std::atomic<bool> m_energyWanted{true};
     CEnergyHistory m_energyHistory;
+    CEnergyHistory m_comparedHistory;
+    std::optional<ComparedBody> m_compared;
     CMeshHands m_hands;
     StartCopy m_startCopy;
     std::optional<StartState> m_start; // window thread only

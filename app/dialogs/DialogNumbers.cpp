@@ -119,6 +119,70 @@ std::optional<float> ParseLeadingFloat(std::string_view text) {
     return negative ? -magnitude : magnitude;
 }
 
+namespace {
+
+std::string_view Trimmed(std::string_view text) {
+    text = SkipBlanks(text);
+    while (!text.empty() && IsBlank(text.back())) {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
+// [sign] (digits [. [digits]] | . digits) [e|E [sign] digits], nothing more.
+bool IsWholeFloat(std::string_view text) {
+    std::size_t i = 0;
+    TakeSign(text, i);
+    const std::size_t whole = CountDigits(text, i);
+    i += whole;
+    std::size_t fraction = 0;
+    if (i < text.size() && text[i] == '.') {
+        fraction = CountDigits(text, i + 1);
+        i += 1 + fraction;
+    }
+    if (whole + fraction == 0) {
+        return false;
+    }
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        ++i;
+        TakeSign(text, i);
+        const std::size_t exponent = CountDigits(text, i);
+        if (exponent == 0) {
+            return false;
+        }
+        i += exponent;
+    }
+    return i == text.size();
+}
+
+} // namespace
+
+std::optional<int> ParseWholeInt(std::string_view text) {
+    text = Trimmed(text);
+    std::size_t i = 0;
+    TakeSign(text, i);
+    if (i == text.size() || CountDigits(text, i) != text.size() - i) {
+        return std::nullopt;
+    }
+    return ParseLeadingInt(text);
+}
+
+std::optional<float> ParseDecimal(std::string_view text) {
+    std::string number(Trimmed(text));
+    const std::size_t comma = number.find(',');
+    if (comma != std::string::npos) {
+        if (number.find('.') != std::string::npos ||
+            number.find(',', comma + 1) != std::string::npos) {
+            return std::nullopt;
+        }
+        number[comma] = '.';
+    }
+    if (!IsWholeFloat(number)) {
+        return std::nullopt;
+    }
+    return ParseLeadingFloat(number);
+}
+
 std::string FormatInt(int value) {
     return std::to_string(value);
 }

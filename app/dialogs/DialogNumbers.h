@@ -19,6 +19,15 @@ std::optional<int> ParseLeadingInt(std::string_view text);
 // underflow +-0 or a subnormal, as the C library's float conversion does.
 std::optional<float> ParseLeadingFloat(std::string_view text);
 
+// Whole-text rule of the parameter dialog: blanks around the number are
+// skipped and nothing else may follow it; empty when the text is no number.
+// [sign] digits, saturating as ParseLeadingInt does.
+std::optional<int> ParseWholeInt(std::string_view text);
+// A number as Germans and others type it: the float syntax above with either
+// a decimal point or a decimal comma ("0,5" and "0.5" are one half), but not
+// both and no thousands separators.
+std::optional<float> ParseDecimal(std::string_view text);
+
 // "%d".
 std::string FormatInt(int value);
 // "%f" of the value widened to double: six decimals, for example 0.200000.

@@ -9,11 +9,38 @@ namespace {
 
 struct FloatField {
     int controlId;
-    const char* label;
     float value;
 };
 
 } // namespace
+
+std::string ParameterFieldLabel(int controlId) {
+    struct Label {
+        int controlId;
+        const char* text;
+    };
+    static constexpr Label kLabels[] = {
+        {res::IDC_PARAM_SIZE_X, "Größe x"},
+        {res::IDC_PARAM_SIZE_Y, "Größe y"},
+        {res::IDC_PARAM_SIZE_Z, "Größe z"},
+        {res::IDC_PARAM_NODE_MASS, "Knotenmasse"},
+        {res::IDC_PARAM_SPRING_CONSTANT, "Federkonstante"},
+        {res::IDC_PARAM_DAMPING, "Dämpfung"},
+        {res::IDC_PARAM_PRETENSION, "Vorspannung"},
+        {res::IDC_PARAM_TIME_INCREMENT, "Zeitinkrement"},
+        {res::IDC_PARAM_NODE_SIZE, "Knotengröße"},
+        {res::IDC_PARAM_MIN_NODE_FORCE, "min. Knotenkraft"},
+        {res::IDC_PARAM_GRAVITY, "Schwerkraft"},
+        {res::IDC_PARAM_DRAG, "Luftwiderstand"},
+        {res::IDC_PARAM_TEAR_STRAIN, "Reißdehnung"},
+    };
+    for (const Label& label : kLabels) {
+        if (label.controlId == controlId) {
+            return label.text;
+        }
+    }
+    return {};
+}
 
 std::optional<ParameterProblem> FindParameterProblem(const SimulationParameters& p) {
     const std::pair<int, std::int32_t> sizes[] = {{res::IDC_PARAM_SIZE_X, p.sizeX},
@@ -39,19 +66,27 @@ std::optional<ParameterProblem> FindParameterProblem(const SimulationParameters&
                                 tooLarge + "; x · y · z ergibt " + std::to_string(nodes) + "."};
     }
     const FloatField floats[] = {
-        {res::IDC_PARAM_NODE_MASS, "Knotenmasse", p.nodeMass},
-        {res::IDC_PARAM_SPRING_CONSTANT, "Federkonstante", p.springConstant},
-        {res::IDC_PARAM_DAMPING, "Dämpfung", p.damping},
-        {res::IDC_PARAM_PRETENSION, "Vorspannung", p.preTension},
-        {res::IDC_PARAM_TIME_INCREMENT, "Zeitinkrement", p.timeIncrement},
-        {res::IDC_PARAM_NODE_SIZE, "Knotengröße", p.nodeSize},
-        {res::IDC_PARAM_MIN_NODE_FORCE, "min. Knotenkraft", p.minNodeForce},
+        {res::IDC_PARAM_NODE_MASS, p.nodeMass},
+        {res::IDC_PARAM_SPRING_CONSTANT, p.springConstant},
+        {res::IDC_PARAM_DAMPING, p.damping},
+        {res::IDC_PARAM_PRETENSION, p.preTension},
+        {res::IDC_PARAM_TIME_INCREMENT, p.timeIncrement},
+        {res::IDC_PARAM_NODE_SIZE, p.nodeSize},
+        {res::IDC_PARAM_MIN_NODE_FORCE, p.minNodeForce},
+        {res::IDC_PARAM_GRAVITY, p.gravity},
+        {res::IDC_PARAM_DRAG, p.drag},
     };
     for (const FloatField& field : floats) {
         if (!std::isfinite(field.value)) {
-            return ParameterProblem{field.controlId, std::string("Der Wert für „") + field.label +
+            return ParameterProblem{field.controlId, "Der Wert für „" +
+                                                         ParameterFieldLabel(field.controlId) +
                                                          "“ liegt außerhalb des Zahlenbereichs."};
         }
+    }
+    if (!(p.tearStrain >= 0.0f)) {
+        return ParameterProblem{res::IDC_PARAM_TEAR_STRAIN,
+                                "Die " + ParameterFieldLabel(res::IDC_PARAM_TEAR_STRAIN) +
+                                    " darf nicht negativ sein; leer oder „∞“: keine."};
     }
     if (!(p.nodeMass > 0.0f)) {
         return ParameterProblem{res::IDC_PARAM_NODE_MASS,

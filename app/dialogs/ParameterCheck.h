@@ -17,7 +17,12 @@ struct ParameterProblem {
     std::string message;
 };
 
+// The label of a parameter dialog's edit field ("Dämpfung", "Größe x", ...);
+// empty for another id.
+std::string ParameterFieldLabel(int controlId);
+
 // The first value that the simulation cannot work with: a lattice size below
 // 1, more than kMaxLatticeNodes nodes, a node mass or time increment of 0 or
-// less, or any value that is not finite. Empty when the set is usable.
+// less, a negative tear strain, or any value but the tear strain that is not
+// finite. Empty when the set is usable.
 std::optional<ParameterProblem> FindParameterProblem(const SimulationParameters& parameters);

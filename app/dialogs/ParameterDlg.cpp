@@ -2,14 +2,45 @@
 
 #include "app/dialogs/DialogControls.h"
 #include "app/dialogs/DialogNumbers.h"
+#include "app/dialogs/IntegratorChoice.h"
 #include "app/dialogs/ModalDialogs.h"
 #include "app/dialogs/ParameterCheck.h"
+#include "app/dialogs/StabilityText.h"
 #include "res/CommandIds.h"
+#include "res/Strings.h"
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShowEvent>
+#include <cmath>
+#include <limits>
+#include <optional>
+
+namespace {
+
+constexpr float kNoTearing = std::numeric_limits<float>::infinity();
+
+// A field's text as a whole number or decimal; none when it is no number.
+std::optional<std::int32_t> ReadWholeInt(const QLineEdit& edit) {
+    return ParseWholeInt(FieldText(edit));
+}
+std::optional<float> ReadDecimal(const QLineEdit& edit) {
+    return ParseDecimal(FieldText(edit));
+}
+
+// The tear strain's field: empty or "∞" is no tearing.
+std::optional<float> ReadTearStrain(const QLineEdit& edit) {
+    const QString text = edit.text().trimmed();
+    if (text.isEmpty() || text == res::QtString(res::IDS_TEAR_STRAIN_OFF)) {
+        return kNoTearing;
+    }
+    return ReadDecimal(edit);
+}
+
+} // namespace
 
 CParameterDlg::CParameterDlg(SimulationParameters& parameters, CMeshMutex& parameterLock,
                              QWidget* parent)
@@ -17,7 +48,7 @@ CParameterDlg::CParameterDlg(SimulationParameters& parameters, CMeshMutex& param
     setWindowTitle(QStringLiteral("Parameterfenster"));
     setFont(DialogFont(8));
     const CDialogUnits units(font());
-    SetTemplateSize(*this, units, 217, 147);
+    SetTemplateSize(*this, units, 217, 220);
 
     // In template order, which is also the tab order.
     CDialogControls add(*this, units);
@@ -52,6 +83,40 @@ CParameterDlg::CParameterDlg(SimulationParameters& parameters, CMeshMutex& param
     m_sizeY = add.AddEdit(res::IDC_PARAM_SIZE_Y, 84, 128, 40, 12, true);
     add.AddLabel(QStringLiteral("z"), 133, 129, 14, 11, true);
     m_sizeZ = add.AddEdit(res::IDC_PARAM_SIZE_Z, 150, 128, 40, 12, true);
+
+    // Below the template: integrator, field forces, tear strain and the estimate.
+    add.AddLabel(res::QtString(res::IDS_INTEGRATOR_LABEL), 7, 149, 41, 9);
+    m_integrator = new QComboBox(this);
+    SetControlId(m_integrator, res::IDC_PARAM_INTEGRATOR);
+    m_integrator->setGeometry(units.Rect(62, 146, 90, 13));
+    m_integrator->setToolTip(res::QtString(res::IDS_INTEGRATOR_TIP));
+    FillIntegratorChoice(*m_integrator);
+    add.AddLabel(res::QtString(res::IDS_GRAVITY_LABEL), 7, 164, 53, 9);
+    m_gravity = add.AddEdit(res::IDC_PARAM_GRAVITY, 62, 162, 52, 12);
+    add.AddLabel(res::QtString(res::IDS_GRAVITY_UNIT), 117, 164, 50, 9);
+    add.AddLabel(res::QtString(res::IDS_DRAG_LABEL), 7, 178, 53, 9);
+    m_drag = add.AddEdit(res::IDC_PARAM_DRAG, 62, 176, 52, 12);
+    add.AddLabel(res::QtString(res::IDS_DRAG_UNIT), 117, 178, 50, 9);
+    add.AddLabel(res::QtString(res::IDS_TEAR_STRAIN_LABEL), 7, 192, 53, 9);
+    m_tearStrain = add.AddEdit(res::IDC_PARAM_TEAR_STRAIN, 62, 190, 52, 12);
+    m_stableStep = add.AddLabel(QString(), 7, 206, 203, 9);
+    SetControlId(m_stableStep, res::IDC_PARAM_STABLE_STEP);
+    connect(m_integrator, &QComboBox::currentIndexChanged, this, &CParameterDlg::UpdateStableStep);
+    connect(m_drag, &QLineEdit::textChanged, this, &CParameterDlg::UpdateStableStep);
+}
+
+void CParameterDlg::SetStabilityEstimator(StabilityEstimator estimator) {
+    m_estimator = std::move(estimator);
+    UpdateStableStep();
+}
+
+void CParameterDlg::UpdateStableStep() {
+    if (!m_estimator) {
+        m_stableStep->clear();
+        return;
+    }
+    const float drag = ReadDecimal(*m_drag).value_or(m_parameters.drag);
+    m_stableStep->setText(StableStepText(m_estimator(SelectedIntegrator(*m_integrator), drag)));
 }
 
 void CParameterDlg::SetDefaults() {
@@ -91,29 +156,87 @@ void CParameterDlg::OnInitDialog() {
     SetFieldText(*m_nodeSize, FormatFloat(p.nodeSize));
     SetFieldText(*m_minNodeForce, FormatFloat(p.minNodeForce));
     m_diagonalSprings->setChecked(p.diagonalSprings);
+    SelectIntegrator(*m_integrator, p.integrator);
+    SetFieldText(*m_gravity, FormatFloat(p.gravity));
+    SetFieldText(*m_drag, FormatFloat(p.drag));
+    SetFieldText(*m_tearStrain, std::isfinite(p.tearStrain)
+                                    ? FormatFloat(p.tearStrain)
+                                    : res::QtString(res::IDS_TEAR_STRAIN_OFF).toStdString());
+    UpdateStableStep();
 }
 
 void CParameterDlg::accept() {
     SimulationParameters edited = m_parameters;
-    ReadIntField(*m_sizeX, edited.sizeX);
-    ReadIntField(*m_sizeY, edited.sizeY);
-    ReadIntField(*m_sizeZ, edited.sizeZ);
-    ReadFloatField(*m_nodeMass, edited.nodeMass);
-    ReadFloatField(*m_springConstant, edited.springConstant);
-    ReadFloatField(*m_damping, edited.damping);
-    ReadFloatField(*m_preTension, edited.preTension);
-    ReadFloatField(*m_timeIncrement, edited.timeIncrement);
-    ReadFloatField(*m_minNodeForce, edited.minNodeForce);
-    ReadFloatField(*m_nodeSize, edited.nodeSize);
-    edited.diagonalSprings = m_diagonalSprings->isChecked();
-
-    if (const auto problem = FindParameterProblem(edited)) {
-        ShowMessage(this, QString::fromStdString(problem->message));
-        if (auto* field = FindControlAs<QLineEdit>(this, problem->controlId)) {
+    // In the template's order of reading, then the fields below it.
+    struct IntField {
+        int id;
+        std::int32_t* value;
+    };
+    struct FloatField {
+        int id;
+        float* value;
+        std::optional<float> (*read)(const QLineEdit&);
+    };
+    const IntField ints[] = {{res::IDC_PARAM_SIZE_X, &edited.sizeX},
+                             {res::IDC_PARAM_SIZE_Y, &edited.sizeY},
+                             {res::IDC_PARAM_SIZE_Z, &edited.sizeZ}};
+    const FloatField floats[] = {
+        {res::IDC_PARAM_NODE_MASS, &edited.nodeMass, ReadDecimal},
+        {res::IDC_PARAM_SPRING_CONSTANT, &edited.springConstant, ReadDecimal},
+        {res::IDC_PARAM_DAMPING, &edited.damping, ReadDecimal},
+        {res::IDC_PARAM_PRETENSION, &edited.preTension, ReadDecimal},
+        {res::IDC_PARAM_TIME_INCREMENT, &edited.timeIncrement, ReadDecimal},
+        {res::IDC_PARAM_MIN_NODE_FORCE, &edited.minNodeForce, ReadDecimal},
+        {res::IDC_PARAM_NODE_SIZE, &edited.nodeSize, ReadDecimal},
+        {res::IDC_PARAM_GRAVITY, &edited.gravity, ReadDecimal},
+        {res::IDC_PARAM_DRAG, &edited.drag, ReadDecimal},
+        {res::IDC_PARAM_TEAR_STRAIN, &edited.tearStrain, ReadTearStrain},
+    };
+    const auto refuse = [this](int controlId, const QString& message) {
+        ShowMessage(this, message);
+        if (auto* field = FindControlAs<QLineEdit>(this, controlId)) {
             field->setFocus();
             field->selectAll();
         }
+    };
+    const auto edit = [this](int id) { return FindControlAs<QLineEdit>(this, id); };
+    const auto notANumber = [&](int id) {
+        refuse(id, res::QtString(res::IDS_FIELD_NOT_A_NUMBER)
+                       .arg(QString::fromStdString(ParameterFieldLabel(id)),
+                            QString::fromStdString(FieldText(*edit(id))).trimmed()));
+    };
+    for (const IntField& field : ints) {
+        const std::optional<std::int32_t> value = ReadWholeInt(*edit(field.id));
+        if (!value) {
+            notANumber(field.id);
+            return;
+        }
+        *field.value = *value;
+    }
+    for (const FloatField& field : floats) {
+        const std::optional<float> value = field.read(*edit(field.id));
+        if (!value) {
+            notANumber(field.id);
+            return;
+        }
+        *field.value = *value;
+    }
+    edited.diagonalSprings = m_diagonalSprings->isChecked();
+    edited.integrator = SelectedIntegrator(*m_integrator);
+
+    if (const auto problem = FindParameterProblem(edited)) {
+        refuse(problem->controlId, QString::fromStdString(problem->message));
         return;
+    }
+    // Allowed, but worth knowing: the springs then push or feed the motion.
+    for (const auto& [id, value] :
+         {std::pair{res::IDC_PARAM_SPRING_CONSTANT, edited.springConstant},
+          std::pair{res::IDC_PARAM_DAMPING, edited.damping}}) {
+        if (value < 0.0f) {
+            ShowMessage(this, res::QtString(res::IDS_FIELD_NEGATIVE)
+                                  .arg(QString::fromStdString(ParameterFieldLabel(id)),
+                                       QString::fromStdString(FormatFloat(value))));
+        }
     }
     {
         const std::lock_guard lock(m_parameterLock);

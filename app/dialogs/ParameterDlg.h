@@ -4,9 +4,12 @@
 #include "session/MeshMutex.h"
 
 #include <QDialog>
+#include <functional>
 #include <mutex>
 
 class QCheckBox;
+class QComboBox;
+class QLabel;
 class QLineEdit;
 class QShowEvent;
 
@@ -16,18 +19,29 @@ class QShowEvent;
 //
 // Writes to the set take `parameterLock`, the lock under which the worker
 // reads its step values; reads need none, since only this thread writes.
+//
+// Below the template's controls: the integrator, gravity, air drag, the
+// tear strain (empty or "∞": springs never tear) and the stability estimate
+// of the current body for the chosen integrator and drag.
 class CParameterDlg : public QDialog {
     Q_OBJECT
 public:
+    // The largest stable time increment of the current body for an
+    // integrator and a drag, s (infinity: any).
+    using StabilityEstimator = std::function<double(Integrator integrator, float drag)>;
+
     CParameterDlg(SimulationParameters& parameters, CMeshMutex& parameterLock,
                   QWidget* parent = nullptr);
 
     // Writes the defaults into the set and, while the dialog is open, shows them.
     void SetDefaults();
+    // Without one the estimate is not shown.
+    void SetStabilityEstimator(StabilityEstimator estimator);
 
-    // OK: reads every field; a text that is no number keeps its value. A set
-    // the simulation cannot use is refused with a message, and the dialog
-    // stays open with nothing written.
+    // OK: reads every field, with a decimal point or comma. A field that is
+    // no number, or a set the simulation cannot use, is refused with a
+    // message naming it, and the dialog stays open with nothing written. A
+    // negative spring constant or damping is taken after a warning.
     void accept() override;
 
     // Fills the controls, then runs the dialog modally; its result code.
@@ -39,6 +53,8 @@ protected:
 private:
     // Writes every value of the set into its control.
     void OnInitDialog();
+    // Shows the estimate for the chosen integrator and the drag typed.
+    void UpdateStableStep();
 
     SimulationParameters& m_parameters;
     CMeshMutex& m_parameterLock;
@@ -54,4 +70,10 @@ private:
     QLineEdit* m_sizeX;
     QLineEdit* m_sizeY;
     QLineEdit* m_sizeZ;
+    QComboBox* m_integrator;
+    QLineEdit* m_gravity;
+    QLineEdit* m_drag;
+    QLineEdit* m_tearStrain;
+    QLabel* m_stableStep;
+    StabilityEstimator m_estimator;
 };

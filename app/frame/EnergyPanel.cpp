@@ -1,5 +1,6 @@
 #include "app/frame/EnergyPanel.h"
 
+#include "app/dialogs/IntegratorChoice.h"
 #include "app/frame/MainFrame.h"
 #include "res/Strings.h"
 
@@ -7,12 +8,18 @@
 #include <QChart>
 #include <QChartView>
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QKeySequence>
+#include <QLegend>
+#include <QLegendMarker>
 #include <QLineSeries>
 #include <QList>
+#include <QLocale>
 #include <QLogValueAxis>
 #include <QPainter>
 #include <QPointF>
+#include <QResizeEvent>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QValueAxis>
 #include <algorithm>
@@ -31,13 +38,28 @@ QLineSeries* AddSeries(QChart& chart, const QString& name, const QColor& color) 
     return series;
 }
 
-// Headroom above the largest value, so the curve does not touch the frame.
-constexpr double kHeadroom = 1.05;
+// Headroom beyond the values, as a part of their span, so the curve does not touch the frame.
+constexpr double kHeadroom = 0.05;
 // At most this many labelled powers on the logarithmic axis: its base grows
 // with the decades shown (10, 100, 1000, ...).
 constexpr int kMaxLogLabels = 8;
 
 const QString kEnergyTitle = res::QtString(res::IDS_ENERGY_AXIS);
+
+void ShowInLegend(QChart& chart, QLineSeries* series, bool shown) {
+    series->setVisible(shown);
+    for (QLegendMarker* marker : chart.legend()->markers(series)) {
+        marker->setVisible(shown);
+    }
+}
+
+bool SameComparison(const std::optional<CSession::ComparisonInfo>& a,
+                    const std::optional<CSession::ComparisonInfo>& b) {
+    if (a.has_value() != b.has_value()) {
+        return false;
+    }
+    return !a || (a->integratorA == b->integratorA && a->integratorB == b->integratorB);
+}
 
 } // namespace
 
@@ -51,6 +73,12 @@ CEnergyPanel::CEnergyPanel(CSession& session, QWidget* parent)
     m_kinetic = AddSeries(*m_chart, res::QtString(res::IDS_ENERGY_KINETIC), QColor(0, 110, 200));
     m_spring = AddSeries(*m_chart, res::QtString(res::IDS_ENERGY_SPRING), QColor(220, 120, 0));
     m_total = AddSeries(*m_chart, res::QtString(res::IDS_ENERGY_TOTAL), QColor(30, 30, 30));
+    m_comparedTotal = AddSeries(*m_chart, QString(), QColor(200, 30, 120));
+    // "1e-6", "1e+0", "1e+3": the C locale's numbers, exponents without leading zeros.
+    QLocale numbers = QLocale::c();
+    numbers.setNumberOptions(QLocale::OmitGroupSeparator | QLocale::OmitLeadingZeroInExponent);
+    m_chart->setLocale(numbers);
+    m_chart->setLocalizeNumbers(true);
 
     m_timeAxis = new QValueAxis(m_chart);
     m_timeAxis->setTitleText(res::QtString(res::IDS_ENERGY_TIME_AXIS));
@@ -68,10 +96,11 @@ CEnergyPanel::CEnergyPanel(CSession& session, QWidget* parent)
     m_chart->addAxis(m_timeAxis, Qt::AlignBottom);
     m_chart->addAxis(m_energyAxis, Qt::AlignLeft);
     m_chart->addAxis(m_logEnergyAxis, Qt::AlignLeft);
-    for (QLineSeries* series : {m_kinetic, m_spring, m_total}) {
+    for (QLineSeries* series : {m_kinetic, m_spring, m_total, m_comparedTotal}) {
         series->attachAxis(m_timeAxis);
         series->attachAxis(m_energyAxis);
     }
+    ShowInLegend(*m_chart, m_comparedTotal, false);
 
     auto* content = new QWidget(this);
     auto* layout = new QVBoxLayout(content);
@@ -82,7 +111,10 @@ CEnergyPanel::CEnergyPanel(CSession& session, QWidget* parent)
     layout->addWidget(m_logarithmic);
     auto* view = new QChartView(m_chart, content); // owns the chart
     view->setRenderHint(QPainter::Antialiasing);
-    view->setMinimumSize(360, 240);
+    // Tall enough that the energy axis's title, written along it, is never cut.
+    const int titleLength = QFontMetrics(m_energyAxis->titleFont()).horizontalAdvance(kEnergyTitle);
+    // Title, legend and time axis take about 200 px of the view's height.
+    view->setMinimumSize(360, std::max(240, titleLength + 220));
     layout->addWidget(view, 1);
     setWidget(content);
 
@@ -103,10 +135,42 @@ void CEnergyPanel::hideEvent(QHideEvent* event) {
     QDockWidget::hideEvent(event);
 }
 
+void CEnergyPanel::resizeEvent(QResizeEvent* event) {
+    QDockWidget::resizeEvent(event);
+    // Qt Charts lays the grid out for the old plot area until an axis range
+    // changes: once the new size is laid out, the axes are set anew.
+    QTimer::singleShot(0, this, [this] {
+        m_energyAxis->setRange(m_energyAxis->min(), m_energyAxis->max() * (1.0 + 1e-12));
+        Replot();
+    });
+}
+
 void CEnergyPanel::Refresh() {
-    if (m_session.EnergyHistory().CopyIfChanged(m_revision, m_samples)) {
+    const std::optional<CSession::ComparisonInfo> comparison = m_session.Comparison();
+    bool changed = !SameComparison(comparison, m_comparison);
+    if (changed) {
+        ShowComparison(comparison);
+    }
+    changed = m_session.EnergyHistory().CopyIfChanged(m_revision, m_samples) || changed;
+    changed =
+        m_session.ComparedEnergyHistory().CopyIfChanged(m_comparedRevision, m_comparedSamples) ||
+        changed;
+    if (changed) {
         Replot();
     }
+}
+
+void CEnergyPanel::ShowComparison(const std::optional<CSession::ComparisonInfo>& comparison) {
+    m_comparison = comparison;
+    const bool pair = comparison.has_value();
+    ShowInLegend(*m_chart, m_kinetic, !pair);
+    ShowInLegend(*m_chart, m_spring, !pair);
+    ShowInLegend(*m_chart, m_comparedTotal, pair);
+    const QString total = res::QtString(res::IDS_ENERGY_TOTAL_OF);
+    m_total->setName(pair ? total.arg(IntegratorLabel(comparison->integratorA))
+                          : res::QtString(res::IDS_ENERGY_TOTAL));
+    m_comparedTotal->setName(pair ? total.arg(IntegratorLabel(comparison->integratorB))
+                                  : QString());
 }
 
 bool CEnergyPanel::IsLogarithmic() const {
@@ -119,7 +183,7 @@ void CEnergyPanel::SetLogarithmic(bool logarithmic) {
     }
     QAbstractAxis* from = logarithmic ? static_cast<QAbstractAxis*>(m_energyAxis) : m_logEnergyAxis;
     QAbstractAxis* to = logarithmic ? static_cast<QAbstractAxis*>(m_logEnergyAxis) : m_energyAxis;
-    for (QLineSeries* series : {m_kinetic, m_spring, m_total}) {
+    for (QLineSeries* series : {m_kinetic, m_spring, m_total, m_comparedTotal}) {
         series->detachAxis(from);
         series->attachAxis(to);
     }
@@ -131,37 +195,60 @@ void CEnergyPanel::SetLogarithmic(bool logarithmic) {
 
 void CEnergyPanel::Replot() {
     const bool logarithmic = IsLogarithmic();
+    double largest = -std::numeric_limits<double>::infinity();
+    double smallest = std::numeric_limits<double>::infinity();
+    double smallestPositive = std::numeric_limits<double>::infinity();
+    const auto add = [&](QList<QPointF>& points, double time, double value) {
+        if (logarithmic && !(value > 0.0)) {
+            return; // no place on a logarithmic axis
+        }
+        points.append({time, value});
+        largest = std::max(largest, value);
+        smallest = std::min(smallest, value);
+        if (value > 0.0) {
+            smallestPositive = std::min(smallestPositive, value);
+        }
+    };
+    // A curve ends before its first non-finite sample, which it returns.
+    const auto plot =
+        [&](const std::vector<EnergySample>& samples,
+            std::initializer_list<std::pair<QList<QPointF>*, double EnergySample::*>> curves)
+        -> const EnergySample* {
+        for (const EnergySample& sample : samples) {
+            if (!sample.IsFinite()) {
+                return &sample;
+            }
+            for (const auto& [points, value] : curves) {
+                add(*points, sample.time, sample.*value);
+            }
+        }
+        return nullptr;
+    };
     QList<QPointF> kinetic;
     QList<QPointF> spring;
     QList<QPointF> total;
-    double largest = 0.0;
-    double smallestPositive = std::numeric_limits<double>::infinity();
-    const EnergySample* stop = nullptr; // the first non-finite sample; the curve ends before it
-    for (const EnergySample& sample : m_samples) {
-        if (!sample.IsFinite()) {
-            stop = &sample;
-            break;
-        }
-        const std::pair<QList<QPointF>*, double> values[] = {
-            {&kinetic, sample.kinetic}, {&spring, sample.spring}, {&total, sample.total}};
-        for (const auto& [points, value] : values) {
-            if (logarithmic && !(value > 0.0)) {
-                continue; // no place on a logarithmic axis
-            }
-            points->append({sample.time, value});
-            largest = std::max(largest, value);
-            if (value > 0.0) {
-                smallestPositive = std::min(smallestPositive, value);
-            }
-        }
+    QList<QPointF> comparedTotal;
+    const EnergySample* stop = nullptr;
+    const EnergySample* comparedStop = nullptr;
+    if (m_comparison) {
+        stop = plot(m_samples, {{&total, &EnergySample::total}});
+        comparedStop = plot(m_comparedSamples, {{&comparedTotal, &EnergySample::total}});
+    } else {
+        stop = plot(m_samples, {{&kinetic, &EnergySample::kinetic},
+                                {&spring, &EnergySample::spring},
+                                {&total, &EnergySample::total}});
     }
     m_kinetic->replace(kinetic);
     m_spring->replace(spring);
     m_total->replace(total);
+    m_comparedTotal->replace(comparedTotal);
 
     // The last 60 s up to the newest sample; at first the 60 s from the curve's start.
     double start = m_samples.empty() ? 0.0 : m_samples.front().time;
-    const double newest = m_samples.empty() ? 0.0 : m_samples.back().time;
+    double newest = m_samples.empty() ? 0.0 : m_samples.back().time;
+    if (m_comparison && !m_comparedSamples.empty()) {
+        newest = std::max(newest, m_comparedSamples.back().time);
+    }
     double end = std::max(newest, start + CEnergyHistory::kSpan);
     start = end - CEnergyHistory::kSpan;
     m_timeAxis->setRange(start, end);
@@ -177,12 +264,38 @@ void CEnergyPanel::Replot() {
         m_logEnergyAxis->setBase(std::pow(10.0, step));
         m_logEnergyAxis->setRange(low, high > low ? high : low * 10.0);
     } else {
-        m_energyAxis->setRange(0.0, largest > 0.0 ? largest * kHeadroom : 1.0);
+        // From 0 (or below, under gravity) to the largest value, never
+        // narrower than kMinimumSpan: rounding noise of a body at rest stays at 0.
+        double low = std::min(0.0, std::isfinite(smallest) ? smallest : 0.0);
+        double high = std::max(0.0, std::isfinite(largest) ? largest : 0.0);
+        const double span = high - low;
+        if (span < kMinimumSpan) {
+            high = low + kMinimumSpan;
+        } else {
+            high += high > 0.0 ? kHeadroom * span : 0.0;
+            low -= low < 0.0 ? kHeadroom * span : 0.0;
+        }
+        m_energyAxis->setRange(low, high);
+        m_energyAxis->applyNiceNumbers();
     }
 
-    m_chart->setTitle(stop == nullptr
-                          ? QString()
-                          : res::QtString(res::IDS_ENERGY_NOT_FINITE).arg(stop->time, 0, 'f', 2));
+    QString title;
+    const auto stoppedAt = [](const EnergySample& sample) {
+        return res::QtString(res::IDS_ENERGY_NOT_FINITE).arg(sample.time, 0, 'f', 2);
+    };
+    if (m_comparison) {
+        QStringList parts;
+        if (stop != nullptr) {
+            parts << IntegratorLabel(m_comparison->integratorA) + ": " + stoppedAt(*stop);
+        }
+        if (comparedStop != nullptr) {
+            parts << IntegratorLabel(m_comparison->integratorB) + ": " + stoppedAt(*comparedStop);
+        }
+        title = parts.join(QStringLiteral("; "));
+    } else if (stop != nullptr) {
+        title = stoppedAt(*stop);
+    }
+    m_chart->setTitle(title);
 }
 
 CEnergyPanel* AddEnergyPanel(CMainFrame& frame, CSession& session) {

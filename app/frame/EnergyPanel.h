@@ -6,6 +6,7 @@
 #include <QDockWidget>
 #include <QTimer>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 class CMainFrame;
@@ -25,12 +26,20 @@ class QValueAxis;
 //
 // The energy axis is linear at first; a check box makes it logarithmic, where
 // the exponential growth before a blow-up shows as a straight climb long
-// before it shows on the linear axis. The logarithmic axis leaves out zeros.
+// before it shows on the linear axis. The logarithmic axis leaves out zeros
+// and negative values. The linear axis always spans 0 and at least
+// kMinimumSpan, so a body at rest draws as a line at 0.
+//
+// While the session compares two integrators ("Vergleichen"), the panel
+// shows the total of each body in its own colour, named after its
+// integrator, instead of the three curves of one body.
 class CEnergyPanel : public QDockWidget {
     Q_OBJECT
 public:
     // Poll interval, ms.
     static constexpr int kRefreshMs = 100;
+    // Smallest span of the linear energy axis, model units.
+    static constexpr double kMinimumSpan = 1e-6;
 
     CEnergyPanel(CSession& session, QWidget* parent = nullptr);
 
@@ -44,23 +53,34 @@ public:
     QLineSeries* KineticSeries() const { return m_kinetic; }
     QLineSeries* SpringSeries() const { return m_spring; }
     QLineSeries* TotalSeries() const { return m_total; }
+    // The compared copy's total; hidden while nothing is compared.
+    QLineSeries* ComparedTotalSeries() const { return m_comparedTotal; }
+    QValueAxis* EnergyAxis() const { return m_energyAxis; }
+    QLogValueAxis* LogEnergyAxis() const { return m_logEnergyAxis; }
 
 protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
-    // Draws m_samples on the current axes.
+    // Draws m_samples (and m_comparedSamples) on the current axes.
     void Replot();
+    // One body's curves or two bodies' totals, with the legend's names.
+    void ShowComparison(const std::optional<CSession::ComparisonInfo>& comparison);
 
     CSession& m_session;
     std::uint64_t m_revision = 0;
     std::vector<EnergySample> m_samples;
+    std::uint64_t m_comparedRevision = 0;
+    std::vector<EnergySample> m_comparedSamples;
+    std::optional<CSession::ComparisonInfo> m_comparison;
     QTimer m_timer;
     QChart* m_chart = nullptr;
     QLineSeries* m_kinetic = nullptr;
     QLineSeries* m_spring = nullptr;
     QLineSeries* m_total = nullptr;
+    QLineSeries* m_comparedTotal = nullptr;
     QValueAxis* m_timeAxis = nullptr;
     QValueAxis* m_energyAxis = nullptr;
     QLogValueAxis* m_logEnergyAxis = nullptr;

@@ -1,6 +1,7 @@
 #include "app/frame/MainFrame.h"
 
 #include "app/GelvoraView.h"
+#include "app/dialogs/IntegratorChoice.h"
 #include "app/frame/DrawingToolBar.h"
 #include "app/frame/EnergyPanel.h"
 #include "app/frame/SimulationToolBar.h"
@@ -14,11 +15,13 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QDir>
 #include <QIcon>
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSignalBlocker>
 #include <QTimer>
 #include <QToolBar>
 
@@ -51,6 +54,7 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
     m_simulationToolBar = AddSimulationToolBar(*this);
     AddSpeedChoice();
     AddStateCommands(*this, *m_simulationToolBar);
+    m_integrators = AddIntegratorChoice(*this, *m_simulationToolBar);
     CreateCameraKeys();
     ShowKeysOverToolBar(*m_toolBar);
     ShowKeysOverToolBar(*m_simulationToolBar);
@@ -196,6 +200,14 @@ void CMainFrame::ShowRunningState() {
     if (propagate != nullptr) {
         propagate->setChecked(m_view != nullptr && m_view->IsRunning());
     }
+    if (m_view != nullptr) {
+        // The dialog and a loaded state change the integrator too.
+        const QSignalBlocker blockA(m_integrators.integrator);
+        const QSignalBlocker blockB(m_integrators.comparedIntegrator);
+        SelectIntegrator(*m_integrators.integrator, m_view->GetIntegrator());
+        SelectIntegrator(*m_integrators.comparedIntegrator, m_view->GetComparedIntegrator());
+        m_integrators.compare->setChecked(m_view->IsComparing());
+    }
     for (QAction* action : actions()) {
         if (action->data().toInt() == res::ID_STATE_RECORD) {
             action->setChecked(m_view != nullptr && m_view->IsRecording());
@@ -210,6 +222,11 @@ void CMainFrame::OnViewToolbar(bool show) {
 void CMainFrame::SetView(CGelvoraView* view) {
     m_view = view;
     setCentralWidget(view);
+    connect(m_integrators.integrator, &QComboBox::currentIndexChanged, view,
+            [this] { m_view->SetIntegrator(SelectedIntegrator(*m_integrators.integrator)); });
+    connect(m_integrators.comparedIntegrator, &QComboBox::currentIndexChanged, view, [this] {
+        m_view->SetComparedIntegrator(SelectedIntegrator(*m_integrators.comparedIntegrator));
+    });
     if (m_energyPanel == nullptr) {
         m_energyPanel = AddEnergyPanel(*this, view->Session());
     }

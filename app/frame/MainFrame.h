@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/frame/SimulationToolBar.h"
+
 #include <QMainWindow>
 #include <QStringList>
 #include <functional>
@@ -51,12 +53,15 @@ public:
     QToolBar* SimulationToolBar() const { return m_simulationToolBar; }
     QToolBar* DrawingToolBar() const { return m_drawingToolBar; }
     QList<QAction*> SpeedActions() const { return m_speedActions; }
+    // The body's integrator, "Vergleichen" and the compared copy's integrator.
+    const IntegratorControls& Integrators() const { return m_integrators; }
     // Checks the speed choice of `id` without issuing its command.
     void CheckSpeed(int id);
 
     // Home and Shift+Home: camera back to its start values / fit the body into view.
     QList<QAction*> CameraKeys() const { return m_cameraKeys; }
-    // Checks the Propagate button while the worker runs, clears it otherwise.
+    // Checks the Propagate button while the worker runs, clears it otherwise;
+    // the integrator choices and "Vergleichen" show the view's state.
     void ShowRunningState();
 
     // An action owned by `owner` that issues command `id`, with the command's
@@ -83,6 +88,7 @@ private:
     QToolBar* m_simulationToolBar = nullptr;
     QToolBar* m_drawingToolBar = nullptr;
     QList<QAction*> m_speedActions;
+    IntegratorControls m_integrators;
     QList<QAction*> m_cameraKeys;
     QMenu* m_fileMenu = nullptr;
     QAction* m_recentPlaceholder = nullptr; // "Recent File", grayed; shown while the list is empty

@@ -1,13 +1,16 @@
 #include "app/frame/SimulationToolBar.h"
 
+#include "app/dialogs/IntegratorChoice.h"
 #include "app/frame/MainFrame.h"
 #include "res/CommandIds.h"
 #include "res/Resources.h"
 #include "res/Strings.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QIcon>
 #include <QKeySequence>
+#include <QLabel>
 #include <QToolBar>
 
 namespace {
@@ -69,4 +72,32 @@ QToolBar* AddSimulationToolBar(CMainFrame& frame) {
     }
     frame.addToolBar(Qt::TopToolBarArea, toolBar);
     return toolBar;
+}
+
+IntegratorControls AddIntegratorChoice(CMainFrame& frame, QToolBar& toolBar) {
+    IntegratorControls controls;
+    toolBar.addSeparator();
+    toolBar.addWidget(
+        new QLabel(res::QtString(res::IDS_INTEGRATOR_LABEL) + QLatin1Char(' '), &toolBar));
+    controls.integrator = new QComboBox(&toolBar);
+    controls.integrator->setObjectName(QStringLiteral("integratorChoice"));
+    controls.integrator->setToolTip(res::QtString(res::IDS_INTEGRATOR_TIP));
+    controls.integrator->setFocusPolicy(Qt::NoFocus); // the keys stay with the view
+    FillIntegratorChoice(*controls.integrator);
+    toolBar.addWidget(controls.integrator);
+
+    controls.compare =
+        frame.NewCommandAction(res::ID_COMPARE, res::QtToolTip(res::ID_COMPARE), &toolBar);
+    controls.compare->setCheckable(true);
+    controls.compare->setToolTip(res::QtToolTip(res::ID_COMPARE));
+    toolBar.addAction(controls.compare);
+
+    controls.comparedIntegrator = new QComboBox(&toolBar);
+    controls.comparedIntegrator->setObjectName(QStringLiteral("comparedIntegratorChoice"));
+    controls.comparedIntegrator->setToolTip(res::QtString(res::IDS_COMPARED_INTEGRATOR_TIP));
+    controls.comparedIntegrator->setFocusPolicy(Qt::NoFocus);
+    FillIntegratorChoice(*controls.comparedIntegrator);
+    SelectIntegrator(*controls.comparedIntegrator, Integrator::Implicit);
+    toolBar.addWidget(controls.comparedIntegrator);
+    return controls;
 }

@@ -9,3 +9,16 @@ class QToolBar;
 // accelerator table 128 uses. The keys act while the toolbar is hidden too.
 // Docked at the top, right of toolbar 128; window id 32810.
 QToolBar* AddSimulationToolBar(CMainFrame& frame);
+
+class QAction;
+class QComboBox;
+
+// The integrator choices on the "Simulation" toolbar: the body's integrator
+// ("Verfahren"), the checkable command "Vergleichen" (ID_COMPARE) and the
+// integrator of the compared copy. The frame wires them to its view.
+struct IntegratorControls {
+    QComboBox* integrator = nullptr;
+    QAction* compare = nullptr;
+    QComboBox* comparedIntegrator = nullptr;
+};
+IntegratorControls AddIntegratorChoice(CMainFrame& frame, QToolBar& toolBar);

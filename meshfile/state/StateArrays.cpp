@@ -85,6 +85,9 @@ float StateArrays::Float(std::string_view name) {
     const std::vector<float> values = Floats("FieldData", name, 1, 1);
     return values.empty() ? 0.0f : values[0];
 }
+float StateArrays::OptionalFloat(std::string_view name, float absent) {
+    return Find("FieldData", name) == nullptr ? absent : Float(name);
+}
 bool StateArrays::Flag(std::string_view name) {
     const std::vector<std::int64_t> values = Integers("FieldData", name, 1, 1, 0, 1);
     return !values.empty() && values[0] == 1;

@@ -37,6 +37,8 @@ public:
 
     // Field data of one tuple: a Float32, a flag 0 or 1, three 32-bit sizes.
     float Float(std::string_view name);
+    // The same, or `absent` when the state has no such array.
+    float OptionalFloat(std::string_view name, float absent);
     bool Flag(std::string_view name);
     std::vector<std::int64_t> Sizes(std::string_view name);
     // Characters of a name stored as byte values; empty when the array is absent.

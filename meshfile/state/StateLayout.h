@@ -25,6 +25,10 @@ inline constexpr char kPreTension[] = "parameterPreTension";
 inline constexpr char kTimeIncrement[] = "parameterTimeIncrement";
 inline constexpr char kNodeSize[] = "parameterNodeSize";
 inline constexpr char kMinNodeForce[] = "parameterMinNodeForce";
+inline constexpr char kGravity[] = "parameterGravity"; // Float32; absent in older states: 0
+inline constexpr char kDrag[] = "parameterDrag";       // Float32; absent in older states: 0
+// Float32, written only when finite; absent: springs never tear.
+inline constexpr char kTearStrain[] = "parameterTearStrain";
 
 // Points: the node positions. Point data, Float32 x 3 unless noted.
 inline constexpr char kPosition[] = "position";

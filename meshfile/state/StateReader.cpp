@@ -50,6 +50,10 @@ void ReadSettings(StateArrays& arrays, StateSettings& settings) {
     p.nodeSize = arrays.Float(layout::kNodeSize);
     p.minNodeForce = arrays.Float(layout::kMinNodeForce);
     p.integrator = integrator.value_or(Integrator::Explicit);
+    p.gravity = arrays.OptionalFloat(layout::kGravity, 0.0f);
+    p.drag = arrays.OptionalFloat(layout::kDrag, 0.0f);
+    p.tearStrain =
+        arrays.OptionalFloat(layout::kTearStrain, std::numeric_limits<float>::infinity());
 }
 
 // Node fields, Float32 x 3 each, and where they go.

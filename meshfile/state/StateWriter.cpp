@@ -4,6 +4,7 @@
 #include "meshfile/ReplaceFile.h"
 
 #include <charconv>
+#include <cmath>
 
 namespace {
 
@@ -114,6 +115,12 @@ void AppendFieldData(std::string& text, const MeshSnapshot& mesh, const StateSet
     FieldFloat(text, layout::kTimeIncrement, p.timeIncrement);
     FieldFloat(text, layout::kNodeSize, p.nodeSize);
     FieldFloat(text, layout::kMinNodeForce, p.minNodeForce);
+    FieldFloat(text, layout::kGravity, p.gravity);
+    FieldFloat(text, layout::kDrag, p.drag);
+    // "inf" is no number to VTK's readers: no tearing is stored as no value.
+    if (std::isfinite(p.tearStrain)) {
+        FieldFloat(text, layout::kTearStrain, p.tearStrain);
+    }
     text += "</FieldData>\n";
 }
 

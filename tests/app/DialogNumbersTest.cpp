@@ -91,3 +91,43 @@ TEST(FormatNumbers, ShownValuesReadBackToTheirSixDecimals) {
 }
 
 } // namespace
+
+// The parameter dialog's rule: a point or a comma, the whole text or nothing.
+TEST(ParseDecimal, TakesAPointOrACommaAndNothingElse) {
+    struct Case {
+        const char* text;
+        std::optional<float> value;
+    };
+    const Case cases[] = {
+        {"0,5", 0.5f},
+        {"0.5", 0.5f},
+        {" -1,25 ", -1.25f},
+        {",5", 0.5f},
+        {"3,", 3.0f},
+        {"2,5e-1", 0.25f},
+        {"1e39", kInf},
+        {"7", 7.0f},
+        {"", std::nullopt},
+        {"  ", std::nullopt},
+        {"abc", std::nullopt},
+        {"0.25xyz", std::nullopt},
+        {"1.000,5", std::nullopt},
+        {"1,000,5", std::nullopt},
+        {"1e", std::nullopt},
+        {",", std::nullopt},
+        {"- 1", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ParseDecimal(c.text), c.value) << '"' << c.text << '"';
+    }
+}
+
+TEST(ParseWholeInt, TakesTheWholeTextOnly) {
+    EXPECT_EQ(ParseWholeInt(" 12 "), 12);
+    EXPECT_EQ(ParseWholeInt("-3"), -3);
+    EXPECT_EQ(ParseWholeInt("99999999999"), kIntMax);
+    EXPECT_EQ(ParseWholeInt(""), std::nullopt);
+    EXPECT_EQ(ParseWholeInt("12abc"), std::nullopt);
+    EXPECT_EQ(ParseWholeInt("1,5"), std::nullopt);
+    EXPECT_EQ(ParseWholeInt("+"), std::nullopt);
+}

@@ -179,6 +179,36 @@ private slots:
         QCOMPARE(Panel()->KineticSeries()->count(), linearPoints);
     }
 
+    // A body at rest sums to rounding noise: its line lies at 0 on an axis of
+    // the smallest span, not at the top of an axis fitted to the noise. Under
+    // gravity the total goes below 0 and the axis follows it there.
+    void linearAxisSpansZeroAndFitsTheCurve() {
+        ShowPanel();
+        PropagateUntil(1.0f); // nothing acts: the lattice stays at rest
+        const QValueAxis* axis = Panel()->EnergyAxis();
+        QCOMPARE(axis->min(), 0.0);
+        QVERIFY(axis->max() >= CEnergyPanel::kMinimumSpan);
+        QVERIFY(axis->max() < 10 * CEnergyPanel::kMinimumSpan);
+        for (const QPointF& point : Panel()->TotalSeries()->points()) {
+            QVERIFY(std::fabs(point.y()) < 1e-3 * axis->max());
+        }
+
+        {
+            std::lock_guard lock(View()->Session().MeshMutex());
+            View()->Session().Parameters().gravity = 1.0f;
+            View()->Session().Parameters().integrator = Integrator::Implicit;
+        }
+        View()->Session().RestartEnergyCurve();
+        PropagateUntil(3.0f);
+        double lowest = 0.0;
+        for (const QPointF& point : Panel()->TotalSeries()->points()) {
+            lowest = std::min(lowest, point.y());
+            QVERIFY(point.y() >= axis->min() && point.y() <= axis->max());
+        }
+        QVERIFY(lowest < 0.0);
+        QVERIFY(axis->max() >= 0.0);
+    }
+
     void nonFiniteValueEndsTheCurveWhereTheWorkerStops() {
         ShowPanel();
         PropagateUntil(0.5f);

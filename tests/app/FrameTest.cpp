@@ -175,7 +175,8 @@ private slots:
 
         const QList<int> order = {57664, 0, 32774, 32791, 0, 32793};
         const QStringList tips = {"Info", "", "Propagieren", "", "", ""};
-        const QList<QAction*> actions = toolBar->actions();
+        // The integrator choices follow (SimulationToolBarTest).
+        const QList<QAction*> actions = toolBar->actions().mid(0, order.size());
         QCOMPARE(actions.size(), order.size());
         for (qsizetype i = 0; i < order.size(); ++i) {
             if (order[i] == 0) {
@@ -206,7 +207,8 @@ private slots:
         const QList<int> order = {32771, 32773, 32783, 0,     32800, 32801, 32802, 32803,
                                   32804, 0,     32830, 32831, 32832, 32833, 32834};
         const QStringList labels = {"", "", "", "", "¼×", "Echtzeit", "4×", "16×", "Maximal"};
-        const QList<QAction*> actions = toolBar->actions();
+        // The integrator choices follow (SimulationToolBarTest).
+        const QList<QAction*> actions = toolBar->actions().mid(0, order.size());
         QCOMPARE(actions.size(), order.size());
         for (qsizetype i = 0; i < order.size(); ++i) {
             if (order[i] == 0) {

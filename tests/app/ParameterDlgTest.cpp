@@ -3,11 +3,14 @@
 #include "DialogTestSupport.h"
 #include "app/dialogs/DialogLayout.h"
 #include "app/dialogs/ParameterDlg.h"
+#include "app/dialogs/StabilityText.h"
 #include "network/SimulationParameters.h"
 #include "res/CommandIds.h"
 #include "session/MeshMutex.h"
 
+#include <QComboBox>
 #include <QLabel>
+#include <limits>
 #include <mutex>
 
 namespace {
@@ -32,6 +35,10 @@ SimulationParameters Changed() {
     p.timeIncrement = 0.05f;
     p.nodeSize = 0.02f;
     p.minNodeForce = 0.01f;
+    p.integrator = Integrator::Implicit;
+    p.gravity = 9.81f;
+    p.drag = 0.25f;
+    p.tearStrain = 0.5f;
     return p;
 }
 
@@ -40,7 +47,8 @@ bool Same(const SimulationParameters& a, const SimulationParameters& b) {
            a.sizeZ == b.sizeZ && a.nodeMass == b.nodeMass && a.springConstant == b.springConstant &&
            a.damping == b.damping && a.preTension == b.preTension &&
            a.timeIncrement == b.timeIncrement && a.nodeSize == b.nodeSize &&
-           a.minNodeForce == b.minNodeForce;
+           a.minNodeForce == b.minNodeForce && a.integrator == b.integrator &&
+           a.gravity == b.gravity && a.drag == b.drag && a.tearStrain == b.tearStrain;
 }
 
 void ExpectShown(CParameterDlg& d, const QStringList& texts, bool diagonal) {
@@ -72,18 +80,28 @@ void ParameterDlgTest::firstOpeningShowsTheDefaults() {
     for (const QLabel* label : f.dialog.findChildren<QLabel*>()) {
         labels << label->text();
     }
-    for (const char* text :
-         {"Knotenmasse", "Federkonstante", "Dämpfung", "Vorspannung", "Zeitinkrement",
-          "Knotengröße", "min. Knotenkraft", "Größe", "x", "y", "z"}) {
+    for (const char* text : {"Knotenmasse", "Federkonstante", "Dämpfung", "Vorspannung",
+                             "Zeitinkrement", "Knotengröße", "min. Knotenkraft", "Größe", "x", "y",
+                             "z", "Verfahren", "Schwerkraft", "Luftwiderstand", "Reißdehnung"}) {
         QVERIFY2(labels.contains(QString::fromUtf8(text)), text);
     }
+    QCOMPARE(FindControlAs<QComboBox>(&f.dialog, res::IDC_PARAM_INTEGRATOR)->currentText(),
+             QString("explizit"));
+    QCOMPARE(Edit(f.dialog, res::IDC_PARAM_GRAVITY)->text(), QString("0.000000"));
+    QCOMPARE(Edit(f.dialog, res::IDC_PARAM_DRAG)->text(), QString("0.000000"));
+    QCOMPARE(Edit(f.dialog, res::IDC_PARAM_TEAR_STRAIN)->text(), QString::fromUtf8("∞"));
 }
 
 void ParameterDlgTest::controlsArePlacedInDialogUnits() {
     Fixture f;
     Open(f.dialog);
     const CDialogUnits units(f.dialog.font());
-    QCOMPARE(f.dialog.size(), QSize(units.X(217), units.Y(147)));
+    // The template's controls where it puts them; the integrator, field
+    // forces, tear strain and estimate below them.
+    QCOMPARE(f.dialog.size(), QSize(units.X(217), units.Y(220)));
+    QCOMPARE(FindControl(&f.dialog, res::IDC_PARAM_INTEGRATOR)->geometry(),
+             units.Rect(62, 146, 90, 13));
+    QCOMPARE(Edit(f.dialog, res::IDC_PARAM_TEAR_STRAIN)->geometry(), units.Rect(62, 190, 52, 12));
     QCOMPARE(FindControl(&f.dialog, 1)->geometry(), units.Rect(160, 7, 50, 14));
     QCOMPARE(FindControl(&f.dialog, 3)->geometry(), units.Rect(160, 52, 50, 14));
     QCOMPARE(Edit(f.dialog, res::IDC_PARAM_MIN_NODE_FORCE)->geometry(),
@@ -100,7 +118,7 @@ void ParameterDlgTest::controlsArePlacedInDialogUnits() {
 void ParameterDlgTest::okStoresTheFieldsAndTheNextOpeningShowsThem() {
     Fixture f;
     Open(f.dialog);
-    const QStringList typed = {"5", "6", "7", "0.5", "2.5", "0.3", "0.1", "0.05", "0.02", "0.01"};
+    const QStringList typed = {"5", "6", "7", "0,5", "2.5", "0.3", "0.1", "0,05", "0.02", "0.01"};
     const int ids[] = {res::IDC_PARAM_SIZE_X,          res::IDC_PARAM_SIZE_Y,
                        res::IDC_PARAM_SIZE_Z,          res::IDC_PARAM_NODE_MASS,
                        res::IDC_PARAM_SPRING_CONSTANT, res::IDC_PARAM_DAMPING,
@@ -110,6 +128,11 @@ void ParameterDlgTest::okStoresTheFieldsAndTheNextOpeningShowsThem() {
         Edit(f.dialog, ids[i])->setText(typed[i]);
     }
     QTest::mouseClick(CheckBox(f.dialog, res::IDC_PARAM_DIAGONAL), Qt::LeftButton);
+    auto* integrator = FindControlAs<QComboBox>(&f.dialog, res::IDC_PARAM_INTEGRATOR);
+    integrator->setCurrentIndex(integrator->findText("implizit"));
+    Edit(f.dialog, res::IDC_PARAM_GRAVITY)->setText("9,81");
+    Edit(f.dialog, res::IDC_PARAM_DRAG)->setText(" 0.25 ");
+    Edit(f.dialog, res::IDC_PARAM_TEAR_STRAIN)->setText("0,5");
     Click(f.dialog, res::IDOK);
 
     QVERIFY(!f.dialog.isVisible());
@@ -121,6 +144,18 @@ void ParameterDlgTest::okStoresTheFieldsAndTheNextOpeningShowsThem() {
                 {"5", "6", "7", "0.500000", "2.500000", "0.300000", "0.100000", "0.050000",
                  "0.020000", "0.010000"},
                 false);
+    QCOMPARE(integrator->currentText(), QString("implizit"));
+    QCOMPARE(Edit(f.dialog, res::IDC_PARAM_GRAVITY)->text(), QString("9.810000"));
+    QCOMPARE(Edit(f.dialog, res::IDC_PARAM_TEAR_STRAIN)->text(), QString("0.500000"));
+
+    // Empty or "∞": springs never tear.
+    for (const QString& off : {QString(), QString::fromUtf8("∞")}) {
+        Edit(f.dialog, res::IDC_PARAM_TEAR_STRAIN)->setText(off);
+        Click(f.dialog, res::IDOK);
+        QCOMPARE(f.parameters.tearStrain, std::numeric_limits<float>::infinity());
+        Open(f.dialog);
+        QCOMPARE(Edit(f.dialog, res::IDC_PARAM_TEAR_STRAIN)->text(), QString::fromUtf8("∞"));
+    }
 }
 
 void ParameterDlgTest::cancelKeepsEveryValue() {
@@ -167,28 +202,105 @@ void ParameterDlgTest::defaultsAreWrittenAndShownAtOnce() {
     QVERIFY(Same(f.parameters, SimulationParameters{}));
 }
 
-void ParameterDlgTest::textsThatAreNoNumberKeepTheValue_data() {
+void ParameterDlgTest::textsAreReadWithAPointOrAComma_data() {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<float>("damping");
-    QTest::newRow("comma ends the number") << "0,5" << 0.0f;
-    QTest::newRow("letters") << "abc" << 0.4f;
-    QTest::newRow("cleared") << "" << 0.4f;
-    QTest::newRow("blanks") << "   " << 0.4f;
-    QTest::newRow("leading blanks, trailing text") << "  0.25xyz" << 0.25f;
+    QTest::newRow("decimal comma") << "0,5" << 0.5f;
+    QTest::newRow("decimal point") << "0.5" << 0.5f;
+    QTest::newRow("blanks around") << "  0,25 " << 0.25f;
     QTest::newRow("exponent") << "2.5e-1" << 0.25f;
 }
 
-void ParameterDlgTest::textsThatAreNoNumberKeepTheValue() {
+void ParameterDlgTest::textsAreReadWithAPointOrAComma() {
     QFETCH(QString, typed);
     QFETCH(float, damping);
     Fixture f;
     Open(f.dialog);
     Edit(f.dialog, res::IDC_PARAM_DAMPING)->setText(typed);
-    Edit(f.dialog, res::IDC_PARAM_SIZE_Y)->clear();
     Click(f.dialog, res::IDOK);
     QVERIFY(!f.dialog.isVisible());
     QCOMPARE(f.parameters.damping, damping);
-    QCOMPARE(f.parameters.sizeY, 4);
+}
+
+void ParameterDlgTest::textsThatAreNoNumberAreRefusedNamingTheField_data() {
+    QTest::addColumn<int>("id");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("label");
+    QTest::newRow("letters") << res::IDC_PARAM_DAMPING << "abc" << QString::fromUtf8("Dämpfung");
+    QTest::newRow("cleared") << res::IDC_PARAM_NODE_MASS << ""
+                             << "Knotenmasse";
+    QTest::newRow("blanks") << res::IDC_PARAM_TIME_INCREMENT << "   "
+                            << "Zeitinkrement";
+    QTest::newRow("trailing text")
+        << res::IDC_PARAM_DAMPING << "0.25xyz" << QString::fromUtf8("Dämpfung");
+    QTest::newRow("point and comma") << res::IDC_PARAM_GRAVITY << "1.000,5"
+                                     << "Schwerkraft";
+    QTest::newRow("size cleared") << res::IDC_PARAM_SIZE_Y << "" << QString::fromUtf8("Größe y");
+}
+
+void ParameterDlgTest::textsThatAreNoNumberAreRefusedNamingTheField() {
+    QFETCH(int, id);
+    QFETCH(QString, typed);
+    QFETCH(QString, label);
+    Fixture f;
+    Open(f.dialog);
+    Edit(f.dialog, id)->setText(typed);
+    const MessageBoxCatcher catcher;
+    Click(f.dialog, res::IDOK);
+    QCOMPARE(catcher.Texts().size(), 1);
+    QVERIFY2(catcher.Texts()[0].contains(QString::fromUtf8("„") + label + QString::fromUtf8("“")),
+             qPrintable(catcher.Texts()[0]));
+    QVERIFY(f.dialog.isVisible());
+    QCOMPARE(f.dialog.focusWidget(), Edit(f.dialog, id));
+    QVERIFY(Same(f.parameters, SimulationParameters{}));
+}
+
+// Allowed, but the user is told.
+void ParameterDlgTest::negativeSpringConstantOrDampingIsTakenAfterAWarning() {
+    Fixture f;
+    Open(f.dialog);
+    Edit(f.dialog, res::IDC_PARAM_SPRING_CONSTANT)->setText("-1,5");
+    Edit(f.dialog, res::IDC_PARAM_DAMPING)->setText("-0.1");
+    const MessageBoxCatcher catcher;
+    Click(f.dialog, res::IDOK);
+    QCOMPARE(catcher.Texts().size(), 2);
+    QVERIFY(catcher.Texts()[0].contains("Federkonstante"));
+    QVERIFY(catcher.Texts()[1].contains(QString::fromUtf8("Dämpfung")));
+    QVERIFY(!f.dialog.isVisible());
+    QCOMPARE(f.parameters.springConstant, -1.5f);
+    QCOMPARE(f.parameters.damping, -0.1f);
+}
+
+// The warning's numbers: two decimals, more where the limit would lose its
+// second digit or both would read the same; none within the limit.
+void ParameterDlgTest::stabilityWarningShowsTellingDigits() {
+    const QString text = QString::fromUtf8("Zeitinkrement %1 s liegt über der Stabilitätsgrenze "
+                                           "%2 s dieses Verfahrens");
+    QCOMPARE(StabilityWarning(0.2f, 0.13), text.arg("0.20", "0.13"));
+    QCOMPARE(StabilityWarning(1.0f, 0.1485), text.arg("1.00", "0.15"));
+    QCOMPARE(StabilityWarning(0.15f, 0.1485), text.arg("0.150", "0.148"));
+    QCOMPARE(StabilityWarning(0.1f, 0.0283), text.arg("0.100", "0.028"));
+    QVERIFY(!StabilityWarning(0.1f, 0.1485).has_value());
+    QVERIFY(!StabilityWarning(5.0f, std::numeric_limits<double>::infinity()).has_value());
+}
+
+// The estimate follows the integrator and the drag as they are chosen.
+void ParameterDlgTest::showsTheStabilityEstimateOfTheChosenIntegrator() {
+    Fixture f;
+    QList<QPair<Integrator, float>> asked;
+    f.dialog.SetStabilityEstimator([&](Integrator integrator, float drag) {
+        asked.append({integrator, drag});
+        return integrator == Integrator::Explicit ? 0.1487 + drag
+                                                  : std::numeric_limits<double>::infinity();
+    });
+    Open(f.dialog);
+    const auto* label = FindControlAs<QLabel>(&f.dialog, res::IDC_PARAM_STABLE_STEP);
+    QCOMPARE(label->text(), QString::fromUtf8("Stabilitätsgrenze 0.149 s"));
+    Edit(f.dialog, res::IDC_PARAM_DRAG)->setText("0,5");
+    QCOMPARE(asked.last(), (QPair<Integrator, float>{Integrator::Explicit, 0.5f}));
+    auto* integrator = FindControlAs<QComboBox>(&f.dialog, res::IDC_PARAM_INTEGRATOR);
+    integrator->setCurrentIndex(integrator->findText("implizit"));
+    QCOMPARE(label->text(), QString("Stabil bei jedem Zeitinkrement"));
 }
 
 void ParameterDlgTest::readsAtMostNinetyNineCharacters() {
@@ -230,6 +342,10 @@ void ParameterDlgTest::refusesValuesTheSimulationCannotUse_data() {
                                         << "Zeitinkrement";
     QTest::newRow("beyond float") << res::IDC_PARAM_SPRING_CONSTANT << "1e39"
                                   << "Zahlenbereich";
+    QTest::newRow("gravity beyond float") << res::IDC_PARAM_GRAVITY << "-1e40"
+                                          << "Schwerkraft";
+    QTest::newRow("negative tear strain")
+        << res::IDC_PARAM_TEAR_STRAIN << "-0,1" << QString::fromUtf8("Reißdehnung");
 }
 
 void ParameterDlgTest::refusesValuesTheSimulationCannotUse() {

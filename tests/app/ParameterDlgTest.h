@@ -11,8 +11,13 @@ private slots:
     void okStoresTheFieldsAndTheNextOpeningShowsThem();
     void cancelKeepsEveryValue();
     void defaultsAreWrittenAndShownAtOnce();
-    void textsThatAreNoNumberKeepTheValue_data();
-    void textsThatAreNoNumberKeepTheValue();
+    void textsAreReadWithAPointOrAComma_data();
+    void textsAreReadWithAPointOrAComma();
+    void textsThatAreNoNumberAreRefusedNamingTheField_data();
+    void textsThatAreNoNumberAreRefusedNamingTheField();
+    void negativeSpringConstantOrDampingIsTakenAfterAWarning();
+    void showsTheStabilityEstimateOfTheChosenIntegrator();
+    void stabilityWarningShowsTellingDigits();
     void readsAtMostNinetyNineCharacters();
     void sizeFieldsTakeDigitsOnly();
     void refusesValuesTheSimulationCannotUse_data();

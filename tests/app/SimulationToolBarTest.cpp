@@ -3,6 +3,7 @@
 #include "res/CommandIds.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QMenu>
 #include <QMenuBar>
 #include <QToolBar>
@@ -18,6 +19,7 @@ private slots:
     void keysAvoidTableOneTwentyEightAndWorkWhileHidden();
     void contextMenuShowsAndHidesEitherToolbar();
     void stateCommandsHaveTheirOwnMenuButtonsAndFreeKeys();
+    void integratorChoicesFollowTheStateCommands();
 };
 
 void SimulationToolBarTest::offersTheThreeViewCommandsWithTheirToolTips() {
@@ -29,9 +31,9 @@ void SimulationToolBarTest::offersTheThreeViewCommandsWithTheirToolTips() {
     QVERIFY(bar->isMovable());
 
     const QList<QAction*> actions = bar->actions();
-    // Three commands, a separator, five speed choices, then a separator and the five state
-    // commands.
-    QCOMPARE(actions.size(), 15);
+    // Three commands, a separator, five speed choices, a separator and the five state
+    // commands, then a separator and the integrator choices.
+    QCOMPARE(actions.size(), 20);
     const int ids[] = {res::ID_SET_PARAMETERS, res::ID_SET_FORCE_VECTOR, res::ID_INIT_LATTICE};
     const char* tips[] = {"Parameter einstellen (F2)", "Kraftvektor festsetzen (F3)",
                           "Gitter initialisieren (F4)"};
@@ -52,9 +54,38 @@ void SimulationToolBarTest::offersTheThreeViewCommandsWithTheirToolTips() {
     }
 }
 
+// "Verfahren" and its choice, "Vergleichen" (checkable, command 32811) and the
+// copy's choice, every integrator in each, the copy's implicit at first.
+void SimulationToolBarTest::integratorChoicesFollowTheStateCommands() {
+    CMainFrame frame;
+    const QList<QAction*> actions = frame.SimulationToolBar()->actions().mid(15);
+    QCOMPARE(actions.size(), 5);
+    QVERIFY(actions[0]->isSeparator());
+    const IntegratorControls& controls = frame.Integrators();
+    QCOMPARE(frame.SimulationToolBar()->widgetForAction(actions[2]), controls.integrator);
+    QCOMPARE(actions[3], controls.compare);
+    QCOMPARE(controls.compare->data().toInt(), res::ID_COMPARE);
+    QCOMPARE(controls.compare->text(), QString("Vergleichen"));
+    QVERIFY(controls.compare->isCheckable());
+    QCOMPARE(frame.SimulationToolBar()->widgetForAction(actions[4]), controls.comparedIntegrator);
+    for (QComboBox* choice : {controls.integrator, controls.comparedIntegrator}) {
+        QStringList names;
+        for (int i = 0; i < choice->count(); ++i) {
+            names << choice->itemText(i);
+        }
+        QCOMPARE(names, (QStringList{"explizit", "symplektisch", "implizit", "projektiv"}));
+    }
+    QCOMPARE(controls.integrator->currentText(), QString("explizit"));
+    QCOMPARE(controls.comparedIntegrator->currentText(), QString("implizit"));
+    bool issued = false;
+    frame.SetCommandHandler(res::ID_COMPARE, [&issued] { issued = true; });
+    controls.compare->trigger();
+    QVERIFY(issued);
+}
+
 void SimulationToolBarTest::stateCommandsHaveTheirOwnMenuButtonsAndFreeKeys() {
     CMainFrame frame;
-    const QList<QAction*> buttons = frame.SimulationToolBar()->actions().mid(9);
+    const QList<QAction*> buttons = frame.SimulationToolBar()->actions().mid(9, 6);
     const int ids[] = {res::ID_STATE_RESET, res::ID_STATE_SINGLE_STEP, res::ID_STATE_SAVE,
                        res::ID_STATE_LOAD, res::ID_STATE_RECORD};
     const char* tips[] = {"Zurücksetzen (Strg+R)", "Einzelschritt (F7)", "Zustand speichern",

@@ -22,6 +22,7 @@ gelvora_app_window_test(gelvora_frame_tests FrameTest.cpp)
 gelvora_app_window_test(gelvora_worker_window_tests WorkerWindowTest.cpp thread)
 gelvora_app_window_test(gelvora_hands_window_tests HandsWindowTest.cpp thread)
 gelvora_app_window_test(gelvora_energy_panel_tests EnergyPanelTest.cpp thread)
+gelvora_app_window_test(gelvora_compare_window_tests CompareWindowTest.cpp thread)
 gelvora_app_window_test(gelvora_rotation_playback_tests RotationPlaybackTest.cpp)
 target_link_libraries(gelvora_rotation_playback_tests PRIVATE gelvora_headless_host)
 

@@ -2,12 +2,14 @@
 
 #include "network/Mesh.h"
 #include "network/Spring.h"
+#include "network/integrate/StepRequest.h"
 
 #include <bit>
 #include <cmath>
 #include <cstdint>
 #include <gtest/gtest.h>
 #include <random>
+#include <vector>
 
 namespace {
 
@@ -130,5 +132,48 @@ TEST(EnergyTest, SameBitsAsTheSumsOverTheObjects) {
                   std::bit_cast<std::uint64_t>(objects.spring))
             << step;
         EXPECT_GT(flat.spring, 0.0);
+    }
+}
+
+// The weight's potential is m g y over the free nodes, zero at y = 0, and
+// enters the total; without gravity it is exactly zero.
+TEST_F(TwoNodeSpring, GravitationalPotentialIsMassTimesGravityTimesHeight) {
+    first().m_position.Set(0, 2, 0);
+    second().m_position.Set(1, -1, 0);
+    EXPECT_EQ(ComputeEnergy(mesh).gravitational, 0.0);
+    const MeshEnergy energy = ComputeEnergy(mesh, 9.81f);
+    const double g = 9.81f;
+    EXPECT_DOUBLE_EQ(energy.gravitational, 0.5 * g * 2 - kMass02 * g * 1);
+    EXPECT_DOUBLE_EQ(energy.Total(), energy.kinetic + energy.spring + energy.gravitational);
+    first().m_fixed = true;
+    EXPECT_DOUBLE_EQ(ComputeEnergy(mesh, 9.81f).gravitational, -kMass02 * g);
+}
+
+// A lattice dropped under gravity with drag onto the floor: its total
+// falls and settles.
+TEST(EnergyTest, ADroppedBodyLosesEnergyAndSettles) {
+    CMesh mesh(3, 3, 3, 0.2f);
+    mesh.BuildLattice(true, 1.5f, 0.4f, 0.0f);
+    StepRequest request;
+    request.integrator = Integrator::Implicit;
+    request.timeIncrement = 0.1f;
+    request.gravity = 9.81f;
+    request.drag = 0.3f;
+    request.floorHeight = -2.0f;
+    const double start = ComputeEnergy(mesh, request.gravity).Total();
+    double last = start;
+    std::vector<double> totals;
+    for (int step = 0; step < 400; ++step) {
+        mesh.Advance(request);
+        const double total = ComputeEnergy(mesh, request.gravity).Total();
+        totals.push_back(total);
+        last = total;
+    }
+    // It fell by about its weight times 2 (from y = 0..1 down to -2), less
+    // what the springs hold compressed.
+    EXPECT_LT(last, start - 1.0);
+    const double settled = totals.back();
+    for (std::size_t i = totals.size() - 50; i < totals.size(); ++i) {
+        EXPECT_NEAR(totals[i], settled, 1e-5 * std::fabs(settled)) << i;
     }
 }

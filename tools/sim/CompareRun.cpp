@@ -9,6 +9,7 @@
 #include "network/Energy.h"
 #include "network/Mesh.h"
 #include "session/Session.h"
+#include "session/compare/Comparison.h"
 
 #include <array>
 #include <optional>
@@ -46,7 +47,7 @@ void AppendRow(std::string& row, std::int64_t step, float time, const std::array
     std::array<std::optional<MeshEnergy>, 2> energy;
     for (std::size_t b = 0; b < 2; ++b) {
         if (!bodies[b].badNode || bodies[b].steps == step) {
-            energy[b] = ComputeEnergy(*bodies[b].scene.mesh);
+            energy[b] = ComputeEnergy(*bodies[b].scene.mesh, bodies[b].scene.parameters.gravity);
         }
     }
     const auto cell = [&](const std::optional<MeshEnergy>& e, auto value) {
@@ -71,14 +72,20 @@ int RunComparison(const SimOptions& options, std::ostream& out, std::ostream& er
                   const RunEnvironment& environment) {
     std::array<Body, 2> bodies;
     // Cuts and tearing act on each body alike.
-    std::array<CSpringRemover, 2> removers{CSpringRemover(options), CSpringRemover(options)};
-    for (std::size_t b = 0; b < 2; ++b) {
-        Body& body = bodies[b];
-        body.scene = BuildScene(options, environment.executableDir);
-        if (!body.scene.mesh) {
-            err << body.scene.error << '\n';
+    std::array<Scene, 2> scenes;
+    for (Scene& scene : scenes) {
+        scene = BuildScene(options, environment.executableDir);
+        if (!scene.mesh) {
+            err << scene.error << '\n';
             return kExitFailure;
         }
+    }
+    std::array<CSpringRemover, 2> removers{
+        CSpringRemover(options, scenes[0].parameters.tearStrain),
+        CSpringRemover(options, scenes[1].parameters.tearStrain)};
+    for (std::size_t b = 0; b < 2; ++b) {
+        Body& body = bodies[b];
+        body.scene = std::move(scenes[b]);
         if (std::string error = CheckNodeIndices(options, body.scene.mesh->m_nodeCount);
             !error.empty()) {
             err << kProgram << error << '\n';
@@ -132,10 +139,12 @@ int RunComparison(const SimOptions& options, std::ostream& out, std::ostream& er
         for (std::size_t b = 0; b < 2; ++b) {
             Body& body = bodies[b];
             if (!body.badNode) {
-                body.scene.mesh->Advance(RequestOf(body));
+                body.badNode = AdvanceGuarded(*body.scene.mesh, RequestOf(body));
                 ++body.steps;
                 removers[b].AfterStep(*body.scene.mesh, step);
-                body.badNode = CSession::FirstNonFiniteNode(*body.scene.mesh);
+                if (!body.badNode) {
+                    body.badNode = CSession::FirstNonFiniteNode(*body.scene.mesh);
+                }
             }
         }
         time += bodies[0].scene.parameters.timeIncrement;

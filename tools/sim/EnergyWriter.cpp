@@ -5,18 +5,23 @@
 
 #include <ostream>
 
-CEnergyWriter::CEnergyWriter(std::ostream& out, std::string name)
-    : CStreamStateWriter(out, std::move(name)) {
-    m_out << "step,time,kinetic,spring,total\n";
+CEnergyWriter::CEnergyWriter(std::ostream& out, std::string name, float gravity)
+    : CStreamStateWriter(out, std::move(name)), m_gravity(gravity) {
+    m_out << (gravity != 0.0f ? "step,time,kinetic,spring,total,gravitational\n"
+                              : "step,time,kinetic,spring,total\n");
 }
 
 bool CEnergyWriter::Write(std::int64_t step, float time, const CMesh& mesh) {
-    const MeshEnergy energy = ComputeEnergy(mesh);
+    const MeshEnergy energy = ComputeEnergy(mesh, m_gravity);
     std::string row = std::to_string(step) + ',';
     AppendFloat(row, time);
     for (double value : {energy.kinetic, energy.spring, energy.Total()}) {
         row += ',';
         AppendDouble(row, value);
+    }
+    if (m_gravity != 0.0f) {
+        row += ',';
+        AppendDouble(row, energy.gravitational);
     }
     row += '\n';
     m_out.write(row.data(), static_cast<std::streamsize>(row.size()));

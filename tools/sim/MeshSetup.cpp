@@ -59,7 +59,8 @@ std::string DemoTextureName(DemoScene demo, const std::string& executableDir) {
     return MeshFileTextureName(FindDataFile(file, executableDir));
 }
 
-// The saved scene; the step values and the floor given on the command line replace the saved ones.
+// The saved scene; the step and field values, the tear strain and the floor given on the
+// command line replace the saved ones.
 void LoadState(const SimOptions& options, Scene& scene) {
     LoadedState state = ReadStateFile(options.loadStatePath);
     if (!state.mesh) {
@@ -73,6 +74,18 @@ void LoadState(const SimOptions& options, Scene& scene) {
     }
     if (options.minNodeForceGiven) {
         scene.parameters.minNodeForce = options.parameters.minNodeForce;
+    }
+    if (options.integratorGiven) {
+        scene.parameters.integrator = options.parameters.integrator;
+    }
+    if (options.gravityGiven) {
+        scene.parameters.gravity = options.parameters.gravity;
+    }
+    if (options.dragGiven) {
+        scene.parameters.drag = options.parameters.drag;
+    }
+    if (options.tearStrainGiven) {
+        scene.parameters.tearStrain = options.parameters.tearStrain;
     }
     scene.floorHeight = options.floorHeight ? options.floorHeight : state.settings.floorHeight;
     scene.time = state.settings.time;

@@ -308,6 +308,7 @@ std::string ReadIntegrator(const std::string& name, Integrator& out) {
 }
 
 std::string ApplyIntegrator(SimOptions& options, Values values) {
+    options.integratorGiven = true;
     return ReadIntegrator(values[0], options.parameters.integrator);
 }
 std::string ApplyCompare(SimOptions& options, Values values) {
@@ -319,9 +320,11 @@ std::string ApplyCompare(SimOptions& options, Values values) {
     return {};
 }
 std::string ApplyGravity(SimOptions& options, Values values) {
+    options.gravityGiven = true;
     return ReadFloat(values[0], options.parameters.gravity);
 }
 std::string ApplyDrag(SimOptions& options, Values values) {
+    options.dragGiven = true;
     return ReadFloat(values[0], options.parameters.drag);
 }
 std::string ApplyStableStep(SimOptions& options, Values) {

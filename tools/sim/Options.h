@@ -60,7 +60,8 @@ struct SimOptions {
     std::string energyPath;      // --energy: energy sums after every step; empty: none
     std::uint64_t maxMemory = 0; // --max-memory: cap of the memory budget in bytes; 0: none
     // --load-state: the body, parameters, floor and time come from this state
-    // file; --time-increment, --min-node-force and --floor given still apply.
+    // file; --time-increment, --min-node-force, --floor, --integrator,
+    // --gravity, --drag and --tear-strain given still apply.
     std::string loadStatePath;
     std::string saveStatePath; // --save-state: the state after the last step; empty: none
     bool timeIncrementGiven = false;
@@ -68,7 +69,10 @@ struct SimOptions {
     bool springValuesGiven = false; // --spring-constant, --damping or --pre-tension
     ImportSettings import;          // --density, --stiffness, --mesh-size, --keep-units
     bool importGiven = false;       // any of them: they apply to imported bodies only
-    // The integrator, gravity and drag are in `parameters`.
+    // The integrator, gravity and drag are in `parameters`; given, they replace a loaded state's.
+    bool integratorGiven = false;
+    bool gravityGiven = false;
+    bool dragGiven = false;
     bool stableStep = false;           // print the stable increment estimate and stop
     std::optional<Integrator> compare; // step a second copy with this integrator
 };

@@ -113,16 +113,16 @@ int RunSimulation(const SimOptions& options, std::ostream& out, std::ostream& er
     std::int64_t lastWritten = -1;
 
     // The states and energies written for a step show its removals done.
-    CSpringRemover remover(options);
+    CSpringRemover remover(options, session.Parameters().tearStrain);
     remover.BeforeFirstStep(*mesh);
 
     // --energy: a row for step 0 and after every step.
     Output energy;
     if (!options.energyPath.empty()) {
-        OpenFile(files, options.energyPath, energy,
-                 [](std::ostream& file, const std::string& name) {
-                     return std::make_unique<CEnergyWriter>(file, name);
-                 });
+        OpenFile(
+            files, options.energyPath, energy, [&](std::ostream& file, const std::string& name) {
+                return std::make_unique<CEnergyWriter>(file, name, session.Parameters().gravity);
+            });
         if (!energy.writer) {
             err << kProgram << energy.error << '\n';
             return kExitFailure;

@@ -4,17 +4,19 @@
 #include "network/cut/Cut.h"
 #include "network/cut/Tear.h"
 
+#include <cmath>
 #include <ostream>
 
-CSpringRemover::CSpringRemover(const SimOptions& options)
-    : m_options(options), m_active(!options.cuts.empty() || options.tearStrainGiven) {}
+CSpringRemover::CSpringRemover(const SimOptions& options, float tearStrain)
+    : m_options(options), m_tearStrain(tearStrain),
+      m_active(!options.cuts.empty() || options.tearStrainGiven || std::isfinite(tearStrain)) {}
 
 void CSpringRemover::BeforeFirstStep(CMesh& mesh) {
     ApplyCuts(mesh, 0);
 }
 
 void CSpringRemover::AfterStep(CMesh& mesh, std::int64_t step) {
-    m_removals.byTearing += TearOverstretchedSprings(mesh, m_options.parameters.tearStrain);
+    m_removals.byTearing += TearOverstretchedSprings(mesh, m_tearStrain);
     ApplyCuts(mesh, step);
 }
 

@@ -8,11 +8,11 @@
 
 class CMesh;
 
-// Applies a run's --cut planes and its tear strain to the mesh between steps
-// and counts what they removed.
+// Applies a run's --cut planes and its tear strain (given, or from a loaded
+// state; infinity: none) to the mesh between steps and counts what they removed.
 class CSpringRemover {
 public:
-    explicit CSpringRemover(const SimOptions& options);
+    CSpringRemover(const SimOptions& options, float tearStrain);
 
     // Whether the run asked for cuts or tearing at all.
     bool Active() const { return m_active; }
@@ -32,6 +32,7 @@ private:
     void ApplyCuts(CMesh& mesh, std::int64_t step);
 
     const SimOptions& m_options;
+    float m_tearStrain;
     bool m_active;
     SpringRemovals m_removals;
 };

@@ -82,7 +82,8 @@ Output:
                           a ParaView collection (.pvd) named after the pattern
                           then lists the files with their simulated times
   --energy FILE           write step,time,kinetic,spring,total after every step
-                          (and for step 0) as CSV
+                          (and for step 0) as CSV; with --gravity also
+                          gravitational (m g y, zero at y = 0), in the total
   With --cut or --tear-strain, the springs removed by cuts and by tearing are
   reported on standard error and, with --format json, in "springsRemoved".
 

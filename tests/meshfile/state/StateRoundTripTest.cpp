@@ -8,6 +8,7 @@
 #include <bit>
 #include <cfloat>
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace {
 
@@ -26,6 +27,9 @@ void ExpectSameSettings(const StateSettings& a, const StateSettings& b) {
                                {p.timeIncrement, q.timeIncrement},
                                {p.nodeSize, q.nodeSize},
                                {p.minNodeForce, q.minNodeForce},
+                               {p.gravity, q.gravity},
+                               {p.drag, q.drag},
+                               {p.tearStrain, q.tearStrain},
                                {a.time, b.time}}) {
         EXPECT_EQ(bits(x), bits(y));
     }
@@ -103,6 +107,39 @@ TEST(StateRoundTripValues, KeepTheIntegrator) {
         EXPECT_EQ(loaded.settings.integrator, scene.settings.integrator);
         EXPECT_EQ(loaded.settings.parameters.integrator, integrator);
     }
+}
+
+// Gravity, drag and the tear strain read back; a state without them (an
+// older file) has none of them, and no tear strain is stored as none.
+TEST(StateRoundTripValues, KeepTheFieldForcesAndTheTearStrain) {
+    SceneUnderTest scene = MakeScene(StateScene::Crash, 3, 1);
+    SimulationParameters& p = scene.settings.parameters;
+    p.gravity = 9.81f;
+    p.drag = -0.0f;
+    p.tearStrain = 0.3f;
+    const std::string text = FormatState(scene.Mesh(), scene.settings);
+    LoadedState loaded = ParseState(text);
+    ASSERT_EQ(loaded.error, "");
+    ExpectSameSettings(scene.settings, loaded.settings);
+
+    p.tearStrain = std::numeric_limits<float>::infinity();
+    const std::string untorn = FormatState(scene.Mesh(), scene.settings);
+    EXPECT_EQ(untorn.find("parameterTearStrain"), std::string::npos);
+    loaded = ParseState(untorn);
+    ASSERT_EQ(loaded.error, "");
+    ExpectSameSettings(scene.settings, loaded.settings);
+
+    std::string older = untorn;
+    for (const std::string name : {"parameterGravity", "parameterDrag"}) {
+        const std::size_t at = older.find("<DataArray type=\"Float32\" Name=\"" + name);
+        ASSERT_NE(at, std::string::npos) << name;
+        older.erase(at, older.find("</DataArray>\n", at) + 13 - at);
+    }
+    loaded = ParseState(older);
+    ASSERT_EQ(loaded.error, "");
+    EXPECT_EQ(loaded.settings.parameters.gravity, 0.0f);
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(loaded.settings.parameters.drag), 0u);
+    EXPECT_EQ(loaded.settings.parameters.tearStrain, std::numeric_limits<float>::infinity());
 }
 
 TEST(StateRoundTripValues, EmptyMeshIsAState) {

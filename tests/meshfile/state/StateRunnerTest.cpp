@@ -51,7 +51,12 @@ INSTANTIATE_TEST_SUITE_P(
                                 {"--mesh", FullGallBladder(), "--force", "13", "0.1", "-0.1", "0"}},
                           Split{"Lattice",
                                 {"--lattice", "5", "4", "3", "--force", "59", "0", "-0.3", "0",
-                                 "--fix", "0", "--time-increment", "0.05"}}),
+                                 "--fix", "0", "--time-increment", "0.05"}},
+                          // The loaded state brings its integrator, field forces and tear strain.
+                          Split{"FieldForcesAndTearing",
+                                {"--force", "63", "0.8", "0.4", "0", "--fix", "0", "--integrator",
+                                 "implicit", "--gravity", "0.5", "--drag", "0.2", "--tear-strain",
+                                 "0.02", "--floor", "-2"}}),
         ::testing::Values("1", "8")),
     [](const auto& info) {
         return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param) +

@@ -1,0 +1,102 @@
+#include "app/GelvoraView.h"
+#include "app/dialogs/IntegratorChoice.h"
+#include "app/dialogs/StabilityText.h"
+#include "network/integrate/StabilityEstimate.h"
+#include "res/CommandIds.h"
+#include "res/Strings.h"
+
+#include <QMessageBox>
+#include <mutex>
+
+// The integrator commands: the body's integrator, "Vergleichen" and the
+// warning before a propagation that the estimate calls unstable.
+
+void CGelvoraView::SetIntegrator(Integrator integrator) {
+    const std::lock_guard lock(Session().MeshMutex());
+    Session().Parameters().integrator = integrator;
+}
+
+Integrator CGelvoraView::GetIntegrator() const {
+    return Session().Parameters().integrator; // written only on this thread
+}
+
+bool CGelvoraView::StartComparison(Integrator second) {
+    m_comparedIntegrator = second;
+    if (!Session().StartComparison(second)) {
+        return false;
+    }
+    FitCameraToComparison();
+    return true;
+}
+
+void CGelvoraView::EndComparison() {
+    Session().EndComparison();
+    RequestRedraw();
+}
+
+bool CGelvoraView::IsComparing() {
+    return Session().Comparison().has_value();
+}
+
+void CGelvoraView::SetComparedIntegrator(Integrator second) {
+    m_comparedIntegrator = second;
+    Session().SetComparedIntegrator(second);
+}
+
+QString CGelvoraView::ComparedLabel(Integrator integrator, bool stopped) const {
+    const QString name = IntegratorLabel(integrator);
+    return stopped ? res::QtString(res::IDS_COMPARED_STOPPED).arg(name) : name;
+}
+
+QStringList CGelvoraView::StabilityWarnings() {
+    QStringList warnings;
+    const std::optional<CSession::ComparisonInfo> comparison = Session().Comparison();
+    const std::lock_guard lock(Session().MeshMutex());
+    const SimulationParameters& p = Session().Parameters();
+    struct Body {
+        const CMesh* mesh;
+        Integrator integrator;
+    };
+    std::vector<Body> bodies;
+    if (!comparison || !comparison->stoppedA) {
+        bodies.push_back({Session().Mesh(), p.integrator});
+    }
+    if (comparison && !comparison->stoppedB) {
+        bodies.push_back({Session().ComparedMesh(), comparison->integratorB});
+    }
+    for (const Body& body : bodies) {
+        if (body.mesh == nullptr || body.mesh->m_nodeCount == 0) {
+            continue;
+        }
+        const StabilityEstimate estimate = EstimateStability(*body.mesh, body.integrator, p.drag);
+        if (const std::optional<QString> warning =
+                StabilityWarning(p.timeIncrement, estimate.stableIncrement)) {
+            warnings << *warning + QStringLiteral(" (") + IntegratorLabel(body.integrator) +
+                            QStringLiteral(").");
+        }
+    }
+    return warnings;
+}
+
+void CGelvoraView::ShowStabilityWarnings() {
+    const QStringList warnings = StabilityWarnings();
+    if (warnings.isEmpty()) {
+        if (m_stabilityWarning != nullptr) {
+            m_stabilityWarning->hide();
+        }
+        return;
+    }
+    if (m_stabilityWarning == nullptr) {
+        // Beside the window, never in its way: no answer is waited for and
+        // the window keeps the keyboard.
+        m_stabilityWarning =
+            new QMessageBox(QMessageBox::Warning, res::QtString(res::IDS_APP_TITLE), QString(),
+                            QMessageBox::Ok, this);
+        m_stabilityWarning->setModal(false);
+        m_stabilityWarning->setWindowModality(Qt::NonModal);
+        m_stabilityWarning->setAttribute(Qt::WA_ShowWithoutActivating);
+    }
+    m_stabilityWarning->setText(warnings.join(QLatin1Char('\n')));
+    m_stabilityWarning->setInformativeText(res::QtString(res::IDS_STABILITY_WARNING_NOTE));
+    m_stabilityWarning->show();
+}

@@ -1,0 +1,154 @@
+// CSceneView: the second body of "Vergleichen", drawn at its offset along +x,
+// and the integrators' names under both bodies.
+
+#include "render/MeshPicture.h"
+#include "render/OverlayPainter.h"
+#include "render/SceneView.h"
+#include "res/Strings.h"
+
+#include <GL/gl.h>
+#include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+namespace {
+
+// Below the middle of the body's box: its lowest point, centred in x and z.
+// The body's box is taken over its finite positions.
+Point3 AnchorUnder(const CMesh& mesh, float offset) {
+    double low[3] = {std::numeric_limits<double>::infinity(),
+                     std::numeric_limits<double>::infinity(),
+                     std::numeric_limits<double>::infinity()};
+    double high[3] = {-low[0], -low[1], -low[2]};
+    for (std::int32_t n = 0; n < mesh.m_nodeCount; ++n) {
+        const CVector& p = mesh.Nodes()[n].m_position;
+        for (int axis = 0; axis < 3; ++axis) {
+            if (std::isfinite(p[axis])) {
+                low[axis] = std::min(low[axis], double(p[axis]));
+                high[axis] = std::max(high[axis], double(p[axis]));
+            }
+        }
+    }
+    if (!(low[0] <= high[0])) {
+        return {offset, 0.0, 0.0};
+    }
+    return {0.5 * (low[0] + high[0]) + offset, low[1], 0.5 * (low[2] + high[2])};
+}
+
+// Black text on a white cell, as the time overlay.
+QImage LabelImage(const QString& text, const QFont& font, qreal ratio) {
+    const QFontMetrics metrics(font);
+    QImage image(static_cast<int>(std::ceil(std::max(metrics.horizontalAdvance(text), 1) * ratio)),
+                 static_cast<int>(std::ceil(std::max(metrics.height(), 1) * ratio)),
+                 QImage::Format_RGBA8888);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    painter.drawText(0, metrics.ascent(), text);
+    return image;
+}
+
+} // namespace
+
+void CSceneView::FitCameraToComparison() {
+    std::vector<Point3> points = m_session.NodePositions();
+    if (const std::optional<CSession::ComparisonInfo> info = m_session.Comparison()) {
+        const std::size_t count = points.size();
+        for (std::size_t n = 0; n < count; ++n) {
+            points.push_back({points[n][0] + info->offset, points[n][1], points[n][2]});
+        }
+    }
+    SetPose(FitPose(Geometry(), points));
+    RequestRedraw();
+}
+
+QString CSceneView::ComparedLabel(Integrator integrator, bool stopped) const {
+    const std::string_view code = IntegratorName(integrator);
+    const QString name = QString::fromUtf8(code.data(), static_cast<qsizetype>(code.size()));
+    return stopped ? res::QtString(res::IDS_COMPARED_STOPPED).arg(name) : name;
+}
+
+void CSceneView::TakeComparedPicture() {
+    m_comparedFrame.reset();
+    CMesh* copy = m_session.ComparedMesh();
+    const CMesh* body = m_session.Mesh();
+    const std::optional<CSession::ComparisonInfo> info =
+        copy != nullptr ? m_session.ComparisonWhileLocked() : std::nullopt;
+    if (copy == nullptr || body == nullptr || !info) {
+        return;
+    }
+    if (m_session.Dirty()) {
+        if (copy->m_meshList == 0) {
+            copy->m_meshList = glGenLists(1); // made while no context was current
+        }
+        copy->BuildDisplayLists(m_session.Parameters().nodeSize);
+        if (copy->m_picture) {
+            CMeshPicture& picture = CMeshPicture::Of(*copy);
+            picture.RefreshStrain(m_strainColours);
+            if (m_drawMode != DrawMode::Mesh) {
+                picture.RefreshSurface(*copy, m_strainColours);
+            }
+        }
+    }
+    m_comparedFrame = ComparedFrame{info->offset,
+                                    {AnchorUnder(*body, 0.0f), AnchorUnder(*copy, info->offset)},
+                                    {ComparedLabel(info->integratorA, info->stoppedA),
+                                     ComparedLabel(info->integratorB, info->stoppedB)}};
+}
+
+void CSceneView::DrawComparedBody(DrawMode mode) const {
+    const CMesh* copy = m_session.ComparedMesh();
+    const CMeshPicture* picture = copy != nullptr ? CMeshPicture::Find(*copy) : nullptr;
+    if (!m_comparedFrame || picture == nullptr) {
+        return;
+    }
+    glPushMatrix();
+    glTranslatef(m_comparedFrame->offset, 0.0f, 0.0f);
+    const bool surface = mode != DrawMode::Mesh && picture->Surface().TriangleCount() != 0;
+    if (surface) {
+        const bool both = mode == DrawMode::MeshAndSurface;
+        if (both) {
+            glEnable(GL_POLYGON_OFFSET_FILL);
+            glPolygonOffset(1.0f, 1.0f);
+        }
+        picture->Surface().Draw();
+        if (both) {
+            glDisable(GL_POLYGON_OFFSET_FILL);
+            picture->Draw();
+        }
+        picture->DrawOverlays();
+    } else {
+        picture->Draw();
+    }
+    glPopMatrix();
+}
+
+void CSceneView::DrawComparedLabels() {
+    if (!m_comparedFrame) {
+        return;
+    }
+    const qreal ratio = devicePixelRatioF();
+    const int width = static_cast<int>(this->width() * ratio);
+    const int height = static_cast<int>(this->height() * ratio);
+    const ViewGeometry view = Geometry();
+    for (std::size_t b = 0; b < 2; ++b) {
+        const ScreenPoint at = ProjectToScreen(view, m_comparedFrame->anchors[b]);
+        // A body out of sight (blown up far away) has no place for its name.
+        if (!(at.x >= 0.0 && at.x <= view.width && at.y >= 0.0 && at.y <= view.height)) {
+            continue;
+        }
+        const QImage image = LabelImage(m_comparedFrame->labels[b], font(), ratio);
+        // Centred below the body, a few pixels clear of it, kept inside the frame.
+        const int x = std::clamp(static_cast<int>(at.x * ratio) - image.width() / 2, 0,
+                                 std::max(0, width - image.width()));
+        const int y = std::clamp(static_cast<int>((at.y + 6.0) * ratio), 0,
+                                 std::max(0, height - image.height()));
+        DrawImageAt(image, x, y, width, height);
+    }
+}
