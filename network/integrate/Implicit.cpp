@@ -23,7 +23,7 @@ void ImplicitSolver::Multiply(const step::StepArrays& a, std::int32_t first, std
                               const std::vector<D3>& p, std::vector<D3>& out) const {
     const auto& t = *a.topology;
     const auto pair = [](const float* f) { // two floats as two doubles
-        return _mm_cvtps_pd(_mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(f))));
+        return _mm_cvtps_pd(_mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(f))));
     };
     for (std::int32_t n = first; n < end; ++n) {
         D3& y = out[static_cast<std::size_t>(n)];
