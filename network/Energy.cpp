@@ -53,13 +53,13 @@ MeshEnergy ComputeEnergy(const CMesh& mesh, float gravity) {
         const float* first = motion[n].position;
         for (std::int32_t e = t.entryStart[static_cast<std::size_t>(n)];
              e < t.entryStart[static_cast<std::size_t>(n) + 1]; ++e) {
-            const std::uint32_t entry = t.entry[static_cast<std::size_t>(e)];
-            if (step::Topology::SignOf(entry) < 0.0f) {
+            const std::uint32_t entry = t.entries[static_cast<std::size_t>(e)];
+            if (step::Topology::IsSecondEnd(entry)) {
                 continue;
             }
             const std::int32_t slot = step::Topology::SlotOf(entry);
-            const float* second = motion[t.slotEnds[static_cast<std::size_t>(slot)][1]].position;
-            const SpringSlot& spring = storage.Spring(slot);
+            const float* second = motion[t.SpringOf(slot).SecondEnd()].position;
+            const SpringParameters& spring = storage.Parameters(slot);
             double squaredLength = 0.0;
             for (int axis = 0; axis < 3; ++axis) {
                 const double d = static_cast<double>(first[axis]) - second[axis];

@@ -2,6 +2,7 @@
 
 #include "Node.h"
 #include "Spring.h"
+#include "step/Topology.h"
 #include "storage/MeshStorage.h"
 
 #include <algorithm>
@@ -32,20 +33,19 @@ constexpr std::uint64_t kStepTablesPerNode = sizeof(std::int32_t) + std::uint64_
 // its state in the mesh's flat storage.
 constexpr std::uint64_t kBytesPerNode =
     sizeof(CNode) + 2 * HeapBlock(0) + MeshStorage::kBytesPerNode + kStepTablesPerNode;
-// The step's tables per spring: two entries (record and sign), both ends, its
-// place in the sweep order, and the scratch of building them. The entries and
-// the sweep order grow by doubling: up to three times their size while they grow.
-constexpr std::uint64_t kStepTablesPerSpring =
-    2 * (sizeof(std::int32_t) + sizeof(float)) + 2 * sizeof(std::int32_t) + sizeof(std::int32_t) +
-    2 * sizeof(std::int32_t) + 1 + 2 * (2 * sizeof(std::uint32_t) + sizeof(std::int32_t));
-// A spring's entry at one end: its address in the node's spring list and its
-// sign in the sign list.
-constexpr std::uint64_t kListEntryBytes = sizeof(void*) + sizeof(float);
-// A spring is its own heap block with a record in the mesh's storage, listed
-// at both ends; a growing list holds up to twice its entries.
-constexpr std::uint64_t kBytesPerSpring = HeapBlock(sizeof(CSpring)) + sizeof(SpringSlot) +
-                                          std::uint64_t{2} * 2 * kListEntryBytes +
-                                          kStepTablesPerSpring;
+// The step's tables per spring: two entries (record offset and sign), its
+// place in the sweep order with both ends, its place by record, and the
+// scratch of building them (each record's ends, a plan's flag). The entries
+// grow by doubling: up to three times their size while they grow.
+constexpr std::uint64_t kStepTablesPerSpring = std::uint64_t{3} * 2 * sizeof(std::uint32_t) +
+                                               sizeof(step::PassSpring) + sizeof(std::int32_t) +
+                                               2 * sizeof(std::int32_t) + 1;
+// A spring's entry at one end: its address in the node's spring list.
+constexpr std::uint64_t kListEntryBytes = sizeof(void*);
+// A spring is its record and its object in the mesh's storage, listed at both
+// ends; a growing list holds up to twice its entries.
+constexpr std::uint64_t kBytesPerSpring =
+    MeshStorage::kBytesPerSpring + std::uint64_t{2} * 2 * kListEntryBytes + kStepTablesPerSpring;
 
 // a * b + c, or kSaturated past the range.
 std::uint64_t MultiplyAdd(std::uint64_t a, std::uint64_t b, std::uint64_t c) {
@@ -177,6 +177,11 @@ std::string Amount(std::uint64_t bytes) {
 } // namespace
 
 std::uint64_t EstimateMeshBytes(std::uint64_t nodes, std::uint64_t springs) {
+    // Past what the storage's 32-bit offsets reach no memory will do.
+    if (nodes > static_cast<std::uint64_t>(MeshStorage::kMaxNodes) ||
+        springs > static_cast<std::uint64_t>(MeshStorage::kMaxSprings)) {
+        return kSaturated;
+    }
     return MultiplyAdd(nodes, kBytesPerNode, MultiplyAdd(springs, kBytesPerSpring, 0));
 }
 

@@ -98,16 +98,16 @@ void CNode::DetachSprings() noexcept {
         return;
     }
     for (CSpring* spring : springs) {
-        spring->m_detaching = true;
-    }
-    for (CSpring* spring : springs) {
         CNode* other = spring->OtherEnd(this);
         if (other->m_detachMark) {
             continue;
         }
         other->m_detachMark = true;
+        // The other end's springs that end here are exactly those of this
+        // node's list that join the two (no spring joins a node to itself).
         std::vector<CSpring*>& list = other->m_springs.m_springs;
-        std::erase_if(list, [](const CSpring* s) { return s->m_detaching; });
+        std::erase_if(
+            list, [this](const CSpring* s) { return s->m_node1 == this || s->m_node2 == this; });
         other->m_springCursor = std::min(other->m_springCursor, list.size());
         other->m_storage->TopologyChanged();
     }
@@ -131,7 +131,7 @@ float CNode::Propagate(float timeIncrement) {
     return step::UpdateNode(state, timeIncrement, [this](__m128 force) {
         for (const CSpring* spring : m_springs) {
             force = step::AddSignedForce(force, spring->m_force.Data(),
-                                         spring->m_node1 == this ? 1.0f : -1.0f);
+                                         _mm_set1_ps(spring->m_node1 == this ? 1.0f : -1.0f));
         }
         return force;
     });

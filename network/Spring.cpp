@@ -31,7 +31,7 @@ CSpring::CSpring(CNode* first, CNode* second, float springConstant, float dampin
 
 CSpring::CSpring(std::int32_t slot, CNode* first, CNode* second, float springConstant,
                  float damping, float preTension) noexcept
-    : m_restLength(&first->Storage()->Spring(slot)), m_node1(first), m_node2(second), m_slot(slot) {
+    : m_restLength(&first->Storage()->Force(slot)), m_node1(first), m_node2(second) {
     m_damping = damping;
     m_springConstant = springConstant;
     m_preTension = preTension;
@@ -47,8 +47,12 @@ MeshStorage* CSpring::Storage() const {
     return m_node1->Storage();
 }
 
+std::int32_t CSpring::Slot() const {
+    return Storage()->SlotOf(m_restLength.m_record);
+}
+
 CSpring::~CSpring() {
-    m_node1->Storage()->ReleaseSpring(m_slot);
+    Storage()->ReleaseSpring(Slot());
 }
 
 void CSpring::Destroy(CSpring* spring) noexcept {
@@ -66,5 +70,7 @@ CNode* CSpring::OtherEnd(const CNode* node) const {
 }
 
 void CSpring::ComputeForce() {
-    step::EvaluateSpring(m_node1->Motion(), m_node2->Motion(), *m_restLength.m_record);
+    SpringForce* record = m_restLength.m_record;
+    step::EvaluateSpring(m_node1->Motion(), m_node2->Motion(), *record,
+                         *MeshStorage::ParametersOf(record));
 }

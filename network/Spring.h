@@ -7,14 +7,15 @@
 
 class CNode;
 
-// A float of a spring's record in its storage, read and written like a plain
-// float field. All of them hold just the record's address, so that a spring's
-// five such fields share one pointer (see CSpring).
-template <float SpringSlot::*member> struct SpringField {
-    explicit SpringField(SpringSlot* record) : m_record(record) {}
-    operator float() const { return m_record->*member; }
+// A float of a spring's parameter half, read and written like a plain float
+// field. All the field views hold just the address of the record's force
+// half, so that a spring's five such fields share one pointer (see CSpring);
+// the parameter half lies a fixed distance from it.
+template <float SpringParameters::*member> struct SpringField {
+    explicit SpringField(SpringForce* record) : m_record(record) {}
+    operator float() const { return MeshStorage::ParametersOf(m_record)->*member; }
     SpringField& operator=(float value) {
-        m_record->*member = value;
+        MeshStorage::ParametersOf(m_record)->*member = value;
         return *this;
     }
     SpringField& operator=(const SpringField& other) {
@@ -24,12 +25,12 @@ template <float SpringSlot::*member> struct SpringField {
         return *this;
     }
 
-    SpringSlot* m_record;
+    SpringForce* m_record;
 };
 
-// The force magnitude, element 3 of the record's force.
+// The force magnitude, element 3 of the record's force half.
 struct SpringMagnitudeField {
-    explicit SpringMagnitudeField(SpringSlot* record) : m_record(record) {}
+    explicit SpringMagnitudeField(SpringForce* record) : m_record(record) {}
     operator float() const { return m_record->force[3]; }
     SpringMagnitudeField& operator=(float value) {
         m_record->force[3] = value;
@@ -42,7 +43,7 @@ struct SpringMagnitudeField {
         return *this;
     }
 
-    SpringSlot* m_record;
+    SpringForce* m_record;
 };
 
 // A damped spring between two different nodes of one storage (two nodes of a
@@ -72,16 +73,16 @@ public:
 
     // The storage of the spring's record (its first end's) and the record's slot there.
     MeshStorage* Storage() const;
-    std::int32_t Slot() const { return m_slot; }
+    std::int32_t Slot() const;
 
     // One record pointer for the five scalar fields: the union's members all
     // begin with it (a common initial sequence), so any of them reads it.
     union {
-        SpringField<&SpringSlot::restLength> m_restLength;
-        SpringField<&SpringSlot::damping> m_damping;
-        SpringField<&SpringSlot::springConstant> m_springConstant;
-        SpringField<&SpringSlot::preTension> m_preTension; // read only at creation
-        SpringMagnitudeField m_forceMagnitude;             // k * (L0 - L) of the last evaluation
+        SpringField<&SpringParameters::restLength> m_restLength;
+        SpringField<&SpringParameters::damping> m_damping;
+        SpringField<&SpringParameters::springConstant> m_springConstant;
+        SpringField<&SpringParameters::preTension> m_preTension; // read only at creation
+        SpringMagnitudeField m_forceMagnitude; // k * (L0 - L) of the last evaluation
     };
     // Four factors, all 1.0 (x1, x2, v1, v2), the same for every spring: read only.
     static const CVector m_endFactors;
@@ -99,7 +100,4 @@ private:
             float preTension) noexcept;
     // Ends a spring that ConnectTo made in its storage.
     static void Destroy(CSpring* spring) noexcept;
-
-    std::int32_t m_slot;      // record in m_node1's storage
-    bool m_detaching = false; // CNode::DetachSprings: being deleted
 };

@@ -5,34 +5,35 @@
 #include "storage/MeshStorage.h"
 
 #include <algorithm>
+#include <array>
+#include <vector>
 
 namespace {
 // The step's tables from the nodes' spring lists: each node's entries in
-// list order (record, sign in the top bit) and each record's ends.
+// list order (record offset, second-end bit), and each record's ends read
+// from its spring, which lives beside it (a listed spring was made there).
 step::Topology ReadTopology(const CNode* nodes, std::int32_t count, const MeshStorage& storage) {
     step::Topology t;
     t.nodeCount = count;
     t.slotLimit = storage.SpringSlotLimit();
     t.entryStart.assign(static_cast<std::size_t>(count) + 1, 0);
-    t.slotEnds.assign(static_cast<std::size_t>(t.slotLimit), {-1, -1});
     std::size_t entries = 0;
     for (std::int32_t n = 0; n < count; ++n) {
         entries += nodes[n].m_springs.size();
     }
-    t.entry.reserve(entries);
+    t.entries.reserve(entries);
     for (std::int32_t n = 0; n < count; ++n) {
         const CNode& node = nodes[n];
-        t.entryStart[static_cast<std::size_t>(n)] = static_cast<std::int32_t>(t.entry.size());
+        t.entryStart[static_cast<std::size_t>(n)] = static_cast<std::int32_t>(t.entries.size());
         for (const CSpring* spring : node.m_springs) {
-            const std::int32_t slot = spring->Slot();
-            const bool first = spring->m_node1 == &node;
-            t.slotEnds[static_cast<std::size_t>(slot)] = {spring->m_node1->Index(),
-                                                          spring->m_node2->Index()};
-            t.entry.push_back(static_cast<std::uint32_t>(slot) | (first ? 0u : 0x80000000u));
+            t.entries.push_back(step::Topology::Entry(spring->Slot(), spring->m_node1 != &node));
         }
     }
-    t.entryStart[static_cast<std::size_t>(count)] = static_cast<std::int32_t>(t.entry.size());
-    t.Finish();
+    t.entryStart[static_cast<std::size_t>(count)] = static_cast<std::int32_t>(t.entries.size());
+    t.Finish([&storage](std::int32_t slot) {
+        const auto* spring = static_cast<const CSpring*>(storage.SpringObject(slot));
+        return std::array<std::int32_t, 2>{spring->m_node1->Index(), spring->m_node2->Index()};
+    });
     return t;
 }
 } // namespace

@@ -3,12 +3,14 @@
 #include "network/storage/MeshStorage.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 namespace {
 // Drops the marked springs from one node's list, keeping the order of the
 // others; the cursor stays on the entry it named (or on the end).
-void DropMarked(std::vector<CSpring*>& list, std::size_t& cursor, bool (*marked)(const CSpring*)) {
+template <class Marked>
+void DropMarked(std::vector<CSpring*>& list, std::size_t& cursor, const Marked& marked) {
     std::size_t kept = 0;
     std::size_t keptBeforeCursor = 0;
     for (std::size_t read = 0; read < list.size(); ++read) {
@@ -34,21 +36,25 @@ std::int64_t CMesh::RemoveSprings(std::span<CSpring* const> springs) {
         return 0;
     }
     MeshStorage& storage = *m_storage;
-    // The only step that can fail comes first and changes nothing.
+    // The only steps that can fail come first and change nothing.
     std::vector<CSpring*> doomed;
     doomed.reserve(springs.size());
+    std::vector<std::uint8_t> markedSlots(static_cast<std::size_t>(storage.SpringSlotLimit()), 0);
     for (CSpring* spring : springs) {
         const bool ours = spring != nullptr && spring->m_node1->Storage() == &storage &&
                           storage.SpringObject(spring->Slot()) == static_cast<void*>(spring);
-        if (ours && !spring->m_detaching) {
-            spring->m_detaching = true;
+        if (ours && markedSlots[static_cast<std::size_t>(spring->Slot())] == 0) {
+            markedSlots[static_cast<std::size_t>(spring->Slot())] = 1;
             doomed.push_back(spring);
         }
     }
     if (doomed.empty()) {
         return 0;
     }
-    const auto marked = [](const CSpring* s) { return s->m_detaching; };
+    // Every listed spring is in this storage (a spring joins one storage's nodes).
+    const auto marked = [&](const CSpring* s) {
+        return markedSlots[static_cast<std::size_t>(s->Slot())] != 0;
+    };
     for (CSpring* spring : doomed) {
         for (CNode* end : {spring->m_node1, spring->m_node2}) {
             if (!end->m_detachMark) {

@@ -67,19 +67,20 @@ StepReport ImplicitSolver::Step(Blocks& blocks, const step::StepArrays& a, const
         v->assign(size, D3{0.0, 0.0, 0.0});
     }
     m_slotEntries.assign(static_cast<std::size_t>(t.slotLimit), {-1, -1});
-    m_entryOther.resize(t.entry.size());
-    m_entryBlock.resize(t.entry.size());
-    m_entryStiffness.resize(t.entry.size());
+    m_entryOther.resize(t.entries.size());
+    m_entryBlock.resize(t.entries.size());
+    m_entryStiffness.resize(t.entries.size());
     // Each entry and each end of a spring has one writer.
     blocks.ForEach([&](std::int32_t first, std::int32_t end) {
         for (std::int32_t n = first; n < end; ++n) {
             const auto un = static_cast<std::size_t>(n);
             for (std::int32_t i = t.entryStart[un]; i < t.entryStart[un + 1]; ++i) {
-                const std::uint32_t entry = t.entry[static_cast<std::size_t>(i)];
+                const std::uint32_t entry = t.entries[static_cast<std::size_t>(i)];
                 const std::int32_t slot = step::Topology::SlotOf(entry);
                 const std::int32_t other = t.OtherEnd(n, slot);
                 m_entryOther[static_cast<std::size_t>(i)] = std::min(other, count);
-                m_slotEntries[static_cast<std::size_t>(slot)][(entry >> 31) != 0 ? 1 : 0] = i;
+                const int side = step::Topology::IsSecondEnd(entry) ? 1 : 0;
+                m_slotEntries[static_cast<std::size_t>(slot)][side] = i;
             }
         }
     });
@@ -89,10 +90,10 @@ StepReport ImplicitSolver::Step(Blocks& blocks, const step::StepArrays& a, const
     blocks.ForRuns(
         static_cast<std::int32_t>(springs.size()), [&](std::int32_t first, std::int32_t end) {
             for (std::int32_t i = first; i < end; ++i) {
-                const std::int32_t slot = springs[static_cast<std::size_t>(i)];
-                const auto& ends = t.slotEnds[static_cast<std::size_t>(slot)];
+                const std::int32_t slot = springs[static_cast<std::size_t>(i)].Slot();
+                const auto ends = springs[static_cast<std::size_t>(i)].Ends();
                 const SpringJacobian j =
-                    SpringJacobian::Of(a.motion[ends[0]], a.motion[ends[1]], a.Spring(slot));
+                    SpringJacobian::Of(a.motion[ends[0]], a.motion[ends[1]], a.Parameters(slot));
                 Block block;
                 Block stiffness;
                 for (int c = 0; c < 6; ++c) {

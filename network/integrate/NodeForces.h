@@ -49,8 +49,8 @@ inline Vec3 NodeForce(const step::StepArrays& a, std::int32_t n, const StepReque
     const auto& t = *a.topology;
     for (std::int32_t i = t.entryStart[static_cast<std::size_t>(n)];
          i < t.entryStart[static_cast<std::size_t>(n) + 1]; ++i) {
-        const std::uint32_t entry = t.entry[static_cast<std::size_t>(i)];
-        const float* s = a.Spring(step::Topology::SlotOf(entry)).force;
+        const std::uint32_t entry = t.entries[static_cast<std::size_t>(i)];
+        const float* s = a.ForceAt(step::Topology::RecordOf(entry)).force;
         const float sign = step::Topology::SignOf(entry);
         f.x += s[0] * sign;
         f.y += s[1] * sign;

@@ -12,17 +12,17 @@
 namespace integrate::springs {
 
 inline const std::vector<std::uint32_t>& Entries(const step::Topology& t) {
-    return t.entry;
+    return t.entries;
 }
 inline std::size_t Count(const step::Topology& t) {
     return t.springs.size();
 }
 // The record of the i-th spring of the sweep's list.
 inline std::int32_t Slot(const step::Topology& t, std::size_t i) {
-    return t.springs[i];
+    return t.springs[i].Slot();
 }
 inline std::array<std::int32_t, 2> Ends(const step::Topology& t, std::int32_t slot) {
-    return t.slotEnds[static_cast<std::size_t>(slot)];
+    return t.Ends(slot);
 }
 
 struct Constants {
@@ -31,7 +31,7 @@ struct Constants {
     float restLength;
 };
 inline Constants ConstantsOf(const step::StepArrays& a, std::int32_t slot) {
-    const SpringSlot& s = a.Spring(slot);
+    const SpringParameters& s = a.Parameters(slot);
     return {s.springConstant, s.damping, s.restLength};
 }
 

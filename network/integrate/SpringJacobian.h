@@ -20,7 +20,7 @@ struct SpringJacobian {
     double d[3]; // diagonal of D
 
     static SpringJacobian Of(const NodeMotion& first, const NodeMotion& second,
-                             const SpringSlot& spring) {
+                             const SpringParameters& spring) {
         SpringJacobian j{};
         const double dx = static_cast<double>(first.position[0]) - second.position[0];
         const double dy = static_cast<double>(first.position[1]) - second.position[1];

@@ -105,7 +105,7 @@ StabilityEstimate EstimateStability(const CMesh& mesh, Integrator integrator, fl
             const auto j = integrate::SpringJacobian::Of(
                 storage.motion[static_cast<std::size_t>(node.Index())],
                 storage.motion[static_cast<std::size_t>(other->Index())],
-                storage.Spring(spring->Slot()));
+                storage.Parameters(spring->Slot()));
             Eigen::Matrix3d k;
             k << j.k[0], j.k[3], j.k[4], j.k[3], j.k[1], j.k[5], j.k[4], j.k[5], j.k[2];
             stiffness += weight * k;

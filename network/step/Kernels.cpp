@@ -12,28 +12,28 @@ namespace step {
 namespace {
 
 // What the law needs of one spring: x1 - x2 and v1 - v2 (one rounding each)
-// and its record.
+// and its record's byte offset.
 struct Lane {
     __m128 d, w;
-    SpringSlot* spring;
+    std::uint32_t record;
 };
 
-[[gnu::always_inline]] inline Lane Gather(const StepArrays& a, std::int32_t slot) {
-    const auto& e = a.topology->slotEnds[static_cast<std::size_t>(slot)];
-    const NodeMotion& first = a.motion[e[0]];
-    const NodeMotion& second = a.motion[e[1]];
+[[gnu::always_inline]] inline Lane Gather(const StepArrays& a, const PassSpring& spring) {
+    const NodeMotion& first = a.MotionAt(spring.first);
+    const NodeMotion& second = a.MotionAt(spring.second);
     return {_mm_sub_ps(_mm_load_ps(first.position), _mm_load_ps(second.position)),
-            _mm_sub_ps(_mm_load_ps(first.velocity), _mm_load_ps(second.velocity)), &a.Spring(slot)};
+            _mm_sub_ps(_mm_load_ps(first.velocity), _mm_load_ps(second.velocity)), spring.record};
 }
 
 // Four springs side by side, one per lane; everything stays in registers.
-[[gnu::always_inline]] inline void EvaluateFour(Lane l0, Lane l1, Lane l2, Lane l3) {
+[[gnu::always_inline]] inline void EvaluateFour(const StepArrays& a, Lane l0, Lane l1, Lane l2,
+                                                Lane l3) {
     _MM_TRANSPOSE4_PS(l0.d, l1.d, l2.d, l3.d);
     _MM_TRANSPOSE4_PS(l0.w, l1.w, l2.w, l3.w);
-    __m128 rest = _mm_loadu_ps(&l0.spring->restLength);
-    __m128 damping = _mm_loadu_ps(&l1.spring->restLength);
-    __m128 stiffness = _mm_loadu_ps(&l2.spring->restLength);
-    __m128 pre = _mm_loadu_ps(&l3.spring->restLength);
+    __m128 rest = _mm_load_ps(&a.ParametersAt(l0.record).restLength);
+    __m128 damping = _mm_load_ps(&a.ParametersAt(l1.record).restLength);
+    __m128 stiffness = _mm_load_ps(&a.ParametersAt(l2.record).restLength);
+    __m128 pre = _mm_load_ps(&a.ParametersAt(l3.record).restLength);
     // Rows: rest length, damping, spring constant, pre-tension.
     _MM_TRANSPOSE4_PS(rest, damping, stiffness, pre);
 
@@ -45,10 +45,19 @@ struct Lane {
     __m128 fm = r.magnitude.v;
     // Per spring: force x, y, z and the magnitude in element 3.
     _MM_TRANSPOSE4_PS(fx, fy, fz, fm);
-    _mm_storeu_ps(l0.spring->force, fx);
-    _mm_storeu_ps(l1.spring->force, fy);
-    _mm_storeu_ps(l2.spring->force, fz);
-    _mm_storeu_ps(l3.spring->force, fm);
+    _mm_store_ps(a.ForceAt(l0.record).force, fx);
+    _mm_store_ps(a.ForceAt(l1.record).force, fy);
+    _mm_store_ps(a.ForceAt(l2.record).force, fz);
+    _mm_store_ps(a.ForceAt(l3.record).force, fm);
+}
+
+// The factor of an entry's force, by its second-end bit: the bit's value
+// twice over is the byte offset of its row, so that no shift is needed.
+alignas(16) const __m128 kSigns[2] = {{1.0f, 1.0f, 1.0f, 1.0f}, {-1.0f, -1.0f, -1.0f, -1.0f}};
+static_assert(std::size_t{2} * Topology::kSecondEnd == sizeof(__m128));
+inline __m128 SignOf(std::uint32_t entry) {
+    return *reinterpret_cast<const __m128*>(reinterpret_cast<const std::byte*>(kSigns) +
+                                            std::size_t{2} * (entry & Topology::kSecondEnd));
 }
 
 template <Attempt attempt, bool floor>
@@ -65,7 +74,6 @@ inline float UpdateOne(const StepArrays& a, std::int32_t n, float h, float floor
     } else if (below) {
         _mm_store_ps(saved.velocity, _mm_setzero_ps());
     }
-    const Topology& t = *a.topology;
     const NodeState node{now,
                          saved,
                          a.externalForce[n],
@@ -75,11 +83,13 @@ inline float UpdateOne(const StepArrays& a, std::int32_t n, float h, float floor
                          a.lastForceMagnitude[n],
                          a.fixed[n]};
     const float change = UpdateNode(node, h, [&](__m128 force) {
-        const std::int32_t end = t.entryStart[static_cast<std::size_t>(n) + 1];
-        for (std::int32_t e = t.entryStart[static_cast<std::size_t>(n)]; e < end; ++e) {
-            const std::uint32_t entry = t.entry[static_cast<std::size_t>(e)];
-            force = AddSignedForce(force, a.Spring(Topology::SlotOf(entry)).force,
-                                   Topology::SignOf(entry));
+        const std::uint32_t* entry = a.entries + a.entryStart[n];
+        const std::uint32_t* end = a.entries + a.entryStart[n + 1];
+        const auto* forces = reinterpret_cast<const std::byte*>(a.forces);
+        for (; entry != end; ++entry) {
+            const std::uint32_t e = *entry;
+            force = AddSignedForce(
+                force, reinterpret_cast<const float*>(forces + Topology::RecordOf(e)), SignOf(e));
         }
         return force;
     });
@@ -88,27 +98,31 @@ inline float UpdateOne(const StepArrays& a, std::int32_t n, float h, float floor
 
 } // namespace
 
-void EvaluateSprings(const StepArrays& a, const std::int32_t* slots, std::int32_t count) {
+void EvaluateSprings(const StepArrays& arrays, const PassSpring* springs, std::int32_t count) {
+    const StepArrays a = arrays; // see UpdateNodes
     std::int32_t s = 0;
     // Eight at a time: two independent groups the processor can overlap.
     for (; s + 8 <= count; s += 8) {
-        const std::int32_t* g = slots + s;
-        EvaluateFour(Gather(a, g[0]), Gather(a, g[1]), Gather(a, g[2]), Gather(a, g[3]));
-        EvaluateFour(Gather(a, g[4]), Gather(a, g[5]), Gather(a, g[6]), Gather(a, g[7]));
+        const PassSpring* g = springs + s;
+        EvaluateFour(a, Gather(a, g[0]), Gather(a, g[1]), Gather(a, g[2]), Gather(a, g[3]));
+        EvaluateFour(a, Gather(a, g[4]), Gather(a, g[5]), Gather(a, g[6]), Gather(a, g[7]));
     }
     for (; s + 4 <= count; s += 4) {
-        const std::int32_t* g = slots + s;
-        EvaluateFour(Gather(a, g[0]), Gather(a, g[1]), Gather(a, g[2]), Gather(a, g[3]));
+        const PassSpring* g = springs + s;
+        EvaluateFour(a, Gather(a, g[0]), Gather(a, g[1]), Gather(a, g[2]), Gather(a, g[3]));
     }
     for (; s < count; ++s) {
-        const auto& e = a.topology->slotEnds[static_cast<std::size_t>(slots[s])];
-        EvaluateSpring(a.motion[e[0]], a.motion[e[1]], a.Spring(slots[s]));
+        const PassSpring& spring = springs[s];
+        EvaluateSpring(a.MotionAt(spring.first), a.MotionAt(spring.second),
+                       a.ForceAt(spring.record), a.ParametersAt(spring.record));
     }
 }
 
 template <Attempt attempt, bool floor>
-float UpdateNodes(const StepArrays& a, std::int32_t first, std::int32_t end, float h,
+float UpdateNodes(const StepArrays& arrays, std::int32_t first, std::int32_t end, float h,
                   float floorHeight) {
+    // A copy the stores cannot alias, so that the pointers stay in registers.
+    const StepArrays a = arrays;
     float largest = 0.0f;
     for (std::int32_t n = first; n < end; ++n) {
         const float c = UpdateOne<attempt, floor>(a, n, h, floorHeight);

@@ -3,12 +3,13 @@
 #include "Topology.h"
 #include "network/storage/MeshStorage.h"
 
+#include <cstddef>
 #include <cstdint>
 
 // The sweep's two loops over a mesh's flat storage: evaluating a run of
-// springs (by record) and updating a run of nodes. Both apply the rules of
-// SpringRule.h and NodeRule.h, the same that CSpring::ComputeForce and
-// CNode::Propagate apply.
+// springs and updating a run of nodes. Both apply the rules of SpringRule.h
+// and NodeRule.h, the same that CSpring::ComputeForce and CNode::Propagate
+// apply.
 namespace step {
 
 struct StepArrays {
@@ -20,26 +21,39 @@ struct StepArrays {
     float* mass;
     float* lastForceMagnitude;
     bool* fixed;
-    SpringSlot* const* chunks;
+    SpringForce* forces;
+    SpringParameters* parameters;
     const Topology* topology;
+    const std::int32_t* entryStart; // the topology's, for the node loop
+    const std::uint32_t* entries;
 
     explicit StepArrays(MeshStorage& storage, const Topology& t)
         : motion(storage.motion.get()), saved(storage.saved.get()),
           externalForce(storage.externalForce.get()), totalForce(storage.totalForce.get()),
           acceleration(storage.acceleration.get()), mass(storage.mass.get()),
           lastForceMagnitude(storage.lastForceMagnitude.get()), fixed(storage.fixed.get()),
-          chunks(storage.Chunks()), topology(&t) {}
+          forces(storage.Forces()), parameters(storage.ParameterRecords()), topology(&t),
+          entryStart(t.entryStart.data()), entries(t.entries.data()) {}
 
-    SpringSlot& Spring(std::int32_t slot) const {
-        return chunks[static_cast<std::size_t>(slot) >> MeshStorage::kChunkShift]
-                     [static_cast<std::size_t>(slot) & MeshStorage::kChunkMask];
+    SpringForce& Force(std::int32_t slot) const { return forces[slot]; }
+    SpringParameters& Parameters(std::int32_t slot) const { return parameters[slot]; }
+    // The force half an entry or a pass spring names, by its byte offset.
+    SpringForce& ForceAt(std::uint32_t record) const {
+        return *reinterpret_cast<SpringForce*>(reinterpret_cast<std::byte*>(forces) + record);
+    }
+    SpringParameters& ParametersAt(std::uint32_t record) const {
+        return *reinterpret_cast<SpringParameters*>(reinterpret_cast<std::byte*>(parameters) +
+                                                    record);
+    }
+    NodeMotion& MotionAt(std::uint32_t offset) const {
+        return *reinterpret_cast<NodeMotion*>(reinterpret_cast<std::byte*>(motion) + offset);
     }
 };
 
 enum class Attempt { First, Retry };
 
-// The spring law for `count` springs by record.
-void EvaluateSprings(const StepArrays& arrays, const std::int32_t* slots, std::int32_t count);
+// The spring law for `count` springs.
+void EvaluateSprings(const StepArrays& arrays, const PassSpring* springs, std::int32_t count);
 
 // The node updates of nodes [first, end) with the floor clamp where `floor`
 // (the first attempt saves each node's state first); returns the largest

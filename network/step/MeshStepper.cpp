@@ -62,7 +62,7 @@ template <int attempt, bool floor>
 float MeshStepper::Sweep(MeshStorage& storage, int planIndex, float h, float floorHeight) {
     const step::StepArrays arrays(storage, m_topology);
     const step::PassPlan& plan = m_plans.Plan(planIndex);
-    const std::int32_t* springs = plan.Springs(m_topology);
+    const step::PassSpring* springs = plan.Springs(m_topology);
     const std::int32_t* springsBefore = plan.SpringsBefore(m_topology);
     const std::int32_t* finalBefore = m_topology.finalBefore.data();
     const std::int32_t count = m_topology.nodeCount;
@@ -114,7 +114,7 @@ float MeshStepper::Sweep(MeshStorage& storage, int planIndex, float h, float flo
 void MeshStepper::EvaluateOnly(MeshStorage& storage, int planIndex) {
     const step::StepArrays arrays(storage, m_topology);
     const step::PassPlan& plan = m_plans.Plan(planIndex);
-    const std::int32_t* springs = plan.Springs(m_topology);
+    const step::PassSpring* springs = plan.Springs(m_topology);
     const std::int32_t total = plan.SpringsBefore(m_topology)[m_topology.BlockCount() - 1];
     step::EvaluateSprings(arrays, springs, total);
 }

@@ -24,14 +24,15 @@ struct NodeState {
 // `force` plus the node's signed spring forces, added in list order (one
 // float rounding each). A fixed node changes nothing and returns 0. Each
 // addition, product and quotient rounds once to float; the norm is formed in
-// double. Element 3 of the quadruples is masked, never mixed into x, y or z.
+// double. Element 3 of the quadruples is masked once the forces are summed:
+// the lanes never mix, so what it held never reaches x, y or z.
 template <class AddSpringForces>
 inline float UpdateNode(const NodeState& node, float h, AddSpringForces addSpringForces) {
     if (node.fixed) {
         return 0.0f;
     }
     const __m128 xyz = _mm_castsi128_ps(_mm_setr_epi32(-1, -1, -1, 0));
-    const __m128 force = addSpringForces(_mm_and_ps(_mm_load_ps(node.externalForce.v), xyz));
+    const __m128 force = _mm_and_ps(addSpringForces(_mm_load_ps(node.externalForce.v)), xyz);
     // ((f0^2 + f1^2) + f2^2) in double.
     const __m128d low = _mm_cvtps_pd(force);
     const __m128d lowSquares = _mm_mul_pd(low, low);
@@ -57,12 +58,11 @@ inline float UpdateNode(const NodeState& node, float h, AddSpringForces addSprin
     return change;
 }
 
-// One signed spring force added to the running sum. A product with -1.0, not
-// a flip of the sign bit: a NaN keeps its sign as the rule's does.
-inline __m128 AddSignedForce(__m128 sum, const float* springForce, float sign) {
-    const __m128 xyz = _mm_castsi128_ps(_mm_setr_epi32(-1, -1, -1, 0));
-    return _mm_add_ps(sum,
-                      _mm_mul_ps(_mm_and_ps(_mm_loadu_ps(springForce), xyz), _mm_set1_ps(sign)));
+// One signed spring force (a SpringForce, 16-byte aligned) added to the
+// running sum, `sign` being +1 or -1 in every lane. A product with -1.0, not a
+// flip of the sign bit: a NaN keeps its sign as the rule's does.
+inline __m128 AddSignedForce(__m128 sum, const float* springForce, __m128 sign) {
+    return _mm_add_ps(sum, _mm_mul_ps(_mm_load_ps(springForce), sign));
 }
 
 } // namespace step

@@ -62,7 +62,8 @@ int PassPlans::Make(const Topology& topology, const std::uint8_t* flags) {
         visited[n] = 1;
         for (std::int32_t e = topology.entryStart[static_cast<std::size_t>(n)];
              e < topology.entryStart[static_cast<std::size_t>(n) + 1]; ++e) {
-            const std::int32_t slot = Topology::SlotOf(topology.entry[static_cast<std::size_t>(e)]);
+            const std::int32_t slot =
+                Topology::SlotOf(topology.entries[static_cast<std::size_t>(e)]);
             const std::int32_t other = topology.OtherEnd(n, slot);
             if (visited[other]) {
                 visited[other] = 0;
@@ -72,24 +73,32 @@ int PassPlans::Make(const Topology& topology, const std::uint8_t* flags) {
         }
     }
 
-    plan.springs.clear();
+    // Counted first: the lists are kept only for a pass that skips springs,
+    // and then made at their size; grown by doubling, they took up to twice
+    // the size of every spring's table while the plan was made.
+    std::size_t evaluated = 0;
+    for (const PassSpring& spring : topology.springs) {
+        evaluated += m_evaluated[static_cast<std::size_t>(spring.Slot())];
+    }
+    plan.everySpring = evaluated == topology.springs.size();
+    plan.springs = {};
+    plan.springsBefore = {};
+    if (plan.everySpring) {
+        return static_cast<int>(p);
+    }
+    plan.springs.reserve(evaluated);
     plan.springsBefore.assign(static_cast<std::size_t>(topology.BlockCount()), 0);
     std::size_t s = 0;
     for (std::int32_t b = 0; b < topology.BlockCount(); ++b) {
         for (; s < static_cast<std::size_t>(topology.springsBefore[static_cast<std::size_t>(b)]);
              ++s) {
-            const std::int32_t slot = topology.springs[s];
-            if (m_evaluated[static_cast<std::size_t>(slot)]) {
-                plan.springs.push_back(slot);
+            const PassSpring& spring = topology.springs[s];
+            if (m_evaluated[static_cast<std::size_t>(spring.Slot())]) {
+                plan.springs.push_back(spring);
             }
         }
         plan.springsBefore[static_cast<std::size_t>(b)] =
             static_cast<std::int32_t>(plan.springs.size());
-    }
-    plan.everySpring = plan.springs.size() == topology.springs.size();
-    if (plan.everySpring) {
-        plan.springs = {};
-        plan.springsBefore = {};
     }
     return static_cast<int>(p);
 }

@@ -15,11 +15,11 @@ struct PassPlan {
     std::vector<std::uint8_t> incoming;      // flags the pass starts with
     std::vector<std::uint8_t> outgoing;      // flags it leaves
     bool everySpring = false;                // evaluates every spring: Topology::springs
-    std::vector<std::int32_t> springs;       // otherwise: the evaluated ones, by higher end
+    std::vector<PassSpring> springs;         // otherwise: the evaluated ones, by higher end
     std::vector<std::int32_t> springsBefore; // as Topology::springsBefore, for `springs`
     int next = -1; // plan whose incoming flags are `outgoing`; -1 not known yet
 
-    const std::int32_t* Springs(const Topology& topology) const {
+    const PassSpring* Springs(const Topology& topology) const {
         return everySpring ? topology.springs.data() : springs.data();
     }
     const std::int32_t* SpringsBefore(const Topology& topology) const {

@@ -15,9 +15,10 @@ template <class F> struct SpringLawResult {
 // side (F = Lanes). The norm and the magnitude are evaluated in double, every
 // other operation rounds to float in the rule's order. Ends at one point give
 // no direction: such a spring exerts no force.
+// Always inlined: four lanes' worth of arguments would go through the stack.
 template <class F>
-inline SpringLawResult<F> SpringLaw(F dx, F dy, F dz, F wx, F wy, F wz, F restLength,
-                                    F springConstant, F damping) {
+[[gnu::always_inline]] inline SpringLawResult<F>
+SpringLaw(F dx, F dy, F dz, F wx, F wy, F wz, F restLength, F springConstant, F damping) {
     const auto x = Widen(dx);
     const auto y = Widen(dy);
     const auto z = Widen(dz);
@@ -33,9 +34,10 @@ inline SpringLawResult<F> SpringLaw(F dx, F dy, F dz, F wx, F wy, F wz, F restLe
 }
 
 // The spring law for one spring between the ends `first` and `second`, into
-// its record. The end factors are 1.0, and a product with 1.0 is exact, so
+// its record's halves. The end factors are 1.0, and a product with 1.0 is exact, so
 // it is left out.
-inline void EvaluateSpring(const NodeMotion& first, const NodeMotion& second, SpringSlot& spring) {
+inline void EvaluateSpring(const NodeMotion& first, const NodeMotion& second, SpringForce& out,
+                           const SpringParameters& spring) {
     const float* x1 = first.position;
     const float* x2 = second.position;
     const float* v1 = first.velocity;
@@ -43,10 +45,10 @@ inline void EvaluateSpring(const NodeMotion& first, const NodeMotion& second, Sp
     const SpringLawResult<float> r =
         SpringLaw<float>(x1[0] - x2[0], x1[1] - x2[1], x1[2] - x2[2], v1[0] - v2[0], v1[1] - v2[1],
                          v1[2] - v2[2], spring.restLength, spring.springConstant, spring.damping);
-    spring.force[0] = r.fx;
-    spring.force[1] = r.fy;
-    spring.force[2] = r.fz;
-    spring.force[3] = r.magnitude;
+    out.force[0] = r.fx;
+    out.force[1] = r.fy;
+    out.force[2] = r.fz;
+    out.force[3] = r.magnitude;
 }
 
 } // namespace step

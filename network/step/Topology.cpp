@@ -4,42 +4,40 @@
 
 namespace step {
 
-void Topology::Finish() {
+void Topology::Finish(const EndsOf& endsOf) {
     const auto nodesSize = static_cast<std::size_t>(nodeCount);
     const std::int32_t count = nodeCount;
-    std::vector<std::uint8_t> seen(static_cast<std::size_t>(slotLimit), 0);
-    std::size_t springCount = 0;
-    for (const std::uint32_t e : entry) {
-        const std::int32_t slot = SlotOf(e);
-        if (!seen[static_cast<std::size_t>(slot)]) {
-            seen[static_cast<std::size_t>(slot)] = 1;
-            ++springCount;
-        }
-    }
+    constexpr std::int32_t kUnused = -1;
+    constexpr std::int32_t kSeen = -2;
 
     // Springs by higher end: a counting sort in the order of first appearance.
+    springAt.assign(static_cast<std::size_t>(slotLimit), kUnused);
     std::vector<std::int32_t> start(nodesSize + 1, 0);
-    for (std::int32_t slot = 0; slot < slotLimit; ++slot) {
-        if (seen[static_cast<std::size_t>(slot)]) {
-            ++start[static_cast<std::size_t>(HigherEnd(slot)) + 1];
+    std::size_t springCount = 0;
+    for (const std::uint32_t e : entries) {
+        const std::int32_t slot = SlotOf(e);
+        if (springAt[static_cast<std::size_t>(slot)] == kUnused) {
+            springAt[static_cast<std::size_t>(slot)] = kSeen;
+            ++start[static_cast<std::size_t>(HigherEnd(endsOf(slot), count)) + 1];
+            ++springCount;
         }
     }
     for (std::size_t n = 0; n < nodesSize; ++n) {
         start[n + 1] += start[n];
     }
-    springs.assign(springCount, 0);
+    springs.assign(springCount, PassSpring{});
     {
         std::vector<std::int32_t> fill(start.begin(), start.end() - 1);
-        for (const std::uint32_t e : entry) {
+        for (const std::uint32_t e : entries) {
             const std::int32_t slot = SlotOf(e);
-            if (seen[static_cast<std::size_t>(slot)] == 1) {
-                seen[static_cast<std::size_t>(slot)] = 2;
-                springs[static_cast<std::size_t>(
-                    fill[static_cast<std::size_t>(HigherEnd(slot))]++)] = slot;
+            std::int32_t& at = springAt[static_cast<std::size_t>(slot)];
+            if (at == kSeen) {
+                const auto ends = endsOf(slot);
+                at = fill[static_cast<std::size_t>(HigherEnd(ends, count))]++;
+                springs[static_cast<std::size_t>(at)] = PassSpring::Of(ends[0], ends[1], slot);
             }
         }
     }
-    seen = {};
 
     // A node is read by the evaluations of its springs, the last of which is
     // in the block of the spring's higher end; nodes are final in index order.
@@ -47,9 +45,9 @@ void Topology::Finish() {
     for (std::size_t n = 0; n < nodesSize; ++n) {
         ready[n] = static_cast<std::int32_t>(n);
     }
-    for (const std::int32_t slot : springs) {
-        const auto& ends = slotEnds[static_cast<std::size_t>(slot)];
-        const std::int32_t higher = HigherEnd(slot);
+    for (const PassSpring& spring : springs) {
+        const auto ends = spring.Ends();
+        const std::int32_t higher = HigherEnd(ends, count);
         for (const std::int32_t end : ends) {
             if (end < count) {
                 ready[static_cast<std::size_t>(end)] =

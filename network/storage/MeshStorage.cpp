@@ -1,8 +1,17 @@
 #include "MeshStorage.h"
 
 #include <cstring>
+#include <new>
+#include <stdexcept>
+
+namespace {
+constexpr std::size_t kChunkRecords = MeshStorage::kChunkMask + 1;
+} // namespace
 
 MeshStorage::MeshStorage(std::int32_t nodeCount) : m_nodeCount(nodeCount) {
+    if (nodeCount > kMaxNodes) {
+        throw std::length_error("MeshStorage: more nodes than the time step's offsets reach");
+    }
     const auto n = static_cast<std::size_t>(nodeCount);
     // Value-initialised: zeros until the nodes write their defaults.
     motion = std::make_unique<NodeMotion[]>(n);
@@ -20,21 +29,27 @@ MeshStorage::MeshStorage(std::int32_t nodeCount) : m_nodeCount(nodeCount) {
 std::int32_t MeshStorage::AllocateSpring() {
     if (m_freeSlot != kNoSlot) {
         const std::int32_t slot = m_freeSlot;
-        std::memcpy(&m_freeSlot, &Spring(slot).force[0], sizeof m_freeSlot);
+        std::memcpy(&m_freeSlot, &Force(slot).force[0], sizeof m_freeSlot);
         ++m_liveSlots;
         return slot;
     }
     const std::int32_t slot = m_nextSlot;
-    if ((static_cast<std::size_t>(slot) >> kChunkShift) == m_chunks.size()) {
+    if (slot >= kMaxSprings) {
+        throw std::bad_alloc();
+    }
+    if ((static_cast<std::size_t>(slot) >> kChunkShift) == m_chunks) {
         // Everything that can fail first, so that a failure changes nothing.
-        auto records = std::make_unique<SpringSlot[]>(kChunkMask + 1);
-        auto objects = std::make_unique<std::byte[]>((kChunkMask + 1) * kSpringObjectBytes);
-        m_chunks.reserve(m_chunks.size() + 1);
-        m_objectChunks.reserve(m_chunks.size() + 1);
-        m_chunkStarts.reserve(m_chunks.size() + 1);
-        m_chunkStarts.push_back(records.get());
-        m_chunks.push_back(std::move(records));
+        if (m_records.Base() == nullptr) {
+            m_records = ReservedRegion(2 * kParameterOffset);
+        }
+        auto objects = std::make_unique<std::byte[]>(kChunkRecords * kSpringObjectBytes);
+        m_objectChunks.reserve(m_chunks + 1);
+        const std::size_t first = m_chunks * kChunkRecords;
+        m_records.Commit(first * sizeof(SpringForce), kChunkRecords * sizeof(SpringForce));
+        m_records.Commit(kParameterOffset + first * sizeof(SpringParameters),
+                         kChunkRecords * sizeof(SpringParameters));
         m_objectChunks.push_back(std::move(objects));
+        ++m_chunks;
     }
     ++m_nextSlot;
     ++m_liveSlots;
@@ -42,7 +57,7 @@ std::int32_t MeshStorage::AllocateSpring() {
 }
 
 void MeshStorage::ReleaseSpring(std::int32_t slot) noexcept {
-    std::memcpy(&Spring(slot).force[0], &m_freeSlot, sizeof m_freeSlot);
+    std::memcpy(&Force(slot).force[0], &m_freeSlot, sizeof m_freeSlot);
     m_freeSlot = slot;
     --m_liveSlots;
 }

@@ -1,13 +1,20 @@
 #pragma once
 
+#include "ReservedRegion.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
-// What a spring keeps between evaluations, in one 32-byte record.
-struct SpringSlot {
-    float force[4]; // force on the first end; element 3 holds the force magnitude
+// The half of a spring's record that the node updates read: the force on the
+// first end from the last evaluation, with its magnitude k (L0 - L) in element 3.
+struct alignas(16) SpringForce {
+    float force[4];
+};
+
+// The half of a spring's record that only the evaluation reads.
+struct alignas(16) SpringParameters {
     float restLength;
     float damping;
     float springConstant;
@@ -30,14 +37,18 @@ struct alignas(16) Float4 {
 // these arrays, so whatever reads or writes a field between steps sees what
 // the time step sees.
 //
-// Node arrays are sized once. Spring records live in fixed-size chunks that
-// never move, handed out as springs are created and returned when they are
-// deleted; each slot has room for the spring object beside its record (the
-// objects are made and destroyed by their owners, the nodes). Handing out and
-// returning a slot allocates nothing but a new chunk now and then, and
-// returning one never throws.
+// Node arrays are sized once. A spring's record is two halves, its force and
+// its parameters, each in an array of its own that one reserved range of
+// address space holds, so that a slot is reached from the array's start by a
+// 32-bit byte offset and never moves. The range (address space for
+// kMaxSprings records, 8 GiB; no memory) is reserved with the first slot. The arrays are committed
+// in chunks as springs are created; slots are handed out and returned as springs are created and
+// deleted. Each slot has room for the spring object beside its record (the objects are made and
+// destroyed by their owners, the nodes). Handing out and returning a slot allocates nothing but a
+// new chunk now and then, and returning one never throws.
 class MeshStorage {
 public:
+    // Throws std::length_error for more nodes than 32-bit offsets reach.
     explicit MeshStorage(std::int32_t nodeCount);
     MeshStorage(const MeshStorage&) = delete;
     MeshStorage& operator=(const MeshStorage&) = delete;
@@ -45,26 +56,48 @@ public:
     std::int32_t NodeCount() const { return m_nodeCount; }
 
     // A free slot; throws std::bad_alloc (and changes nothing) when a chunk
-    // cannot be had.
+    // cannot be had or every slot is in use.
     std::int32_t AllocateSpring();
     void ReleaseSpring(std::int32_t slot) noexcept;
     // Slots in use.
     std::int64_t SpringCount() const { return m_liveSlots; }
-    SpringSlot& Spring(std::int32_t slot) {
-        return m_chunks[static_cast<std::size_t>(slot) >> kChunkShift]
-                       [static_cast<std::size_t>(slot) & kChunkMask];
+    SpringForce& Force(std::int32_t slot) { return Forces()[slot]; }
+    SpringParameters& Parameters(std::int32_t slot) { return ParameterRecords()[slot]; }
+    // The starts of the two arrays; valid once a slot was handed out.
+    SpringForce* Forces() { return reinterpret_cast<SpringForce*>(m_records.Base()); }
+    SpringParameters* ParameterRecords() {
+        return reinterpret_cast<SpringParameters*>(m_records.Base() + kParameterOffset);
+    }
+    // The parameter half of the record whose force half is `force`: both
+    // halves of a slot lie a fixed distance apart.
+    static SpringParameters* ParametersOf(SpringForce* force) {
+        return reinterpret_cast<SpringParameters*>(reinterpret_cast<std::byte*>(force) +
+                                                   kParameterOffset);
+    }
+    std::int32_t SlotOf(const SpringForce* force) const {
+        return static_cast<std::int32_t>(force -
+                                         reinterpret_cast<const SpringForce*>(m_records.Base()));
     }
     // Room for the spring object of `slot`: kSpringObjectBytes, aligned for a pointer.
     void* SpringObject(std::int32_t slot) {
         return m_objectChunks[static_cast<std::size_t>(slot) >> kChunkShift].get() +
                (static_cast<std::size_t>(slot) & kChunkMask) * kSpringObjectBytes;
     }
+    const void* SpringObject(std::int32_t slot) const {
+        return m_objectChunks[static_cast<std::size_t>(slot) >> kChunkShift].get() +
+               (static_cast<std::size_t>(slot) & kChunkMask) * kSpringObjectBytes;
+    }
     // Slots handed out so far, including released ones: every slot is below it.
     std::int32_t SpringSlotLimit() const { return m_nextSlot; }
-    SpringSlot* const* Chunks() { return m_chunkStarts.data(); }
+
     static constexpr int kChunkShift = 14;
     static constexpr std::size_t kChunkMask = (std::size_t{1} << kChunkShift) - 1;
-    static constexpr std::size_t kSpringObjectBytes = 72;
+    static constexpr std::size_t kSpringObjectBytes = 64;
+    // Slots and nodes that 32-bit byte offsets reach (the time step's tables).
+    static constexpr std::int64_t kMaxSprings = std::int64_t{1} << 28;
+    static constexpr std::int64_t kMaxNodes = std::int64_t{1} << 27;
+    static_assert(kMaxSprings * sizeof(SpringForce) <= (std::uint64_t{1} << 32) &&
+                  kMaxNodes * sizeof(NodeMotion) <= (std::uint64_t{1} << 32));
 
     // Counts every change of a spring list of a node that uses this storage,
     // so that the time step knows when to rebuild its tables.
@@ -86,16 +119,19 @@ public:
                                                  2 * sizeof(float) + 2 * sizeof(bool) +
                                                  sizeof(std::size_t);
     // A spring's record and the room for its object (memory estimates).
-    static constexpr std::size_t kBytesPerSpring = sizeof(SpringSlot) + kSpringObjectBytes;
+    static constexpr std::size_t kBytesPerSpring =
+        sizeof(SpringForce) + sizeof(SpringParameters) + kSpringObjectBytes;
 
 private:
     static constexpr std::int32_t kNoSlot = -1;
+    static constexpr std::size_t kParameterOffset =
+        static_cast<std::size_t>(kMaxSprings) * sizeof(SpringForce);
 
     std::int32_t m_nodeCount;
-    std::vector<std::unique_ptr<SpringSlot[]>> m_chunks;
+    ReservedRegion m_records; // reserved with the first slot: forces, then parameters
+    std::size_t m_chunks = 0; // committed
     std::vector<std::unique_ptr<std::byte[]>> m_objectChunks;
-    std::vector<SpringSlot*> m_chunkStarts; // m_chunks[i].get()
-    // Released slots, each naming the next in its record's first element.
+    // Released slots, each naming the next in its force half's first element.
     std::int32_t m_freeSlot = kNoSlot;
     std::int32_t m_nextSlot = 0;
     std::int64_t m_liveSlots = 0;

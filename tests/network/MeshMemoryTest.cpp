@@ -3,6 +3,7 @@
 #include "network/LatticeFromParameters.h"
 #include "network/Mesh.h"
 #include "network/Spring.h"
+#include "network/storage/MeshStorage.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -39,11 +40,17 @@ TEST(MeshMemory, LatticeSpringCountIsWhatBuildLatticeCreates) {
 TEST(MeshMemory, EstimateCoversTheStructuresAndSaturates) {
     EXPECT_EQ(EstimateMeshBytes(0, 0), 0u);
     EXPECT_GE(EstimateMeshBytes(1000, 0), 1000 * sizeof(CNode));
-    // A spring is allocated on its own and listed at both of its ends, by its
-    // address and its sign.
+    // A spring is an object in its storage with a record there, listed at
+    // both of its ends by its address (the estimate allows a little more).
     EXPECT_GE(EstimateMeshBytes(0, 1000) - EstimateMeshBytes(0, 0),
               1000 * (sizeof(CSpring) + 2 * (sizeof(void*) + sizeof(float))));
     EXPECT_EQ(EstimateMeshBytes(UINT64_MAX / 4, UINT64_MAX / 4), UINT64_MAX);
+    // Beyond what the storage's offsets reach, no budget is enough.
+    const auto maxNodes = static_cast<std::uint64_t>(MeshStorage::kMaxNodes);
+    const auto maxSprings = static_cast<std::uint64_t>(MeshStorage::kMaxSprings);
+    EXPECT_LT(EstimateMeshBytes(maxNodes, maxSprings), UINT64_MAX);
+    EXPECT_EQ(EstimateMeshBytes(maxNodes + 1, 0), UINT64_MAX);
+    EXPECT_EQ(EstimateMeshBytes(0, maxSprings + 1), UINT64_MAX);
 }
 
 TEST(MeshMemory, ShortageNamesNeedAndBudget) {

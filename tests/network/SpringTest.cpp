@@ -207,6 +207,38 @@ TEST(SpringTest, EvaluatingTwiceGivesTheSameForce) {
     }
 }
 
+// A spring's record never moves while the storage grows by chunks and slots
+// are released and handed out again: its field views keep naming it, and
+// what the fields write is what the storage's halves hold.
+TEST(SpringTest, RecordsStayWhereTheyAreAsTheStorageGrows) {
+    CMesh mesh(3, 1, 1, 1.0f);
+    CNode* nodes = mesh.m_nodes.get();
+    Place(nodes[1], 1, 0, 0);
+    Place(nodes[2], 0, 2, 0);
+    nodes[0].ConnectTo(nodes[1], 1.5f, 0.4f, 0.1f);
+    CSpring& first = *nodes[0].m_springs[0];
+    const float* force = first.m_force.Data();
+    // Past the first chunk, with released slots handed out again on the way.
+    for (int s = 0; s < 40000; ++s) {
+        nodes[1].ConnectTo(nodes[2], 1.0f, 0.0f, 0.0f);
+        if (s % 3 == 0) {
+            CSpring* const doomed[] = {nodes[2].m_springs.back()};
+            mesh.RemoveSprings(doomed);
+        }
+    }
+    MeshStorage& storage = *nodes[0].Storage();
+    ASSERT_GT(storage.SpringSlotLimit(), std::int32_t{1} << MeshStorage::kChunkShift);
+    EXPECT_EQ(first.m_force.Data(), force);
+    EXPECT_EQ(nodes[0].m_springs[0], &first);
+    first.m_damping = 0.25f;
+    EXPECT_EQ(storage.Parameters(first.Slot()).damping, 0.25f);
+    EXPECT_EQ(storage.Parameters(first.Slot()).restLength, 0.9f);
+    first.ComputeForce();
+    EXPECT_EQ(storage.Force(first.Slot()).force, force);
+    ExpectVector(first.m_force, 0.15f, 0.0f, 0.0f);
+    EXPECT_EQ(float(first.m_forceMagnitude), storage.Force(first.Slot()).force[3]);
+}
+
 // Whichever end goes first deletes the spring and removes it from the other
 // end's list; the spring's record goes back to its storage exactly once.
 TEST(SpringTest, EachSpringIsDeletedOnceByTheEndDestroyedFirst) {

@@ -163,6 +163,9 @@ const std::vector<Scenario>& Scenarios() {
              });
          },
          true, -1.0f, 12},
+        // More springs than one chunk of records holds.
+        {"SpringsInTwoChunks", [] { return Lattice(16, 16, 12, true, 0.1f, PushCorners); }, false,
+         -1.0f, 4},
         {"FileLikeNearSprings",
          [] {
              return Build({1, 1500, 0.02, 2.0});

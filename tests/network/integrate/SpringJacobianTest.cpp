@@ -36,7 +36,7 @@ TEST_P(SpringJacobianTest, MatchesTheLawsDifferences) {
         first.position[i] = static_cast<float>(c.d[i]);
         first.velocity[i] = static_cast<float>(c.w[i]);
     }
-    SpringSlot spring{};
+    SpringParameters spring{};
     spring.restLength = c.rest;
     spring.springConstant = 2.5f;
     spring.damping = 0.4f;
@@ -84,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(Table, SpringJacobianTest,
 
 TEST(SpringJacobianTest, EndsAtOnePointContributeNothing) {
     NodeMotion end{};
-    SpringSlot spring{};
+    SpringParameters spring{};
     spring.springConstant = 1.5f;
     spring.damping = 0.4f;
     spring.restLength = 1.0f;
