@@ -7,6 +7,7 @@
 #include "IntegrateBodies.h"
 
 #include <benchmark/benchmark.h>
+#include <chrono>
 
 namespace {
 
@@ -37,6 +38,43 @@ void StepBody(benchmark::State& state, Integrator integrator, float minNodeForce
     }
 }
 
+// The implicit step against the four-pass step, one of each in turn on two
+// copies of the body, so that a loaded machine slows both alike (each starts
+// with the other's data in the caches): the time is the implicit step's,
+// "over_four_pass" the ratio of the two sums.
+void ImplicitOverFourPass(benchmark::State& state) {
+    auto implicit = bodies::Lattice(32, 0.2f, 1.5f);
+    auto explicitBody = bodies::Lattice(32, 0.2f, 1.5f);
+    StepRequest request;
+    request.integrator = Integrator::Implicit;
+    request.timeIncrement = static_cast<float>(state.range(1)) / 100.0f;
+    StepRequest fourPass;
+    fourPass.minNodeForce = -1.0f;
+    for (CMesh* mesh : {implicit.get(), explicitBody.get()}) {
+        bodies::Kick(*mesh);
+        mesh->SetStepThreads(static_cast<int>(state.range(0)));
+    }
+    implicit->Advance(request);
+    explicitBody->Advance(fourPass);
+    using Clock = std::chrono::steady_clock;
+    double implicitSeconds = 0.0;
+    double fourPassSeconds = 0.0;
+    for (auto _ : state) {
+        bodies::Kick(*implicit);
+        bodies::Kick(*explicitBody);
+        const auto start = Clock::now();
+        implicit->Advance(request);
+        const auto middle = Clock::now();
+        explicitBody->Advance(fourPass);
+        const auto end = Clock::now();
+        const double seconds = std::chrono::duration<double>(middle - start).count();
+        implicitSeconds += seconds;
+        fourPassSeconds += std::chrono::duration<double>(end - middle).count();
+        state.SetIterationTime(seconds);
+    }
+    state.counters["over_four_pass"] = implicitSeconds / fourPassSeconds;
+}
+
 // Args: threads, time increment in hundredths of a second.
 void Arguments(benchmark::internal::Benchmark* b) {
     for (const int threads : {1, 8}) {
@@ -58,6 +96,10 @@ BENCHMARK_CAPTURE(StepBody, explicit, Integrator::Explicit, 0.05f)->Apply(Argume
 BENCHMARK_CAPTURE(StepBody, symplectic, Integrator::Symplectic, 0.05f)->Apply(Arguments);
 BENCHMARK_CAPTURE(StepBody, implicit, Integrator::Implicit, 0.05f)->Apply(ArgumentsLarge);
 BENCHMARK_CAPTURE(StepBody, projective, Integrator::Projective, 0.05f)->Apply(ArgumentsLarge);
+BENCHMARK(ImplicitOverFourPass)
+    ->ArgsProduct({{1, 8}, {10, 100}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
 
 } // namespace
 

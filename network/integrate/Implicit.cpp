@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <emmintrin.h>
 
 namespace integrate {
 
@@ -15,10 +16,15 @@ double Dot(const std::array<double, 3>& a, const std::array<double, 3>& b) {
 
 // out = A p on nodes [first, end): A = M + h drag I + sum over springs of
 // (h D + h^2 K) (p_n - p_other), with the spring blocks as stored (float). Rows and columns of
-// nodes that do not move are zero, which is what the filter asks.
+// nodes that do not move are zero, which is what the filter asks. Rows x and
+// y are formed side by side in SSE2 lanes, with the operations in the order
+// of a row written out, (j_x d_x + j_y d_y) + j_z d_z.
 void ImplicitSolver::Multiply(const step::StepArrays& a, std::int32_t first, std::int32_t end,
                               const std::vector<D3>& p, std::vector<D3>& out) const {
     const auto& t = *a.topology;
+    const auto pair = [](const float* f) { // two floats as two doubles
+        return _mm_cvtps_pd(_mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(f))));
+    };
     for (std::int32_t n = first; n < end; ++n) {
         D3& y = out[static_cast<std::size_t>(n)];
         if (!Moves(a, n)) {
@@ -27,22 +33,26 @@ void ImplicitSolver::Multiply(const step::StepArrays& a, std::int32_t first, std
         }
         const D3& pn = p[static_cast<std::size_t>(n)];
         const double self = static_cast<double>(a.mass[n]) + m_h * m_drag;
-        double y0 = self * pn[0];
-        double y1 = self * pn[1];
+        const __m128d pn01 = _mm_loadu_pd(pn.data());
+        __m128d y01 = _mm_mul_pd(_mm_set1_pd(self), pn01);
         double y2 = self * pn[2];
         for (std::int32_t i = t.entryStart[static_cast<std::size_t>(n)];
              i < t.entryStart[static_cast<std::size_t>(n) + 1]; ++i) {
             const auto ui = static_cast<std::size_t>(i);
             const D3& po = p[static_cast<std::size_t>(m_entryOther[ui])];
             const float* j = m_entryBlock[ui].j;
-            const double d0 = pn[0] - po[0];
-            const double d1 = pn[1] - po[1];
+            const __m128d d01 = _mm_sub_pd(pn01, _mm_loadu_pd(po.data()));
             const double d2 = pn[2] - po[2];
-            y0 += j[0] * d0 + j[3] * d1 + j[4] * d2;
-            y1 += j[3] * d0 + j[1] * d1 + j[5] * d2;
-            y2 += j[4] * d0 + j[5] * d1 + j[2] * d2;
+            const __m128d byX = _mm_mul_pd(pair(j), _mm_unpacklo_pd(d01, d01));     // xx, xy
+            const __m128d byY = _mm_mul_pd(pair(j + 1), _mm_unpackhi_pd(d01, d01)); // xy, yy
+            const __m128d zRow = pair(j + 3);                                       // xz, yz
+            y01 = _mm_add_pd(y01,
+                             _mm_add_pd(_mm_add_pd(byX, byY), _mm_mul_pd(zRow, _mm_set1_pd(d2))));
+            const __m128d zTimesD = _mm_mul_pd(zRow, d01);
+            const double z = _mm_cvtsd_f64(_mm_add_sd(zTimesD, _mm_unpackhi_pd(zTimesD, zTimesD)));
+            y2 += z + static_cast<double>(j[5]) * d2;
         }
-        y = {y0, y1, y2};
+        y = {_mm_cvtsd_f64(y01), _mm_cvtsd_f64(_mm_unpackhi_pd(y01, y01)), y2};
     }
 }
 
@@ -60,17 +70,20 @@ StepReport ImplicitSolver::Step(Blocks& blocks, const step::StepArrays& a, const
     m_entryOther.resize(t.entries.size());
     m_entryBlock.resize(t.entries.size());
     m_entryStiffness.resize(t.entries.size());
-    for (std::int32_t n = 0; n < count; ++n) {
-        const auto un = static_cast<std::size_t>(n);
-        for (std::int32_t i = t.entryStart[un]; i < t.entryStart[un + 1]; ++i) {
-            const std::uint32_t entry = t.entries[static_cast<std::size_t>(i)];
-            const std::int32_t slot = step::Topology::SlotOf(entry);
-            const std::int32_t other = t.OtherEnd(n, slot);
-            m_entryOther[static_cast<std::size_t>(i)] = std::min(other, count);
-            const int end = step::Topology::IsSecondEnd(entry) ? 1 : 0;
-            m_slotEntries[static_cast<std::size_t>(slot)][end] = i;
+    // Each entry and each end of a spring has one writer.
+    blocks.ForEach([&](std::int32_t first, std::int32_t end) {
+        for (std::int32_t n = first; n < end; ++n) {
+            const auto un = static_cast<std::size_t>(n);
+            for (std::int32_t i = t.entryStart[un]; i < t.entryStart[un + 1]; ++i) {
+                const std::uint32_t entry = t.entries[static_cast<std::size_t>(i)];
+                const std::int32_t slot = step::Topology::SlotOf(entry);
+                const std::int32_t other = t.OtherEnd(n, slot);
+                m_entryOther[static_cast<std::size_t>(i)] = std::min(other, count);
+                const int side = step::Topology::IsSecondEnd(entry) ? 1 : 0;
+                m_slotEntries[static_cast<std::size_t>(slot)][side] = i;
+            }
         }
-    }
+    });
 
     EvaluateAllSprings(blocks, a);
     const auto& springs = t.springs;
@@ -85,7 +98,8 @@ StepReport ImplicitSolver::Step(Blocks& blocks, const step::StepArrays& a, const
                 Block stiffness;
                 for (int c = 0; c < 6; ++c) {
                     stiffness.j[c] = static_cast<float>(j.k[c]);
-                    block.j[c] = static_cast<float>(h * h * j.k[c] + (c < 3 ? h * j.d[c] : 0.0));
+                    block.j[kBlockOrder[c]] =
+                        static_cast<float>(h * h * j.k[c] + (c < 3 ? h * j.d[c] : 0.0));
                 }
                 for (const std::int32_t e : m_slotEntries[static_cast<std::size_t>(slot)]) {
                     if (e >= 0) {
@@ -128,9 +142,9 @@ StepReport ImplicitSolver::Step(Blocks& blocks, const step::StepArrays& a, const
                 b[1] -= h * (k[3] * d0 + k[1] * d1 + k[5] * d2);
                 b[2] -= h * (k[4] * d0 + k[5] * d1 + k[2] * d2);
                 const float* block = m_entryBlock[ui].j;
-                diagonal[0] += block[0];
-                diagonal[1] += block[1];
-                diagonal[2] += block[2];
+                for (int c = 0; c < 3; ++c) {
+                    diagonal[c] += block[kBlockOrder[c]];
+                }
             }
             for (int c = 0; c < 3; ++c) {
                 b[c] *= h;
@@ -160,6 +174,9 @@ StepReport ImplicitSolver::Step(Blocks& blocks, const step::StepArrays& a, const
     double rz = rz0;
     const double target = kTolerance * kTolerance * bb;
     double rr = bb;
+    // The step along p that the next pass over p adds to x (the two share
+    // their pass over memory), or the last one, added with the result.
+    double pending = 0.0;
     while (rr > target && report.iterations < kMaxIterations) {
         const double pq = blocks.Sum([&](std::int32_t first, std::int32_t end) {
             Multiply(a, first, end, m_p, m_q);
@@ -179,7 +196,6 @@ StepReport ImplicitSolver::Step(Blocks& blocks, const step::StepArrays& a, const
             for (std::int32_t n = first; n < end; ++n) {
                 const auto un = static_cast<std::size_t>(n);
                 for (int c = 0; c < 3; ++c) {
-                    m_x[un][c] += alpha * m_p[un][c];
                     m_r[un][c] -= alpha * m_q[un][c];
                     m_z[un][c] = m_inverseDiagonal[un][c] * m_r[un][c];
                 }
@@ -189,6 +205,7 @@ StepReport ImplicitSolver::Step(Blocks& blocks, const step::StepArrays& a, const
             return std::pair{sumRr, sumRz};
         });
         ++report.iterations;
+        pending = alpha;
         rr = rrNext;
         const double beta = rzNext / rz;
         rz = rzNext;
@@ -199,10 +216,12 @@ StepReport ImplicitSolver::Step(Blocks& blocks, const step::StepArrays& a, const
             for (std::int32_t n = first; n < end; ++n) {
                 const auto un = static_cast<std::size_t>(n);
                 for (int c = 0; c < 3; ++c) {
+                    m_x[un][c] += alpha * m_p[un][c];
                     m_p[un][c] = m_z[un][c] + beta * m_p[un][c];
                 }
             }
         });
+        pending = 0.0;
     }
     report.residual = bb > 0.0 ? std::sqrt(rr / bb) : 0.0;
     report.converged = !(rr > target);
@@ -216,9 +235,10 @@ StepReport ImplicitSolver::Step(Blocks& blocks, const step::StepArrays& a, const
                 continue;
             }
             NodeMotion& m = a.motion[n];
-            const D3& dv = m_x[static_cast<std::size_t>(n)];
+            const auto un = static_cast<std::size_t>(n);
             for (int c = 0; c < 3; ++c) {
-                m.velocity[c] = static_cast<float>(m.velocity[c] + dv[c]);
+                const double dv = m_x[un][c] + pending * m_p[un][c];
+                m.velocity[c] = static_cast<float>(m.velocity[c] + dv);
                 m.position[c] += m.velocity[c] * hf;
             }
         }

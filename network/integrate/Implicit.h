@@ -28,8 +28,10 @@ public:
 private:
     using D3 = std::array<double, 3>;
     struct Block {
-        float j[6]; // symmetric 3x3: xx, yy, zz, xy, xz, yz
+        float j[6]; // symmetric 3x3 by rows of its lower half: xx, xy, yy, xz, yz, zz
     };
+    // Where SpringJacobian's xx, yy, zz, xy, xz, yz go in a Block.
+    static constexpr int kBlockOrder[6] = {0, 2, 5, 1, 3, 4};
     void Multiply(const step::StepArrays& a, std::int32_t first, std::int32_t end,
                   const std::vector<D3>& p, std::vector<D3>& out) const;
 
@@ -44,7 +46,7 @@ private:
     // solve sums in double).
     std::vector<std::int32_t> m_entryOther;
     std::vector<Block> m_entryBlock;
-    std::vector<Block> m_entryStiffness;
+    std::vector<Block> m_entryStiffness; // in SpringJacobian's order
     // By node, one more for the end past the nodes.
     std::vector<D3> m_b, m_x, m_r, m_z, m_p, m_q, m_inverseDiagonal;
 };

@@ -29,10 +29,11 @@ struct SpringJacobian {
         if (!(length > 0.0)) {
             return j;
         }
-        const double u[3] = {dx / length, dy / length, dz / length};
+        const double inverse = 1.0 / length;
+        const double u[3] = {dx * inverse, dy * inverse, dz * inverse};
         const double k = spring.springConstant;
         const double c = spring.damping;
-        const double geometric = std::fmax(0.0, 1.0 - spring.restLength / length);
+        const double geometric = std::fmax(0.0, 1.0 - spring.restLength * inverse);
         const double along = k * (1.0 - geometric);
         const double across = k * geometric;
         j.k[0] = along * u[0] * u[0] + across;
