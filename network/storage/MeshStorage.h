@@ -63,10 +63,12 @@ public:
     std::int64_t SpringCount() const { return m_liveSlots; }
     SpringForce& Force(std::int32_t slot) { return Forces()[slot]; }
     SpringParameters& Parameters(std::int32_t slot) { return ParameterRecords()[slot]; }
-    // The starts of the two arrays; valid once a slot was handed out.
+    // The starts of the two arrays; null until a slot was handed out.
     SpringForce* Forces() { return reinterpret_cast<SpringForce*>(m_records.Base()); }
     SpringParameters* ParameterRecords() {
-        return reinterpret_cast<SpringParameters*>(m_records.Base() + kParameterOffset);
+        std::byte* const base = m_records.Base();
+        return base != nullptr ? reinterpret_cast<SpringParameters*>(base + kParameterOffset)
+                               : nullptr;
     }
     // The parameter half of the record whose force half is `force`: both
     // halves of a slot lie a fixed distance apart.
