@@ -7,9 +7,7 @@
 #include "res/Strings.h"
 
 #include <GL/gl.h>
-#include <QFontMetrics>
 #include <QImage>
-#include <QPainter>
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -37,21 +35,6 @@ Point3 AnchorUnder(const CMesh& mesh, float offset) {
         return {offset, 0.0, 0.0};
     }
     return {0.5 * (low[0] + high[0]) + offset, low[1], 0.5 * (low[2] + high[2])};
-}
-
-// Black text on a white cell, as the time overlay.
-QImage LabelImage(const QString& text, const QFont& font, qreal ratio) {
-    const QFontMetrics metrics(font);
-    QImage image(static_cast<int>(std::ceil(std::max(metrics.horizontalAdvance(text), 1) * ratio)),
-                 static_cast<int>(std::ceil(std::max(metrics.height(), 1) * ratio)),
-                 QImage::Format_RGBA8888);
-    image.setDevicePixelRatio(ratio);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    painter.setFont(font);
-    painter.setPen(Qt::black);
-    painter.drawText(0, metrics.ascent(), text);
-    return image;
 }
 
 } // namespace
@@ -112,16 +95,7 @@ void CSceneView::DrawComparedBody(DrawMode mode) const {
     glTranslatef(m_comparedFrame->offset, 0.0f, 0.0f);
     const bool surface = mode != DrawMode::Mesh && picture->Surface().TriangleCount() != 0;
     if (surface) {
-        const bool both = mode == DrawMode::MeshAndSurface;
-        if (both) {
-            glEnable(GL_POLYGON_OFFSET_FILL);
-            glPolygonOffset(1.0f, 1.0f);
-        }
-        picture->Surface().Draw();
-        if (both) {
-            glDisable(GL_POLYGON_OFFSET_FILL);
-            picture->Draw();
-        }
+        picture->DrawSurface(mode == DrawMode::MeshAndSurface);
         picture->DrawOverlays();
     } else {
         picture->Draw();
@@ -143,7 +117,7 @@ void CSceneView::DrawComparedLabels() {
         if (!(at.x >= 0.0 && at.x <= view.width && at.y >= 0.0 && at.y <= view.height)) {
             continue;
         }
-        const QImage image = LabelImage(m_comparedFrame->labels[b], font(), ratio);
+        const QImage image = TextCellImage(m_comparedFrame->labels[b], font(), ratio);
         // Centred below the body, a few pixels clear of it, kept inside the frame.
         const int x = std::clamp(static_cast<int>(at.x * ratio) - image.width() / 2, 0,
                                  std::max(0, width - image.width()));

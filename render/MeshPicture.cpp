@@ -174,6 +174,18 @@ void CMeshPicture::Draw() const {
     glDisableClientState(GL_VERTEX_ARRAY);
 }
 
+void CMeshPicture::DrawSurface(bool net) const {
+    if (net) {
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(1.0f, 1.0f);
+    }
+    m_surface.Draw();
+    if (net) {
+        glDisable(GL_POLYGON_OFFSET_FILL);
+        Draw();
+    }
+}
+
 void CMeshPicture::DrawOverlays() const {
     glDisable(GL_DEPTH_TEST);
     glEnableClientState(GL_VERTEX_ARRAY);

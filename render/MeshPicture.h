@@ -35,6 +35,9 @@ public:
     // What stays above a drawn surface, with depth testing off: fixed markers,
     // total forces (red), external forces (green, the pull among them).
     void DrawOverlays() const;
+    // The lit surface; with `net` the springs over it, the surface lying a
+    // little behind its own springs.
+    void DrawSurface(bool net) const;
     // On: springs are drawn in their strain colours (StrainColour.h) from the
     // positions of the last Refresh, which must come first; off: in black.
     void RefreshStrain(bool on);

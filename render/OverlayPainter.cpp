@@ -7,22 +7,25 @@
 #include <cmath>
 
 void COverlayPainter::Render(const QString& text, const QFont& font, qreal devicePixelRatio) {
-    const QFontMetrics metrics(font);
-    const int width = std::max(metrics.horizontalAdvance(text), 1);
-    const int height = std::max(metrics.height(), 1);
-    m_image =
-        QImage(static_cast<int>(std::ceil(width * devicePixelRatio)),
-               static_cast<int>(std::ceil(height * devicePixelRatio)), QImage::Format_RGBA8888);
-    m_image.setDevicePixelRatio(devicePixelRatio);
-    m_image.fill(Qt::white);
-    QPainter painter(&m_image);
-    painter.setFont(font);
-    painter.setPen(Qt::black);
-    painter.drawText(0, metrics.ascent(), text);
-    painter.end();
+    m_image = TextCellImage(text, font, devicePixelRatio);
     m_text = text;
     m_font = font;
     m_ratio = devicePixelRatio;
+}
+
+QImage TextCellImage(const QString& text, const QFont& font, qreal devicePixelRatio) {
+    const QFontMetrics metrics(font);
+    const int width = std::max(metrics.horizontalAdvance(text), 1);
+    const int height = std::max(metrics.height(), 1);
+    QImage image(static_cast<int>(std::ceil(width * devicePixelRatio)),
+                 static_cast<int>(std::ceil(height * devicePixelRatio)), QImage::Format_RGBA8888);
+    image.setDevicePixelRatio(devicePixelRatio);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    painter.drawText(0, metrics.ascent(), text);
+    return image;
 }
 
 void COverlayPainter::Draw(const QString& text, const QFont& font, int framebufferWidth,

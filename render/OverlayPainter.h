@@ -25,6 +25,10 @@ private:
     qreal m_ratio = 0.0;
 };
 
+// `text` black on an opaque white cell of its own size, scaled by
+// `devicePixelRatio`: the image the time overlay shows.
+QImage TextCellImage(const QString& text, const QFont& font, qreal devicePixelRatio);
+
 // Copies `image` (RGBA, top row first) to the current frame with its top-left
 // corner at device pixel x of the top edge, through the fixed-function
 // pipeline; the GL state it changes is saved and restored around the copy.

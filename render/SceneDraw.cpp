@@ -253,17 +253,7 @@ void CSceneView::RenderScene(float angleY, float angleX, float angleZ, float shi
             DrawPullLine(); // would be hidden behind the surface
         }
     } else if (picture != nullptr) {
-        // With both, the surface lies a little behind its own springs.
-        const bool both = mode == DrawMode::MeshAndSurface;
-        if (both) {
-            glEnable(GL_POLYGON_OFFSET_FILL);
-            glPolygonOffset(1.0f, 1.0f);
-        }
-        picture->Surface().Draw();
-        if (both) {
-            glDisable(GL_POLYGON_OFFSET_FILL);
-            picture->Draw();
-        }
+        picture->DrawSurface(mode == DrawMode::MeshAndSurface);
     }
     DrawComparedBody(mode);
     if (m_floorList != -1) {
