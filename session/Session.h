@@ -8,6 +8,7 @@
 #include "session/MeshHands.h"
 #include "session/MeshMutex.h"
 #include "session/bodies/World.h"
+#include "session/frame/Frame.h"
 #include "session/worker/EnergyHistory.h"
 
 #include <array>
@@ -52,6 +53,8 @@ public:
     const SimulationParameters& Parameters() const { return m_parameters; }
     // Simulated seconds, the single-precision sum of the increments.
     float& SimulationTime() { return m_simulationTime; }
+    // Sets them under the lock.
+    void SetSimulationTime(float seconds);
     float SimulationTime() const { return m_simulationTime; }
     // The picture must be rebuilt before the next drawn frame.
     std::atomic<bool>& Dirty() { return m_dirty; }
@@ -126,6 +129,15 @@ public:
     // when the curve takes one, and the picture marked (not when unstable:
     // the last frame stays).
     PassResult RunPass(std::optional<float> floorHeight);
+
+    // Hands out the frame under the lock, in one call. When the picture is
+    // marked dirty, the bodies are copied into `frame` (session/frame/), every
+    // node's visited flag is cleared as a drawn picture clears it, and the
+    // mark is cleared; otherwise the bodies stay as they were (a mesh that
+    // went is no longer pictured). The time, the hovered node's position and
+    // the pull's line are taken every time. True when the bodies changed.
+    // Drawing then reads only the frame.
+    bool TakeFrame(WorldFrame& frame, const FrameRequest& request);
 
     // "Vergleichen": a copy of the current body (B) stepped beside it with a
     // second integrator (session/compare/Comparison.h). The mesh (A) keeps
