@@ -160,7 +160,6 @@ private:
     // there is nothing to step.
     MeshStepper* PreparedStepper() const;
     friend MeshEnergy ComputeEnergy(const CMesh& mesh, float gravity);
-    void ExplicitStep(const StepRequest& request);
     std::unique_ptr<integrate::BodyIntegrator, BodyIntegratorDelete> m_integrator;
 
     // Tables and threads of the time step; made on first use, also by the

@@ -25,7 +25,7 @@ void CSession::KeepStart(std::optional<std::string> textureFile) {
         return;
     }
     try {
-        m_start = StartState{TakeSnapshot(*m_mesh), std::move(name), m_simulationTime};
+        m_start = StartState{TakeSnapshot(*m_mesh), std::move(name), m_simulationTime, m_bodies};
     } catch (const std::bad_alloc&) {
         m_start.reset(); // no memory for a copy: this body cannot be reset
     }
@@ -44,7 +44,43 @@ bool CSession::ResetToStart() {
     });
     const std::lock_guard lock(m_meshMutex);
     m_simulationTime = made ? m_start->time : 0.0f;
+    if (made) {
+        m_bodies = m_start->bodies;
+    }
     return made;
+}
+
+void CSession::SetBodies(BodyTable bodies) {
+    const std::lock_guard lock(m_meshMutex);
+    m_bodies = std::move(bodies);
+}
+
+CSession::AddResult CSession::AddBody(const BodyRequest& request) {
+    AddResult result;
+    {
+        const std::lock_guard lock(m_meshMutex);
+        AddedBody added;
+        try {
+            added = AddToWorld(m_mesh.get(), m_bodies, request);
+        } catch (const std::bad_alloc&) {
+            result.error = "there is not enough memory for the body";
+            return result;
+        }
+        if (!added.mesh) {
+            result.error = std::move(added.error);
+            result.cancelled = added.cancelled;
+            return result;
+        }
+        m_hands.EndPull(nullptr);
+        m_mesh = std::move(added.mesh);
+        m_dirty = true;
+        if (m_compared) {
+            RecopyComparedBody();
+        }
+        StartNewCurve();
+    }
+    KeepStart();
+    return result;
 }
 
 bool CSession::ReplaceMeshKeepingStart(const std::function<std::unique_ptr<CMesh>()>& make) {
@@ -53,6 +89,7 @@ bool CSession::ReplaceMeshKeepingStart(const std::function<std::unique_ptr<CMesh
         const std::lock_guard lock(m_meshMutex);
         // A pull ends with its mesh; the new mesh may even reuse the old one's address.
         m_hands.EndPull(nullptr);
+        m_bodies = {};  // a new mesh is one body until told otherwise
         m_mesh.reset(); // the old mesh and its picture go first
         try {
             m_mesh = make();

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "meshfile/state/MeshSnapshot.h"
+#include "network/BodyTable.h"
 #include "network/Mesh.h"
 #include "network/SimulationParameters.h"
 #include "network/integrate/StepRequest.h"
 #include "session/MeshHands.h"
 #include "session/MeshMutex.h"
+#include "session/bodies/World.h"
 #include "session/worker/EnergyHistory.h"
 
 #include <array>
@@ -59,6 +61,24 @@ public:
     const CEnergyHistory& ComparedEnergyHistory() const { return m_comparedHistory; }
     // Passes run since the session was made.
     std::int64_t PassCount() const { return m_passCount.load(); }
+    // The bodies that make up the mesh (session/bodies/); empty while the
+    // mesh is one body. Caller holds the lock.
+    const BodyTable& Bodies() const { return m_bodies; }
+    // Says which bodies the current mesh is made of (a loaded state's
+    // table). Takes the lock.
+    void SetBodies(BodyTable bodies);
+
+    // Adds a body to the world under the lock (session/bodies/World.h: made,
+    // placed, fixed, appended after the others' nodes); the time goes on, the
+    // picture is marked, a held pull is let go, a comparison starts afresh
+    // and the world with the body is the new start. Whoever calls it has
+    // stopped any worker. Empty on success, else why nothing was added (the
+    // world stays as it was).
+    struct AddResult {
+        std::string error;
+        bool cancelled = false; // an import was cancelled
+    };
+    AddResult AddBody(const BodyRequest& request);
 
     // Replaces the mesh as a whole, under the lock: the old mesh goes first,
     // then make() builds the new one; the time returns to 0, the picture is
@@ -75,6 +95,7 @@ public:
         MeshSnapshot mesh;
         std::string textureFile; // the surface bitmap; empty: none
         float time = 0.0f;       // simulated time the body started at
+        BodyTable bodies;        // the bodies the mesh is made of
     };
     // ReplaceMesh keeps the new mesh as the start (no texture, time 0);
     // KeepStart takes the current mesh and time instead, with the given
@@ -206,6 +227,7 @@ private:
     CEnergyHistory m_comparedHistory;
     std::optional<ComparedBody> m_compared;
     CMeshHands m_hands;
+    BodyTable m_bodies;
     StartCopy m_startCopy;
     std::optional<StartState> m_start; // window thread only
 };

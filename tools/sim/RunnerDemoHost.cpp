@@ -1,7 +1,7 @@
 #include "RunnerDemoHost.h"
 
-#include "ReadError.h"
 #include "network/LatticeFromParameters.h"
+#include "session/bodies/BodySource.h"
 
 CRunnerDemoHost::CRunnerDemoHost(const SimulationParameters& parameters) {
     m_session.SetEnergyWanted(false);
