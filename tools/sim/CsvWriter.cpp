@@ -23,7 +23,7 @@ bool CCsvWriter::Write(std::int64_t step, float time, const CMesh& mesh) {
         const CNode& node = mesh.Nodes()[index];
         row = prefix;
         row += std::to_string(index);
-        for (const CVector* vector : {&node.m_position, &node.m_velocity}) {
+        for (const CVectorView* vector : {&node.m_position, &node.m_velocity}) {
             for (int axis = 0; axis < 3; ++axis) {
                 row += ',';
                 AppendFloat(row, (*vector)[axis]);
