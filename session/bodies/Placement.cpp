@@ -37,7 +37,7 @@ void PlaceBody(CMesh& mesh, const Placement& placement) {
     const std::array<float, 3> target = placement.position.value_or(middle);
     CNode* nodes = mesh.Nodes();
     for (std::int32_t n = 0; n < mesh.m_nodeCount; ++n) {
-        CVector& p = nodes[n].m_position;
+        CVectorView& p = nodes[n].m_position;
         p.Set((p[0] - middle[0]) * placement.scale, (p[1] - middle[1]) * placement.scale,
               (p[2] - middle[2]) * placement.scale);
     }
@@ -58,7 +58,7 @@ void PlaceBody(CMesh& mesh, const Placement& placement) {
         mesh.Rotate(ax, ay, az);
     }
     for (std::int32_t n = 0; n < mesh.m_nodeCount; ++n) {
-        CVector& p = nodes[n].m_position;
+        CVectorView& p = nodes[n].m_position;
         p.Set(p[0] + target[0], p[1] + target[1], p[2] + target[2]);
     }
 }

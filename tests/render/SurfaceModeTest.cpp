@@ -199,9 +199,9 @@ private slots:
         TestView& v = *m_view;
         QCOMPARE(v.StrainColours(), false);
         // Corner 63 pulled out, corner 0 pushed in: stretched and compressed springs.
-        CVector& out = v.Session().Mesh()->m_nodes[63].m_position;
+        CVectorView& out = v.Session().Mesh()->m_nodes[63].m_position;
         out.Set(out[0] + 0.6f, out[1], out[2]);
-        CVector& in = v.Session().Mesh()->m_nodes[0].m_position;
+        CVectorView& in = v.Session().Mesh()->m_nodes[0].m_position;
         in.Set(in[0] + 0.25f, in[1] + 0.25f, in[2] + 0.25f);
         v.RequestRedraw();
         const QImage plain = v.Frame();
@@ -279,7 +279,7 @@ private slots:
         v.RequestRedraw();
         const QImage whole = v.Frame();
         CMesh& mesh = *v.Session().Mesh();
-        QCOMPARE(CMeshPicture::Of(mesh).Surface().TexturedQuads(mesh).size(), 4u * quads);
+        QCOMPARE(mesh.m_surface.Faces(mesh).quads.size(), 4u * quads);
 
         // Across the body at mid height: one ring of quads goes, the frame shows the gap.
         std::vector<CSpring*> across;
@@ -295,7 +295,7 @@ private slots:
         QVERIFY(mesh.RemoveSprings(across) > 0);
         v.RequestRedraw();
         const QImage cut = v.Frame();
-        QCOMPARE(CMeshPicture::Of(mesh).Surface().TexturedQuads(mesh).size(), 4u * (quads - 12));
+        QCOMPARE(mesh.m_surface.Faces(mesh).quads.size(), 4u * (quads - 12));
         QVERIFY(frameprobe::Count(cut, kWhite, 0, kSceneArea) >
                 frameprobe::Count(whole, kWhite, 0, kSceneArea) + 500);
     }

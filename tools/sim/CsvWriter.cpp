@@ -29,7 +29,7 @@ bool CCsvWriter::Write(std::int64_t step, float time, const CMesh& mesh) {
             row += ',';
             row += std::to_string(m_bodies->BodyOf(index).value_or(0));
         }
-        for (const CVector* vector : {&node.m_position, &node.m_velocity}) {
+        for (const CVectorView* vector : {&node.m_position, &node.m_velocity}) {
             for (int axis = 0; axis < 3; ++axis) {
                 row += ',';
                 AppendFloat(row, (*vector)[axis]);

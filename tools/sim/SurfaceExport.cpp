@@ -29,7 +29,7 @@ std::string GroupName(const BodyTable& bodies, std::size_t body) {
 void WriteSurfaceObj(std::ostream& out, const CMesh& mesh, const BodyTable& bodies) {
     std::string text = "# Gelvora surface: " + std::to_string(bodies.Count()) + " bodies\n";
     for (std::int32_t n = 0; n < mesh.m_nodeCount; ++n) {
-        const CVector& p = mesh.Nodes()[n].m_position;
+        const CVectorView& p = mesh.Nodes()[n].m_position;
         text += 'v';
         for (int axis = 0; axis < 3; ++axis) {
             text += ' ';
