@@ -9,9 +9,11 @@
 #include "Progress.h"
 #include "SpringRemover.h"
 #include "StateWriter.h"
+#include "SurfaceExport.h"
 #include "meshfile/state/StateFile.h"
 #include "network/Mesh.h"
 #include "network/integrate/StabilityEstimate.h"
+#include "network/step/StepPass.h"
 #include "session/Session.h"
 
 #include <cmath>
@@ -80,7 +82,9 @@ int RunSimulation(const SimOptions& options, std::ostream& out, std::ostream& er
     session.SetEnergyWanted(false);
     session.Parameters() = scene.parameters;
     session.TakeMesh(std::move(scene.mesh));
+    session.SetBodies(scene.bodies);
     session.SimulationTime() = scene.time;
+    session.FloorHeight() = scene.floorHeight;
     CMesh* const mesh = session.Mesh();
     if (std::string error = CheckNodeIndices(options, mesh->m_nodeCount); !error.empty()) {
         err << kProgram << error << '\n';
@@ -102,6 +106,7 @@ int RunSimulation(const SimOptions& options, std::ostream& out, std::ostream& er
         return kExitFailure;
     }
     CStateWriter& writer = *output.writer;
+    writer.SetBodies(session.Bodies());
     const auto fail = [&](const CStateWriter& failed) {
         err << kProgram << failed.Error() << '\n';
         return kExitFailure;
@@ -140,9 +145,9 @@ int RunSimulation(const SimOptions& options, std::ostream& out, std::ostream& er
 
     CProgress progress(err, environment.errIsTerminal, options.steps);
     // A demonstration's own steps can already have gone non-finite; such a scene is not stepped.
-    std::optional<std::int32_t> badNode = CSession::FirstNonFiniteNode(*mesh);
+    std::optional<std::int32_t> badNode = FirstNonFiniteNode(*mesh);
     while (!badNode && step < options.steps) {
-        const CSession::PassResult pass = session.RunPass(scene.floorHeight);
+        const CSession::PassResult pass = session.RunPass();
         ++step;
         remover.AfterPass(*mesh, step, pass.springsTorn);
         time = session.SimulationTime();
@@ -152,7 +157,7 @@ int RunSimulation(const SimOptions& options, std::ostream& out, std::ostream& er
             return fail(*energy.writer);
         }
         if (!pass.stable) {
-            badNode = CSession::FirstNonFiniteNode(*mesh);
+            badNode = FirstNonFiniteNode(*mesh);
         }
         if (badNode) {
             break;
@@ -192,6 +197,15 @@ int RunSimulation(const SimOptions& options, std::ostream& out, std::ostream& er
             return kExitFailure;
         }
         *state << FormatState(*mesh, settings);
+    }
+    if (!options.surfacePath.empty()) {
+        std::string error;
+        std::ostream* surface = files.Create(options.surfacePath, error);
+        if (surface == nullptr) {
+            err << kProgram << error << '\n';
+            return kExitFailure;
+        }
+        WriteSurfaceObj(*surface, *mesh, session.Bodies());
     }
     if (std::string error; !files.Commit(error)) {
         err << kProgram << error << '\n';
