@@ -42,7 +42,7 @@ TEST(FrameHandOut, PicturesTakenWhileTheWorkerStepsGiveTheStatesOfTheSamePasses)
     std::atomic<bool> running{true};
     std::thread worker([&] {
         for (std::int64_t pass = 0; pass < kPasses; ++pass) {
-            window.RunPass(std::nullopt);
+            window.RunPass();
         }
         running = false;
     });
@@ -80,7 +80,7 @@ TEST(FrameHandOut, PicturesTakenWhileTheWorkerStepsGiveTheStatesOfTheSamePasses)
             }
         }
         if (pass < kPasses) {
-            alone.RunPass(std::nullopt);
+            alone.RunPass();
         }
     }
     EXPECT_EQ(next, taken.size());
