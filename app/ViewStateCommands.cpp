@@ -72,6 +72,7 @@ bool CGelvoraView::SaveState(const QString& path) {
         settings->integrator = std::string(IntegratorName(settings->parameters.integrator));
         settings->floorHeight = m_passFloor;
         settings->time = Session().SimulationTime();
+        settings->bodies = Session().Bodies();
     }
     if (Session().Start()) {
         settings->textureFile = Session().Start()->textureFile;
@@ -125,6 +126,7 @@ void CGelvoraView::FinishLoad(LoadedSnapshot& loaded, const QString& path) {
             Session().SimulationTime() = settings.time;
         }
         m_passFloor = settings.floorHeight;
+        Session().SetBodies(settings.bodies);
         // A loaded state is the body's new start, at its own time.
         Session().KeepStart(settings.textureFile);
     }
