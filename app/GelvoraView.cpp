@@ -77,8 +77,6 @@ void CGelvoraView::OnClearForces() {
 
 bool CGelvoraView::ReplaceMesh(const std::function<std::unique_ptr<CMesh>()>& make) {
     StopWorker();
-    m_passFloor = kFloorHeight; // a body made in the window falls onto the floor; a loaded state
-                                // brings its own
     const bool made = Session().ReplaceMesh(make);
     RebaseRecording(); // the new body's time follows on in the recording
     return made;
@@ -103,7 +101,7 @@ std::thread CGelvoraView::LaunchWorker(std::function<void()> body) {
 }
 
 CPropagationControl::PassResult CGelvoraView::PropagationPass() {
-    const CSession::PassResult pass = Session().RunPass(m_passFloor);
+    const CSession::PassResult pass = Session().RunPass();
     if (m_frameGate.IsOpen()) {
         float time = 0.0f;
         {

@@ -48,7 +48,7 @@ void CGelvoraView::OnReset() {
 
 void CGelvoraView::OnSingleStep() {
     StopWorker();
-    const CSession::PassResult pass = Session().RunPass(m_passFloor);
+    const CSession::PassResult pass = Session().RunPass();
     RequestRedraw();
     ServeCapture();
     if (!pass.stable) {
@@ -70,7 +70,7 @@ bool CGelvoraView::SaveState(const QString& path) {
         }
         settings->parameters = Session().Parameters();
         settings->integrator = std::string(IntegratorName(settings->parameters.integrator));
-        settings->floorHeight = m_passFloor;
+        settings->floorHeight = Session().FloorHeight();
         settings->time = Session().SimulationTime();
         settings->bodies = Session().Bodies();
     }
@@ -124,8 +124,8 @@ void CGelvoraView::FinishLoad(LoadedSnapshot& loaded, const QString& path) {
             const std::lock_guard lock(Session().MeshMutex());
             Session().Parameters() = settings.parameters;
             Session().SimulationTime() = settings.time;
+            Session().FloorHeight() = settings.floorHeight; // a loaded state brings its own floor
         }
-        m_passFloor = settings.floorHeight;
         Session().SetBodies(settings.bodies);
         // A loaded state is the body's new start, at its own time.
         Session().KeepStart(settings.textureFile);

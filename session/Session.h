@@ -50,6 +50,11 @@ public:
     const CMesh* Mesh() const { return m_mesh.get(); }
     SimulationParameters& Parameters() { return m_parameters; }
     const SimulationParameters& Parameters() const { return m_parameters; }
+    // The floor every pass keeps nodes above (model units along y; none: no
+    // floor). A new mesh brings kDefaultFloorHeight, a loaded state its own.
+    static constexpr float kDefaultFloorHeight = -2.0f;
+    std::optional<float>& FloorHeight() { return m_floorHeight; }
+    std::optional<float> FloorHeight() const { return m_floorHeight; }
     // Simulated seconds, the single-precision sum of the increments.
     float& SimulationTime() { return m_simulationTime; }
     float SimulationTime() const { return m_simulationTime; }
@@ -119,13 +124,14 @@ public:
         return std::move(m_mesh);
     }
 
-    // One pass under the lock: the held pull re-aimed, one time step (with the
-    // floor when a height is given) with the current increment and minimum
-    // node force, the springs over the tear strain removed (when it is
-    // finite), the time advanced, the finiteness checked, an energy sample
-    // when the curve takes one, and the picture marked (not when unstable:
-    // the last frame stays).
-    PassResult RunPass(std::optional<float> floorHeight);
+    // Whether a pass keeps nodes above the world's floor, or is the plain
+    // step without it (the Rotation demonstration's).
+    enum class PassFloor { World, None };
+    // One pass under the lock: StepPass (network/step/StepPass.h) with the
+    // held pull, the current parameters and the floor, then the time
+    // advanced, an energy sample when the curve takes one, and the picture
+    // marked (not when unstable: the last frame stays).
+    PassResult RunPass(PassFloor floor = PassFloor::World);
 
     // "Vergleichen": a copy of the current body (B) stepped beside it with a
     // second integrator (session/compare/Comparison.h). The mesh (A) keeps
@@ -191,9 +197,6 @@ public:
     // Starts a new curve at the current state. Takes the lock.
     void RestartEnergyCurve();
 
-    // The first node whose position or velocity is not finite.
-    static std::optional<std::int32_t> FirstNonFiniteNode(const CMesh& mesh);
-
     // What a session holds when memory ran out for a new mesh: an empty
     // lattice (no nodes), or none if even that cannot be made.
     static std::unique_ptr<CMesh> EmptyMesh(float nodeMass) noexcept;
@@ -206,7 +209,7 @@ private:
         bool stoppedA = false;
         bool stoppedB = false;
     };
-    // Both bodies' step under the lock, adding the springs torn in either to
+    // Both bodies' pass under the lock, adding the springs torn in either to
     // `torn`; false once both stopped.
     bool RunComparedPass(StepRequest request, std::int64_t& torn);
     // A fresh copy of the current mesh for B, both running; none without memory.
@@ -219,6 +222,7 @@ private:
     CMeshMutex m_meshMutex;
     std::unique_ptr<CMesh> m_mesh;
     SimulationParameters m_parameters;
+    std::optional<float> m_floorHeight = kDefaultFloorHeight;
     float m_simulationTime = 0.0f;
     std::atomic<bool> m_dirty{true};
     std::atomic<std::int64_t> m_passCount{0};

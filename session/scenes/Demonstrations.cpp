@@ -68,7 +68,7 @@ bool RunRotationPass(DemoHost& host, int pass) {
         FarCorner(*mesh)->m_externalForce.Set(f, -f, f);
         mesh->Nodes()[0].m_externalForce.Set(-f, f, -f);
     }
-    session.RunPass(std::nullopt); // the plain step, without the floor
+    session.RunPass(CSession::PassFloor::None); // the plain step, without the floor
     host.RequestRedraw();
     return true;
 }

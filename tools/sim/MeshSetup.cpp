@@ -4,15 +4,13 @@
 #include "meshfile/state/MeshTextureName.h"
 #include "meshfile/state/StateFile.h"
 #include "network/Mesh.h"
+#include "session/Session.h"
 #include "session/bodies/BodySource.h"
 #include "session/bodies/SceneFile.h"
 #include "session/scenes/DataFiles.h"
 #include "session/scenes/Demonstrations.h"
 
 namespace {
-
-// The height at which the window's propagation stops falling nodes.
-constexpr float kWindowFloorHeight = -2.0f;
 
 // The body of a source, or null with the runner's message: a file's own
 // message, "gelvora-sim: " before a lattice's or a state's.
@@ -114,7 +112,7 @@ Scene BuildScene(const SimOptions& options, const std::string& executableDir) {
         scene.time = demo.time;
         scene.error = std::move(demo.error);
         if (!scene.floorHeight) {
-            scene.floorHeight = kWindowFloorHeight;
+            scene.floorHeight = CSession::kDefaultFloorHeight; // the window's
         }
         if (scene.mesh && !options.saveStatePath.empty()) {
             scene.textureFile = DemoTextureName(*options.demo, executableDir);
