@@ -19,8 +19,10 @@ void MakeLattice(CSession& session) {
     session.Parameters().sizeX = 6;
     session.Parameters().sizeY = 5;
     session.Parameters().sizeZ = 4;
-    session.Parameters().gravity = 9.81f;
     session.ReplaceMesh([&] { return NewLatticeFrom(session.Parameters()); });
+    session.Mesh()->Nodes()[0].m_externalForce.Set(0.3f, 0.2f, -0.1f);
+    session.Mesh()->Nodes()[0].m_fixed = false;
+    session.Mesh()->Nodes()[119].m_fixed = true;
 }
 
 // Positions, velocities and visited flags bit for bit.
