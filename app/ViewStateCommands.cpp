@@ -10,7 +10,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <memory>
-#include <mutex>
+#include <utility>
 
 // The "Zustand" commands: reset, single step, state files and recording.
 
@@ -60,19 +60,14 @@ bool CGelvoraView::SaveState(const QString& path) {
     if (m_stateTask.IsBusy()) {
         return false;
     }
-    // The snapshot is taken under the lock; formatting and writing run on the task's thread.
-    auto snapshot = std::make_shared<MeshSnapshot>();
+    // The snapshot is taken under the session's lock; formatting and writing run on the task's thread.
+    CSession::WorldState state = Session().TakeWorldState();
+    auto snapshot = std::make_shared<MeshSnapshot>(std::move(state.mesh));
     auto settings = std::make_shared<StateSettings>();
-    {
-        const std::lock_guard lock(Session().MeshMutex());
-        if (const CMesh* mesh = Session().Mesh()) {
-            *snapshot = TakeSnapshot(*mesh);
-        }
-        settings->parameters = Session().Parameters();
-        settings->integrator = std::string(IntegratorName(settings->parameters.integrator));
-        settings->floorHeight = m_passFloor;
-        settings->time = Session().SimulationTime();
-    }
+    settings->parameters = state.parameters;
+    settings->integrator = std::string(IntegratorName(settings->parameters.integrator));
+    settings->floorHeight = m_passFloor;
+    settings->time = state.time;
     if (Session().Start()) {
         settings->textureFile = Session().Start()->textureFile;
     }
@@ -111,22 +106,16 @@ void CGelvoraView::FinishLoad(LoadedSnapshot& loaded, const QString& path) {
     }
     StopWorker();
     const StateSettings& settings = loaded.settings;
-    const bool made = Session().ReplaceMesh([&] {
-        std::unique_ptr<CMesh> mesh = BuildMesh(loaded.mesh);
-        if (!settings.textureFile.empty()) {
-            LoadStateTexture(*mesh, settings.textureFile, LocalPath(path));
-        }
-        return mesh;
-    });
+    // Built from the snapshot, its parameters and time set, and kept as the start.
+    const bool made =
+        Session()
+            .Submit(command::LoadState{
+                command::SnapshotBody{std::make_shared<const MeshSnapshot>(std::move(loaded.mesh)),
+                                      settings.textureFile, LocalPath(path)},
+                settings.parameters, settings.time})
+            .done;
     if (made) {
-        {
-            const std::lock_guard lock(Session().MeshMutex());
-            Session().Parameters() = settings.parameters;
-            Session().SimulationTime() = settings.time;
-        }
         m_passFloor = settings.floorHeight;
-        // A loaded state is the body's new start, at its own time.
-        Session().KeepStart(settings.textureFile);
     }
     RequestRedraw();
     RebaseRecording();
@@ -188,12 +177,7 @@ QString CGelvoraView::StartRecording(const QString& path) {
     if (!error.empty()) {
         return QString::fromStdString(error);
     }
-    float time = 0.0f;
-    {
-        const std::lock_guard lock(Session().MeshMutex());
-        time = Session().SimulationTime();
-    }
-    m_frameGate.Open(time);
+    m_frameGate.Open(Session().Time());
     ServeCapture(); // frame 0: the state now
     update();
     return {};
@@ -213,12 +197,7 @@ void CGelvoraView::RebaseRecording() {
     if (!m_frameGate.IsOpen()) {
         return;
     }
-    float time = 0.0f;
-    {
-        const std::lock_guard lock(Session().MeshMutex());
-        time = Session().SimulationTime();
-    }
-    m_frameGate.Rebase(time);
+    m_frameGate.Rebase(Session().Time());
     ServeCapture();
 }
 
@@ -226,11 +205,7 @@ void CGelvoraView::ServeCapture() {
     if (!m_frameGate.IsOpen()) {
         return;
     }
-    float time = 0.0f;
-    {
-        const std::lock_guard lock(Session().MeshMutex());
-        time = Session().SimulationTime();
-    }
+    const float time = Session().Time();
     const std::int64_t due = m_frameGate.DueAt(time);
     const std::int64_t captured = m_frameGate.Captured();
     if (due <= captured) {
