@@ -4,8 +4,8 @@
 #include "app/GelvoraDoc.h"
 #include "app/GelvoraView.h"
 #include "app/dialogs/ModalDialogs.h"
-#include "meshfile/import/Import.h"
 #include "network/GraphicsSeam.h"
+#include "session/bodies/BodySource.h"
 
 #include <QDir>
 #include <QEventLoop>
@@ -22,13 +22,14 @@ namespace {
 // How often the waiting window looks whether the import has finished, ms.
 constexpr int kImportPollMs = 10;
 
-ImportedBody RunImport(const std::string& fileName, const ImportSettings& settings) {
+MadeBody RunImport(const std::string& fileName, const SimulationParameters& parameters,
+                   const ImportSettings& settings) {
     const CNoGraphicsHere offWindow; // the mesh is named when the window first draws it
     try {
-        return ImportBody(fileName, settings);
+        return MakeBody(BodySource::File(fileName), parameters, settings);
     } catch (const std::bad_alloc&) {
-        ImportedBody failed;
-        failed.error = "there is not enough memory for the body";
+        MadeBody failed;
+        failed.reason = "there is not enough memory for the body";
         return failed;
     }
 }
@@ -45,9 +46,10 @@ bool CGelvoraDoc::ImportDocument(const QString& path) {
     std::atomic<bool> finished{false};
     ImportSettings settings = m_importSettings;
     settings.cancel = &cancel;
-    ImportedBody body;
+    MadeBody body;
+    const SimulationParameters parameters = m_view->Session().Parameters();
     std::thread reader([&, fileName = QFile::encodeName(path).toStdString()] {
-        body = RunImport(fileName, settings);
+        body = RunImport(fileName, parameters, settings);
         finished.store(true);
     });
 
@@ -88,7 +90,7 @@ bool CGelvoraDoc::ImportDocument(const QString& path) {
         return false;
     }
     if (!body.mesh) {
-        QString reason = QString::fromStdString(body.error);
+        QString reason = QString::fromStdString(body.reason);
         if (body.errorLine > 0) {
             reason += QStringLiteral(" (Zeile %1)").arg(body.errorLine);
         }
@@ -99,7 +101,7 @@ bool CGelvoraDoc::ImportDocument(const QString& path) {
     }
     // Built on the import's thread and handed over once.
     auto held = std::make_shared<std::unique_ptr<CMesh>>(std::move(body.mesh));
-    m_view->ReplaceMesh(command::MadeBody{[held] { return std::move(*held); }});
+    m_view->ReplaceMesh(command::BuiltBody{[held] { return std::move(*held); }});
     m_view->SetDrawMode(DrawMode::Surface);
     m_view->RequestRedraw();
     return true;

@@ -3,10 +3,10 @@
 #include "app/GelvoraView.h"
 #include "app/dialogs/ErrorDlg.h"
 #include "app/dialogs/ModalDialogs.h"
-#include "meshfile/import/Import.h"
 #include "meshfile/state/MeshTextureName.h"
 #include "res/CommandIds.h"
 #include "res/Strings.h"
+#include "session/bodies/BodySource.h"
 
 #include <QDir>
 #include <QFile>
@@ -35,7 +35,7 @@ bool CGelvoraDoc::CanOpenForReading(const QString& path) const {
 }
 
 bool CGelvoraDoc::OpenDocument(const QString& path) {
-    if (IsImportFile(QFile::encodeName(path).toStdString())) {
+    if (BodyFileKindOf(QFile::encodeName(path).toStdString()) == BodyFileKind::Import) {
         return ImportDocument(path);
     }
     m_lastOpenCancelled = false;
@@ -45,8 +45,7 @@ bool CGelvoraDoc::OpenDocument(const QString& path) {
     const SimulationParameters parameters = m_view->Session().CurrentParameters();
     // The worker stops and the old mesh goes before the new file is read.
     const bool outOfMemory = !m_view->ReplaceMesh(
-        command::MeshFileBody{QFile::encodeName(path).toStdString(), parameters.springConstant,
-                              parameters.damping, parameters.preTension});
+        command::MeshFileBody{QFile::encodeName(path).toStdString(), parameters});
     int error = Ok;
     long errorLine = 0;
     QString errorMessage;

@@ -60,7 +60,8 @@ bool CGelvoraView::SaveState(const QString& path) {
     if (m_stateTask.IsBusy()) {
         return false;
     }
-    // The snapshot is taken under the session's lock; formatting and writing run on the task's thread.
+    // The snapshot is taken under the session's lock; formatting and writing run on the task's
+    // thread.
     CSession::WorldState state = Session().TakeWorldState();
     auto snapshot = std::make_shared<MeshSnapshot>(std::move(state.mesh));
     auto settings = std::make_shared<StateSettings>();

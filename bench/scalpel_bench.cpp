@@ -48,7 +48,7 @@ std::vector<CScalpel::Point> Project(CSession& session) {
     onScreen.reserve(static_cast<std::size_t>(mesh.m_nodeCount));
     for (std::int32_t n = 0; n < mesh.m_nodeCount; ++n) {
         const CVector& p = mesh.Nodes()[n].m_position;
-        const ScreenPoint seen = ProjectToScreen(view, {p[0], p[1], p[2]});
+        const ProjectedPoint seen = ProjectToScreen(view, {p[0], p[1], p[2]});
         const double nowhere = std::numeric_limits<double>::quiet_NaN();
         onScreen.push_back(seen.depth > 0.0 ? CScalpel::Point{seen.x, seen.y}
                                             : CScalpel::Point{nowhere, nowhere});

@@ -5,6 +5,7 @@
 #include "Node.h"
 #include "RgbImage.h"
 #include "integrate/StepRequest.h"
+#include "surface/BodySurface.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -143,6 +144,9 @@ public:
     // Surface triangles of an imported body by node index, three per triangle,
     // counter-clockwise seen from outside; empty for lattices and mesh files.
     std::vector<std::int32_t> m_surfaceTriangles;
+    // The surface as the springs now make it (network/surface/): what the
+    // picture draws and what --surface-out writes.
+    CBodySurface m_surface;
     std::int32_t m_nodeCount = 0;
     std::int32_t m_sizeX = 0; // lattice sizes; meaningful for a lattice only
     std::int32_t m_sizeY = 0;
@@ -160,7 +164,6 @@ private:
     // there is nothing to step.
     MeshStepper* PreparedStepper() const;
     friend MeshEnergy ComputeEnergy(const CMesh& mesh, float gravity);
-    void ExplicitStep(const StepRequest& request);
     std::unique_ptr<integrate::BodyIntegrator, BodyIntegratorDelete> m_integrator;
 
     // Tables and threads of the time step; made on first use, also by the

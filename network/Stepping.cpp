@@ -76,12 +76,12 @@ void CMesh::ComputeSpringForces() {
 
 void CMesh::Step(float timeIncrement, float minNodeForce) {
     if (MeshStepper* stepper = PreparedStepper()) {
-        stepper->Step(*m_storage, timeIncrement, minNodeForce, false, 0.0f);
+        stepper->Step(*m_storage, timeIncrement, minNodeForce, std::nullopt);
     }
 }
 
 void CMesh::StepWithFloor(float timeIncrement, float minNodeForce, float floorHeight) {
     if (MeshStepper* stepper = PreparedStepper()) {
-        stepper->Step(*m_storage, timeIncrement, minNodeForce, true, floorHeight);
+        stepper->Step(*m_storage, timeIncrement, minNodeForce, floorHeight);
     }
 }

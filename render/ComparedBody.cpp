@@ -112,7 +112,7 @@ void CSceneView::DrawComparedLabels() {
     const int height = static_cast<int>(this->height() * ratio);
     const ViewGeometry view = Geometry();
     for (std::size_t b = 0; b < 2; ++b) {
-        const ScreenPoint at = ProjectToScreen(view, m_comparedFrame->anchors[b]);
+        const ProjectedPoint at = ProjectToScreen(view, m_comparedFrame->anchors[b]);
         // A body out of sight (blown up far away) has no place for its name.
         if (!(at.x >= 0.0 && at.x <= view.width && at.y >= 0.0 && at.y <= view.height)) {
             continue;

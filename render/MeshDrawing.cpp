@@ -87,8 +87,7 @@ void CMesh::BuildDisplayLists(float nodeSize) {
     }
     // The quads that cuts and tears have left, with a picture; all without one.
     if (m_picture) {
-        const std::vector<std::int32_t>& quads =
-            CMeshPicture::Of(*this).Surface().TexturedQuads(*this);
+        const std::vector<std::int32_t>& quads = m_surface.Faces(*this).quads;
         CompileSurface(static_cast<GLuint>(m_textureList), nodes, count, quads.data(),
                        static_cast<int>(quads.size() / 4));
         return;

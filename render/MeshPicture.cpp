@@ -115,7 +115,7 @@ void CMeshPicture::Refresh(CMesh& mesh, float nodeSize) {
         m_nodeCount = count;
         m_topologyVersion = mesh.TopologyVersion();
         BuildSpringEnds(mesh, count);
-        m_surface.NoteFirstSides(mesh); // the surface may be shown only after a cut
+        mesh.m_surface.NoteFirstSides(mesh); // the surface may be shown only after a cut
     }
 }
 

@@ -44,7 +44,7 @@ public:
 
     // The lit surface; refreshed only by RefreshSurface, for the views that
     // show it, its faces in their strain colours when `strain` is set.
-    void RefreshSurface(const CMesh& mesh, bool strain = false) { m_surface.Refresh(mesh, strain); }
+    void RefreshSurface(CMesh& mesh, bool strain = false) { m_surface.Refresh(mesh, strain); }
     const CSurfacePicture& Surface() const { return m_surface; }
     CSurfacePicture& Surface() { return m_surface; }
 

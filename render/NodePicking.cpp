@@ -62,7 +62,7 @@ Point3 ModelToEye(const ViewGeometry& view, const Point3& model) {
             -view.distance + s * turned[2]};
 }
 
-ScreenPoint ProjectToScreen(const ViewGeometry& view, const Point3& model) {
+ProjectedPoint ProjectToScreen(const ViewGeometry& view, const Point3& model) {
     const Point3 eye = ModelToEye(view, model);
     const auto [nx, ny] = DeviceXY(view, eye);
     return {(nx + 1.0) / 2.0 * view.width, (1.0 - ny) / 2.0 * view.height, -eye[2]};
@@ -88,7 +88,7 @@ int PickNode(const ViewGeometry& view, std::span<const Point3> positions, double
     int best = -1;
     double bestDepth = std::numeric_limits<double>::infinity();
     for (std::size_t n = 0; n < positions.size(); ++n) {
-        const ScreenPoint seen = ProjectToScreen(view, positions[n]);
+        const ProjectedPoint seen = ProjectToScreen(view, positions[n]);
         if (!(seen.depth >= kNearPlane && seen.depth <= kFarPlane)) {
             continue; // clipped: not in the picture
         }

@@ -32,7 +32,7 @@ struct ViewGeometry {
 
 // A model point as seen: client pixels from the top-left corner, and its
 // distance in front of the eye along the view axis (model units).
-struct ScreenPoint {
+struct ProjectedPoint {
     double x = 0.0;
     double y = 0.0;
     double depth = 0.0;
@@ -41,7 +41,7 @@ struct ScreenPoint {
 // Model point -> eye space: turned about z, then x, then y (degrees), scaled,
 // then moved by (-shiftX, shiftY, -distance), as the frame render does.
 Point3 ModelToEye(const ViewGeometry& view, const Point3& model);
-ScreenPoint ProjectToScreen(const ViewGeometry& view, const Point3& model);
+ProjectedPoint ProjectToScreen(const ViewGeometry& view, const Point3& model);
 
 // The model point under client pixel (x, y) that lies `depth` in front of the
 // eye. None when the scale is 0 (every model point is then at the origin).

@@ -54,7 +54,7 @@ void CSceneView::CutNow() {
     std::vector<CScalpel::Point> onScreen;
     onScreen.reserve(shown.size());
     for (const Point3& position : shown) {
-        const ScreenPoint seen = ProjectToScreen(geometry, position);
+        const ProjectedPoint seen = ProjectToScreen(geometry, position);
         if (seen.depth > 0.0) {
             onScreen.push_back({seen.x, seen.y});
         } else {

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "meshfile/state/MeshSnapshot.h"
+#include "network/BodyTable.h"
 #include "network/Mesh.h"
 #include "network/SimulationParameters.h"
 #include "network/integrate/StepRequest.h"
 #include "session/MeshHands.h"
 #include "session/MeshMutex.h"
+#include "session/bodies/World.h"
 #include "session/commands/CommandJournal.h"
 #include "session/commands/CommandQueue.h"
 #include "session/commands/WorldCommand.h"
@@ -110,6 +112,24 @@ public:
     const CEnergyHistory& ComparedEnergyHistory() const { return m_comparedHistory; }
     // Passes run since the session was made.
     std::int64_t PassCount() const { return m_passCount.load(); }
+    // The bodies that make up the mesh (session/bodies/); empty while the
+    // mesh is one body. Caller holds the lock.
+    const BodyTable& Bodies() const { return m_bodies; }
+    // Says which bodies the current mesh is made of (a loaded state's
+    // table): submits command::SetBodies.
+    void SetBodies(BodyTable bodies);
+
+    // Submits command::AddBody (session/bodies/World.h: made, placed, fixed,
+    // appended after the others' nodes); the time goes on, the picture is
+    // marked, a held pull is let go, a comparison starts afresh and the world
+    // with the body is the new start. Whoever calls it has stopped any
+    // worker. Empty on success, else why nothing was added (the world stays
+    // as it was).
+    struct AddResult {
+        std::string error;
+        bool cancelled = false; // an import was cancelled
+    };
+    AddResult AddBody(const BodyRequest& request);
 
     // command::ReplaceBody with a made body: the old mesh goes first, then
     // make() builds the new one; the time returns to 0, the picture is
@@ -127,6 +147,7 @@ public:
         MeshSnapshot mesh;
         std::string textureFile; // the surface bitmap; empty: none
         float time = 0.0f;       // simulated time the body started at
+        BodyTable bodies;        // the bodies the mesh is made of
     };
     // A body replaced keeps the new mesh as the start (no texture, time 0);
     // command::KeepStart takes the current mesh and time instead, with the
@@ -239,7 +260,8 @@ private:
     CommandOutcome ApplyAndRecord(WorldCommand command);
     CommandOutcome Apply(const WorldCommand& command);
     // Builds the body of `source`; throws std::bad_alloc when memory runs out.
-    static std::unique_ptr<CMesh> MakeBody(const command::BodySource& source);
+    static std::unique_ptr<CMesh> BuildBody(const command::BodySource& source);
+    CommandOutcome AddBodyLocked(const BodyRequest& request);
     // The body replaced under the lock (see command::ReplaceBody); false when memory ran out.
     bool ReplaceBodyLocked(const std::function<std::unique_ptr<CMesh>()>& make);
     void KeepStartLocked(std::optional<std::string> textureFile);
@@ -276,6 +298,7 @@ private:
     CEnergyHistory m_comparedHistory;
     std::optional<ComparedBody> m_compared;
     CMeshHands m_hands;
+    BodyTable m_bodies;
     StartCopy m_startCopy;
     std::optional<StartState> m_start; // window thread only
 };

@@ -4,6 +4,7 @@
 #include "network/LatticeFromParameters.h"
 #include "network/cut/Cut.h"
 #include "session/Session.h"
+#include "session/bodies/BodySource.h"
 
 #include <mutex>
 #include <new>
@@ -65,7 +66,7 @@ std::vector<ScreenPoint> ToScreen(const std::vector<std::array<double, 2>>& poin
 
 CommandOutcome CSession::Apply(const WorldCommand& command) {
     CMesh* const mesh = m_mesh.get();
-    const auto done = [](bool ok) { return CommandOutcome{ok, 0}; };
+    const auto done = [](bool ok) { return CommandOutcome{ok, 0, {}, false}; };
     return std::visit(
         Overloaded{
             [&](const command::SetParameters& c) {
@@ -149,7 +150,7 @@ CommandOutcome CSession::Apply(const WorldCommand& command) {
                 if (removed > 0) {
                     m_dirty = true;
                 }
-                return CommandOutcome{true, removed};
+                return CommandOutcome{true, removed, {}, false};
             },
             [&](const command::CutPlaneThrough& c) {
                 if (mesh == nullptr) {
@@ -164,7 +165,7 @@ CommandOutcome CSession::Apply(const WorldCommand& command) {
                 if (removed > 0) {
                     m_dirty = true;
                 }
-                return CommandOutcome{true, removed};
+                return CommandOutcome{true, removed, {}, false};
             },
             [&](const command::RotateBody& c) {
                 if (mesh == nullptr) {
@@ -174,7 +175,7 @@ CommandOutcome CSession::Apply(const WorldCommand& command) {
                 return done(true);
             },
             [&](const command::ReplaceBody& c) {
-                const bool made = ReplaceBodyLocked([&] { return MakeBody(c.source); });
+                const bool made = ReplaceBodyLocked([&] { return BuildBody(c.source); });
                 KeepStartLocked(std::string());
                 return done(made);
             },
@@ -183,8 +184,13 @@ CommandOutcome CSession::Apply(const WorldCommand& command) {
                 return done(m_start.has_value());
             },
             [&](const command::ResetBody&) { return done(ResetLocked()); },
+            [&](const command::AddBody& c) { return AddBodyLocked(c.request); },
+            [&](const command::SetBodies& c) {
+                m_bodies = c.bodies;
+                return done(true);
+            },
             [&](const command::LoadState& c) {
-                const bool made = ReplaceBodyLocked([&] { return MakeBody(c.body); });
+                const bool made = ReplaceBodyLocked([&] { return BuildBody(c.body); });
                 if (!made) {
                     KeepStartLocked(std::string());
                     return done(false);
@@ -223,13 +229,11 @@ CommandOutcome CSession::Apply(const WorldCommand& command) {
         command);
 }
 
-std::unique_ptr<CMesh> CSession::MakeBody(const command::BodySource& source) {
+std::unique_ptr<CMesh> CSession::BuildBody(const command::BodySource& source) {
     return std::visit(
         Overloaded{
             [](const command::LatticeBody& s) { return NewLatticeFrom(s.parameters); },
-            [](const command::MeshFileBody& s) {
-                return std::make_unique<CMesh>(s.path, s.springConstant, s.damping, s.preTension);
-            },
+            [](const command::MeshFileBody& s) { return ReadMeshFile(s.path, s.parameters); },
             [](const command::SnapshotBody& s) {
                 std::unique_ptr<CMesh> mesh = BuildMesh(*s.mesh);
                 if (!s.textureFile.empty()) {
@@ -237,7 +241,9 @@ std::unique_ptr<CMesh> CSession::MakeBody(const command::BodySource& source) {
                 }
                 return mesh;
             },
-            [](const command::MadeBody& s) { return s.make ? s.make() : std::unique_ptr<CMesh>(); },
+            [](const command::BuiltBody& s) {
+                return s.make ? s.make() : std::unique_ptr<CMesh>();
+            },
         },
         source);
 }
@@ -246,6 +252,7 @@ bool CSession::ReplaceBodyLocked(const std::function<std::unique_ptr<CMesh>()>& 
     bool made = true;
     // A pull ends with its mesh; the new mesh may even reuse the old one's address.
     m_hands.EndPull(nullptr);
+    m_bodies = {};  // a new mesh is one body until told otherwise
     m_mesh.reset(); // the old mesh and its picture go first
     try {
         m_mesh = make();
@@ -272,7 +279,7 @@ void CSession::KeepStartLocked(std::optional<std::string> textureFile) {
         return;
     }
     try {
-        m_start = StartState{TakeSnapshot(*m_mesh), std::move(name), m_simulationTime};
+        m_start = StartState{TakeSnapshot(*m_mesh), std::move(name), m_simulationTime, m_bodies};
     } catch (const std::bad_alloc&) {
         m_start.reset(); // no memory for a copy: this body cannot be reset
     }
@@ -290,19 +297,57 @@ bool CSession::ResetLocked() {
         return mesh;
     });
     m_simulationTime = made ? m_start->time : 0.0f;
+    if (made) {
+        m_bodies = m_start->bodies;
+    }
     return made;
+}
+
+CommandOutcome CSession::AddBodyLocked(const BodyRequest& request) {
+    CommandOutcome outcome{false, 0, {}, false};
+    AddedBody added;
+    try {
+        added = AddToWorld(m_mesh.get(), m_bodies, request);
+    } catch (const std::bad_alloc&) {
+        outcome.error = "there is not enough memory for the body";
+        return outcome;
+    }
+    if (!added.mesh) {
+        outcome.error = std::move(added.error);
+        outcome.cancelled = added.cancelled;
+        return outcome;
+    }
+    m_hands.EndPull(nullptr);
+    m_mesh = std::move(added.mesh);
+    m_dirty = true;
+    if (m_compared) {
+        RecopyComparedBody();
+    }
+    StartNewCurve();
+    KeepStartLocked(std::nullopt);
+    outcome.done = true;
+    return outcome;
 }
 
 // The shorthands.
 
 bool CSession::ReplaceMesh(std::function<std::unique_ptr<CMesh>()> make) {
-    return Submit(command::ReplaceBody{command::MadeBody{std::move(make)}}).done;
+    return Submit(command::ReplaceBody{command::BuiltBody{std::move(make)}}).done;
 }
 
 void CSession::TakeMesh(std::unique_ptr<CMesh> mesh) {
     // Handed over once: a replay of this entry holds an empty body.
     auto held = std::make_shared<std::unique_ptr<CMesh>>(std::move(mesh));
     ReplaceMesh([held] { return std::move(*held); });
+}
+
+void CSession::SetBodies(BodyTable bodies) {
+    Submit(command::SetBodies{std::move(bodies)});
+}
+
+CSession::AddResult CSession::AddBody(const BodyRequest& request) {
+    CommandOutcome outcome = Submit(command::AddBody{request});
+    return AddResult{std::move(outcome.error), outcome.cancelled};
 }
 
 void CSession::KeepStart(std::optional<std::string> textureFile) {

@@ -41,6 +41,8 @@ struct MeshSnapshot {
     // spring list as it was (see SpringCreationOrder).
     std::vector<SpringSnapshot> springs;
     std::vector<std::int32_t> quadCorners; // four node indices per surface quad
+    // Three node indices per surface triangle (CMesh::m_surfaceTriangles).
+    std::vector<std::int32_t> surfaceTriangles;
     bool isLattice = false;
     std::int32_t sizeX = 0; // lattice sizes
     std::int32_t sizeY = 0;
@@ -50,6 +52,6 @@ struct MeshSnapshot {
 MeshSnapshot TakeSnapshot(const CMesh& mesh);
 
 // A new mesh with the snapshot's nodes, springs, lists, lattice data and
-// quads; no texture is loaded. The snapshot must be valid: spring ends and
+// quads and surface triangles; no texture is loaded. The snapshot must be valid: spring ends and
 // quad corners name its nodes, no spring joins a node to itself.
 std::unique_ptr<CMesh> BuildMesh(const MeshSnapshot& snapshot);

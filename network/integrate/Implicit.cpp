@@ -116,8 +116,7 @@ StepReport ImplicitSolver::Step(Blocks& blocks, const step::StepArrays& a, const
         double sum = 0.0;
         for (std::int32_t n = first; n < end; ++n) {
             const auto un = static_cast<std::size_t>(n);
-            if (a.fixed[n]) {
-                a.saved[n] = a.motion[n];
+            if (HoldFixed(a, n)) {
                 continue;
             }
             const Vec3 f = NodeForce(a, n, r);
@@ -231,7 +230,7 @@ StepReport ImplicitSolver::Step(Blocks& blocks, const step::StepArrays& a, const
     const float hf = r.timeIncrement;
     blocks.ForEach([&](std::int32_t first, std::int32_t end) {
         for (std::int32_t n = first; n < end; ++n) {
-            if (a.fixed[n]) {
+            if (step::Held(a.fixed[n])) {
                 continue;
             }
             NodeMotion& m = a.motion[n];

@@ -2,7 +2,10 @@
 
 #include "Blocks.h"
 #include "StepRequest.h"
+#include "network/step/Contacts.h"
+#include "network/step/FixedRule.h"
 #include "network/step/Kernels.h"
+#include "network/step/Loads.h"
 #include "network/step/MassRule.h"
 #include "network/step/SpringRule.h"
 
@@ -17,17 +20,13 @@ struct Vec3 {
     float x, y, z;
 };
 
-// A node below the floor is raised to it; a free one also stops.
+// The contact stage: the floor over nodes [first, end).
 inline void ClampToFloor(const step::StepArrays& a, std::int32_t first, std::int32_t end,
                          float floorHeight) {
+    const step::IntegratorFloor floor{floorHeight};
     for (std::int32_t n = first; n < end; ++n) {
         NodeMotion& m = a.motion[n];
-        if (m.position[1] < floorHeight) {
-            m.position[1] = floorHeight;
-            if (!a.fixed[n]) {
-                m.velocity[0] = m.velocity[1] = m.velocity[2] = 0.0f;
-            }
-        }
+        floor.Touch(m.position, m.velocity, a.fixed[n]);
     }
 }
 
@@ -41,31 +40,24 @@ inline void EvaluateAllSprings(Blocks& blocks, const step::StepArrays& a) {
 }
 
 // The force on node n: its external force, its signed spring forces in list
-// order, its weight (mass * gravity along -y) and the air drag -drag * v, each
-// addition rounded to float.
+// order, then the loads stage's field forces (weight and drag at the current
+// velocity), each addition rounded to float.
 inline Vec3 NodeForce(const step::StepArrays& a, std::int32_t n, const StepRequest& r) {
     const float* e = a.externalForce[n].v;
-    Vec3 f{e[0], e[1], e[2]};
+    float f[3] = {e[0], e[1], e[2]};
     const auto& t = *a.topology;
     for (std::int32_t i = t.entryStart[static_cast<std::size_t>(n)];
          i < t.entryStart[static_cast<std::size_t>(n) + 1]; ++i) {
         const std::uint32_t entry = t.entries[static_cast<std::size_t>(i)];
         const float* s = a.ForceAt(step::Topology::RecordOf(entry)).force;
         const float sign = step::Topology::SignOf(entry);
-        f.x += s[0] * sign;
-        f.y += s[1] * sign;
-        f.z += s[2] * sign;
+        f[0] += s[0] * sign;
+        f[1] += s[1] * sign;
+        f[2] += s[2] * sign;
     }
-    if (r.gravity != 0.0f) {
-        f.y -= a.mass[n] * r.gravity;
-    }
-    if (r.drag != 0.0f) {
-        const float* v = a.motion[n].velocity;
-        f.x -= r.drag * v[0];
-        f.y -= r.drag * v[1];
-        f.z -= r.drag * v[2];
-    }
-    return f;
+    step::SubtractFieldForces<step::ZeroFieldTerms::Skipped>(f, a.mass[n], a.motion[n].velocity,
+                                                             r.Fields());
+    return {f[0], f[1], f[2]};
 }
 
 // Leaves in node n what the explicit step leaves: the state at the start of
@@ -89,10 +81,20 @@ inline void RecordForce(const step::StepArrays& a, std::int32_t n, Vec3 f) {
     }
 }
 
+// The fixed-node rule at the start of a step: true for a fixed node, whose
+// step start is then its state.
+inline bool HoldFixed(const step::StepArrays& a, std::int32_t n) {
+    if (!step::Held(a.fixed[n])) {
+        return false;
+    }
+    a.saved[n] = a.motion[n];
+    return true;
+}
+
 // Nodes whose velocity an integrator solves for: neither fixed nor of a mass
 // that cannot accelerate (those keep their velocity).
 inline bool Moves(const step::StepArrays& a, std::int32_t n) {
-    return !a.fixed[n] && step::MassAccelerates(a.mass[n]);
+    return !step::Held(a.fixed[n]) && step::MassAccelerates(a.mass[n]);
 }
 
 } // namespace integrate

@@ -111,8 +111,7 @@ StepReport ProjectiveSolver::Step(Blocks& blocks, const step::StepArrays& a, con
             for (int c = 0; c < 3; ++c) {
                 m_start[un][c] = m.position[c];
             }
-            if (a.fixed[n]) {
-                a.saved[n] = m;
+            if (HoldFixed(a, n)) {
                 m_iterate[un] = m_start[un];
                 continue;
             }
@@ -208,7 +207,7 @@ StepReport ProjectiveSolver::Step(Blocks& blocks, const step::StepArrays& a, con
     blocks.ForEach([&](std::int32_t first, std::int32_t end) {
         for (std::int32_t n = first; n < end; ++n) {
             const auto un = static_cast<std::size_t>(n);
-            if (a.fixed[n]) {
+            if (step::Held(a.fixed[n])) {
                 continue;
             }
             NodeMotion& m = a.motion[n];

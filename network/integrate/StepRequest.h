@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Integrator.h"
+#include "network/step/Loads.h"
 
 #include <optional>
 
@@ -15,6 +16,8 @@ struct StepRequest {
     float drag = 0.0f;          // air drag: a force -drag * velocity on every node
     std::optional<float> floorHeight;
     int projectiveIterations = 10; // local/global rounds of the projective step
+
+    step::FieldForces Fields() const { return {gravity, drag}; }
 };
 
 // What a step of the implicit or projective integrator did.

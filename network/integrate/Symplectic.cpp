@@ -9,8 +9,7 @@ void SymplecticStep(Blocks& blocks, const step::StepArrays& a, const StepRequest
     EvaluateAllSprings(blocks, a);
     blocks.ForEach([&](std::int32_t first, std::int32_t end) {
         for (std::int32_t n = first; n < end; ++n) {
-            if (a.fixed[n]) {
-                a.saved[n] = a.motion[n];
+            if (HoldFixed(a, n)) {
                 continue;
             }
             RecordForce(a, n, NodeForce(a, n, r));

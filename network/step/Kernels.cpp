@@ -60,23 +60,23 @@ inline __m128 SignOf(std::uint32_t entry) {
                                             std::size_t{2} * (entry & Topology::kSecondEnd));
 }
 
-template <Attempt attempt, bool floor>
-inline float UpdateOne(const StepArrays& a, std::int32_t n, float h, float floorHeight) {
+template <Attempt attempt, bool withFloor>
+inline float UpdateOne(const StepArrays& a, std::int32_t n, float h, ExplicitFloor floor) {
     NodeMotion& now = a.motion[n];
     NodeMotion& saved = a.saved[n];
-    const bool below = floor && now.position[1] < floorHeight;
-    if (below) {
-        now.position[1] = floorHeight;
-    }
+    // Contacts: the floor raises the node before it is saved, and stops the
+    // saved velocity the update starts from.
+    const bool below = withFloor && floor.Raise(now.position);
     if (attempt == Attempt::First) {
         _mm_store_ps(saved.position, _mm_load_ps(now.position));
-        _mm_store_ps(saved.velocity, below ? _mm_setzero_ps() : _mm_load_ps(now.velocity));
-    } else if (below) {
-        _mm_store_ps(saved.velocity, _mm_setzero_ps());
+        _mm_store_ps(saved.velocity, _mm_load_ps(now.velocity));
+    }
+    if (below && ExplicitFloor::Stops(a.fixed[n])) {
+        StopVelocity(saved.velocity);
     }
     const NodeState node{now,
                          saved,
-                         a.externalForce[n],
+                         a.load[n],
                          a.totalForce[n],
                          a.acceleration[n],
                          a.mass[n],
@@ -118,14 +118,14 @@ void EvaluateSprings(const StepArrays& arrays, const PassSpring* springs, std::i
     }
 }
 
-template <Attempt attempt, bool floor>
+template <Attempt attempt, bool withFloor>
 float UpdateNodes(const StepArrays& arrays, std::int32_t first, std::int32_t end, float h,
-                  float floorHeight) {
+                  ExplicitFloor floor) {
     // A copy the stores cannot alias, so that the pointers stay in registers.
     const StepArrays a = arrays;
     float largest = 0.0f;
     for (std::int32_t n = first; n < end; ++n) {
-        const float c = UpdateOne<attempt, floor>(a, n, h, floorHeight);
+        const float c = UpdateOne<attempt, withFloor>(a, n, h, floor);
         if (c > largest) {
             largest = c;
         }
@@ -134,12 +134,12 @@ float UpdateNodes(const StepArrays& arrays, std::int32_t first, std::int32_t end
 }
 
 template float UpdateNodes<Attempt::First, false>(const StepArrays&, std::int32_t, std::int32_t,
-                                                  float, float);
+                                                  float, ExplicitFloor);
 template float UpdateNodes<Attempt::First, true>(const StepArrays&, std::int32_t, std::int32_t,
-                                                 float, float);
+                                                 float, ExplicitFloor);
 template float UpdateNodes<Attempt::Retry, false>(const StepArrays&, std::int32_t, std::int32_t,
-                                                  float, float);
+                                                  float, ExplicitFloor);
 template float UpdateNodes<Attempt::Retry, true>(const StepArrays&, std::int32_t, std::int32_t,
-                                                 float, float);
+                                                 float, ExplicitFloor);
 
 } // namespace step

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Contacts.h"
 #include "Topology.h"
 #include "network/storage/MeshStorage.h"
 
@@ -16,6 +17,9 @@ struct StepArrays {
     NodeMotion* motion;
     NodeMotion* saved;
     Float4* externalForce;
+    // The force each node's update starts from: the external force, or the
+    // loads stage's sum of it and the field forces for this step.
+    const Float4* load;
     Float4* totalForce;
     Float4* acceleration;
     float* mass;
@@ -29,11 +33,12 @@ struct StepArrays {
 
     explicit StepArrays(MeshStorage& storage, const Topology& t)
         : motion(storage.motion.get()), saved(storage.saved.get()),
-          externalForce(storage.externalForce.get()), totalForce(storage.totalForce.get()),
-          acceleration(storage.acceleration.get()), mass(storage.mass.get()),
-          lastForceMagnitude(storage.lastForceMagnitude.get()), fixed(storage.fixed.get()),
-          forces(storage.Forces()), parameters(storage.ParameterRecords()), topology(&t),
-          entryStart(t.entryStart.data()), entries(t.entries.data()) {}
+          externalForce(storage.externalForce.get()), load(externalForce),
+          totalForce(storage.totalForce.get()), acceleration(storage.acceleration.get()),
+          mass(storage.mass.get()), lastForceMagnitude(storage.lastForceMagnitude.get()),
+          fixed(storage.fixed.get()), forces(storage.Forces()),
+          parameters(storage.ParameterRecords()), topology(&t), entryStart(t.entryStart.data()),
+          entries(t.entries.data()) {}
 
     SpringForce& Force(std::int32_t slot) const { return forces[slot]; }
     SpringParameters& Parameters(std::int32_t slot) const { return parameters[slot]; }
@@ -55,11 +60,11 @@ enum class Attempt { First, Retry };
 // The spring law for `count` springs.
 void EvaluateSprings(const StepArrays& arrays, const PassSpring* springs, std::int32_t count);
 
-// The node updates of nodes [first, end) with the floor clamp where `floor`
-// (the first attempt saves each node's state first); returns the largest
-// absolute force change of the run.
-template <Attempt attempt, bool floor>
+// The node updates of nodes [first, end), each starting from its load, with
+// the contact of `floor` where `withFloor` (the first attempt saves each
+// node's state first); returns the largest absolute force change of the run.
+template <Attempt attempt, bool withFloor>
 float UpdateNodes(const StepArrays& arrays, std::int32_t first, std::int32_t end, float h,
-                  float floorHeight);
+                  ExplicitFloor floor);
 
 } // namespace step

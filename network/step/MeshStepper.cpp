@@ -58,9 +58,11 @@ void MeshStepper::PrepareThreads() {
 // that a later thread's springs read wait for the barrier. The result is that
 // of the whole pass followed by every update, in any order, since an update
 // reads only its own node and the forces of its springs.
-template <int attempt, bool floor>
-float MeshStepper::Sweep(MeshStorage& storage, int planIndex, float h, float floorHeight) {
-    const step::StepArrays arrays(storage, m_topology);
+template <int attempt, bool withFloor>
+float MeshStepper::Sweep(MeshStorage& storage, const Float4* loads, int planIndex, float h,
+                         step::ExplicitFloor floor) {
+    step::StepArrays arrays(storage, m_topology);
+    arrays.load = loads;
     const step::PassPlan& plan = m_plans.Plan(planIndex);
     const step::PassSpring* springs = plan.Springs(m_topology);
     const std::int32_t* springsBefore = plan.SpringsBefore(m_topology);
@@ -68,7 +70,7 @@ float MeshStepper::Sweep(MeshStorage& storage, int planIndex, float h, float flo
     const std::int32_t count = m_topology.nodeCount;
     constexpr auto update = step::UpdateNodes < attempt == 0 ? step::Attempt::First
                                                              : step::Attempt::Retry,
-                   floor > ;
+                   withFloor > ;
 
     auto job = [&](int t) {
         const std::int32_t firstBlock = m_firstBlock[static_cast<std::size_t>(t)];
@@ -79,7 +81,7 @@ float MeshStepper::Sweep(MeshStorage& storage, int planIndex, float h, float flo
         float largest = 0.0f;
         const auto updateTo = [&](std::int32_t& next, std::int32_t end) {
             if (next < end) {
-                const float c = update(arrays, next, end, h, floorHeight);
+                const float c = update(arrays, next, end, h, floor);
                 if (c > largest) {
                     largest = c;
                 }
@@ -137,19 +139,34 @@ void MeshStepper::ComputeSpringForces(MeshStorage& storage) {
     Finish(storage, plan);
 }
 
-void MeshStepper::Step(MeshStorage& storage, float timeIncrement, float minNodeForce, bool floor,
-                       float floorHeight) {
+const Float4* MeshStepper::Loads(const MeshStorage& storage, step::FieldForces fields) {
+    if (!fields.Any()) {
+        return storage.externalForce.get();
+    }
+    const auto count = static_cast<std::size_t>(m_topology.nodeCount);
+    m_loads.assign(storage.externalForce.get(), storage.externalForce.get() + count);
+    for (std::size_t n = 0; n < count; ++n) {
+        step::SubtractFieldForces<step::ZeroFieldTerms::Subtracted>(
+            m_loads[n].v, storage.mass[n], storage.motion[n].velocity, fields);
+    }
+    return m_loads.data();
+}
+
+void MeshStepper::Step(MeshStorage& storage, float timeIncrement, float minNodeForce,
+                       std::optional<float> floorHeight, step::FieldForces fields) {
     PrepareThreads();
+    const Float4* loads = Loads(storage, fields);
+    const step::ExplicitFloor floor{floorHeight.value_or(0.0f)};
     int plan = m_plans.Find(m_topology, storage.visited.get());
     step::RunAttempts(timeIncrement, minNodeForce, [&](bool first, float h) {
         if (first) {
-            return floor ? Sweep<0, true>(storage, plan, h, floorHeight)
-                         : Sweep<0, false>(storage, plan, h, floorHeight);
+            return floorHeight ? Sweep<0, true>(storage, loads, plan, h, floor)
+                               : Sweep<0, false>(storage, loads, plan, h, floor);
         }
         // Each retry's pass starts from the flags the previous one left.
         plan = m_plans.Next(m_topology, plan);
-        return floor ? Sweep<1, true>(storage, plan, h, floorHeight)
-                     : Sweep<1, false>(storage, plan, h, floorHeight);
+        return floorHeight ? Sweep<1, true>(storage, loads, plan, h, floor)
+                           : Sweep<1, false>(storage, loads, plan, h, floor);
     });
     Finish(storage, plan);
 }

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "Contacts.h"
+#include "Loads.h"
 #include "PassPlans.h"
 #include "ThreadPool.h"
 #include "Topology.h"
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class MeshStorage;
@@ -30,10 +33,13 @@ public:
     void SetTopology(step::Topology topology, const MeshStorage& storage);
     const step::Topology& Topology() const { return m_topology; }
 
-    // The spring pass and the time step; the topology is current.
+    // The spring pass and the time step; the topology is current. The step
+    // runs the stages fused: the loads (the external forces, and the field
+    // forces at the velocities of the step's start, which every retry sees
+    // as the nodes' own), the springs, the floor's contact and the update.
     void ComputeSpringForces(MeshStorage& storage);
-    void Step(MeshStorage& storage, float timeIncrement, float minNodeForce, bool floor,
-              float floorHeight);
+    void Step(MeshStorage& storage, float timeIncrement, float minNodeForce,
+              std::optional<float> floorHeight, step::FieldForces fields = {});
 
     // Nodes from which more than one thread pays, and the most threads used.
     static constexpr std::int32_t kThreadedFromNodes = 4096;
@@ -43,8 +49,11 @@ public:
 private:
     void PrepareThreads();
     int ThreadsFor(std::int32_t nodeCount) const;
-    template <int attempt, bool floor>
-    float Sweep(MeshStorage& storage, int plan, float h, float floorHeight);
+    // The loads every update of the step starts from.
+    const Float4* Loads(const MeshStorage& storage, step::FieldForces fields);
+    template <int attempt, bool withFloor>
+    float Sweep(MeshStorage& storage, const Float4* loads, int plan, float h,
+                step::ExplicitFloor floor);
     void EvaluateOnly(MeshStorage& storage, int plan);
     void Finish(MeshStorage& storage, int plan);
 
@@ -57,4 +66,5 @@ private:
     // Per thread: first block, and the largest change of its last sweep.
     std::vector<std::int32_t> m_firstBlock;
     std::vector<float> m_largest;
+    std::vector<Float4> m_loads; // the step's loads with field forces
 };

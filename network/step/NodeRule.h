@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FixedRule.h"
 #include "MassRule.h"
 #include "network/storage/MeshStorage.h"
 
@@ -28,7 +29,7 @@ struct NodeState {
 // the lanes never mix, so what it held never reaches x, y or z.
 template <class AddSpringForces>
 inline float UpdateNode(const NodeState& node, float h, AddSpringForces addSpringForces) {
-    if (node.fixed) {
+    if (Held(node.fixed)) {
         return 0.0f;
     }
     const __m128 xyz = _mm_castsi128_ps(_mm_setr_epi32(-1, -1, -1, 0));

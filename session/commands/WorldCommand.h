@@ -1,8 +1,10 @@
 #pragma once
 
 #include "meshfile/state/MeshSnapshot.h"
+#include "network/BodyTable.h"
 #include "network/SimulationParameters.h"
 #include "network/integrate/Integrator.h"
+#include "session/bodies/World.h"
 
 #include <array>
 #include <cstdint>
@@ -101,10 +103,8 @@ struct LatticeBody {
     SimulationParameters parameters; // sizes, diagonals, mass and constants
 };
 struct MeshFileBody {
-    std::string path; // a mesh-definition file, read with these constants
-    float springConstant = 0.0f;
-    float damping = 0.0f;
-    float preTension = 0.0f;
+    std::string path;                // a mesh-definition file (ReadMeshFile)
+    SimulationParameters parameters; // its spring values
 };
 struct SnapshotBody {
     std::shared_ptr<const MeshSnapshot> mesh;
@@ -115,10 +115,10 @@ struct SnapshotBody {
 // scene, a test's body). A replay calls make again: a maker that hands over
 // a mesh built elsewhere gives none the second time, and the world then
 // holds an empty body. Throws std::bad_alloc when memory runs out.
-struct MadeBody {
+struct BuiltBody {
     std::function<std::unique_ptr<CMesh>()> make;
 };
-using BodySource = std::variant<LatticeBody, MeshFileBody, SnapshotBody, MadeBody>;
+using BodySource = std::variant<LatticeBody, MeshFileBody, SnapshotBody, BuiltBody>;
 
 // The body replaced as a whole (the old mesh goes first); the time returns to
 // 0, a held pull is let go, the energy curve starts afresh and the new body is
@@ -134,6 +134,17 @@ struct KeepStart {
 };
 // The start put back, time as then; not done without a start or memory.
 struct ResetBody {};
+// A body added to the world (session/bodies/World.h: made, placed, fixed,
+// appended after the others' nodes); the time goes on, a held pull is let
+// go, a comparison starts afresh and the world with the body is the new
+// start. Not done, the world as it was, with the reason in the outcome.
+struct AddBody {
+    BodyRequest request;
+};
+// Which bodies the current mesh is made of (a loaded state's table).
+struct SetBodies {
+    BodyTable bodies;
+};
 // A state read from a file: its body (as ReplaceBody), parameters and time,
 // then kept as the start with its bitmap.
 struct LoadState {
@@ -159,16 +170,20 @@ struct ClearVisitedFlags {};
 
 } // namespace command
 
-using WorldCommand = std::variant<
-    command::SetParameters, command::SetIntegrator, command::SetTearStrain, command::SetTime,
-    command::SetBodyConstants, command::SetNodeForce, command::ClearForces, command::SetNodeFixed,
-    command::TogglePin, command::StartPull, command::AimPull, command::EndPull, command::CutStroke,
-    command::CutPlaneThrough, command::RotateBody, command::ReplaceBody, command::KeepStart,
-    command::ResetBody, command::LoadState, command::StartComparison, command::EndComparison,
-    command::SetComparedIntegrator, command::ClearVisitedFlags>;
+using WorldCommand =
+    std::variant<command::SetParameters, command::SetIntegrator, command::SetTearStrain,
+                 command::SetTime, command::SetBodyConstants, command::SetNodeForce,
+                 command::ClearForces, command::SetNodeFixed, command::TogglePin,
+                 command::StartPull, command::AimPull, command::EndPull, command::CutStroke,
+                 command::CutPlaneThrough, command::RotateBody, command::ReplaceBody,
+                 command::KeepStart, command::ResetBody, command::AddBody, command::SetBodies,
+                 command::LoadState, command::StartComparison, command::EndComparison,
+                 command::SetComparedIntegrator, command::ClearVisitedFlags>;
 
 // What applying a command answered.
 struct CommandOutcome {
     bool done = true;         // false: refused as its type says (no such node, nothing held, ...)
     std::int64_t removed = 0; // springs a cut removed
+    std::string error;        // why a body was not added
+    bool cancelled = false;   // an import was cancelled while a body was added
 };

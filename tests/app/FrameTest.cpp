@@ -347,13 +347,13 @@ private slots:
         QCOMPARE(view.m_angleX, -15.0f);
         for (int n = 0; n < view.Session().Mesh()->m_nodeCount; ++n) {
             const CVector& p = view.Session().Mesh()->Nodes()[n].m_position;
-            const ScreenPoint seen = ProjectToScreen(view.Geometry(), {p[0], p[1], p[2]});
+            const ProjectedPoint seen = ProjectToScreen(view.Geometry(), {p[0], p[1], p[2]});
             QVERIFY(seen.x > 0 && seen.x < view.width());
             QVERIFY(seen.y > 0 && seen.y < view.height());
             QVERIFY(seen.depth > 3.0 && seen.depth < 7.0);
         }
         for (const double corner : {-5.0, 5.0}) { // the floor, which Crash draws
-            const ScreenPoint seen = ProjectToScreen(view.Geometry(), {corner, -2.01, corner});
+            const ProjectedPoint seen = ProjectToScreen(view.Geometry(), {corner, -2.01, corner});
             QVERIFY(seen.x > 0 && seen.x < view.width());
             QVERIFY(seen.depth > 3.0 && seen.depth < 7.0);
         }

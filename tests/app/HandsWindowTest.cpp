@@ -102,7 +102,7 @@ private:
     // A corner of the default lattice that is the front-most node at its own pixel.
     int FrontCorner(QPointF& pixel) {
         for (const int corner : {48, 51, 60, 63, 0, 3, 12, 15}) {
-            const ScreenPoint seen =
+            const ProjectedPoint seen =
                 ProjectToScreen(m_view->Geometry(), PositionOf(*m_view, corner));
             std::vector<Point3> positions;
             positions.reserve(64);

@@ -76,7 +76,7 @@ protected:
 
     command::BodySource NewLattice(const SimulationParameters& parameters) const override {
         if (failLattice) {
-            return command::MadeBody{[]() -> std::unique_ptr<CMesh> { throw std::bad_alloc(); }};
+            return command::BuiltBody{[]() -> std::unique_ptr<CMesh> { throw std::bad_alloc(); }};
         }
         return CGelvoraView::NewLattice(parameters);
     }

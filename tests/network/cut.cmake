@@ -5,6 +5,7 @@ add_executable(gelvora_cut_tests
   ${CMAKE_CURRENT_LIST_DIR}/cut/CutSequenceTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/cut/PartsTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/cut/RemovalTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/cut/SurfaceFacesTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/cut/TearTest.cpp)
 target_link_libraries(gelvora_cut_tests PRIVATE gelvora_network GTest::gtest_main)
 gelvora_target_defaults(gelvora_cut_tests)

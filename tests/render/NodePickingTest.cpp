@@ -17,19 +17,19 @@ ViewGeometry View(CameraPose pose = {}) {
 }
 
 TEST(ProjectToScreen, DefaultCameraPutsTheOriginInTheMiddleAndModelYUp) {
-    const ScreenPoint origin = ProjectToScreen(View(), {0.0, 0.0, 0.0});
+    const ProjectedPoint origin = ProjectToScreen(View(), {0.0, 0.0, 0.0});
     EXPECT_DOUBLE_EQ(origin.x, kWidth / 2);
     EXPECT_DOUBLE_EQ(origin.y, kHeight / 2);
     EXPECT_DOUBLE_EQ(origin.depth, 4.5);
 
     // One unit up at depth 4.5 under a 45 degree field of view: f / 4.5 of the half height.
     const double f = 1.0 / std::tan(22.5 * 3.14159265358979323846 / 180.0);
-    const ScreenPoint up = ProjectToScreen(View(), {0.0, 1.0, 0.0});
+    const ProjectedPoint up = ProjectToScreen(View(), {0.0, 1.0, 0.0});
     EXPECT_NEAR(up.y, kHeight / 2 * (1.0 - f / 4.5), 1e-9);
-    const ScreenPoint right = ProjectToScreen(View(), {1.0, 0.0, 0.0});
+    const ProjectedPoint right = ProjectToScreen(View(), {1.0, 0.0, 0.0});
     EXPECT_NEAR(right.x, kWidth / 2 * (1.0 + f / 4.5 * kHeight / kWidth), 1e-9);
     // The shift is applied negated sideways and as it stands upwards.
-    const ScreenPoint shifted = ProjectToScreen(View({0, 0, 0, 0.5f, 0.5f, 1}), {0.0, 0.0, 0.0});
+    const ProjectedPoint shifted = ProjectToScreen(View({0, 0, 0, 0.5f, 0.5f, 1}), {0.0, 0.0, 0.0});
     EXPECT_LT(shifted.x, kWidth / 2);
     EXPECT_LT(shifted.y, kHeight / 2);
 }
@@ -44,7 +44,7 @@ TEST(PointerInDepthPlane, UndoesTheProjectionForEveryCamera) {
     const Point3 points[] = {{0.0, 0.0, 0.0}, {0.5, -0.25, 0.75}, {-0.3, 0.6, -0.4}};
     for (const CameraPose& pose : poses) {
         for (const Point3& p : points) {
-            const ScreenPoint seen = ProjectToScreen(View(pose), p);
+            const ProjectedPoint seen = ProjectToScreen(View(pose), p);
             const auto back = PointerInDepthPlane(View(pose), seen.x, seen.y, seen.depth);
             ASSERT_TRUE(back.has_value());
             for (int i = 0; i < 3; ++i) {
@@ -58,7 +58,7 @@ TEST(PointerInDepthPlane, UndoesTheProjectionForEveryCamera) {
 TEST(PullForce, PointsFromTheNodeToThePointerWithinTheScreenPlane) {
     const CameraPose pose{40.0f, -30.0f, 15.0f, 0.1f, 0.2f, 1.5f};
     const Point3 node{0.5, 0.5, -0.5};
-    const ScreenPoint seen = ProjectToScreen(View(pose), node);
+    const ProjectedPoint seen = ProjectToScreen(View(pose), node);
     const Point3 target =
         *PointerInDepthPlane(View(pose), seen.x + 40.0, seen.y - 30.0, seen.depth);
     const Point3 force = CMeshHands::PullForce(2.0, target, node);
@@ -66,7 +66,7 @@ TEST(PullForce, PointsFromTheNodeToThePointerWithinTheScreenPlane) {
         EXPECT_DOUBLE_EQ(force[i], 2.0 * (target[i] - node[i]));
     }
     // The target lies in the node's depth plane, and seen where the pointer is.
-    const ScreenPoint aimed = ProjectToScreen(View(pose), target);
+    const ProjectedPoint aimed = ProjectToScreen(View(pose), target);
     EXPECT_NEAR(aimed.depth, seen.depth, 1e-9);
     EXPECT_NEAR(aimed.x, seen.x + 40.0, 1e-9);
     EXPECT_NEAR(aimed.y, seen.y - 30.0, 1e-9);
@@ -82,7 +82,7 @@ TEST(PickNode, FrontMostWithinEightPixelsAndInsideTheClipPlanes) {
     EXPECT_EQ(PickNode(View(), clipped, kWidth / 2, kHeight / 2), 1);
 
     const std::vector<Point3> one{{0.25, -0.25, 0.0}};
-    const ScreenPoint seen = ProjectToScreen(View(), one[0]);
+    const ProjectedPoint seen = ProjectToScreen(View(), one[0]);
     struct Case {
         double dx, dy;
         int expected;
@@ -116,7 +116,7 @@ TEST(FitPose, KeepsTheAnglesAndBringsEveryPointIntoThePicture) {
         EXPECT_EQ(fitted.angleZ, start.angleZ);
         EXPECT_GT(fitted.scale, 0.0f);
         for (const Point3& p : *points) {
-            const ScreenPoint seen = ProjectToScreen(View(fitted), p);
+            const ProjectedPoint seen = ProjectToScreen(View(fitted), p);
             EXPECT_GT(seen.depth, 3.0);
             EXPECT_LT(seen.depth, 7.0);
             EXPECT_GE(seen.x, 0.0);
@@ -132,7 +132,7 @@ TEST(FitPose, KeepsTheAnglesAndBringsEveryPointIntoThePicture) {
         larger.shiftY *= 1.05f;
         bool outside = false;
         for (const Point3& p : *points) {
-            const ScreenPoint seen = ProjectToScreen(View(larger), p);
+            const ProjectedPoint seen = ProjectToScreen(View(larger), p);
             outside = outside || seen.depth < 3.05 || seen.depth > 6.95 ||
                       std::abs(seen.x / kWidth * 2 - 1) > 0.9 ||
                       std::abs(seen.y / kHeight * 2 - 1) > 0.9;

@@ -443,7 +443,8 @@ private slots:
         TestView& v = *m_view;
         const QColor highlightBlue(0, 115, 255);
         const CVector& corner = v.Session().Mesh()->Nodes()[0].m_position;
-        const ScreenPoint seen = ProjectToScreen(v.Geometry(), {corner[0], corner[1], corner[2]});
+        const ProjectedPoint seen =
+            ProjectToScreen(v.Geometry(), {corner[0], corner[1], corner[2]});
         const QPoint pixel(qRound(seen.x), qRound(seen.y));
         QCOMPARE(frameprobe::Count(v.Frame(), highlightBlue), 0);
 

@@ -281,7 +281,7 @@ private slots:
         v.RequestRedraw();
         const QImage whole = v.Frame();
         CMesh& mesh = *v.Session().Mesh();
-        QCOMPARE(CMeshPicture::Of(mesh).Surface().TexturedQuads(mesh).size(), 4u * quads);
+        QCOMPARE(mesh.m_surface.Faces(mesh).quads.size(), 4u * quads);
 
         // Across the body at mid height: one ring of quads goes, the frame shows the gap.
         std::vector<CSpring*> across;
@@ -297,7 +297,7 @@ private slots:
         QVERIFY(mesh.RemoveSprings(across) > 0);
         v.RequestRedraw();
         const QImage cut = v.Frame();
-        QCOMPARE(CMeshPicture::Of(mesh).Surface().TexturedQuads(mesh).size(), 4u * (quads - 12));
+        QCOMPARE(mesh.m_surface.Faces(mesh).quads.size(), 4u * (quads - 12));
         QVERIFY(frameprobe::Count(cut, kWhite, 0, kSceneArea) >
                 frameprobe::Count(whole, kWhite, 0, kSceneArea) + 500);
     }

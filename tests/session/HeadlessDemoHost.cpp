@@ -20,8 +20,7 @@ bool HeadlessDemoHost::OpenDocument(const std::string& path) {
         return false;
     }
     const SimulationParameters p = m_session.Parameters();
-    m_session.Submit(command::ReplaceBody{
-        command::MeshFileBody{path, p.springConstant, p.damping, p.preTension}});
+    m_session.Submit(command::ReplaceBody{command::MeshFileBody{path, p}});
     const CMesh& mesh = *m_session.Mesh();
     if (mesh.m_error != Ok) {
         ReportMessage("Error", "Function: File Open\nline: " + std::to_string(mesh.m_errorLine) +

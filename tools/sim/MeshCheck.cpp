@@ -1,12 +1,12 @@
 #include "MeshCheck.h"
 
 #include "ExitStatus.h"
-#include "ReadError.h"
 #include "SpringWalk.h"
 #include "meshfile/PrintableText.h"
 #include "meshfile/import/Import.h"
 #include "network/Mesh.h"
 #include "network/SimulationParameters.h"
+#include "session/bodies/BodySource.h"
 
 #include <cstdio>
 #include <ostream>

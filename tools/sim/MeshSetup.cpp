@@ -1,14 +1,11 @@
 #include "MeshSetup.h"
 
 #include "DemoSetup.h"
-#include "ReadError.h"
-#include "meshfile/import/Import.h"
 #include "meshfile/state/MeshTextureName.h"
 #include "meshfile/state/StateFile.h"
-#include "network/LatticeFromParameters.h"
 #include "network/Mesh.h"
-#include "network/MeshMemory.h"
 #include "session/Session.h"
+#include "session/bodies/BodySource.h"
 #include "session/scenes/DataFiles.h"
 #include "session/scenes/Demonstrations.h"
 
@@ -17,37 +14,14 @@ namespace {
 // The height at which the window's propagation stops falling nodes.
 constexpr float kWindowFloorHeight = -2.0f;
 
-std::unique_ptr<CMesh> ReadMesh(const std::string& path, const SimulationParameters& p,
-                                const ImportSettings& import, std::string& error) {
-    if (IsImportFile(path)) {
-        ImportedBody body = ImportBody(path, import);
-        if (!body.mesh) {
-            error = DescribeImportError(path, body);
-        }
-        return std::move(body.mesh);
+// The body of a source, or null with the runner's message: a file's own
+// message, "gelvora-sim: " before a lattice's or a state's.
+MadeBody MakeRunnerBody(const BodySource& source, const SimOptions& options) {
+    MadeBody made = MakeBody(source, options.parameters, options.import);
+    if (!made.mesh && source.kind != BodySource::Kind::File) {
+        made.error = "gelvora-sim: " + made.error;
     }
-    auto mesh = std::make_unique<CMesh>(path, p.springConstant, p.damping, p.preTension);
-    if (mesh->m_error != Ok) {
-        error = DescribeReadError(path, *mesh);
-        return nullptr;
-    }
-    return mesh;
-}
-
-// The lattice when the machine can hold it; otherwise null and a message that
-// names the need, since building it would end in "out of memory" or the kernel.
-std::unique_ptr<CMesh> BuildLattice(const SimulationParameters& p, std::string& error) {
-    const std::uint64_t nodes =
-        std::uint64_t(p.sizeX) * std::uint64_t(p.sizeY) * std::uint64_t(p.sizeZ);
-    const std::uint64_t needed =
-        EstimateMeshBytes(nodes, LatticeSpringCount(p.sizeX, p.sizeY, p.sizeZ, p.diagonalSprings));
-    const std::uint64_t budget = MemoryBudgetBytes();
-    if (needed > budget) {
-        error = "gelvora-sim: lattice " + std::to_string(p.sizeX) + "x" + std::to_string(p.sizeY) +
-                "x" + std::to_string(p.sizeZ) + " " + DescribeMemoryShortage(needed, budget);
-        return nullptr;
-    }
-    return NewLatticeFrom(p);
+    return made;
 }
 
 // The bitmap of a gall-bladder demonstration's mesh file, for --save-state.
@@ -63,13 +37,14 @@ std::string DemoTextureName(DemoScene demo, const std::string& executableDir) {
 // The saved scene; the step and field values, the tear strain and the floor given on the
 // command line replace the saved ones.
 void LoadState(const SimOptions& options, Scene& scene) {
-    LoadedState state = ReadStateFile(options.loadStatePath);
+    MadeBody state = MakeRunnerBody(BodySource::State(options.loadStatePath), options);
     if (!state.mesh) {
-        scene.error = "gelvora-sim: " + state.error;
+        scene.error = std::move(state.error);
         return;
     }
     scene.mesh = std::move(state.mesh);
-    scene.parameters = state.settings.parameters;
+    const StateSettings& settings = *state.state;
+    scene.parameters = settings.parameters;
     if (options.timeIncrementGiven) {
         scene.parameters.timeIncrement = options.parameters.timeIncrement;
     }
@@ -88,9 +63,9 @@ void LoadState(const SimOptions& options, Scene& scene) {
     if (options.tearStrainGiven) {
         scene.parameters.tearStrain = options.parameters.tearStrain;
     }
-    scene.floorHeight = options.floorHeight ? options.floorHeight : state.settings.floorHeight;
-    scene.time = state.settings.time;
-    scene.textureFile = state.settings.textureFile;
+    scene.floorHeight = options.floorHeight ? options.floorHeight : settings.floorHeight;
+    scene.time = settings.time;
+    scene.textureFile = settings.textureFile;
 }
 
 } // namespace
@@ -114,12 +89,17 @@ Scene BuildScene(const SimOptions& options, const std::string& executableDir) {
             scene.textureFile = DemoTextureName(*options.demo, executableDir);
         }
     } else if (!options.meshPath.empty()) {
-        scene.mesh = ReadMesh(options.meshPath, options.parameters, options.import, scene.error);
-        if (scene.mesh && !options.saveStatePath.empty() && !IsImportFile(options.meshPath)) {
-            scene.textureFile = MeshFileTextureName(options.meshPath);
+        MadeBody body = MakeRunnerBody(BodySource::File(options.meshPath), options);
+        scene.mesh = std::move(body.mesh);
+        scene.error = std::move(body.error);
+        if (scene.mesh && !options.saveStatePath.empty()) {
+            scene.textureFile = std::move(body.textureFile);
         }
     } else {
-        scene.mesh = BuildLattice(options.parameters, scene.error);
+        const SimulationParameters& p = options.parameters;
+        MadeBody body = MakeRunnerBody(BodySource::Lattice(p.sizeX, p.sizeY, p.sizeZ), options);
+        scene.mesh = std::move(body.mesh);
+        scene.error = std::move(body.error);
     }
     if (scene.mesh && !scene.mesh->m_isLattice && options.massGiven) {
         const SimulationParameters& p = scene.parameters;

@@ -1,6 +1,6 @@
 #include "RunnerDemoHost.h"
 
-#include "ReadError.h"
+#include "session/bodies/BodySource.h"
 
 CRunnerDemoHost::CRunnerDemoHost(const SimulationParameters& parameters) {
     m_session.SetEnergyWanted(false);

@@ -1,0 +1,218 @@
+#include "BodySurface.h"
+
+#include "network/Mesh.h"
+#include "network/Spring.h"
+#include "network/cut/OpenedFaces.h"
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+
+namespace {
+
+// Versions are unique across surfaces, so a reader keyed on one never
+// mistakes another body's faces for the ones it copied.
+std::uint64_t NextVersion() {
+    static std::atomic<std::uint64_t> last{0};
+    return ++last;
+}
+
+bool Inside(std::int32_t index, int count) {
+    return index >= 0 && index < count;
+}
+
+// The lattice's six outer faces as triangles, counter-clockwise seen from
+// outside (node i + (j + k*ny)*nx lies at increasing x, y, z with i, j, k);
+// faceStarts gets where each face after the first begins. keep(quad) says
+// whether a quad of four corners (in order round it) is kept, as two triangles.
+template <class Keep>
+void AddLatticeFaces(const CMesh& mesh, std::vector<std::int32_t>& triangles,
+                     std::vector<std::size_t>& faceStarts, Keep keep) {
+    const std::array<int, 3> size{mesh.m_sizeX, mesh.m_sizeY, mesh.m_sizeZ};
+    if (size[0] < 2 || size[1] < 2 || size[2] < 2) {
+        return;
+    }
+    const auto index = [&](const std::array<int, 3>& at) {
+        return static_cast<std::int32_t>(at[0] + (at[1] + at[2] * size[1]) * size[0]);
+    };
+    for (int a = 0; a < 3; ++a) {
+        const int b = (a + 1) % 3;
+        const int c = (a + 2) % 3;
+        for (const int side : {0, size[a] - 1}) {
+            if (!triangles.empty()) {
+                faceStarts.push_back(triangles.size());
+            }
+            for (int u = 0; u + 1 < size[b]; ++u) {
+                for (int v = 0; v + 1 < size[c]; ++v) {
+                    std::array<int, 3> p{};
+                    p[a] = side;
+                    const auto corner = [&](int du, int dv) {
+                        p[b] = u + du;
+                        p[c] = v + dv;
+                        return index(p);
+                    };
+                    const std::int32_t q[4] = {corner(0, 0), corner(1, 0), corner(1, 1),
+                                               corner(0, 1)};
+                    if (!keep(q)) {
+                        continue;
+                    }
+                    // b x c points along +a: the far face keeps the order, the near one turns it.
+                    if (side == size[a] - 1) {
+                        triangles.insert(triangles.end(), {q[0], q[1], q[2], q[0], q[2], q[3]});
+                    } else {
+                        triangles.insert(triangles.end(), {q[0], q[2], q[1], q[0], q[3], q[2]});
+                    }
+                }
+            }
+        }
+    }
+}
+
+} // namespace
+
+bool CBodySurface::Kept(const CMesh& mesh, std::size_t f, const std::int32_t* corners,
+                        std::size_t n) {
+    const unsigned int sides = SpringSides(mesh, std::span(corners, n));
+    if (!m_sawFirst) {
+        m_firstSides.push_back(static_cast<std::uint8_t>(sides));
+        return true;
+    }
+    return f >= m_firstSides.size() || (sides & m_firstSides[f]) == m_firstSides[f];
+}
+
+void CBodySurface::AddFace(const CMesh& mesh, const std::int32_t* corners, std::size_t n) {
+    std::uint8_t sides = 0;
+    for (std::size_t k = 0; k < n; ++k) {
+        const CSpring* spring = SpringJoining(mesh, corners[k], corners[(k + 1) % n]);
+        if (spring != nullptr) {
+            sides = static_cast<std::uint8_t>(sides | (1u << k));
+        }
+        m_faces.corners.push_back(corners[k]);
+        m_faces.sideRestLengths.push_back(spring != nullptr ? spring->m_restLength : 0.0f);
+    }
+    m_faces.springSides.push_back(sides);
+    m_faces.starts.push_back(static_cast<std::uint32_t>(m_faces.corners.size()));
+}
+
+void CBodySurface::CollectTriangles(const CMesh& mesh, int count) {
+    std::vector<std::int32_t>& triangles = m_faces.triangles;
+    std::vector<std::uint32_t>& triangleFace = m_faces.triangleFace;
+    std::size_t seen = 0; // faces looked at, kept or not
+    const auto addFace = [&](const std::int32_t* corners, std::size_t n) {
+        const auto face = static_cast<std::uint32_t>(m_faces.FaceCount());
+        AddFace(mesh, corners, n);
+        return face;
+    };
+    if (!mesh.m_surfaceTriangles.empty()) {
+        const std::vector<std::int32_t>& source = mesh.m_surfaceTriangles;
+        triangles.reserve(source.size());
+        bool dropped = false;
+        std::vector<std::array<std::int32_t, 3>> given;
+        for (std::size_t t = 0; t + 2 < source.size(); t += 3) {
+            if (Inside(source[t], count) && Inside(source[t + 1], count) &&
+                Inside(source[t + 2], count)) {
+                std::array<std::int32_t, 3> sorted{source[t], source[t + 1], source[t + 2]};
+                std::sort(sorted.begin(), sorted.end());
+                given.push_back(sorted);
+                if (!Kept(mesh, seen++, &source[t], 3)) {
+                    dropped = true;
+                    continue;
+                }
+                triangles.insert(triangles.end(), {source[t], source[t + 1], source[t + 2]});
+                triangleFace.push_back(addFace(&source[t], 3));
+            }
+        }
+        if (dropped) {
+            // A cut reached the surface: the faces it opened inside show.
+            std::sort(given.begin(), given.end());
+            const std::vector<std::int32_t> opened = TetrahedralSurface(mesh);
+            for (std::size_t t = 0; t + 2 < opened.size(); t += 3) {
+                std::array<std::int32_t, 3> sorted{opened[t], opened[t + 1], opened[t + 2]};
+                std::sort(sorted.begin(), sorted.end());
+                if (std::binary_search(given.begin(), given.end(), sorted)) {
+                    continue; // a face of the body's own surface, kept or cut above
+                }
+                triangles.insert(triangles.end(), {opened[t], opened[t + 1], opened[t + 2]});
+                triangleFace.push_back(addFace(&opened[t], 3));
+            }
+        }
+    } else if (mesh.m_isLattice && mesh.m_sizeX * mesh.m_sizeY * mesh.m_sizeZ == count) {
+        AddLatticeFaces(mesh, triangles, m_faces.groupStarts, [&](const std::int32_t* q) {
+            if (!Kept(mesh, seen++, q, 4)) {
+                return false;
+            }
+            const std::uint32_t face = addFace(q, 4);
+            triangleFace.insert(triangleFace.end(), {face, face});
+            return true;
+        });
+    }
+    m_faces.groupStarts.push_back(triangles.size());
+}
+
+void CBodySurface::Collect(const CMesh& mesh, int count) {
+    m_faces = SurfaceFaces{};
+    m_faces.starts.push_back(0);
+    m_faces.groupStarts.push_back(0);
+    m_collectedCount = count;
+    m_topologyVersion = mesh.TopologyVersion();
+    m_collectedTextured = mesh.m_texture != nullptr && mesh.m_quadCorners != nullptr;
+    m_faces.textured = m_collectedTextured;
+    if (m_collectedTextured) {
+        std::size_t seen = 0;
+        for (std::int32_t q = 0; q < mesh.m_quadCount; ++q) {
+            const std::int32_t* c = &mesh.m_quadCorners[4 * static_cast<std::size_t>(q)];
+            if (Inside(c[0], count) && Inside(c[1], count) && Inside(c[2], count) &&
+                Inside(c[3], count) && Kept(mesh, seen++, c, 4)) {
+                m_faces.quads.insert(m_faces.quads.end(), c, c + 4);
+                AddFace(mesh, c, 4);
+            }
+        }
+    } else {
+        CollectTriangles(mesh, count);
+    }
+    m_sawFirst = true;
+    m_version = NextVersion();
+}
+
+void CBodySurface::NoteFirstSides(const CMesh& mesh) {
+    if (!m_sawFirst) {
+        Collect(mesh, mesh.Nodes() != nullptr ? mesh.m_nodeCount : 0);
+    }
+}
+
+const SurfaceFaces& CBodySurface::Faces(const CMesh& mesh) {
+    const int count = mesh.Nodes() != nullptr ? mesh.m_nodeCount : 0;
+    const bool textured = mesh.m_texture != nullptr && mesh.m_quadCorners != nullptr;
+    if (!m_sawFirst || count != m_collectedCount || mesh.TopologyVersion() != m_topologyVersion ||
+        textured != m_collectedTextured) {
+        Collect(mesh, count);
+    }
+    return m_faces;
+}
+
+std::vector<std::int32_t> SurfaceTriangles(const SurfaceFaces& faces) {
+    std::vector<std::int32_t> triangles = faces.triangles;
+    for (std::size_t q = 0; q + 3 < faces.quads.size(); q += 4) {
+        const std::int32_t* c = &faces.quads[q];
+        triangles.insert(triangles.end(), {c[0], c[1], c[2], c[0], c[2], c[3]});
+    }
+    return triangles;
+}
+
+std::vector<std::vector<std::int32_t>>
+SurfaceTrianglesByBody(const SurfaceFaces& faces, std::span<const std::int32_t> bodyOfNode,
+                       std::size_t bodies) {
+    std::vector<std::vector<std::int32_t>> byBody(bodies);
+    const std::vector<std::int32_t> triangles = SurfaceTriangles(faces);
+    for (std::size_t t = 0; t + 2 < triangles.size(); t += 3) {
+        const auto first = static_cast<std::size_t>(triangles[t]);
+        if (first >= bodyOfNode.size()) {
+            continue;
+        }
+        const auto body = static_cast<std::size_t>(bodyOfNode[first]);
+        if (body < bodies) {
+            byBody[body].insert(byBody[body].end(), &triangles[t], &triangles[t] + 3);
+        }
+    }
+    return byBody;
+}
