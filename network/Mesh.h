@@ -72,7 +72,7 @@ public:
     CMesh(const std::string& fileName, float springConstant, float damping, float preTension);
     CMesh(const CMesh&) = delete;
     CMesh& operator=(const CMesh&) = delete;
-    virtual ~CMesh();
+    ~CMesh(); // nothing derives from a mesh
 
     // Places the lattice nodes and creates the springs in the fixed order that
     // decides the results. Does nothing on a mesh read from a file.

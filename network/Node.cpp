@@ -17,11 +17,6 @@ void MakeRoomForOne(std::vector<CSpring*>& list) {
         list.reserve(std::max<std::size_t>(4, 2 * list.capacity()));
     }
 }
-
-void MakeZero3(CVector& v) {
-    v.SetSize(3);
-    v.Fill(0.0f);
-}
 } // namespace
 
 CNode::CNode() : CNode(std::make_unique<MeshStorage>(1)) {}
@@ -32,30 +27,26 @@ CNode::CNode(std::unique_ptr<MeshStorage> own) : CNode(*own, kOwnIndex) {
 
 CNode::CNode(MeshStorage& storage, std::int32_t index) noexcept
     : m_storage(&storage), m_index(index),
+      m_externalForce(storage.externalForce[static_cast<std::size_t>(index)].v),
       m_lastForceMagnitude(storage.lastForceMagnitude[static_cast<std::size_t>(index)]),
       m_springSigns(*this), m_springCursor(storage.springCursor[static_cast<std::size_t>(index)]),
+      m_totalForce(storage.totalForce[static_cast<std::size_t>(index)].v),
+      m_savedPosition(storage.saved[static_cast<std::size_t>(index)].position),
+      m_savedVelocity(storage.saved[static_cast<std::size_t>(index)].velocity),
       m_fixed(storage.fixed[static_cast<std::size_t>(index)]),
       m_visited(storage.visited[static_cast<std::size_t>(index)]),
-      m_mass(storage.mass[static_cast<std::size_t>(index)]) {
-    const auto i = static_cast<std::size_t>(index);
+      m_mass(storage.mass[static_cast<std::size_t>(index)]),
+      m_position(storage.motion[static_cast<std::size_t>(index)].position),
+      m_velocity(storage.motion[static_cast<std::size_t>(index)].velocity),
+      m_acceleration(storage.acceleration[static_cast<std::size_t>(index)].v) {
     m_lastForceMagnitude = 0.0f;
     m_springCursor = 0;
     m_fixed = false;
     m_visited = false;
     m_mass = 1.0f;
-    const std::pair<CVector*, float*> vectors[] = {
-        {&m_externalForce, storage.externalForce[i].v},
-        {&m_totalForce, storage.totalForce[i].v},
-        {&m_savedPosition, storage.saved[i].position},
-        {&m_savedVelocity, storage.saved[i].velocity},
-        {&m_position, storage.motion[i].position},
-        {&m_velocity, storage.motion[i].velocity},
-        {&m_acceleration, storage.acceleration[i].v},
-    };
-    // Three elements fit inline: nothing here allocates.
-    for (const auto& [vector, elements] : vectors) {
-        MakeZero3(*vector);
-        vector->UseStorage(elements);
+    for (CVectorView* vector : {&m_externalForce, &m_totalForce, &m_savedPosition, &m_savedVelocity,
+                                &m_position, &m_velocity, &m_acceleration}) {
+        vector->Fill(0.0f);
     }
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "SpringList.h"
-#include "numerics/Vector.h"
+#include "numerics/VectorView.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -15,11 +15,11 @@ struct NodeMotion;
 // Nodes are owned by their mesh's node array and destroyed only with it.
 //
 // A node keeps its state in flat storage (MeshStorage): its mesh's, or, for a
-// node made on its own, a storage of its own. Its fields are views of it and
-// read and write like plain fields; the vectors keep their three elements
-// (another length throws std::length_error) and the spring lists change only
-// through ConnectTo and DetachSprings, so nothing is written that the time
-// step does not see.
+// node made on its own, a storage of its own. Its fields are views of it (an
+// address each) and read and write like plain fields; the vectors keep their
+// three elements (another length throws std::length_error) and the spring
+// lists change only through ConnectTo and DetachSprings, so nothing is written
+// that the time step does not see. Nothing derives from a node.
 class CNode {
 public:
     CNode();
@@ -27,7 +27,7 @@ public:
     CNode(MeshStorage& storage, std::int32_t index) noexcept;
     CNode(const CNode&) = delete;
     CNode& operator=(const CNode&) = delete;
-    virtual ~CNode(); // DetachSprings
+    ~CNode(); // DetachSprings
 
     // Joins this node (first end, sign +1) and `other` (second end, sign -1)
     // with a new spring. Joining a node to itself does nothing. Two nodes of
@@ -63,18 +63,25 @@ private:
     bool m_detachMark = false; // DetachSprings: this node's list is being cleaned
 
 public:
-    CVector m_externalForce; // drawn green
+    CVectorView m_externalForce; // drawn green
     float& m_lastForceMagnitude;
     SpringList m_springs;         // attachment order; each spring listed once per end
     SpringSignList m_springSigns; // +1 first end, -1 second end; in step with m_springs
     std::size_t& m_springCursor;  // index into m_springs of the walks (lattice, pass, drawing)
-    CVector m_totalForce;         // drawn red
-    CVector m_savedPosition;
-    CVector m_savedVelocity;
+    CVectorView m_totalForce;     // drawn red
+    CVectorView m_savedPosition;
+    CVectorView m_savedVelocity;
     bool& m_fixed;   // never moved by the time step
     bool& m_visited; // spring pass and drawing flag; see CMesh::ComputeSpringForces
     float& m_mass;
-    CVector m_position;
-    CVector m_velocity;
-    CVector m_acceleration;
+    CVectorView m_position;
+    CVectorView m_velocity;
+    CVectorView m_acceleration;
 };
+
+// A node is the address of its storage (and the storage of a node on its own),
+// its index and a mark, its spring list (a vector: three addresses), and one
+// address per field into the storage: seven vectors, five scalars and the
+// signs' node. Its state itself is in the storage.
+static_assert(sizeof(CNode) <= 19 * sizeof(void*),
+              "a node holds views of its state, not the state");

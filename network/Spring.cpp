@@ -6,6 +6,9 @@
 
 #include <stdexcept>
 
+// A spring is one address for its record's scalars, a view of its force and
+// its two ends: four addresses.
+static_assert(sizeof(CSpring) == 4 * sizeof(void*), "a spring holds views of its record");
 static_assert(sizeof(CSpring) <= MeshStorage::kSpringObjectBytes &&
                   alignof(CSpring) <= alignof(std::max_align_t),
               "a spring object fits the room its storage keeps beside each record");
@@ -31,16 +34,15 @@ CSpring::CSpring(CNode* first, CNode* second, float springConstant, float dampin
 
 CSpring::CSpring(std::int32_t slot, CNode* first, CNode* second, float springConstant,
                  float damping, float preTension) noexcept
-    : m_restLength(&first->Storage()->Force(slot)), m_node1(first), m_node2(second) {
+    : m_restLength(&first->Storage()->Force(slot)), m_force(m_restLength.m_record->force),
+      m_node1(first), m_node2(second) {
     m_damping = damping;
     m_springConstant = springConstant;
     m_preTension = preTension;
     m_forceMagnitude = 0.0f;
     const double distance = (first->m_position - second->m_position).Norm();
     m_restLength = static_cast<float>(distance * (1.0 - double(preTension)));
-    m_force.SetSize(3);
     m_force.Fill(0.0f);
-    m_force.UseStorage(m_restLength.m_record->force);
 }
 
 MeshStorage* CSpring::Storage() const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "numerics/Vector.h"
+#include "numerics/VectorView.h"
 #include "storage/MeshStorage.h"
 
 #include <cstdint>
@@ -62,7 +63,7 @@ public:
     CSpring(CNode* first, CNode* second, float springConstant, float damping, float preTension);
     CSpring(const CSpring&) = delete;
     CSpring& operator=(const CSpring&) = delete;
-    virtual ~CSpring();
+    ~CSpring();
 
     // The spring law: F = k (L0 - L) u - c (dv o u o u) on the first end, with
     // o the element-wise product, u the unit vector from the second end to the
@@ -86,7 +87,8 @@ public:
     };
     // Four factors, all 1.0 (x1, x2, v1, v2), the same for every spring: read only.
     static const CVector m_endFactors;
-    CVector m_force; // force on the first end from the last evaluation; the second gets -m_force
+    CVectorView
+        m_force; // force on the first end from the last evaluation; the second gets -m_force
     CNode* const m_node1;
     CNode* const m_node2;
 

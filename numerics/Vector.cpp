@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <stdexcept>
 
 template <class ElementAt> CVector::CVector(int count, ElementAt elementAt) {
     Allocate(count);
@@ -35,13 +34,6 @@ CVector::~CVector() {
 }
 
 void CVector::Allocate(int n) {
-    if (m_outside) {
-        // Outside storage is someone else's state of a fixed length.
-        if (n != m_count) {
-            throw std::length_error("CVector: the length of a vector in outside storage is fixed");
-        }
-        return;
-    }
     Release();
     if (n <= 0) {
         return;
@@ -51,10 +43,9 @@ void CVector::Allocate(int n) {
 }
 
 void CVector::Release() {
-    if (m_elements != m_inline && !m_outside) {
+    if (m_elements != m_inline) {
         delete[] m_elements;
     }
-    m_outside = false;
     m_elements = nullptr;
     m_count = 0;
 }
@@ -63,15 +54,6 @@ void CVector::SetSize(int n) {
     Allocate(n);
     // Defined values rather than leftovers from the previous contents.
     std::fill_n(m_elements, m_count, 0.0f);
-}
-
-void CVector::UseStorage(float* storage) {
-    std::copy_n(m_elements, m_count, storage);
-    const int count = m_count;
-    Release();
-    m_elements = storage;
-    m_count = count;
-    m_outside = true;
 }
 
 int CVector::Fill(float value) {

@@ -17,11 +17,8 @@
 //
 // Storage: up to four elements live inline, so positions, velocities, forces
 // and a spring's end factors never touch the heap; longer vectors allocate.
-// A vector owns its storage exclusively, unless its owner hands it outside
-// storage with UseStorage (the mesh keeps its nodes' state in flat arrays).
-// Such a vector keeps its length for good: giving it another one (SetSize, an
-// assignment from a vector of another length) throws std::length_error and
-// leaves it unchanged, since what it shows is state someone else reads.
+// A vector owns its storage exclusively; state that lives in someone else's
+// arrays (a node's, a spring's) is shown by a CVectorView.
 class CVector {
 public:
     static constexpr int kInlineCapacity = 4;
@@ -39,12 +36,6 @@ public:
     void Set(float x, float y, float z);
     // Square root of the sum of squares, in double, unrounded; 0 when empty.
     double Norm() const;
-    // Moves the elements to `storage` (Count() floats, kept alive by the
-    // caller for as long as this vector uses it). From then on the length is
-    // fixed: see above.
-    void UseStorage(float* storage);
-    // True while the elements live in outside storage (UseStorage).
-    bool UsesOutsideStorage() const { return m_outside; }
 
     int Count() const { return m_count; }
     float* Data() { return m_elements; }
@@ -69,10 +60,9 @@ private:
     void Allocate(int n); // storage for n elements (none for n <= 0), old storage released
     void Release();
 
-    float* m_elements = nullptr; // m_inline, heap storage, outside storage, or null when empty
+    float* m_elements = nullptr; // m_inline, heap storage, or null when empty
     std::int32_t m_count = 0;
     float m_inline[kInlineCapacity] = {};
-    bool m_outside = false; // m_elements is someone else's (UseStorage)
 };
 
 CVector operator*(float scalar, const CVector& v);

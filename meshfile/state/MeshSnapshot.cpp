@@ -6,13 +6,13 @@
 
 namespace {
 
-void Copy(const CVector& from, float (&to)[3]) {
+void Copy(const CVectorView& from, float (&to)[3]) {
     for (int axis = 0; axis < 3; ++axis) {
         to[axis] = from[axis];
     }
 }
 
-void Copy(const float (&from)[3], CVector& to) {
+void Copy(const float (&from)[3], CVectorView& to) {
     to.Set(from[0], from[1], from[2]);
 }
 

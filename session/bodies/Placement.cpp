@@ -1,6 +1,7 @@
 #include "session/bodies/Placement.h"
 
 #include "network/Mesh.h"
+#include "network/Spring.h"
 
 #include <algorithm>
 
@@ -36,16 +37,28 @@ void PlaceBody(CMesh& mesh, const Placement& placement) {
     const std::array<float, 3> target = placement.position.value_or(middle);
     CNode* nodes = mesh.Nodes();
     for (std::int32_t n = 0; n < mesh.m_nodeCount; ++n) {
-        CVector& p = nodes[n].m_position;
+        CVectorView& p = nodes[n].m_position;
         p.Set((p[0] - middle[0]) * placement.scale, (p[1] - middle[1]) * placement.scale,
               (p[2] - middle[2]) * placement.scale);
+    }
+    if (placement.scale != 1.0f) {
+        // The springs keep their strain: a scaled body is as relaxed as it was.
+        for (std::int32_t n = 0; n < mesh.m_nodeCount; ++n) {
+            CNode& node = nodes[n];
+            for (node.m_springCursor = 0; CSpring* spring = node.CurrentSpring();
+                 ++node.m_springCursor) {
+                if (spring->m_node1 == &node) { // each spring once, at its first end
+                    spring->m_restLength = spring->m_restLength * placement.scale;
+                }
+            }
+        }
     }
     const auto& [ax, ay, az] = placement.rotation;
     if (ax != 0.0f || ay != 0.0f || az != 0.0f) {
         mesh.Rotate(ax, ay, az);
     }
     for (std::int32_t n = 0; n < mesh.m_nodeCount; ++n) {
-        CVector& p = nodes[n].m_position;
+        CVectorView& p = nodes[n].m_position;
         p.Set(p[0] + target[0], p[1] + target[1], p[2] + target[2]);
     }
 }

@@ -14,7 +14,8 @@ struct Placement {
     // Turned as --rotate turns (about x, then z, then y; CMesh::Rotate), about
     // the middle of the bounding box.
     std::array<float, 3> rotation{0.0f, 0.0f, 0.0f};
-    // Uniform factor about the middle, after an import's own scaling.
+    // Uniform factor about the middle, after an import's own scaling; the
+    // springs' rest lengths scale with it (masses and spring constants stay).
     float scale = 1.0f;
 
     // Nothing to do: the body keeps its positions bit for bit.
@@ -37,8 +38,8 @@ std::optional<BoundingBox> NodeBounds(const CMesh& mesh, std::int32_t first, std
 std::optional<BoundingBox> NodeBounds(const CMesh& mesh);
 
 // Moves every node of `mesh` by the placement: the middle of its bounds to the
-// origin, scaled, turned, then to `position` (or back to the middle). An
-// identity placement changes nothing.
+// origin, scaled (rest lengths too), turned, then to `position` (or back to
+// the middle). An identity placement changes nothing.
 void PlaceBody(CMesh& mesh, const Placement& placement);
 
 // Gap between a body added "above the others" and the highest of them, model units.

@@ -263,7 +263,7 @@ private slots:
             // The node moves on after its frame was drawn (as under a running
             // worker); no frame shows the new place yet.
             std::lock_guard lock(view.Session().MeshMutex());
-            CVector& p = view.Session().Mesh()->Nodes()[corner].m_position;
+            CVectorView& p = view.Session().Mesh()->Nodes()[corner].m_position;
             p.Set(p[0] + 0.4f, p[1] + 0.4f, p[2]);
         }
         Send(view, QEvent::MouseButtonPress, pixel, Qt::RightButton, Qt::RightButton,

@@ -36,7 +36,7 @@ bool SameBits(const CMesh& a, const CMesh& b, QString& where) {
     for (int n = 0; n < a.m_nodeCount; ++n) {
         const CNode& x = a.Nodes()[n];
         const CNode& y = b.Nodes()[n];
-        const std::pair<const CVector*, const CVector*> vectors[] = {
+        const std::pair<const CVectorView*, const CVectorView*> vectors[] = {
             {&x.m_position, &y.m_position},           {&x.m_velocity, &y.m_velocity},
             {&x.m_savedPosition, &y.m_savedPosition}, {&x.m_savedVelocity, &y.m_savedVelocity},
             {&x.m_acceleration, &y.m_acceleration},   {&x.m_totalForce, &y.m_totalForce},

@@ -24,7 +24,7 @@ void ExpectVector(const CVector& v, float x, float y, float z, float tolerance =
 
 TEST(NodeTest, ConstructionDefaults) {
     const CNode node;
-    for (const CVector* v :
+    for (const CVectorView* v :
          {&node.m_externalForce, &node.m_totalForce, &node.m_savedPosition, &node.m_savedVelocity,
           &node.m_position, &node.m_velocity, &node.m_acceleration}) {
         ExpectVector(*v, 0, 0, 0, 0);

@@ -265,8 +265,8 @@ TEST(StepTest, ZeroMassAndCoincidentNodesStayFinite) {
         mesh.StepWithFloor(0.1f, 0.05f, -2.0f);
     }
     for (int n = 0; n < mesh.m_nodeCount; ++n) {
-        for (const CVector* v : {&mesh.m_nodes[n].m_position, &mesh.m_nodes[n].m_velocity,
-                                 &mesh.m_nodes[n].m_totalForce}) {
+        for (const CVectorView* v : {&mesh.m_nodes[n].m_position, &mesh.m_nodes[n].m_velocity,
+                                     &mesh.m_nodes[n].m_totalForce}) {
             for (int i = 0; i < 3; ++i) {
                 EXPECT_TRUE(std::isfinite((*v)[i])) << "node " << n;
             }

@@ -1,10 +1,13 @@
 #include "numerics/Vector.h"
 
+#include "numerics/VectorView.h"
+
 #include <cmath>
 #include <gtest/gtest.h>
 #include <initializer_list>
 #include <limits>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -169,14 +172,11 @@ TEST(VectorTest, SetWritesFirstThree) {
     EXPECT_EQ(Elements(two), (std::vector<float>{1, 2}));
 }
 
-// A vector in outside storage shows someone else's state: it keeps its length,
-// refuses another one where it is asked for and writes through otherwise.
-TEST(VectorTest, OutsideStorageKeepsItsLength) {
-    float state[4] = {0, 0, 0, 7};
-    CVector v = Make({1, 2, 3});
-    v.UseStorage(state);
-    EXPECT_TRUE(v.UsesOutsideStorage());
-    EXPECT_EQ((std::vector<float>(state, state + 4)), (std::vector<float>{1, 2, 3, 7}));
+// A view shows someone else's state: it keeps its length, refuses another one
+// where it is asked for and writes through otherwise.
+TEST(VectorTest, ViewKeepsItsLength) {
+    float state[4] = {1, 2, 3, 7};
+    CVectorView v(state);
     EXPECT_THROW(v.SetSize(4), std::length_error);
     EXPECT_THROW(v.SetSize(0), std::length_error);
     EXPECT_THROW(v = Make({1, 2, 3, 4}), std::length_error);
@@ -185,7 +185,27 @@ TEST(VectorTest, OutsideStorageKeepsItsLength) {
     EXPECT_EQ(v.Data(), state);
 
     v = Make({4, 5, 6}) + Make({1, 1, 1});
+    EXPECT_EQ((std::vector<float>(state, state + 4)), (std::vector<float>{5, 6, 7, 7}));
     v.SetSize(3); // the same length: zeros, in place
     v[1] = 8.0f;
     EXPECT_EQ((std::vector<float>(state, state + 4)), (std::vector<float>{0, 8, 0, 7}));
+}
+
+// A view computes as a vector of its three elements does, with the same
+// result lengths and bits.
+TEST(VectorTest, ViewComputesAsItsElementsInAVector) {
+    float state[4] = {0.1f, -0.7f, 3.3f, 9.0f};
+    const CVectorView v(state);
+    const CVector same = Make({0.1f, -0.7f, 3.3f});
+    const CVector longer = Make({0.3f, 0.2f, -1.9f, 4.0f});
+    const std::pair<CVector, CVector> results[] = {
+        {v * 0.3f, same * 0.3f},     {v / 0.3f, same / 0.3f},     {v * longer, same * longer},
+        {v + longer, same + longer}, {v - longer, same - longer}, {longer - v, longer - same},
+        {0.3f * v, 0.3f * same},
+    };
+    for (const auto& [fromView, fromVector] : results) {
+        EXPECT_EQ(Elements(fromView), Elements(fromVector));
+    }
+    EXPECT_EQ(v.Norm(), same.Norm());
+    EXPECT_EQ(Elements(CVector(v)), Elements(same));
 }

@@ -43,7 +43,7 @@ void Springs(CNode* nodes, int count) {
     glEnd();
 }
 
-void Forces(const CNode* nodes, int count, CVector CNode::*force, float red, float green) {
+void Forces(const CNode* nodes, int count, CVectorView CNode::*force, float red, float green) {
     glBegin(GL_LINES);
     glColor3f(red, green, 0.0f);
     for (int i = 0; i < count; ++i) {

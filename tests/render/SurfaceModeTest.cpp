@@ -201,9 +201,9 @@ private slots:
         TestView& v = *m_view;
         QCOMPARE(v.StrainColours(), false);
         // Corner 63 pulled out, corner 0 pushed in: stretched and compressed springs.
-        CVector& out = v.Session().Mesh()->m_nodes[63].m_position;
+        CVectorView& out = v.Session().Mesh()->m_nodes[63].m_position;
         out.Set(out[0] + 0.6f, out[1], out[2]);
-        CVector& in = v.Session().Mesh()->m_nodes[0].m_position;
+        CVectorView& in = v.Session().Mesh()->m_nodes[0].m_position;
         in.Set(in[0] + 0.25f, in[1] + 0.25f, in[2] + 0.25f);
         v.RequestRedraw();
         const QImage plain = v.Frame();

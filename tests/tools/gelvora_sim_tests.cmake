@@ -8,7 +8,8 @@ add_executable(gelvora_sim_tests
   ${CMAKE_CURRENT_LIST_DIR}/SimOptionsTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SimOutputTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SimRunTest.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/SimSafeOutputTest.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/SimSafeOutputTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SimSceneTest.cpp)
 target_link_libraries(gelvora_sim_tests PRIVATE gelvora_simrunner gelvora_headless_host GTest::gtest_main)
 gelvora_target_defaults(gelvora_sim_tests)
 # The demonstrations find their meshes here, as the program finds them beside itself.

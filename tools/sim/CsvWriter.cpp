@@ -7,11 +7,13 @@
 
 namespace {
 constexpr char kHeader[] = "step,time,node,x,y,z,vx,vy,vz,fixed\n";
-}
+// With more than one body: the body's index after the node's.
+constexpr char kBodiesHeader[] = "step,time,node,body,x,y,z,vx,vy,vz,fixed\n";
+} // namespace
 
 bool CCsvWriter::Write(std::int64_t step, float time, const CMesh& mesh) {
     if (!m_headerWritten) {
-        m_out << kHeader;
+        m_out << (m_bodies != nullptr ? kBodiesHeader : kHeader);
         m_headerWritten = true;
     }
     std::string prefix = std::to_string(step) + ',';
@@ -23,7 +25,11 @@ bool CCsvWriter::Write(std::int64_t step, float time, const CMesh& mesh) {
         const CNode& node = mesh.Nodes()[index];
         row = prefix;
         row += std::to_string(index);
-        for (const CVector* vector : {&node.m_position, &node.m_velocity}) {
+        if (m_bodies != nullptr) {
+            row += ',';
+            row += std::to_string(m_bodies->BodyOf(index).value_or(0));
+        }
+        for (const CVectorView* vector : {&node.m_position, &node.m_velocity}) {
             for (int axis = 0; axis < 3; ++axis) {
                 row += ',';
                 AppendFloat(row, (*vector)[axis]);
@@ -37,7 +43,7 @@ bool CCsvWriter::Write(std::int64_t step, float time, const CMesh& mesh) {
 
 bool CCsvWriter::Finish() {
     if (!m_headerWritten) {
-        m_out << kHeader;
+        m_out << (m_bodies != nullptr ? kBodiesHeader : kHeader);
         m_headerWritten = true;
     }
     m_out.flush();

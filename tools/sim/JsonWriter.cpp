@@ -30,6 +30,9 @@ bool CJsonWriter::Write(std::int64_t step, float time, const CMesh& mesh) {
         const CNode& node = mesh.Nodes()[index];
         text = index == 0 ? "\n{\"node\":" : ",\n{\"node\":";
         text += std::to_string(index);
+        if (m_bodies != nullptr) {
+            text += ",\"body\":" + std::to_string(m_bodies->BodyOf(index).value_or(0));
+        }
         for (int axis = 0; axis < 6; ++axis) {
             text += ',';
             text += kNames[axis];

@@ -6,6 +6,7 @@
 #include "network/Mesh.h"
 #include "session/Session.h"
 #include "session/bodies/BodySource.h"
+#include "session/bodies/SceneFile.h"
 #include "session/scenes/DataFiles.h"
 #include "session/scenes/Demonstrations.h"
 
@@ -34,6 +35,49 @@ std::string DemoTextureName(DemoScene demo, const std::string& executableDir) {
     return MeshFileTextureName(FindDataFile(file, executableDir));
 }
 
+// The step and field values and the tear strain given on the command line
+// replace those of a state or a scene.
+void ApplyGivenValues(const SimOptions& options, SimulationParameters& parameters) {
+    if (options.timeIncrementGiven) {
+        parameters.timeIncrement = options.parameters.timeIncrement;
+    }
+    if (options.minNodeForceGiven) {
+        parameters.minNodeForce = options.parameters.minNodeForce;
+    }
+    if (options.integratorGiven) {
+        parameters.integrator = options.parameters.integrator;
+    }
+    if (options.gravityGiven) {
+        parameters.gravity = options.parameters.gravity;
+    }
+    if (options.dragGiven) {
+        parameters.drag = options.parameters.drag;
+    }
+    if (options.tearStrainGiven) {
+        parameters.tearStrain = options.parameters.tearStrain;
+    }
+}
+
+// A scene file's world, with the values given on the command line over its own.
+void LoadScene(const SimOptions& options, Scene& scene) {
+    const ReadScene read = ReadSceneFile(options.scenePath);
+    if (!read.error.empty()) {
+        scene.error = "gelvora-sim: " + read.error;
+        return;
+    }
+    SceneWorld world =
+        BuildSceneWorld(read.scene, options.scenePath, options.parameters, options.import);
+    if (!world.mesh) {
+        scene.error = "gelvora-sim: " + world.error;
+        return;
+    }
+    scene.mesh = std::move(world.mesh);
+    scene.bodies = std::move(world.bodies);
+    scene.parameters = world.parameters;
+    ApplyGivenValues(options, scene.parameters);
+    scene.floorHeight = options.floorHeight ? options.floorHeight : world.floorHeight;
+}
+
 // The saved scene; the step and field values, the tear strain and the floor given on the
 // command line replace the saved ones.
 void LoadState(const SimOptions& options, Scene& scene) {
@@ -45,24 +89,7 @@ void LoadState(const SimOptions& options, Scene& scene) {
     scene.mesh = std::move(state.mesh);
     const StateSettings& settings = *state.state;
     scene.parameters = settings.parameters;
-    if (options.timeIncrementGiven) {
-        scene.parameters.timeIncrement = options.parameters.timeIncrement;
-    }
-    if (options.minNodeForceGiven) {
-        scene.parameters.minNodeForce = options.parameters.minNodeForce;
-    }
-    if (options.integratorGiven) {
-        scene.parameters.integrator = options.parameters.integrator;
-    }
-    if (options.gravityGiven) {
-        scene.parameters.gravity = options.parameters.gravity;
-    }
-    if (options.dragGiven) {
-        scene.parameters.drag = options.parameters.drag;
-    }
-    if (options.tearStrainGiven) {
-        scene.parameters.tearStrain = options.parameters.tearStrain;
-    }
+    ApplyGivenValues(options, scene.parameters);
     scene.floorHeight = options.floorHeight ? options.floorHeight : settings.floorHeight;
     scene.time = settings.time;
     scene.textureFile = settings.textureFile;
@@ -74,6 +101,10 @@ Scene BuildScene(const SimOptions& options, const std::string& executableDir) {
     Scene scene;
     scene.parameters = options.parameters;
     scene.floorHeight = options.floorHeight;
+    if (!options.scenePath.empty()) {
+        LoadScene(options, scene);
+        return scene; // its bodies have their own values
+    }
     if (!options.loadStatePath.empty()) {
         LoadState(options, scene);
     } else if (options.demo) {

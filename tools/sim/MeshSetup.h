@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Options.h"
+#include "network/BodyTable.h"
 #include "network/SimulationParameters.h"
 
 #include <cstdint>
@@ -18,6 +19,7 @@ struct Scene {
     float time = 0.0f;                // simulated time at step 0, s
     std::optional<float> floorHeight; // StepWithFloor at this height when set
     std::string textureFile;          // the surface bitmap, for --save-state; empty: none
+    BodyTable bodies;                 // the bodies of a scene file; empty: the mesh is one body
     std::string error;                // why there is no mesh
 };
 
@@ -25,7 +27,11 @@ struct Scene {
 // BuildLattice), a mesh file read with the spring constants, or the scene of a
 // demonstration. A given --mass also applies to the nodes of a mesh file.
 // Demonstrations step with the window's floor at -2 unless --floor is given.
-// A loaded state brings its mesh, parameters, floor and time.
+// A loaded state brings its mesh, parameters, floor and time; a scene file
+// its bodies, world values and floor (--time-increment, --min-node-force,
+// --floor, --integrator, --gravity, --drag and --tear-strain given still
+// apply; --mass, the spring values and the import options are the defaults
+// of its bodies).
 Scene BuildScene(const SimOptions& options, const std::string& executableDir);
 // Empty when every node index of --force and --fix exists, else the message.
 std::string CheckNodeIndices(const SimOptions& options, std::int32_t nodeCount);

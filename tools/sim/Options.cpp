@@ -258,6 +258,13 @@ std::string ApplyMesh(SimOptions& options, Values values) {
     return ReadFileName(values[0], options.meshPath);
 }
 
+std::string ApplyScene(SimOptions& options, Values values) {
+    return ReadFileName(values[0], options.scenePath);
+}
+std::string ApplySurfaceOut(SimOptions& options, Values values) {
+    return ReadFileName(values[0], options.surfacePath);
+}
+
 std::string ApplyDemo(SimOptions& options, Values values) {
     static constexpr std::pair<std::string_view, DemoScene> kScenes[] = {
         {"rotation", DemoScene::Rotation},
@@ -340,6 +347,7 @@ struct OptionRule {
 
 constexpr OptionRule kOptions[] = {
     {"--mesh", 1, ApplyMesh},
+    {"--scene", 1, ApplyScene},
     {"--demo", 1, ApplyDemo},
     {"--lattice", 3, ApplyLattice},
     {"--no-diagonals", 0, ApplyNoDiagonals},
@@ -364,6 +372,7 @@ constexpr OptionRule kOptions[] = {
     {"--max-memory", 1, ApplyMaxMemory},
     {"--load-state", 1, ApplyLoadState},
     {"--save-state", 1, ApplySaveState},
+    {"--surface-out", 1, ApplySurfaceOut},
     {"--density", 1, ApplyDensity},
     {"--stiffness", 1, ApplyStiffness},
     {"--mesh-size", 1, ApplyMeshSize},
@@ -392,15 +401,23 @@ std::string CheckCombination(const SimOptions& options) {
         return "--load-state brings its own body: --lattice, --no-diagonals, --mesh, --demo, "
                "--mass, --spring-constant, --damping and --pre-tension do not apply";
     }
+    if (!options.scenePath.empty() &&
+        (options.demo || options.latticeGiven || !options.meshPath.empty() ||
+         !options.loadStatePath.empty())) {
+        return "--scene brings its own bodies: --lattice, --no-diagonals, --mesh, --demo and "
+               "--load-state do not apply";
+    }
     if (options.demo && (options.latticeGiven || !options.meshPath.empty())) {
         return "--demo sets up its own mesh: --lattice, --no-diagonals and --mesh do not apply";
     }
     if (!options.meshPath.empty() && options.latticeGiven) {
         return "--mesh reads the mesh from a file: --lattice and --no-diagonals do not apply";
     }
-    if (options.importGiven && (options.demo || !IsImportFile(options.meshPath))) {
+    if (options.importGiven && options.scenePath.empty() &&
+        (options.demo || !IsImportFile(options.meshPath))) {
         return "--density, --stiffness, --mesh-size and --keep-units apply to an imported body "
-               "(--mesh with a .msh, .vtk, .node, .ele, .stl, .obj, .ply or .off file)";
+               "(--mesh with a .msh, .vtk, .node, .ele, .stl, .obj, .ply or .off file, or "
+               "--scene)";
     }
     if (options.massGiven && IsImportFile(options.meshPath)) {
         return "--mass does not apply to an imported body: its masses come from --density";

@@ -45,6 +45,7 @@ struct SimOptions {
     bool latticeGiven = false;       // --lattice or --no-diagonals
     bool massGiven = false;          // --mass; a mesh file keeps its own masses otherwise
     std::string meshPath;            // read the mesh from this file instead of building a lattice
+    std::string scenePath;           // --scene: a world of bodies from this scene file
     std::optional<DemoScene> demo;   // set the scene up as the demonstration does
     std::optional<std::array<float, 3>> rotationDegrees; // about x, then z, then y
     std::vector<NodeForce> forces; // a later force on the same node replaces an earlier one
@@ -64,6 +65,7 @@ struct SimOptions {
     // --gravity, --drag and --tear-strain given still apply.
     std::string loadStatePath;
     std::string saveStatePath; // --save-state: the state after the last step; empty: none
+    std::string surfacePath;   // --surface-out: every body's surface after the last step (OBJ)
     bool timeIncrementGiven = false;
     bool minNodeForceGiven = false;
     bool springValuesGiven = false; // --spring-constant, --damping or --pre-tension

@@ -144,6 +144,9 @@ std::string CheckDistinctOutputs(const SimOptions& options) {
     if (!options.energyPath.empty()) {
         files.push_back({"--energy", options.energyPath});
     }
+    if (!options.surfacePath.empty()) {
+        files.push_back({"--surface-out", options.surfacePath});
+    }
     std::vector<Identity> identities;
     identities.reserve(files.size());
     for (const Named& file : files) {

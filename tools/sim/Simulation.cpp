@@ -9,6 +9,7 @@
 #include "Progress.h"
 #include "SpringRemover.h"
 #include "StateWriter.h"
+#include "SurfaceExport.h"
 #include "meshfile/state/StateFile.h"
 #include "network/Mesh.h"
 #include "network/integrate/StabilityEstimate.h"
@@ -80,6 +81,7 @@ int RunSimulation(const SimOptions& options, std::ostream& out, std::ostream& er
     session.SetEnergyWanted(false);
     session.Submit(command::SetParameters{scene.parameters});
     session.TakeMesh(std::move(scene.mesh));
+    session.SetBodies(scene.bodies);
     session.Submit(command::SetTime{scene.time});
     // The writers read the mesh between passes: this thread is the only one.
     CMesh* const mesh = session.Mesh();
@@ -103,6 +105,7 @@ int RunSimulation(const SimOptions& options, std::ostream& out, std::ostream& er
         return kExitFailure;
     }
     CStateWriter& writer = *output.writer;
+    writer.SetBodies(session.Bodies());
     const auto fail = [&](const CStateWriter& failed) {
         err << kProgram << failed.Error() << '\n';
         return kExitFailure;
@@ -193,6 +196,15 @@ int RunSimulation(const SimOptions& options, std::ostream& out, std::ostream& er
             return kExitFailure;
         }
         *state << FormatState(*mesh, settings);
+    }
+    if (!options.surfacePath.empty()) {
+        std::string error;
+        std::ostream* surface = files.Create(options.surfacePath, error);
+        if (surface == nullptr) {
+            err << kProgram << error << '\n';
+            return kExitFailure;
+        }
+        WriteSurfaceObj(*surface, *mesh, session.Bodies());
     }
     if (std::string error; !files.Commit(error)) {
         err << kProgram << error << '\n';

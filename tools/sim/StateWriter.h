@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Options.h"
+#include "network/BodyTable.h"
 
 #include <cstdint>
 #include <iosfwd>
@@ -27,10 +28,14 @@ public:
     virtual bool Finish() = 0;
     // The removals to report in Finish, where the format has room for them.
     virtual void ReportRemovals(const SpringRemovals&) {}
+    // The bodies of the mesh: with more than one, the formats that can name
+    // each node's body do (CSV's body column, JSON's body field). Must outlive the writer.
+    void SetBodies(const BodyTable& bodies) { m_bodies = bodies.Several() ? &bodies : nullptr; }
     const std::string& Error() const { return m_error; }
 
 protected:
     std::string m_error;
+    const BodyTable* m_bodies = nullptr; // null: one body, nothing to name
 };
 
 // A writer into one stream; `name` describes the stream in messages.

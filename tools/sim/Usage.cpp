@@ -31,6 +31,12 @@ Mesh:
   --keep-units            imported body: keep the file's coordinates instead
                           of scaling the largest extent to 3 and centring
   --rotate AX AY AZ       turn the mesh once, in degrees (about x, then z, then y)
+  --scene FILE            build a world of several bodies and obstacles from a
+                          scene file (JSON; see the README); --mass, the spring
+                          values and the import options are its bodies'
+                          defaults, the stepping options given replace its own;
+                          with more than one body the CSV gains a body column
+                          and JSON a "body" field
   --demo NAME             set up a demonstration instead: rotation, crash,
                           full-gall-bladder or empty-gall-bladder; it writes its
                           own lattice and spring values, and steps with the
@@ -42,6 +48,8 @@ State files (VTK unstructured grid, .vtu; ParaView opens them):
                           --time-increment, --min-node-force, --floor, --force,
                           --fix and --rotate given still apply
   --save-state FILE       save the state after the last step
+  --surface-out FILE.obj  write every body's surface triangles after the last
+                          step as a Wavefront OBJ, one group (g) per body
 
 Loads:
   --force I FX FY FZ      external force on node I (repeatable; the last one

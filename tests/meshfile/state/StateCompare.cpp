@@ -142,7 +142,7 @@ std::string CompareSpring(const CSpring& a, const CSpring& b) {
 }
 
 std::string CompareNode(const CMesh& ma, const CNode& a, const CMesh& mb, const CNode& b) {
-    const std::pair<const char*, std::pair<const CVector*, const CVector*>> vectors[] = {
+    const std::pair<const char*, std::pair<const CVectorView*, const CVectorView*>> vectors[] = {
         {"position", {&a.m_position, &b.m_position}},
         {"velocity", {&a.m_velocity, &b.m_velocity}},
         {"savedPosition", {&a.m_savedPosition, &b.m_savedPosition}},

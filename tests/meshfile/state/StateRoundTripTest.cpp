@@ -69,7 +69,7 @@ TEST(StateRoundTripValues, KeepTheirBits) {
     int at = 0;
     for (std::int32_t n = 0; n < mesh.m_nodeCount; ++n) {
         CNode& node = mesh.Nodes()[n];
-        for (CVector* v : {&node.m_position, &node.m_velocity, &node.m_totalForce}) {
+        for (CVectorView* v : {&node.m_position, &node.m_velocity, &node.m_totalForce}) {
             for (int axis = 0; axis < 3; ++axis) {
                 (*v)[axis] = values[at++ % std::size(values)];
             }

@@ -38,7 +38,7 @@ inline void ExpectSameState(const CMesh& a, const CMesh& b, const std::string& w
     for (std::int32_t n = 0; n < a.m_nodeCount; ++n) {
         const CNode& x = a.Nodes()[n];
         const CNode& y = b.Nodes()[n];
-        const std::pair<const CVector*, const CVector*> vectors[] = {
+        const std::pair<const CVectorView*, const CVectorView*> vectors[] = {
             {&x.m_position, &y.m_position},           {&x.m_velocity, &y.m_velocity},
             {&x.m_savedPosition, &y.m_savedPosition}, {&x.m_savedVelocity, &y.m_savedVelocity},
             {&x.m_totalForce, &y.m_totalForce},       {&x.m_acceleration, &y.m_acceleration}};

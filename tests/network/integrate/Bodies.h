@@ -31,7 +31,7 @@ inline std::vector<std::uint32_t> State(const CMesh& mesh) {
     const CNode* nodes = mesh.Nodes();
     for (std::int32_t n = 0; n < mesh.m_nodeCount; ++n) {
         const CNode& node = nodes[n];
-        for (const CVector* v :
+        for (const CVectorView* v :
              {&node.m_position, &node.m_velocity, &node.m_totalForce, &node.m_acceleration,
               &node.m_savedPosition, &node.m_savedVelocity}) {
             for (int c = 0; c < 3; ++c) {

@@ -1,0 +1,149 @@
+#include "SimTestSupport.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+void WriteFile(const std::string& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+// A lattice, an imported cube beside it and a fixed lattice below both.
+constexpr char kThreeBodies[] = R"({
+  "gravity": 1.0,
+  "floor": -4.0,
+  "bodies": [
+    { "lattice": [3, 3, 3], "position": [0, 2, 0], "name": "oben" },
+    { "file": "CUBE", "position": [4, 0, 0], "scale": 0.5, "density": 20 },
+    { "lattice": [2, 2, 2], "position": [0, -2, 0], "fixed": true, "springConstant": 3 }
+  ]
+})";
+
+std::string ThreeBodies() {
+    std::string text = kThreeBodies;
+    text.replace(text.find("CUBE"), 4, std::string(GELVORA_SOURCE_DATA_DIR) + "/import/cube.stl");
+    return text;
+}
+
+class SimScene : public ::testing::Test {
+protected:
+    SimScene() { WriteFile(m_scene, ThreeBodies()); }
+
+    const ScratchDirectory m_dir{"scene"};
+    const std::string m_scene = m_dir.File("world.json");
+};
+
+// Each node's row names its body; the obstacle's nodes are fixed and stay.
+TEST_F(SimScene, RowsNameTheirBodies) {
+    const SimRun run = RunSim({"--scene", m_scene, "--steps", "3"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::vector<std::string> lines = Lines(run.out);
+    ASSERT_GT(lines.size(), 1u + 27 + 8);
+    EXPECT_EQ(lines[0], "step,time,node,body,x,y,z,vx,vy,vz,fixed");
+    EXPECT_TRUE(lines[1].starts_with("3,0.300000012,0,0,")) << lines[1];
+    const std::size_t total = lines.size() - 1;
+    EXPECT_NE(lines[28].find(",27,1,"), std::string::npos) << lines[28];
+    EXPECT_NE(lines[total].find("," + std::to_string(total - 1) + ",2,"), std::string::npos);
+    EXPECT_EQ(lines[total].substr(lines[total].size() - 2), ",1");
+
+    const SimRun json = RunSim({"--scene", m_scene, "--format", "json"});
+    ASSERT_EQ(json.status, 0) << json.err;
+    EXPECT_NE(json.out.find("{\"node\":27,\"body\":1,\"x\":"), std::string::npos);
+}
+
+// One OBJ group per body, faces by 1-based vertex numbers of the nodes.
+TEST_F(SimScene, SurfaceOutWritesAGroupPerBody) {
+    const std::string obj = m_dir.File("surface.obj");
+    const SimRun run = RunSim({"--scene", m_scene, "--steps", "2", "--surface-out", obj});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::vector<std::string> lines = Lines(ReadWholeFile(obj));
+    std::vector<std::string> groups;
+    std::size_t vertices = 0;
+    std::size_t firstFaces[3] = {};
+    for (const std::string& line : lines) {
+        if (line.starts_with("v ")) {
+            ++vertices;
+        } else if (line.starts_with("g ")) {
+            groups.push_back(line.substr(2));
+        } else if (line.starts_with("f ") && !groups.empty() &&
+                   firstFaces[groups.size() - 1] == 0) {
+            firstFaces[groups.size() - 1] = std::stoul(line.substr(2));
+        }
+    }
+    EXPECT_EQ(groups, (std::vector<std::string>{"oben", "cube.stl", "Gitter_2x2x2"}));
+    EXPECT_EQ(vertices + 1, Lines(RunSim({"--scene", m_scene}).out).size());
+    // Six faces of two triangles per lattice cell side; the lattice's come first.
+    EXPECT_LE(firstFaces[0], 27u);
+    EXPECT_GT(firstFaces[1], 27u);
+    EXPECT_GT(firstFaces[2], vertices - 8);
+}
+
+// A single body written through a scene is the same run as on the command line.
+TEST_F(SimScene, OneBodyWritesAsTheCommandLineDoes) {
+    WriteFile(m_scene, R"({"bodies": [{"lattice": [3, 2, 2]}], "gravity": 0.5})");
+    const SimRun scene = RunSim({"--scene", m_scene, "--steps", "4"});
+    const SimRun line = RunSim({"--lattice", "3", "2", "2", "--gravity", "0.5", "--steps", "4"});
+    ASSERT_EQ(scene.status, 0) << scene.err;
+    EXPECT_EQ(scene.out, line.out);
+}
+
+// A bad scene is refused before anything is written, naming the file and the key.
+TEST_F(SimScene, BadScenesAreRefusedByKey) {
+    const std::string missing = m_dir.File("nowhere.stl");
+    const struct {
+        const char* text;
+        std::vector<std::string> options;
+        std::vector<std::string> named; // in the message
+    } cases[] = {
+        // an unknown key of the world, and of a body
+        {R"({"colour": 1, "bodies": [{"lattice": [2, 2, 2]}]})", {}, {"colour: unknown key"}},
+        {R"({"bodies": [{"lattice": [2, 2, 2], "colour": "red"}]})",
+         {},
+         {"bodies[0].colour: unknown key"}},
+        // wrong types
+        {R"({"timeIncrement": "fast", "bodies": [{"lattice": [2, 2, 2]}]})",
+         {},
+         {"timeIncrement: expected a number"}},
+        {R"({"bodies": [{"lattice": [2, 2, 2], "position": [1, 2]}]})",
+         {},
+         {"bodies[0].position: expected an array of three numbers"}},
+        {R"({"bodies": [{"lattice": [2, 2.5, 2]}]})", {}, {"bodies[0].lattice[1]"}},
+        {R"({"bodies": [{"lattice": [2, 2, 2], "fixed": 1}]})", {}, {"bodies[0].fixed"}},
+        {R"({"bodies": {"lattice": [2, 2, 2]}})", {}, {"bodies: expected an array"}},
+        // no source, two sources
+        {R"({"bodies": [{"lattice": [2, 2, 2]}, {"scale": 2}]})", {}, {"bodies[1]: needs exactly"}},
+        {R"({"bodies": [{"lattice": [2, 2, 2], "file": "a.stl"}]})", {}, {"bodies[0]: needs"}},
+        // a missing file, named with its key and its path
+        {R"({"bodies": [{"lattice": [2, 2, 2]}, {"file": "nowhere.stl"}]})",
+         {},
+         {"bodies[1].file: ", missing}},
+        // a body outside the memory budget, alone and together with the others (each
+        // 40³ lattice needs about 103 MiB)
+        {R"({"bodies": [{"lattice": [300, 300, 300]}]})",
+         {"--max-memory", "64M"},
+         {"bodies[0].lattice: ", "memory budget"}},
+        {R"({"bodies": [{"lattice": [40, 40, 40]}, {"lattice": [40, 40, 40]}]})",
+         {"--max-memory", "150M"},
+         {"bodies[1].lattice: ", "memory budget"}},
+        // not JSON at all
+        {R"({"bodies": [)", {}, {"not JSON"}},
+    };
+    for (const auto& c : cases) {
+        WriteFile(m_scene, c.text);
+        std::vector<std::string> args = {"--scene", m_scene, "--steps", "1"};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        const SimRun run = RunSim(args);
+        EXPECT_EQ(run.status, 1) << c.text;
+        EXPECT_TRUE(run.out.empty()) << c.text;
+        EXPECT_NE(run.err.find("gelvora-sim: " + m_scene + ": "), std::string::npos)
+            << c.text << "\n"
+            << run.err;
+        for (const std::string& named : c.named) {
+            EXPECT_NE(run.err.find(named), std::string::npos) << c.text << "\n" << run.err;
+        }
+    }
+}
+
+} // namespace
