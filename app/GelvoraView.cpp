@@ -71,8 +71,6 @@ void CGelvoraView::OnClearForces() {
 
 bool CGelvoraView::ReplaceMesh(command::BodySource source) {
     StopWorker();
-    m_passFloor = kFloorHeight; // a body made in the window falls onto the floor; a loaded state
-                                // brings its own
     const bool made = Session().Submit(command::ReplaceBody{std::move(source)}).done;
     RebaseRecording(); // the new body's time follows on in the recording
     return made;
@@ -97,7 +95,7 @@ std::thread CGelvoraView::LaunchWorker(std::function<void()> body) {
 }
 
 CPropagationControl::PassResult CGelvoraView::PropagationPass() {
-    const CSession::PassResult pass = Session().RunPass(m_passFloor);
+    const CSession::PassResult pass = Session().RunPass();
     if (m_frameGate.IsOpen()) {
         const float time = Session().Time();
         // The frame of this moment is captured before the state moves on;

@@ -36,9 +36,6 @@ ParameterStore SessionParameters(CSession& session);
 class CGelvoraView : public CSceneView {
     Q_OBJECT
 public:
-    // Floor height of every propagation pass, model units.
-    static constexpr float kFloorHeight = -2.0f;
-
     explicit CGelvoraView(QWidget* parent = nullptr);
     ~CGelvoraView() override; // StopWorker before anything of the scene is released
 
@@ -204,9 +201,6 @@ private:
     std::unique_ptr<CParameterDlg> m_parameterDialog =
         std::make_unique<CParameterDlg>(SessionParameters(Session()), this);
     std::unique_ptr<CForceVectorDlg> m_forceDialog = std::make_unique<CForceVectorDlg>(this);
-    // The floor of every pass; a loaded state may bring none. Changed only
-    // while no worker exists.
-    std::optional<float> m_passFloor = kFloorHeight;
     CFrameGate m_frameGate;
     CRecordingEncoder m_recording; // frames go in on this thread only
     CRecordingNote m_recordingNote;

@@ -48,7 +48,7 @@ void CGelvoraView::OnReset() {
 
 void CGelvoraView::OnSingleStep() {
     StopWorker();
-    const CSession::PassResult pass = Session().RunPass(m_passFloor);
+    const CSession::PassResult pass = Session().RunPass();
     RequestRedraw();
     ServeCapture();
     if (!pass.stable) {
@@ -67,7 +67,7 @@ bool CGelvoraView::SaveState(const QString& path) {
     auto settings = std::make_shared<StateSettings>();
     settings->parameters = state.parameters;
     settings->integrator = std::string(IntegratorName(settings->parameters.integrator));
-    settings->floorHeight = m_passFloor;
+    settings->floorHeight = state.floorHeight;
     settings->time = state.time;
     if (Session().Start()) {
         settings->textureFile = Session().Start()->textureFile;
@@ -113,11 +113,8 @@ void CGelvoraView::FinishLoad(LoadedSnapshot& loaded, const QString& path) {
             .Submit(command::LoadState{
                 command::SnapshotBody{std::make_shared<const MeshSnapshot>(std::move(loaded.mesh)),
                                       settings.textureFile, LocalPath(path)},
-                settings.parameters, settings.time})
+                settings.parameters, settings.time, settings.floorHeight})
             .done;
-    if (made) {
-        m_passFloor = settings.floorHeight;
-    }
     RequestRedraw();
     RebaseRecording();
     if (!made) {

@@ -19,7 +19,6 @@
 namespace {
 
 constexpr int kSize = 32;
-constexpr float kFloor = -2.0f;
 
 std::unique_ptr<CSession> MovingLattice(int threads) {
     auto session = std::make_unique<CSession>();
@@ -31,7 +30,7 @@ std::unique_ptr<CSession> MovingLattice(int threads) {
     mesh.m_nodes[mesh.m_nodeCount - 1].m_externalForce.Set(-0.4f, 0.3f, -0.2f);
     mesh.SetStepThreads(threads);
     for (int pass = 0; pass < 3; ++pass) {
-        session->RunPass(kFloor);
+        session->RunPass();
     }
     return session;
 }
@@ -99,7 +98,7 @@ void BM_ScalpelTenPercent(benchmark::State& state) {
         const auto t1 = Clock::now();
         const std::int64_t removed = scalpel.Cut(*session, onScreen);
         const auto t2 = Clock::now();
-        session->RunPass(kFloor);
+        session->RunPass();
         const auto t3 = Clock::now();
         state.SetIterationTime(std::chrono::duration<double>(t2 - t0).count());
         projectMs += Milliseconds(t1 - t0);
@@ -127,10 +126,10 @@ void BM_PassAroundScalpel(benchmark::State& state) {
     if (state.range(0) != 0) {
         CScalpel scalpel = ZigZag();
         scalpel.Cut(*session, Project(*session));
-        session->RunPass(kFloor);
+        session->RunPass();
     }
     for (auto _ : state) {
-        session->RunPass(kFloor);
+        session->RunPass();
         benchmark::ClobberMemory();
     }
     state.counters["springs"] = static_cast<double>(SpringCount(*session->Mesh()));

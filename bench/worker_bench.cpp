@@ -22,7 +22,6 @@ namespace {
 
 // Wall time one measurement lets the worker run.
 constexpr std::chrono::milliseconds kRun{3000};
-constexpr float kFloorHeight = -2.0f;
 
 // The window thread's part: a posted repaint wakes it; it takes the picture.
 class CStandInWindow {
@@ -82,7 +81,7 @@ void RunWorker(benchmark::State& state, int size, PropagationSpeed speed) {
     CStandInWindow window;
     CPropagationControl::Hooks hooks;
     hooks.pass = [&]() -> CPropagationControl::PassResult {
-        const CSession::PassResult pass = session.RunPass(kFloorHeight);
+        const CSession::PassResult pass = session.RunPass();
         ++passes;
         return {pass.timeIncrement, pass.stable};
     };

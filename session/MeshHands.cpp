@@ -1,6 +1,7 @@
 #include "session/MeshHands.h"
 
 #include "network/Mesh.h"
+#include "network/step/StepPass.h"
 
 namespace {
 
@@ -12,8 +13,7 @@ CMeshHands::Point3 ToPoint(const CVector& v) {
 
 CMeshHands::Point3 CMeshHands::PullForce(double stiffness, const Point3& target,
                                          const Point3& position) {
-    return {stiffness * (target[0] - position[0]), stiffness * (target[1] - position[1]),
-            stiffness * (target[2] - position[2])};
+    return step::PullForce(stiffness, target, position);
 }
 
 bool CMeshHands::Holds(const CMesh* mesh) const {
@@ -47,23 +47,16 @@ void CMeshHands::AimPull(CMesh& mesh, const Point3& target) {
 }
 
 void CMeshHands::ApplyPull(CMesh& mesh) const {
-    if (!Holds(&mesh)) {
-        return;
+    if (const std::optional<step::Pull> pull = PullLoad(&mesh)) {
+        ::ApplyPull(mesh, *pull);
     }
-    CNode& node = mesh.Nodes()[m_pull->node];
-    const Point3 force = PullForce(kPullStiffness, m_pull->target, ToPoint(node.m_position));
-    node.m_externalForce.Set(static_cast<float>(force[0]), static_cast<float>(force[1]),
-                             static_cast<float>(force[2]));
 }
 
-void CMeshHands::ApplyPullToCopy(CMesh& copy) const {
-    if (!m_pull || m_pull->node >= copy.m_nodeCount) {
-        return;
+std::optional<step::Pull> CMeshHands::PullLoad(const CMesh* mesh) const {
+    if (!Holds(mesh)) {
+        return std::nullopt;
     }
-    CNode& node = copy.Nodes()[m_pull->node];
-    const Point3 force = PullForce(kPullStiffness, m_pull->target, ToPoint(node.m_position));
-    node.m_externalForce.Set(static_cast<float>(force[0]), static_cast<float>(force[1]),
-                             static_cast<float>(force[2]));
+    return step::Pull{m_pull->node, m_pull->target, kPullStiffness};
 }
 
 bool CMeshHands::EndPull(CMesh* mesh) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "network/step/Loads.h"
+
 #include <array>
 #include <optional>
 
@@ -27,12 +29,13 @@ public:
     std::optional<int> PulledNode(const CMesh* mesh) const;
     // Moves the target and re-aims the force at once.
     void AimPull(CMesh& mesh, const Point3& target);
-    // Aims the held node's force at the target from where the node is now
-    // (before every pass). Nothing when no node of `mesh` is held.
+    // Aims the held node's force at the target from where the node is now.
+    // Nothing when no node of `mesh` is held.
     void ApplyPull(CMesh& mesh) const;
-    // The same pull on the node of that index of `copy`, a copy of the held
-    // mesh: aimed at the same target from where the copy's node is now.
-    void ApplyPullToCopy(CMesh& copy) const;
+    // The held pull as a load of the pass's loads stage, which aims it before
+    // every pass (on a compared copy at the node of the same index); none
+    // when no node of `mesh` is held.
+    std::optional<step::Pull> PullLoad(const CMesh* mesh) const;
     // Lets go: the node's external force goes back to its value before the
     // pull. False when nothing was held.
     bool EndPull(CMesh* mesh);

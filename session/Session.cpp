@@ -2,30 +2,24 @@
 
 #include "meshfile/state/StateFile.h"
 #include "network/Energy.h"
-#include "network/cut/Tear.h"
 #include "network/integrate/StepRequest.h"
+#include "network/step/StepPass.h"
 #include "session/compare/Comparison.h"
 
-#include <cmath>
 #include <mutex>
 #include <new>
 
-CSession::PassResult CSession::RunPass(std::optional<float> floorHeight) {
+CSession::PassResult CSession::RunPass(PassFloor floor) {
     m_meshMutex.LockForPass(); // whoever waits for the mesh goes first
     const std::lock_guard lock(m_meshMutex, std::adopt_lock);
     if (!m_queue.Empty()) {
         ApplyQueued(); // submitted while the last pass ran
     }
     // Read afresh each pass: a dialog may have changed them.
-    const float timeIncrement = m_parameters.timeIncrement;
-    // The explicit step without gravity or drag is StepWithFloor, or Step without a floor.
-    StepRequest request;
-    request.integrator = m_parameters.integrator;
-    request.timeIncrement = timeIncrement;
-    request.minNodeForce = m_parameters.minNodeForce;
-    request.gravity = m_parameters.gravity;
-    request.drag = m_parameters.drag;
-    request.floorHeight = floorHeight;
+    StepRequest request =
+        StepRequestFor(m_parameters, floor == PassFloor::World ? m_floorHeight : std::nullopt);
+    request.pull = m_hands.PullLoad(m_mesh.get()); // aimed from where its node is now
+    const float timeIncrement = request.timeIncrement;
     bool stable = true;
     std::int64_t torn = 0;
     if (m_mesh && m_compared) {
@@ -36,12 +30,9 @@ CSession::PassResult CSession::RunPass(std::optional<float> floorHeight) {
         return {timeIncrement, stable, torn};
     }
     if (m_mesh) {
-        m_hands.ApplyPull(*m_mesh); // a held node is pulled from where it is now
-        m_mesh->Advance(request);
-        // Part of the step: the next pass, the picture and the sums see the
-        // new topology. Depends on positions only, not on the thread count.
-        torn = TearOverstretchedSprings(*m_mesh, m_parameters.tearStrain);
-        stable = !FirstNonFiniteNode(*m_mesh);
+        const PassReport pass = StepPass(*m_mesh, request);
+        torn = pass.springsTorn;
+        stable = pass.Stable();
     }
     m_simulationTime += timeIncrement; // single precision, as shown
     ++m_passCount;
@@ -61,17 +52,18 @@ bool CSession::RunComparedPass(StepRequest request, std::int64_t& torn) {
     CMesh& b = *compared.mesh;
     const float time = m_simulationTime + request.timeIncrement;
     const bool energy = m_energyWanted.load();
-    // Each body: a step with its tearing, its guard, an energy sample when its
-    // curve takes one (the non-finite one ends it), and its last finite state put back.
+    // Each body: its pass (the same pull by node index, aimed from where
+    // each body's node is), an energy sample when its curve takes one (the
+    // non-finite one ends it), and its last finite state put back.
     const auto step = [&](CMesh& mesh, Integrator integrator, bool& stopped,
                           CEnergyHistory& history) {
         if (stopped) {
             return;
         }
         request.integrator = integrator;
-        mesh.Advance(request);
-        torn += TearOverstretchedSprings(mesh, m_parameters.tearStrain);
-        stopped = FirstNonFiniteNode(mesh).has_value();
+        const PassReport pass = StepPass(mesh, request);
+        torn += pass.springsTorn;
+        stopped = !pass.Stable();
         if (energy && (stopped || history.NeedsSample(time))) {
             const MeshEnergy e = ComputeEnergy(mesh, m_parameters.gravity);
             history.Append({time, e.kinetic, e.spring, e.Total()});
@@ -80,13 +72,9 @@ bool CSession::RunComparedPass(StepRequest request, std::int64_t& torn) {
             RestoreStepStart(mesh);
         }
     };
-    if (!compared.stoppedA) {
-        m_hands.ApplyPull(a);
-    }
     step(a, m_parameters.integrator, compared.stoppedA, m_energyHistory);
     if (!compared.stoppedB) {
         ShareLoads(a, b);
-        m_hands.ApplyPullToCopy(b);
     }
     step(b, compared.integrator, compared.stoppedB, m_comparedHistory);
     return !(compared.stoppedA && compared.stoppedB);
@@ -214,25 +202,6 @@ void CSession::AppendEnergySample() {
         const MeshEnergy copy = ComputeEnergy(*m_compared->mesh, m_parameters.gravity);
         m_comparedHistory.Append({m_simulationTime, copy.kinetic, copy.spring, copy.Total()});
     }
-}
-
-std::optional<std::int32_t> CSession::FirstNonFiniteNode(const CMesh& mesh) {
-    const CNode* nodes = mesh.Nodes();
-    for (std::int32_t index = 0; index < mesh.m_nodeCount; ++index) {
-        const CVector& position = nodes[index].m_position;
-        const CVector& velocity = nodes[index].m_velocity;
-        for (int axis = 0; axis < position.Count(); ++axis) {
-            if (!std::isfinite(position[axis])) {
-                return index;
-            }
-        }
-        for (int axis = 0; axis < velocity.Count(); ++axis) {
-            if (!std::isfinite(velocity[axis])) {
-                return index;
-            }
-        }
-    }
-    return std::nullopt;
 }
 
 std::unique_ptr<CMesh> CSession::EmptyMesh(float nodeMass) noexcept {

@@ -63,6 +63,11 @@ public:
     // sum of the increments) while the caller holds the lock or is alone;
     // others read them with CurrentParameters and Time.
     const SimulationParameters& Parameters() const { return m_parameters; }
+    // The floor every pass keeps nodes above (model units along y; none: no
+    // floor) while the caller holds the lock or is alone. A new mesh brings
+    // kDefaultFloorHeight, a loaded state its own (command::SetFloor).
+    static constexpr float kDefaultFloorHeight = -2.0f;
+    std::optional<float> FloorHeight() const { return m_floorHeight; }
     float SimulationTime() const { return m_simulationTime; }
 
     // Applies `command` at the next pass boundary: queued behind the pass in
@@ -93,6 +98,7 @@ public:
         MeshSnapshot mesh; // empty without a mesh
         SimulationParameters parameters;
         float time = 0.0f;
+        std::optional<float> floorHeight;
     };
     WorldState TakeWorldState() const;
     // The largest stable increment (s, infinity: any) of each body still
@@ -172,12 +178,15 @@ public:
         return std::move(m_mesh);
     }
 
-    // One pass under the lock: the commands queued meanwhile applied, the held pull re-aimed, one
-    // time step (with the floor when a height is given) with the current increment and minimum node
-    // force, the springs over the tear strain removed (when it is finite), the time advanced, the
-    // finiteness checked, an energy sample when the curve takes one, and the picture marked (not
-    // when unstable: the last frame stays).
-    PassResult RunPass(std::optional<float> floorHeight);
+    // Whether a pass keeps nodes above the world's floor, or is the plain
+    // step without it (the Rotation demonstration's).
+    enum class PassFloor { World, None };
+    // One pass under the lock: the commands queued meanwhile applied, then
+    // StepPass (network/step/StepPass.h) with the held pull, the current
+    // parameters and the floor, then the time advanced, an energy sample
+    // when the curve takes one, and the picture marked (not when unstable:
+    // the last frame stays).
+    PassResult RunPass(PassFloor floor = PassFloor::World);
 
     // "Vergleichen": a copy of the current body (B) stepped beside it with a
     // second integrator (session/compare/Comparison.h). The mesh (A) keeps
@@ -246,9 +255,6 @@ public:
     // Starts a new curve at the current state. Takes the lock.
     void RestartEnergyCurve();
 
-    // The first node whose position or velocity is not finite.
-    static std::optional<std::int32_t> FirstNonFiniteNode(const CMesh& mesh);
-
     // What a session holds when memory ran out for a new mesh: an empty
     // lattice (no nodes), or none if even that cannot be made.
     static std::unique_ptr<CMesh> EmptyMesh(float nodeMass) noexcept;
@@ -276,7 +282,7 @@ private:
         bool stoppedA = false;
         bool stoppedB = false;
     };
-    // Both bodies' step under the lock, adding the springs torn in either to
+    // Both bodies' pass under the lock, adding the springs torn in either to
     // `torn`; false once both stopped.
     bool RunComparedPass(StepRequest request, std::int64_t& torn);
     // A fresh copy of the current mesh for B, both running; none without memory.
@@ -290,6 +296,7 @@ private:
     CCommandJournal m_journal; // under the lock
     std::unique_ptr<CMesh> m_mesh;
     SimulationParameters m_parameters;
+    std::optional<float> m_floorHeight = kDefaultFloorHeight;
     float m_simulationTime = 0.0f;
     std::atomic<bool> m_dirty{true};
     std::atomic<std::int64_t> m_passCount{0};

@@ -85,6 +85,10 @@ CommandOutcome CSession::Apply(const WorldCommand& command) {
                 m_simulationTime = c.time;
                 return done(true);
             },
+            [&](const command::SetFloor& c) {
+                m_floorHeight = c.height;
+                return done(true);
+            },
             [&](const command::SetBodyConstants& c) {
                 if (mesh == nullptr) {
                     return done(false);
@@ -175,6 +179,7 @@ CommandOutcome CSession::Apply(const WorldCommand& command) {
                 return done(true);
             },
             [&](const command::ReplaceBody& c) {
+                m_floorHeight = kDefaultFloorHeight; // a new body falls onto the floor
                 const bool made = ReplaceBodyLocked([&] { return BuildBody(c.source); });
                 KeepStartLocked(std::string());
                 return done(made);
@@ -197,6 +202,7 @@ CommandOutcome CSession::Apply(const WorldCommand& command) {
                 }
                 m_parameters = c.parameters;
                 m_simulationTime = c.time;
+                m_floorHeight = c.floorHeight; // a loaded state brings its own floor
                 // A loaded state is the body's new start, at its own time.
                 KeepStartLocked(c.body.textureFile);
                 return done(true);

@@ -34,6 +34,7 @@ CSession::WorldState CSession::TakeWorldState() const {
     }
     state.parameters = m_parameters;
     state.time = m_simulationTime;
+    state.floorHeight = m_floorHeight;
     return state;
 }
 

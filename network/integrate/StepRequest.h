@@ -3,11 +3,16 @@
 #include "Integrator.h"
 #include "network/step/Loads.h"
 
+#include <limits>
 #include <optional>
 
-// One step of a body: the step values of the parameter set, the field forces
-// and the floor. With the explicit integrator and no field forces it is
-// exactly CMesh::Step or CMesh::StepWithFloor.
+struct SimulationParameters;
+
+// One pass of a body: the step values of the parameter set, the field forces,
+// the floor, the held pull and the tear strain. CMesh::Advance reads the step
+// values, the field forces and the floor; with the explicit integrator and no
+// field forces it is exactly CMesh::Step or CMesh::StepWithFloor. StepPass
+// (network/step/StepPass.h) reads all of it.
 struct StepRequest {
     Integrator integrator = Integrator::Explicit;
     float timeIncrement = 0.1f; // s
@@ -15,10 +20,19 @@ struct StepRequest {
     float gravity = 0.0f;       // m/s^2 along -y: a force mass * gravity on every node
     float drag = 0.0f;          // air drag: a force -drag * velocity on every node
     std::optional<float> floorHeight;
-    int projectiveIterations = 10; // local/global rounds of the projective step
+    int projectiveIterations = 10;  // local/global rounds of the projective step
+    std::optional<step::Pull> pull; // the held pull; its node's external force follows it
+    // Springs stretched past rest length * (1 + tearStrain) break after the
+    // step; infinity: never.
+    float tearStrain = std::numeric_limits<float>::infinity();
 
     step::FieldForces Fields() const { return {gravity, drag}; }
 };
+
+// The request of a pass with the parameter set's values and the world's
+// floor (none: no floor); no pull. The one place a pass's request is made.
+StepRequest StepRequestFor(const SimulationParameters& parameters,
+                           std::optional<float> floorHeight);
 
 // What a step of the implicit or projective integrator did.
 struct StepReport {

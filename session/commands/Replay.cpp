@@ -1,16 +1,14 @@
 #include "session/commands/Replay.h"
 
-#include "session/Session.h"
-
 void ReplayJournal(CSession& world, std::span<const JournalEntry> entries, std::int64_t passes,
-                   std::optional<float> floorHeight) {
+                   CSession::PassFloor floor) {
     for (const JournalEntry& entry : entries) {
         while (world.PassCount() < entry.pass) {
-            world.RunPass(floorHeight);
+            world.RunPass(floor);
         }
         world.Submit(entry.command);
     }
     while (world.PassCount() < passes) {
-        world.RunPass(floorHeight);
+        world.RunPass(floor);
     }
 }

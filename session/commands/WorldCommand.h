@@ -41,6 +41,10 @@ struct SetTearStrain {
 struct SetTime {
     float time = 0.0f;
 };
+// The floor every pass keeps nodes above, model units along y; none: no floor.
+struct SetFloor {
+    std::optional<float> height;
+};
 // Mass and spring constants of every node and spring of the body and of a compared copy.
 struct SetBodyConstants {
     float nodeMass = 0.0f;
@@ -121,9 +125,9 @@ struct BuiltBody {
 using BodySource = std::variant<LatticeBody, MeshFileBody, SnapshotBody, BuiltBody>;
 
 // The body replaced as a whole (the old mesh goes first); the time returns to
-// 0, a held pull is let go, the energy curve starts afresh and the new body is
-// the start that ResetBody puts back. Not done when memory ran out: the world
-// then holds an empty body.
+// 0, the floor to its default height, a held pull is let go, the energy curve
+// starts afresh and the new body is the start that ResetBody puts back. Not done when memory ran
+// out: the world then holds an empty body.
 struct ReplaceBody {
     BodySource source;
 };
@@ -145,12 +149,13 @@ struct AddBody {
 struct SetBodies {
     BodyTable bodies;
 };
-// A state read from a file: its body (as ReplaceBody), parameters and time,
-// then kept as the start with its bitmap.
+// A state read from a file: its body (as ReplaceBody), parameters, time and
+// floor, then kept as the start with its bitmap.
 struct LoadState {
     SnapshotBody body;
     SimulationParameters parameters;
     float time = 0.0f;
+    std::optional<float> floorHeight;
 };
 
 // "Vergleichen": a copy of the body stepped beside it with a second
@@ -170,15 +175,14 @@ struct ClearVisitedFlags {};
 
 } // namespace command
 
-using WorldCommand =
-    std::variant<command::SetParameters, command::SetIntegrator, command::SetTearStrain,
-                 command::SetTime, command::SetBodyConstants, command::SetNodeForce,
-                 command::ClearForces, command::SetNodeFixed, command::TogglePin,
-                 command::StartPull, command::AimPull, command::EndPull, command::CutStroke,
-                 command::CutPlaneThrough, command::RotateBody, command::ReplaceBody,
-                 command::KeepStart, command::ResetBody, command::AddBody, command::SetBodies,
-                 command::LoadState, command::StartComparison, command::EndComparison,
-                 command::SetComparedIntegrator, command::ClearVisitedFlags>;
+using WorldCommand = std::variant<
+    command::SetParameters, command::SetIntegrator, command::SetTearStrain, command::SetTime,
+    command::SetFloor, command::SetBodyConstants, command::SetNodeForce, command::ClearForces,
+    command::SetNodeFixed, command::TogglePin, command::StartPull, command::AimPull,
+    command::EndPull, command::CutStroke, command::CutPlaneThrough, command::RotateBody,
+    command::ReplaceBody, command::KeepStart, command::ResetBody, command::AddBody,
+    command::SetBodies, command::LoadState, command::StartComparison, command::EndComparison,
+    command::SetComparedIntegrator, command::ClearVisitedFlags>;
 
 // What applying a command answered.
 struct CommandOutcome {

@@ -2,7 +2,7 @@
 
 #include "meshfile/state/MeshSnapshot.h"
 #include "network/Mesh.h"
-#include "session/Session.h"
+#include "network/step/StepPass.h"
 
 #include <algorithm>
 #include <cmath>
@@ -56,7 +56,7 @@ std::unique_ptr<CMesh> CopyBody(const CMesh& mesh) {
 
 std::optional<std::int32_t> AdvanceGuarded(CMesh& mesh, const StepRequest& request) {
     mesh.Advance(request);
-    return CSession::FirstNonFiniteNode(mesh);
+    return FirstNonFiniteNode(mesh);
 }
 
 void ShareLoads(const CMesh& from, CMesh& to) {

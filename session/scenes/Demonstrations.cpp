@@ -79,7 +79,7 @@ bool RunRotationPass(DemoHost& host, int pass) {
     if (!SetRotationForces(session, kRotationForceStep * static_cast<float>(pass))) {
         return false;
     }
-    session.RunPass(std::nullopt); // the plain step, without the floor
+    session.RunPass(CSession::PassFloor::None); // the plain step, without the floor
     host.RequestRedraw();
     return true;
 }

@@ -147,7 +147,7 @@ void StateWindowTest::singleStepRunsOnePassAndDrawsIt() {
     CSession expected;
     expected.Submit(command::SetParameters{view.Session().CurrentParameters()});
     expected.TakeMesh(NewLatticeFrom(expected.Parameters()));
-    expected.RunPass(CGelvoraView::kFloorHeight);
+    expected.RunPass();
     const std::int64_t passes = view.PassCount();
     const int frames = view.DrawnFrameCount();
     QTest::qWait(150); // past the frame throttle: the step's frame is drawn at once

@@ -216,8 +216,8 @@ private slots:
             QVERIFY(std::isfinite(y));
             lowest = std::min(lowest, y);
         }
-        QVERIFY(lowest > CGelvoraView::kFloorHeight - kFloorOvershoot);
-        QVERIFY(lowest < CGelvoraView::kFloorHeight + kFloorOvershoot);
+        QVERIFY(lowest > CSession::kDefaultFloorHeight - kFloorOvershoot);
+        QVERIFY(lowest < CSession::kDefaultFloorHeight + kFloorOvershoot);
     }
 
     void clearForcesZeroesEveryNodeWithoutARedraw() {

@@ -5,6 +5,7 @@ add_executable(gelvora_integrate_tests
   ${CMAKE_CURRENT_LIST_DIR}/integrate/IntegratorTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/integrate/ProjectiveSystemTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/integrate/SpringJacobianTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/integrate/StagesTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/integrate/StabilityEstimateTest.cpp)
 target_link_libraries(gelvora_integrate_tests PRIVATE gelvora_network Eigen3::Eigen GTest::gtest_main)
 gelvora_target_defaults(gelvora_integrate_tests)

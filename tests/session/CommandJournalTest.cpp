@@ -16,8 +16,6 @@
 
 namespace {
 
-constexpr float kFloor = -2.0f;
-
 // Positions, velocities, forces and flags of every node, and the time: what must replay.
 std::vector<std::uint32_t> WorldBits(const CSession& world) {
     std::vector<std::uint32_t> bits{std::bit_cast<std::uint32_t>(world.SimulationTime())};
@@ -40,9 +38,9 @@ std::vector<std::uint32_t> WorldBits(const CSession& world) {
 std::vector<std::uint32_t> Replayed(std::span<const JournalEntry> journal, std::int64_t passes,
                                     int threads) {
     CSession world;
-    ReplayJournal(world, journal.first(1), 0, kFloor); // the body
+    ReplayJournal(world, journal.first(1), 0); // the body
     world.Mesh()->SetStepThreads(threads);
-    ReplayJournal(world, journal.subspan(1), passes, kFloor);
+    ReplayJournal(world, journal.subspan(1), passes);
     return WorldBits(world);
 }
 
@@ -66,7 +64,7 @@ TEST(CommandJournal, TwoThreadsCommandsTakeEffectAtPassBoundariesInTheJournalsOr
     std::thread worker([&] {
         go.store(true);
         while (world.PassCount() < kPasses) {
-            world.RunPass(kFloor);
+            world.RunPass();
         }
     });
     const auto submitter = [&](std::int32_t firstNode) {
@@ -117,7 +115,7 @@ TEST(CommandJournal, AReplayedJournalReproducesTheWorldBitForBit) {
     CSession world;
     const auto passes = [&](int n) {
         for (int i = 0; i < n; ++i) {
-            world.RunPass(kFloor);
+            world.RunPass();
         }
     };
     SimulationParameters p = world.CurrentParameters();
@@ -152,7 +150,7 @@ TEST(CommandJournal, AReplayedJournalReproducesTheWorldBitForBit) {
     const std::int64_t total = world.PassCount();
 
     CSession replayed;
-    ReplayJournal(replayed, world.Journal(), total, kFloor);
+    ReplayJournal(replayed, world.Journal(), total);
     EXPECT_EQ(replayed.PassCount(), total);
     EXPECT_EQ(WorldBits(replayed), WorldBits(world));
     EXPECT_EQ(replayed.Journal().size(), world.Journal().size());

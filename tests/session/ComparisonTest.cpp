@@ -4,6 +4,7 @@
 #include "session/compare/Comparison.h"
 
 #include "network/LatticeFromParameters.h"
+#include "network/step/StepPass.h"
 #include "session/Session.h"
 #include "session/commands/EditParameters.h"
 
@@ -25,7 +26,7 @@ std::vector<std::uint32_t> PositionBits(const CMesh& mesh) {
 }
 
 bool AllFinite(const CMesh& mesh) {
-    return !CSession::FirstNonFiniteNode(mesh).has_value();
+    return !FirstNonFiniteNode(mesh).has_value();
 }
 
 std::vector<EnergySample> Copy(const CEnergyHistory& history) {
@@ -63,13 +64,13 @@ TEST_F(ComparisonTest, ExplicitStopsAloneAndTheImplicitCopyRunsOnAsARunOfItsOwn)
     EXPECT_GT(width, 0.0f);
     int passes = 0;
     while (!session.Comparison()->stoppedA && passes < 200) {
-        EXPECT_TRUE(session.RunPass(-2.0f).stable);
+        EXPECT_TRUE(session.RunPass().stable);
         alone->Advance(request);
         ++passes;
     }
     ASSERT_TRUE(session.Comparison()->stoppedA) << "the explicit step did not blow up";
     for (int more = 0; more < 20; ++more) {
-        EXPECT_TRUE(session.RunPass(-2.0f).stable);
+        EXPECT_TRUE(session.RunPass().stable);
         alone->Advance(request);
     }
     const std::optional<CSession::ComparisonInfo> info = session.Comparison();
@@ -97,7 +98,7 @@ TEST_F(ComparisonTest, BothStoppedIsUnstableAndAReplacedBodyIsComparedAfresh) {
     ASSERT_TRUE(session.StartComparison(Integrator::Symplectic));
     bool stable = true;
     for (int pass = 0; pass < 200 && stable; ++pass) {
-        stable = session.RunPass(-2.0f).stable;
+        stable = session.RunPass().stable;
     }
     EXPECT_FALSE(stable);
     EXPECT_TRUE(session.Comparison()->stoppedA);
@@ -129,7 +130,7 @@ TEST_F(ComparisonTest, LoadsPinsAndPullsReachTheCopyByNodeIndex) {
         return CSession::Point3{p[0] + 0.5, p[1], p[2]};
     });
     for (int pass = 0; pass < 30; ++pass) {
-        session.RunPass(-2.0f);
+        session.RunPass();
     }
     // Same integrator, same loads: the copy is the body, bit for bit.
     const std::lock_guard lock(session.MeshMutex());

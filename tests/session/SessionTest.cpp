@@ -6,6 +6,7 @@
 
 #include "network/LatticeFromParameters.h"
 #include "network/cut/Tear.h"
+#include "network/step/StepPass.h"
 #include "session/commands/EditParameters.h"
 
 #include <bit>
@@ -44,7 +45,7 @@ TEST(Session, APassIsTheStepWithTheFloorAndTheTimeIsTheFloatSum) {
     reference->Nodes()[5].m_externalForce.Set(0.0f, -0.3f, 0.1f);
     float time = 0.0f;
     for (int pass = 0; pass < 25; ++pass) {
-        const CSession::PassResult result = session.RunPass(-2.0f);
+        const CSession::PassResult result = session.RunPass();
         EXPECT_TRUE(result.stable);
         EXPECT_EQ(result.timeIncrement, 0.1f);
         reference->StepWithFloor(0.1f, session.Parameters().minNodeForce, -2.0f);
@@ -69,7 +70,7 @@ TEST(Session, APassTearsTheOverstretchedSpringsAfterItsStep) {
         std::int64_t torn = 0;
         std::int64_t expected = 0;
         for (int pass = 0; pass < 30; ++pass) {
-            torn += session.RunPass(-2.0f).springsTorn;
+            torn += session.RunPass().springsTorn;
             reference->StepWithFloor(0.1f, session.Parameters().minNodeForce, -2.0f);
             expected += TearOverstretchedSprings(*reference, strain);
         }
@@ -83,16 +84,16 @@ TEST(Session, ANonFinitePassIsUnstableAndLeavesThePictureAsItWas) {
     CSession session;
     session.ReplaceMesh([&] { return NewLatticeFrom(session.Parameters()); });
     session.Mesh()->Nodes()[9].m_velocity.Set(0.0f, std::nanf(""), 0.0f);
-    EXPECT_EQ(CSession::FirstNonFiniteNode(*session.Mesh()), 9);
+    EXPECT_EQ(FirstNonFiniteNode(*session.Mesh()), 9);
     session.Dirty() = false;
-    EXPECT_FALSE(session.RunPass(std::nullopt).stable);
+    EXPECT_FALSE(session.RunPass(CSession::PassFloor::None).stable);
     EXPECT_FALSE(session.Dirty());
 }
 
 TEST(Session, AReplacedMeshStartsAtTimeZeroAndAFailedOneLeavesAnEmptyMesh) {
     CSession session;
     session.ReplaceMesh([&] { return NewLatticeFrom(session.Parameters()); });
-    session.RunPass(-2.0f);
+    session.RunPass();
     session.Dirty() = false;
     const CMesh* old = session.Mesh();
     const CMesh* seenOld = old;
@@ -107,7 +108,7 @@ TEST(Session, AReplacedMeshStartsAtTimeZeroAndAFailedOneLeavesAnEmptyMesh) {
     EXPECT_FALSE(session.ReplaceMesh([]() -> std::unique_ptr<CMesh> { throw std::bad_alloc(); }));
     ASSERT_NE(session.Mesh(), nullptr);
     EXPECT_EQ(session.Mesh()->m_nodeCount, 0);
-    EXPECT_TRUE(session.RunPass(-2.0f).stable); // a pass on no nodes only advances the time
+    EXPECT_TRUE(session.RunPass().stable); // a pass on no nodes only advances the time
 }
 
 TEST(Session, ResetPutsBackTheStartKeptWhenTheMeshWasMadeOrLater) {
@@ -118,14 +119,14 @@ TEST(Session, ResetPutsBackTheStartKeptWhenTheMeshWasMadeOrLater) {
     CSession reference;
     reference.ReplaceMesh([&] { return NewLatticeFrom(reference.Parameters()); });
     for (int i = 0; i < 3; ++i) {
-        session.RunPass(-2.0f);
-        reference.RunPass(-2.0f);
+        session.RunPass();
+        reference.RunPass();
     }
     session.Mesh()->Nodes()[0].DetachSprings(); // a cut
     ASSERT_TRUE(session.ResetToStart());
     EXPECT_EQ(session.SimulationTime(), 0.0f);
     for (int i = 0; i < 3; ++i) {
-        session.RunPass(-2.0f);
+        session.RunPass();
     }
     EXPECT_EQ(StateBits(*session.Mesh()), StateBits(*reference.Mesh()));
 
@@ -134,7 +135,7 @@ TEST(Session, ResetPutsBackTheStartKeptWhenTheMeshWasMadeOrLater) {
     session.KeepStart(std::string("tissue.bmp"));
     const std::vector<std::uint32_t> kept = StateBits(*session.Mesh());
     const float keptTime = session.SimulationTime();
-    session.RunPass(-2.0f);
+    session.RunPass();
     session.Dirty() = false;
     session.ResetToStart();
     EXPECT_EQ(StateBits(*session.Mesh()), kept);
@@ -151,13 +152,13 @@ TEST(Session, EnergySumsOnlyWhileTheCurveIsWanted) {
     session.ReplaceMesh([&] { return NewLatticeFrom(session.Parameters()); });
     session.Mesh()->Nodes()[63].m_externalForce.Set(0.2f, 0.1f, 0.0f);
     for (int pass = 0; pass < 10; ++pass) {
-        session.RunPass(-2.0f);
+        session.RunPass();
     }
     EXPECT_TRUE(Curve(session).empty());
 
     // Wanted again: a new curve from the current state, then a point per pass.
     session.SetEnergyWanted(true);
-    session.RunPass(-2.0f);
+    session.RunPass();
     const std::vector<EnergySample> curve = Curve(session);
     ASSERT_EQ(curve.size(), 2u);
     EXPECT_FLOAT_EQ(static_cast<float>(curve[0].time), 1.0f);
@@ -182,7 +183,7 @@ TEST(Session, TheHandsWorkOnTheCurrentMeshOnly) {
     }));
     EXPECT_EQ(session.Mesh()->Nodes()[22].m_externalForce[0], 0.5f);
     // The pull re-aims before every pass, from where the node is then.
-    session.RunPass(-2.0f);
+    session.RunPass();
     EXPECT_EQ(session.PulledNode(), 22);
 
     // A replaced mesh ends the pull without touching the new one.

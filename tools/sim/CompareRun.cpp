@@ -8,7 +8,7 @@
 #include "StateWriter.h"
 #include "network/Energy.h"
 #include "network/Mesh.h"
-#include "session/Session.h"
+#include "network/step/StepPass.h"
 #include "session/compare/Comparison.h"
 
 #include <array>
@@ -29,14 +29,8 @@ struct Body {
 };
 
 StepRequest RequestOf(const Body& body) {
-    const SimulationParameters& p = body.scene.parameters;
-    StepRequest request;
+    StepRequest request = StepRequestFor(body.scene.parameters, body.scene.floorHeight);
     request.integrator = body.integrator;
-    request.timeIncrement = p.timeIncrement;
-    request.minNodeForce = p.minNodeForce;
-    request.gravity = p.gravity;
-    request.drag = p.drag;
-    request.floorHeight = body.scene.floorHeight;
     return request;
 }
 
@@ -96,7 +90,7 @@ int RunComparison(const SimOptions& options, std::ostream& out, std::ostream& er
         body.integrator = b == 0 ? body.scene.parameters.integrator : *options.compare;
         body.name = static_cast<char>('A' + b);
         removers[b].BeforeFirstStep(*body.scene.mesh);
-        body.badNode = CSession::FirstNonFiniteNode(*body.scene.mesh);
+        body.badNode = FirstNonFiniteNode(*body.scene.mesh);
     }
 
     COutputFiles files;
@@ -143,7 +137,7 @@ int RunComparison(const SimOptions& options, std::ostream& out, std::ostream& er
                 ++body.steps;
                 removers[b].AfterStep(*body.scene.mesh, step);
                 if (!body.badNode) {
-                    body.badNode = CSession::FirstNonFiniteNode(*body.scene.mesh);
+                    body.badNode = FirstNonFiniteNode(*body.scene.mesh);
                 }
             }
         }

@@ -12,9 +12,6 @@
 
 namespace {
 
-// The height at which the window's propagation stops falling nodes.
-constexpr float kWindowFloorHeight = -2.0f;
-
 // The body of a source, or null with the runner's message: a file's own
 // message, "gelvora-sim: " before a lattice's or a state's.
 MadeBody MakeRunnerBody(const BodySource& source, const SimOptions& options) {
@@ -114,7 +111,7 @@ Scene BuildScene(const SimOptions& options, const std::string& executableDir) {
         scene.time = demo.time;
         scene.error = std::move(demo.error);
         if (!scene.floorHeight) {
-            scene.floorHeight = kWindowFloorHeight;
+            scene.floorHeight = CSession::kDefaultFloorHeight; // the window's
         }
         if (scene.mesh && !options.saveStatePath.empty()) {
             scene.textureFile = DemoTextureName(*options.demo, executableDir);

@@ -13,6 +13,7 @@
 #include "meshfile/state/StateFile.h"
 #include "network/Mesh.h"
 #include "network/integrate/StabilityEstimate.h"
+#include "network/step/StepPass.h"
 #include "session/Session.h"
 
 #include <cmath>
@@ -83,6 +84,7 @@ int RunSimulation(const SimOptions& options, std::ostream& out, std::ostream& er
     session.TakeMesh(std::move(scene.mesh));
     session.SetBodies(scene.bodies);
     session.Submit(command::SetTime{scene.time});
+    session.Submit(command::SetFloor{scene.floorHeight});
     // The writers read the mesh between passes: this thread is the only one.
     CMesh* const mesh = session.Mesh();
     if (std::string error = CheckNodeIndices(options, mesh->m_nodeCount); !error.empty()) {
@@ -144,9 +146,9 @@ int RunSimulation(const SimOptions& options, std::ostream& out, std::ostream& er
 
     CProgress progress(err, environment.errIsTerminal, options.steps);
     // A demonstration's own steps can already have gone non-finite; such a scene is not stepped.
-    std::optional<std::int32_t> badNode = CSession::FirstNonFiniteNode(*mesh);
+    std::optional<std::int32_t> badNode = FirstNonFiniteNode(*mesh);
     while (!badNode && step < options.steps) {
-        const CSession::PassResult pass = session.RunPass(scene.floorHeight);
+        const CSession::PassResult pass = session.RunPass();
         ++step;
         remover.AfterPass(session, step, pass.springsTorn);
         time = session.SimulationTime();
@@ -156,7 +158,7 @@ int RunSimulation(const SimOptions& options, std::ostream& out, std::ostream& er
             return fail(*energy.writer);
         }
         if (!pass.stable) {
-            badNode = CSession::FirstNonFiniteNode(*mesh);
+            badNode = FirstNonFiniteNode(*mesh);
         }
         if (badNode) {
             break;

@@ -1,0 +1,50 @@
+#include "StepPass.h"
+
+#include "network/Mesh.h"
+#include "network/cut/Tear.h"
+
+#include <cmath>
+
+namespace {
+bool Finite(const CVector& v) {
+    for (int axis = 0; axis < v.Count(); ++axis) {
+        if (!std::isfinite(v[axis])) {
+            return false;
+        }
+    }
+    return true;
+}
+} // namespace
+
+void ApplyPull(CMesh& mesh, const step::Pull& pull) {
+    if (pull.node < 0 || pull.node >= mesh.m_nodeCount) {
+        return;
+    }
+    CNode& node = mesh.Nodes()[pull.node];
+    const CVector& p = node.m_position;
+    const std::array<double, 3> force =
+        step::PullForce(pull.stiffness, pull.target, {p[0], p[1], p[2]});
+    node.m_externalForce.Set(static_cast<float>(force[0]), static_cast<float>(force[1]),
+                             static_cast<float>(force[2]));
+}
+
+PassReport StepPass(CMesh& mesh, const StepRequest& request) {
+    PassReport report;
+    if (request.pull) {
+        ApplyPull(mesh, *request.pull);
+    }
+    report.step = mesh.Advance(request);
+    report.springsTorn = TearOverstretchedSprings(mesh, request.tearStrain);
+    report.nonFiniteNode = FirstNonFiniteNode(mesh);
+    return report;
+}
+
+std::optional<std::int32_t> FirstNonFiniteNode(const CMesh& mesh) {
+    const CNode* nodes = mesh.Nodes();
+    for (std::int32_t index = 0; index < mesh.m_nodeCount; ++index) {
+        if (!Finite(nodes[index].m_position) || !Finite(nodes[index].m_velocity)) {
+            return index;
+        }
+    }
+    return std::nullopt;
+}

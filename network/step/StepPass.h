@@ -1,0 +1,33 @@
+#pragma once
+
+#include "network/integrate/StepRequest.h"
+
+#include <cstdint>
+#include <optional>
+
+class CMesh;
+
+// What one pass did to one body.
+struct PassReport {
+    StepReport step;                           // the integrator's report
+    std::int64_t springsTorn = 0;              // springs the tearing removed
+    std::optional<std::int32_t> nonFiniteNode; // the guard's first non-finite node
+
+    bool Stable() const { return !nonFiniteNode; }
+};
+
+// One pass of a body through its stages, in this order: the loads (the held
+// pull re-aimed from where its node is now, the external and field forces),
+// the internal forces (springs), the contacts (the floor), the integrator
+// (CMesh::Advance runs these four), then tearing (the springs over the tear
+// strain removed at once: the next pass, the picture and the sums see the new
+// topology) and the finite guard. Every stage depends on positions and
+// velocities only, not on the thread count.
+PassReport StepPass(CMesh& mesh, const StepRequest& request);
+
+// The loads stage's pull: its force replaces the external force of its node
+// (when the mesh has it), aimed from where the node is now.
+void ApplyPull(CMesh& mesh, const step::Pull& pull);
+
+// The finite guard: the first node whose position or velocity is not finite.
+std::optional<std::int32_t> FirstNonFiniteNode(const CMesh& mesh);
