@@ -4,6 +4,7 @@
 #include "network/SimulationParameters.h"
 #include "res/CommandIds.h"
 #include "res/Strings.h"
+#include "session/scenes/DemoNames.h"
 
 #include <cmath>
 #include <cstdint>
@@ -114,14 +115,20 @@ bool ReadQuitAfter(const QStringList& arguments, int at, CommandLineInfo& info) 
     return true;
 }
 
-struct DemoName {
-    const char* name;
-    int command;
-};
-constexpr DemoName kDemos[] = {{"rotation", res::ID_DEMO_ROTATION},
-                               {"crash", res::ID_DEMO_CRASH},
-                               {"full-gall-bladder", res::ID_DEMO_FULL_GALL_BLADDER},
-                               {"empty-gall-bladder", res::ID_DEMO_EMPTY_GALL_BLADDER}};
+// The Demos menu's command of each demonstration.
+int DemoCommand(Demonstration demonstration) {
+    switch (demonstration) {
+    case Demonstration::Rotation:
+        return res::ID_DEMO_ROTATION;
+    case Demonstration::Crash:
+        return res::ID_DEMO_CRASH;
+    case Demonstration::FullGallBladder:
+        return res::ID_DEMO_FULL_GALL_BLADDER;
+    case Demonstration::EmptyGallBladder:
+        return res::ID_DEMO_EMPTY_GALL_BLADDER;
+    }
+    return res::ID_DEMO_ROTATION;
+}
 
 // Reads `count` numbers after option `arguments[at]` with `read` (a QString
 // to-number call taking an ok flag); false with info.error set when one is
@@ -164,17 +171,12 @@ bool ReadStaging(const QStringList& arguments, int& i, CommandLineInfo& info) {
         }
         i += 1;
     } else if (argument == QLatin1String("--demo")) {
-        QStringList names;
-        for (const DemoName& demo : kDemos) {
-            names.append(QString::fromLatin1(demo.name));
-        }
         const QString what =
-            res::QtString(res::IDS_DEMO_VALUE).arg(names.join(QStringLiteral(", ")));
+            res::QtString(res::IDS_DEMO_VALUE).arg(QString::fromStdString(DemonstrationNameList()));
         if (HasValues(arguments, i, 1, info, what)) {
-            for (const DemoName& demo : kDemos) {
-                if (arguments[i + 1] == QLatin1String(demo.name)) {
-                    info.demo = demo.command;
-                }
+            if (const std::optional<Demonstration> demonstration =
+                    DemonstrationNamed(arguments[i + 1].toStdString())) {
+                info.demo = DemoCommand(*demonstration);
             }
             if (!info.demo) {
                 info.error =

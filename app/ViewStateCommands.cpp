@@ -69,6 +69,7 @@ bool CGelvoraView::SaveState(const QString& path) {
     settings->integrator = std::string(IntegratorName(settings->parameters.integrator));
     settings->floorHeight = state.floorHeight;
     settings->time = state.time;
+    settings->bodies = std::move(state.bodies);
     if (Session().Start()) {
         settings->textureFile = Session().Start()->textureFile;
     }
@@ -113,7 +114,7 @@ void CGelvoraView::FinishLoad(LoadedSnapshot& loaded, const QString& path) {
             .Submit(command::LoadState{
                 command::SnapshotBody{std::make_shared<const MeshSnapshot>(std::move(loaded.mesh)),
                                       settings.textureFile, LocalPath(path)},
-                settings.parameters, settings.time, settings.floorHeight})
+                settings.parameters, settings.time, settings.floorHeight, settings.bodies})
             .done;
     RequestRedraw();
     RebaseRecording();

@@ -99,6 +99,7 @@ public:
         SimulationParameters parameters;
         float time = 0.0f;
         std::optional<float> floorHeight;
+        BodyTable bodies;
     };
     WorldState TakeWorldState() const;
     // The largest stable increment (s, infinity: any) of each body still

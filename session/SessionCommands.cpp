@@ -203,6 +203,7 @@ CommandOutcome CSession::Apply(const WorldCommand& command) {
                 m_parameters = c.parameters;
                 m_simulationTime = c.time;
                 m_floorHeight = c.floorHeight; // a loaded state brings its own floor
+                m_bodies = c.bodies;
                 // A loaded state is the body's new start, at its own time.
                 KeepStartLocked(c.body.textureFile);
                 return done(true);

@@ -35,6 +35,7 @@ CSession::WorldState CSession::TakeWorldState() const {
     state.parameters = m_parameters;
     state.time = m_simulationTime;
     state.floorHeight = m_floorHeight;
+    state.bodies = m_bodies;
     return state;
 }
 

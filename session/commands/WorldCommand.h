@@ -149,13 +149,14 @@ struct AddBody {
 struct SetBodies {
     BodyTable bodies;
 };
-// A state read from a file: its body (as ReplaceBody), parameters, time and
-// floor, then kept as the start with its bitmap.
+// A state read from a file: its body (as ReplaceBody), parameters, time,
+// floor and the bodies its mesh is made of, then kept as the start with its bitmap.
 struct LoadState {
     SnapshotBody body;
     SimulationParameters parameters;
     float time = 0.0f;
     std::optional<float> floorHeight;
+    BodyTable bodies;
 };
 
 // "Vergleichen": a copy of the body stepped beside it with a second

@@ -2,7 +2,11 @@
 // is refused with a one-line message.
 #include "app/CommandLine.h"
 
+#include "res/CommandIds.h"
+#include "session/scenes/DemoNames.h"
+
 #include <gtest/gtest.h>
+#include <set>
 
 namespace {
 
@@ -123,6 +127,22 @@ TEST(CommandLineTest, BadValuesAreRefusedInOneLine) {
         EXPECT_FALSE(info.error.isEmpty()) << args.join(' ').toStdString();
         EXPECT_FALSE(info.error.contains('\n')) << info.error.toStdString();
     }
+}
+
+// Every name of the demonstrations' table runs one of the Demos menu's
+// commands, each name its own.
+TEST(CommandLineTest, EveryNameOfTheDemonstrationTableRunsItsOwnMenuCommand) {
+    std::set<int> commands;
+    for (const DemonstrationName& entry : kDemonstrationNames) {
+        const CommandLineInfo info =
+            ParseCommandLine({QStringLiteral("--demo"), QString::fromLatin1(entry.name)});
+        ASSERT_TRUE(info.error.isEmpty()) << info.error.toStdString();
+        ASSERT_TRUE(info.demo.has_value()) << entry.name;
+        commands.insert(*info.demo);
+    }
+    EXPECT_EQ(commands,
+              (std::set<int>{res::ID_DEMO_ROTATION, res::ID_DEMO_CRASH,
+                             res::ID_DEMO_FULL_GALL_BLADDER, res::ID_DEMO_EMPTY_GALL_BLADDER}));
 }
 
 } // namespace

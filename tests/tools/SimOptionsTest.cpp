@@ -242,3 +242,13 @@ TEST(SimOptions, HelpPrintsUsageAndSucceeds) {
 }
 
 } // namespace
+
+// Every name of the demonstrations' table sets up its own demonstration.
+TEST(SimOptionsDemo, EveryNameOfTheTableChoosesItsDemonstration) {
+    for (const DemonstrationName& entry : kDemonstrationNames) {
+        const std::vector<std::string> args = {"--demo", std::string(entry.name)};
+        const ParsedCommandLine parsed = ParseCommandLine(args);
+        ASSERT_TRUE(parsed.error.empty()) << parsed.error;
+        EXPECT_EQ(parsed.options.demo, entry.demonstration) << entry.name;
+    }
+}

@@ -31,21 +31,21 @@ void SetUpGallBladder(CRunnerDemoHost& host, const char* fileName, const std::st
 
 } // namespace
 
-DemoOutcome SetUpDemo(DemoScene scene, const SimulationParameters& parameters,
+DemoOutcome SetUpDemo(Demonstration scene, const SimulationParameters& parameters,
                       const std::string& executableDir) {
     CRunnerDemoHost host(parameters);
     DemoOutcome outcome;
     switch (scene) {
-    case DemoScene::Rotation:
+    case Demonstration::Rotation:
         RunRotationDemo(host);
         break;
-    case DemoScene::Crash:
+    case Demonstration::Crash:
         SetUpCrashDemo(host);
         break;
-    case DemoScene::FullGallBladder:
+    case Demonstration::FullGallBladder:
         SetUpGallBladder(host, kFullGallBladderFile, executableDir, outcome);
         break;
-    case DemoScene::EmptyGallBladder:
+    case Demonstration::EmptyGallBladder:
         SetUpGallBladder(host, kEmptyGallBladderFile, executableDir, outcome);
         break;
     }

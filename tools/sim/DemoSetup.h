@@ -19,5 +19,5 @@ struct DemoOutcome {
 // Runs the set-up of a demonstration, starting from `parameters`. The
 // gall-bladder files are looked up in the working directory, the installed
 // data folder and `executableDir`.
-DemoOutcome SetUpDemo(DemoScene scene, const SimulationParameters& parameters,
+DemoOutcome SetUpDemo(Demonstration scene, const SimulationParameters& parameters,
                       const std::string& executableDir);

@@ -23,12 +23,12 @@ MadeBody MakeRunnerBody(const BodySource& source, const SimOptions& options) {
 }
 
 // The bitmap of a gall-bladder demonstration's mesh file, for --save-state.
-std::string DemoTextureName(DemoScene demo, const std::string& executableDir) {
-    if (demo != DemoScene::FullGallBladder && demo != DemoScene::EmptyGallBladder) {
+std::string DemoTextureName(Demonstration demo, const std::string& executableDir) {
+    if (demo != Demonstration::FullGallBladder && demo != Demonstration::EmptyGallBladder) {
         return {};
     }
     const char* file =
-        demo == DemoScene::FullGallBladder ? kFullGallBladderFile : kEmptyGallBladderFile;
+        demo == Demonstration::FullGallBladder ? kFullGallBladderFile : kEmptyGallBladderFile;
     return MeshFileTextureName(FindDataFile(file, executableDir));
 }
 
@@ -90,6 +90,7 @@ void LoadState(const SimOptions& options, Scene& scene) {
     scene.floorHeight = options.floorHeight ? options.floorHeight : settings.floorHeight;
     scene.time = settings.time;
     scene.textureFile = settings.textureFile;
+    scene.bodies = settings.bodies;
 }
 
 } // namespace

@@ -266,20 +266,11 @@ std::string ApplySurfaceOut(SimOptions& options, Values values) {
 }
 
 std::string ApplyDemo(SimOptions& options, Values values) {
-    static constexpr std::pair<std::string_view, DemoScene> kScenes[] = {
-        {"rotation", DemoScene::Rotation},
-        {"crash", DemoScene::Crash},
-        {"full-gall-bladder", DemoScene::FullGallBladder},
-        {"empty-gall-bladder", DemoScene::EmptyGallBladder},
-    };
-    for (const auto& [name, scene] : kScenes) {
-        if (values[0] == name) {
-            options.demo = scene;
-            return {};
-        }
+    options.demo = DemonstrationNamed(values[0]);
+    if (!options.demo) {
+        return Quoted(values[0]) + " is not one of " + DemonstrationNameList();
     }
-    return Quoted(values[0]) +
-           " is not one of rotation, crash, full-gall-bladder, empty-gall-bladder";
+    return {};
 }
 
 std::string ApplyOut(SimOptions& options, Values values) {

@@ -3,6 +3,7 @@
 #include "meshfile/import/ImportSettings.h"
 #include "network/SimulationParameters.h"
 #include "network/cut/Crossing.h"
+#include "session/scenes/DemoNames.h"
 
 #include <array>
 #include <cstdint>
@@ -19,9 +20,6 @@ enum class Command {
     CheckMeshes, // read each mesh file and report the result
     DecodeBmp,   // decode a BMP picture into a PPM file
 };
-
-// The canned scenes of the window's Demos menu.
-enum class DemoScene { Rotation, Crash, FullGallBladder, EmptyGallBladder };
 
 // An external force on one node, in model units.
 struct NodeForce {
@@ -41,12 +39,12 @@ struct ScheduledCut {
 // Everything a headless run is told on its command line. Node indices are
 // checked against the mesh once it exists.
 struct SimOptions {
-    SimulationParameters parameters; // lattice sizes, diagonals, mass, spring and step values
-    bool latticeGiven = false;       // --lattice or --no-diagonals
-    bool massGiven = false;          // --mass; a mesh file keeps its own masses otherwise
-    std::string meshPath;            // read the mesh from this file instead of building a lattice
-    std::string scenePath;           // --scene: a world of bodies from this scene file
-    std::optional<DemoScene> demo;   // set the scene up as the demonstration does
+    SimulationParameters parameters;   // lattice sizes, diagonals, mass, spring and step values
+    bool latticeGiven = false;         // --lattice or --no-diagonals
+    bool massGiven = false;            // --mass; a mesh file keeps its own masses otherwise
+    std::string meshPath;              // read the mesh from this file instead of building a lattice
+    std::string scenePath;             // --scene: a world of bodies from this scene file
+    std::optional<Demonstration> demo; // set the scene up as the demonstration does
     std::optional<std::array<float, 3>> rotationDegrees; // about x, then z, then y
     std::vector<NodeForce> forces; // a later force on the same node replaces an earlier one
     std::vector<std::int64_t> fixedNodes;
