@@ -166,7 +166,7 @@ void CSceneView::StartScene() {
     // The first picture is taken now, and once more with the first frame.
     m_session.Dirty() = true;
     TakePicture();
-    m_session.SetSimulationTime(0.0f);
+    m_session.Submit(command::SetTime{0.0f});
     m_session.Dirty() = true;
     m_sceneReady = true;
 }

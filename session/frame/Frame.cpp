@@ -36,7 +36,7 @@ void CopySpringEnds(const CMesh& mesh, BodyFrame& frame) {
 } // namespace
 
 void TakeBodyFrame(CMesh& mesh, BodyFrame& frame, bool surface) {
-    CNode* nodes = mesh.Nodes();
+    const CNode* nodes = mesh.Nodes();
     const auto count = static_cast<std::size_t>(nodes != nullptr ? mesh.m_nodeCount : 0);
     const bool sameSprings = frame.pictured && frame.mesh == mesh.Serial() &&
                              frame.NodeCount() == count && frame.topology == mesh.TopologyVersion();
@@ -47,9 +47,7 @@ void TakeBodyFrame(CMesh& mesh, BodyFrame& frame, bool surface) {
     frame.externalForces.resize(3 * count);
     frame.fixed.resize(count);
     for (std::size_t i = 0; i < count; ++i) {
-        CNode& node = nodes[i];
-        // The drawn picture leaves every flag clear; the next spring pass reads them.
-        node.m_visited = false;
+        const CNode& node = nodes[i];
         std::copy_n(node.m_position.Data(), 3, &frame.positions[3 * i]);
         std::copy_n(node.m_totalForce.Data(), 3, &frame.totalForces[3 * i]);
         std::copy_n(node.m_externalForce.Data(), 3, &frame.externalForces[3 * i]);

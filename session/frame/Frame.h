@@ -73,7 +73,7 @@ struct WorldFrame {
     std::optional<std::array<float, 6>> pullLine;
 };
 
-// Copies what drawing needs of `mesh` into `frame` and clears every node's
-// visited flag, as a drawn picture does; the spring ends and the surface only
-// when they changed. Caller holds the world's lock.
+// Copies what drawing needs of `mesh` into `frame`; the spring ends and the
+// surface only when they changed. Caller holds the world's lock. (The
+// visited flags are cleared by the session's command, which it records.)
 void TakeBodyFrame(CMesh& mesh, BodyFrame& frame, bool surface);

@@ -16,10 +16,12 @@
 namespace {
 
 void MakeLattice(CSession& session) {
-    session.Parameters().sizeX = 6;
-    session.Parameters().sizeY = 5;
-    session.Parameters().sizeZ = 4;
-    session.ReplaceMesh([&] { return NewLatticeFrom(session.Parameters()); });
+    SimulationParameters parameters = session.Parameters();
+    parameters.sizeX = 6;
+    parameters.sizeY = 5;
+    parameters.sizeZ = 4;
+    session.ReplaceMesh([&] { return NewLatticeFrom(parameters); });
+    // Alone with the session: no worker yet.
     session.Mesh()->Nodes()[0].m_externalForce.Set(0.3f, 0.2f, -0.1f);
     session.Mesh()->Nodes()[0].m_fixed = false;
     session.Mesh()->Nodes()[119].m_fixed = true;

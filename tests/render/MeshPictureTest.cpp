@@ -1,6 +1,6 @@
 // The spring index pairs of the frame the picture is drawn from: every spring
 // once, ends in their own order; the pairs follow a mesh whose springs were
-// made later; taking the frame clears the visited flags.
+// made later.
 
 #include "render/MeshPicture.h"
 
@@ -49,10 +49,8 @@ TEST(MeshPictureTest, EverySpringIsListedOnce) {
 TEST(MeshPictureTest, PairsFollowSpringsMadeAfterTheFirstRefresh) {
     CMesh mesh(3, 3, 3, 0.2f);
     BodyFrame frame;
-    mesh.Nodes()[4].m_visited = true;
     TakeBodyFrame(mesh, frame, false);
     EXPECT_EQ(frame.springEnds.size(), 0u);
-    EXPECT_FALSE(mesh.Nodes()[4].m_visited);
     mesh.BuildLattice(true, 1.5f, 0.4f, 0.0f);
     TakeBodyFrame(mesh, frame, false);
     EXPECT_EQ(frame.springEnds.size() / 2, SpringsOf(mesh).size());
