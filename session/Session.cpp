@@ -242,7 +242,7 @@ std::optional<CSession::ComparisonInfo> CSession::ComparisonWhileLocked() const 
 
 namespace {
 
-CSession::Point3 ToPoint(const CVector& v) {
+CSession::Point3 ToPoint(const CVectorView& v) {
     return {v[0], v[1], v[2]};
 }
 
