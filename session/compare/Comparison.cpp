@@ -54,9 +54,21 @@ std::unique_ptr<CMesh> CopyBody(const CMesh& mesh) {
     return BuildMesh(TakeSnapshot(mesh));
 }
 
-std::optional<std::int32_t> AdvanceGuarded(CMesh& mesh, const StepRequest& request) {
-    mesh.Advance(request);
-    return FirstNonFiniteNode(mesh);
+void StepComparedPass(std::array<ComparedStepper, 2>& bodies, StepRequest request,
+                      const std::function<void(std::size_t, const PassReport&)>& afterPass) {
+    for (std::size_t b = 0; b < bodies.size(); ++b) {
+        ComparedStepper& body = bodies[b];
+        if (b == 1 && !body.stopped) {
+            ShareLoads(*bodies[0].mesh, *body.mesh);
+        }
+        if (body.stopped) {
+            continue;
+        }
+        request.integrator = body.integrator;
+        const PassReport pass = StepPass(*body.mesh, request);
+        body.stopped = !pass.Stable();
+        afterPass(b, pass);
+    }
 }
 
 void ShareLoads(const CMesh& from, CMesh& to) {
