@@ -72,6 +72,7 @@ bool CGelvoraView::SaveState(const QString& path) {
         settings->integrator = std::string(IntegratorName(settings->parameters.integrator));
         settings->floorHeight = Session().FloorHeight();
         settings->time = Session().SimulationTime();
+        settings->bodies = Session().Bodies();
     }
     if (Session().Start()) {
         settings->textureFile = Session().Start()->textureFile;
@@ -125,6 +126,7 @@ void CGelvoraView::FinishLoad(LoadedSnapshot& loaded, const QString& path) {
             Session().SimulationTime() = settings.time;
             Session().FloorHeight() = settings.floorHeight; // a loaded state brings its own floor
         }
+        Session().SetBodies(settings.bodies);
         // A loaded state is the body's new start, at its own time.
         Session().KeepStart(settings.textureFile);
     }

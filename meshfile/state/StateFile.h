@@ -1,6 +1,7 @@
 #pragma once
 
 #include "MeshSnapshot.h"
+#include "network/BodyTable.h"
 #include "network/SimulationParameters.h"
 
 #include <cstdint>
@@ -27,6 +28,10 @@ struct StateSettings {
     std::optional<float> floorHeight;    // StepWithFloor at this height; none: Step
     float time = 0.0f;                   // simulated time, s
     std::string textureFile;             // the surface bitmap's file name; empty: none
+    // The bodies the mesh is made of. Written, with the mesh's surface
+    // triangles, only when there are several: a state of one body stays as
+    // it was, and reads back with an empty table.
+    BodyTable bodies;
 };
 
 // The state as text. The snapshot forms let a caller take the snapshot

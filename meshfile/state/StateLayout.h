@@ -16,6 +16,17 @@ inline constexpr char kIsLattice[] = "isLattice";       // UInt8: 0 or 1
 inline constexpr char kLatticeSize[] = "latticeSize";   // Int32 x 3: m_sizeX, m_sizeY, m_sizeZ
 inline constexpr char kTextureFile[] = "textureFile";   // UInt8: the name's characters; optional
 inline constexpr char kQuadCorners[] = "quadCorners";   // Int32 x 4 node indices; optional
+// The bodies of a world (BodyTable), written only when there is more than
+// one, so that a state of one body stays as it was. One tuple per body, in
+// node order; names and sources are the characters of each, every one ended
+// by a line feed.
+inline constexpr char kBodyFirstNode[] = "bodyFirstNode"; // Int32
+inline constexpr char kBodyNodeCount[] = "bodyNodeCount"; // Int32
+inline constexpr char kBodyFixed[] = "bodyFixed";         // UInt8: 0 or 1
+inline constexpr char kBodyNames[] = "bodyNames";         // UInt8
+inline constexpr char kBodySources[] = "bodySources";     // UInt8
+// Int32 x 3 node indices (m_surfaceTriangles); with the bodies only.
+inline constexpr char kSurfaceTriangles[] = "surfaceTriangles";
 inline constexpr char kDiagonalSprings[] = "parameterDiagonalSprings"; // UInt8
 inline constexpr char kSizes[] = "parameterSizes";                     // Int32 x 3
 inline constexpr char kNodeMass[] = "parameterNodeMass";               // Float32 each below

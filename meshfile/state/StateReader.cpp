@@ -164,6 +164,75 @@ bool ReadMesh(StateArrays& arrays, std::int64_t nodeCount, std::int64_t springCo
     return true;
 }
 
+std::vector<std::string> SplitLines(const std::string& joined) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (std::size_t end = joined.find('\n'); end != std::string::npos;
+         start = end + 1, end = joined.find('\n', start)) {
+        lines.push_back(joined.substr(start, end - start));
+    }
+    return lines;
+}
+
+// The body table and the surface triangles of a world's state; nothing for a
+// state of one body. False (and the message) when they do not fit the mesh.
+bool ReadBodies(StateArrays& arrays, MeshSnapshot& mesh, BodyTable& bodies) {
+    const VtuArray* first = arrays.Find("FieldData", layout::kBodyFirstNode);
+    if (first == nullptr) {
+        return !arrays.Failed();
+    }
+    const auto nodes = static_cast<std::int64_t>(mesh.nodes.size());
+    if (first->tuples < 2 || first->tuples > nodes) {
+        arrays.Fail("array bodyFirstNode of FieldData has no valid NumberOfTuples");
+        return false;
+    }
+    const std::int64_t count = first->tuples;
+    const std::vector<std::int64_t> starts =
+        arrays.Integers("FieldData", layout::kBodyFirstNode, 1, count, 0, nodes);
+    const std::vector<std::int64_t> sizes =
+        arrays.Integers("FieldData", layout::kBodyNodeCount, 1, count, 0, nodes);
+    const std::vector<std::int64_t> fixed =
+        arrays.Integers("FieldData", layout::kBodyFixed, 1, count, 0, 1);
+    const std::vector<std::string> names = SplitLines(arrays.Name(layout::kBodyNames));
+    const std::vector<std::string> sources = SplitLines(arrays.Name(layout::kBodySources));
+    std::vector<std::int64_t> triangles;
+    if (const VtuArray* found = arrays.Find("FieldData", layout::kSurfaceTriangles);
+        found != nullptr) {
+        if (found->tuples < 0 || found->tuples > std::numeric_limits<std::int32_t>::max() / 3) {
+            arrays.Fail("array surfaceTriangles of FieldData has no valid NumberOfTuples");
+        } else {
+            triangles = arrays.Integers("FieldData", layout::kSurfaceTriangles, 3, found->tuples, 0,
+                                        nodes - 1);
+        }
+    }
+    if (arrays.Failed()) {
+        return false;
+    }
+    if (names.size() != static_cast<std::size_t>(count) ||
+        sources.size() != static_cast<std::size_t>(count)) {
+        arrays.Fail("the bodies' names or sources do not match their count");
+        return false;
+    }
+    std::int64_t next = 0;
+    for (std::int64_t b = 0; b < count; ++b) {
+        if (starts[b] != next) {
+            arrays.Fail("body " + std::to_string(b) + " does not start where the one before ends");
+            return false;
+        }
+        next += sizes[b];
+        bodies.bodies.push_back(BodyEntry{names[b], static_cast<std::int32_t>(starts[b]),
+                                          static_cast<std::int32_t>(sizes[b]), fixed[b] == 1,
+                                          sources[b]});
+    }
+    if (next != nodes) {
+        arrays.Fail("the bodies do not cover the mesh's nodes");
+        bodies = {};
+        return false;
+    }
+    mesh.surfaceTriangles.assign(triangles.begin(), triangles.end());
+    return true;
+}
+
 LoadedSnapshot Failure(std::string message) {
     LoadedSnapshot result;
     result.error = std::move(message);
@@ -225,7 +294,8 @@ LoadedSnapshot ParseStateSnapshot(std::string_view text, const StateReadOptions&
 
     LoadedSnapshot result;
     ReadSettings(arrays, result.settings);
-    if (!ReadMesh(arrays, document.points, document.cells, result.mesh)) {
+    if (!ReadMesh(arrays, document.points, document.cells, result.mesh) ||
+        !ReadBodies(arrays, result.mesh, result.settings.bodies)) {
         return Failure(arrays.Error());
     }
     return result;

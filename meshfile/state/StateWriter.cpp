@@ -87,6 +87,47 @@ void FieldName(std::string& text, const char* name, const std::string& value) {
     }
 }
 
+// The names of the bodies (or their sources), each ended by a line feed;
+// a line feed or NUL inside one becomes a blank.
+std::string JoinedLines(const BodyTable& bodies, std::string BodyEntry::*field) {
+    std::string joined;
+    for (const BodyEntry& body : bodies.bodies) {
+        for (const char c : body.*field) {
+            joined += c == '\n' || c == '\0' ? ' ' : c;
+        }
+        joined += '\n';
+    }
+    return joined;
+}
+
+void AppendBodies(std::string& text, const MeshSnapshot& mesh, const BodyTable& bodies) {
+    const std::size_t count = bodies.bodies.size();
+    using Number = std::int32_t BodyEntry::*;
+    for (const auto& [name, field] :
+         {std::pair<const char*, Number>{layout::kBodyFirstNode, &BodyEntry::firstNode},
+          {layout::kBodyNodeCount, &BodyEntry::nodeCount}}) {
+        ArrayText array(text, "Int32", name, 1, count, true);
+        for (const BodyEntry& body : bodies.bodies) {
+            array.Add(std::int64_t{body.*field});
+        }
+    }
+    {
+        ArrayText array(text, "UInt8", layout::kBodyFixed, 1, count, true);
+        for (const BodyEntry& body : bodies.bodies) {
+            array.Add(std::int64_t{body.fixed ? 1 : 0});
+        }
+    }
+    FieldName(text, layout::kBodyNames, JoinedLines(bodies, &BodyEntry::name));
+    FieldName(text, layout::kBodySources, JoinedLines(bodies, &BodyEntry::source));
+    if (!mesh.surfaceTriangles.empty()) {
+        ArrayText array(text, "Int32", layout::kSurfaceTriangles, 3,
+                        mesh.surfaceTriangles.size() / 3, true);
+        for (const std::int32_t corner : mesh.surfaceTriangles) {
+            array.Add(std::int64_t{corner});
+        }
+    }
+}
+
 void AppendFieldData(std::string& text, const MeshSnapshot& mesh, const StateSettings& settings) {
     const SimulationParameters& p = settings.parameters;
     text += "<FieldData>\n";
@@ -105,6 +146,9 @@ void AppendFieldData(std::string& text, const MeshSnapshot& mesh, const StateSet
         for (const std::int32_t corner : mesh.quadCorners) {
             array.Add(std::int64_t{corner});
         }
+    }
+    if (settings.bodies.Several()) {
+        AppendBodies(text, mesh, settings.bodies);
     }
     FieldFlag(text, layout::kDiagonalSprings, p.diagonalSprings);
     FieldSizes(text, layout::kSizes, p.sizeX, p.sizeY, p.sizeZ);

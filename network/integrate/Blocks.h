@@ -4,23 +4,22 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 namespace integrate {
 
-// Work over node ranges in fixed blocks, spread over a pool of threads. Each
-// thread takes a contiguous run of whole blocks; a sum is formed per block and
-// the block sums are added in block order, so that every thread count gives
-// the same bits.
+// Work over node ranges in fixed blocks, spread over the mesh's pool of
+// threads (its stepper's: one pool per mesh). Each thread takes a contiguous
+// run of whole blocks, possibly none; a sum is formed per block and the block
+// sums are added in block order, so that every thread count gives the same bits.
 class Blocks {
 public:
     static constexpr std::int32_t kBlockNodes = 256;
 
-    // 0 threads: automatic, by the node count.
-    void Prepare(std::int32_t count, int requestedThreads);
+    // `count` nodes on `pool`'s threads; the pool outlives the work.
+    void Prepare(std::int32_t count, step::ThreadPool& pool);
     std::int32_t Count() const { return m_count; }
-    int Threads() const { return m_pool ? m_pool->Threads() : 1; }
+    int Threads() const { return m_pool->Threads(); }
 
     // body(first, end) over every block.
     template <class Body> void ForEach(Body body) {
@@ -77,7 +76,7 @@ private:
 
     std::int32_t m_count = 0;
     std::int32_t m_blocks = 0;
-    std::unique_ptr<step::ThreadPool> m_pool;
+    step::ThreadPool* m_pool = nullptr;
     std::vector<double> m_partial;
     std::vector<double> m_partial2;
 };

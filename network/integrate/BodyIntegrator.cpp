@@ -6,8 +6,8 @@
 namespace integrate {
 
 StepReport BodyIntegrator::Step(MeshStorage& storage, const step::Topology& topology,
-                                const StepRequest& request) {
-    m_blocks.Prepare(topology.nodeCount, m_threads);
+                                step::ThreadPool& pool, const StepRequest& request) {
+    m_blocks.Prepare(topology.nodeCount, pool);
     const step::StepArrays arrays(storage, topology);
     if (request.floorHeight) {
         const float floor = *request.floorHeight;

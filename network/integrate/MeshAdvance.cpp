@@ -21,8 +21,7 @@ StepReport CMesh::Advance(const StepRequest& request) {
     if (!m_integrator) {
         m_integrator.reset(new integrate::BodyIntegrator());
     }
-    m_integrator->SetThreads(m_stepThreads);
-    return m_integrator->Step(*m_storage, stepper->Topology(), request);
+    return m_integrator->Step(*m_storage, stepper->Topology(), stepper->Pool(), request);
 }
 
 const integrate::BodyIntegrator* CMesh::IntegratorState() const {

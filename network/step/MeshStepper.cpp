@@ -2,27 +2,10 @@
 
 #include "Kernels.h"
 #include "RetryRule.h"
+#include "ThreadPolicy.h"
 #include "network/storage/MeshStorage.h"
 
 #include <algorithm>
-#include <thread>
-
-int MeshStepper::ThreadsFor(std::int32_t nodeCount) const {
-    const std::int32_t blocks = (nodeCount + step::kBlockNodes - 1) / step::kBlockNodes;
-    int threads = m_requestedThreads;
-    if (threads <= 0) {
-        // Measured: below 16^3 nodes a step is over before threads pay; at
-        // 16^3 four threads are best, from about 32^3 eight.
-        // Asked once: the library reads a system file for it, every step otherwise.
-        static const int hardware = static_cast<int>(std::thread::hardware_concurrency());
-        threads = nodeCount < kThreadedFromNodes
-                      ? 1
-                      : std::min({std::max(hardware, 1), kMaxAutomaticThreads,
-                                  std::max(2, static_cast<int>(blocks / kBlocksPerThread))});
-    }
-    // Every thread needs a block of its own.
-    return std::max(1, std::min(threads, static_cast<int>(blocks)));
-}
 
 bool MeshStepper::NeedsTopology(const MeshStorage& storage, std::int32_t nodeCount) const {
     return &storage != m_storage || nodeCount != m_topology.nodeCount ||
@@ -37,7 +20,7 @@ void MeshStepper::SetTopology(step::Topology topology, const MeshStorage& storag
 }
 
 void MeshStepper::PrepareThreads() {
-    const int threads = ThreadsFor(m_topology.nodeCount);
+    const int threads = step::StepThreads(m_topology.nodeCount, m_requestedThreads);
     if (!m_pool || m_pool->Threads() != threads) {
         m_pool.reset();
         m_pool = std::make_unique<step::ThreadPool>(threads);
@@ -130,6 +113,11 @@ void MeshStepper::Finish(MeshStorage& storage, int planIndex) {
             static_cast<std::size_t>(m_topology.entryStart[static_cast<std::size_t>(n) + 1] -
                                      m_topology.entryStart[static_cast<std::size_t>(n)]);
     }
+}
+
+step::ThreadPool& MeshStepper::Pool() {
+    PrepareThreads();
+    return *m_pool;
 }
 
 void MeshStepper::ComputeSpringForces(MeshStorage& storage) {

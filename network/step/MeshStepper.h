@@ -15,15 +15,16 @@ class MeshStorage;
 
 // Runs the spring pass and the time step of one mesh on its flat storage.
 // Keeps what depends only on the connections (the topology tables and the
-// cached pass plans) and the threads, from step to step; nothing is shared
-// between meshes. The owner hands it the topology whenever NeedsTopology.
+// cached pass plans) and the mesh's one pool of threads, which the other
+// integrators share, from step to step; nothing is shared between meshes.
+// The owner hands it the topology whenever NeedsTopology.
 class MeshStepper {
 public:
     MeshStepper() = default;
     MeshStepper(const MeshStepper&) = delete;
     MeshStepper& operator=(const MeshStepper&) = delete;
 
-    // 0: automatic (by the mesh's size).
+    // 0: automatic (by the mesh's size, step::StepThreads).
     void SetThreads(int threads) { m_requestedThreads = threads; }
 
     // True when the tables are not those of `storage`'s connections for its
@@ -41,14 +42,12 @@ public:
     void Step(MeshStorage& storage, float timeIncrement, float minNodeForce,
               std::optional<float> floorHeight, step::FieldForces fields = {});
 
-    // Nodes from which more than one thread pays, and the most threads used.
-    static constexpr std::int32_t kThreadedFromNodes = 4096;
-    static constexpr int kMaxAutomaticThreads = 8;
-    static constexpr std::int32_t kBlocksPerThread = 16; // automatic: at least this much each
+    // The mesh's threads, as many as the policy gives for the current
+    // topology; the topology is current.
+    step::ThreadPool& Pool();
 
 private:
     void PrepareThreads();
-    int ThreadsFor(std::int32_t nodeCount) const;
     // The loads every update of the step starts from.
     const Float4* Loads(const MeshStorage& storage, step::FieldForces fields);
     template <int attempt, bool withFloor>

@@ -57,6 +57,15 @@ AddedBody AddToWorld(const CMesh* world, BodyTable& bodies, const BodyRequest& r
         added.error = std::move(appended.error);
         return added;
     }
+    if (made.state && made.state->bodies.Several()) {
+        // A saved world brings its own bodies, after those before it.
+        const std::int32_t offset = table.bodies.back().firstNode;
+        table.bodies.pop_back();
+        for (BodyEntry part : made.state->bodies.bodies) {
+            part.firstNode += offset;
+            table.bodies.push_back(std::move(part));
+        }
+    }
     bodies = std::move(table);
     added.mesh = std::move(appended.mesh);
     if (first) {

@@ -80,6 +80,24 @@ TEST_F(SimScene, SurfaceOutWritesAGroupPerBody) {
     EXPECT_GT(firstFaces[2], vertices - 8);
 }
 
+// A world saved halfway and loaded steps on to the state of an unbroken run,
+// bit for bit, its bodies and surface with it.
+TEST_F(SimScene, AWorldSavedAndLoadedStepsOnBitForBit) {
+    const std::string whole = m_dir.File("whole.vtu");
+    const std::string half = m_dir.File("half.vtu");
+    const std::string resumed = m_dir.File("resumed.vtu");
+    ASSERT_EQ(RunSim({"--scene", m_scene, "--steps", "6", "--save-state", whole}).status, 0);
+    ASSERT_EQ(RunSim({"--scene", m_scene, "--steps", "3", "--save-state", half}).status, 0);
+    const SimRun load = RunSim({"--load-state", half, "--steps", "3", "--save-state", resumed});
+    ASSERT_EQ(load.status, 0) << load.err;
+    const std::string saved = ReadWholeFile(whole);
+    EXPECT_EQ(ReadWholeFile(resumed), saved);
+    EXPECT_NE(saved.find("Name=\"bodyNames\""), std::string::npos);
+    EXPECT_NE(saved.find("Name=\"surfaceTriangles\""), std::string::npos);
+    // The loaded world still names each node's body.
+    EXPECT_EQ(Lines(load.out)[0], "step,time,node,body,x,y,z,vx,vy,vz,fixed");
+}
+
 // A single body written through a scene is the same run as on the command line.
 TEST_F(SimScene, OneBodyWritesAsTheCommandLineDoes) {
     WriteFile(m_scene, R"({"bodies": [{"lattice": [3, 2, 2]}], "gravity": 0.5})");

@@ -90,6 +90,7 @@ void LoadState(const SimOptions& options, Scene& scene) {
     scene.floorHeight = options.floorHeight ? options.floorHeight : settings.floorHeight;
     scene.time = settings.time;
     scene.textureFile = settings.textureFile;
+    scene.bodies = settings.bodies;
 }
 
 } // namespace

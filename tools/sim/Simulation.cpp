@@ -187,9 +187,10 @@ int RunSimulation(const SimOptions& options, std::ostream& out, std::ostream& er
         return fail(*energy.writer);
     }
     if (!options.saveStatePath.empty()) {
-        const StateSettings settings{scene.parameters,
-                                     std::string(IntegratorName(scene.parameters.integrator)),
-                                     scene.floorHeight, time, scene.textureFile};
+        const StateSettings settings{
+            scene.parameters,  std::string(IntegratorName(scene.parameters.integrator)),
+            scene.floorHeight, time,
+            scene.textureFile, session.Bodies()};
         std::string error;
         std::ostream* state = files.Create(options.saveStatePath, error);
         if (state == nullptr) {

@@ -171,3 +171,46 @@ TEST(StateFiles, WritingReplacesTheFileOnlyWhenComplete) {
 }
 
 } // namespace
+
+// A world's state keeps its bodies and surface; a table that does not fit
+// the mesh is refused.
+TEST(StateFiles, AWorldKeepsItsBodiesAndRefusesATableThatDoesNotFit) {
+    CMesh mesh(2, 2, 1, 0.2f);
+    mesh.BuildLattice(true, 1.5f, 0.4f, 0.0f);
+    mesh.m_surfaceTriangles = {0, 1, 2, 1, 3, 2};
+    StateSettings settings;
+    settings.bodies.bodies = {{"unten", 0, 3, false, "lattice 3 1 1"},
+                              {"Stütze", 3, 1, true, "file a b.stl"}};
+    const std::string good = FormatState(mesh, settings);
+    const LoadedState loaded = ParseState(good);
+    ASSERT_EQ(loaded.error, "");
+    EXPECT_EQ(loaded.settings.bodies, settings.bodies);
+    EXPECT_EQ(loaded.mesh->m_surfaceTriangles, mesh.m_surfaceTriangles);
+    EXPECT_EQ(FormatState(*loaded.mesh, loaded.settings), good);
+
+    const BadState cases[] = {
+        {"a gap between bodies",
+         Replaced(good, "Name=\"bodyFirstNode\" NumberOfTuples=\"2\" format=\"ascii\">\n0\n3",
+                  "Name=\"bodyFirstNode\" NumberOfTuples=\"2\" format=\"ascii\">\n0\n2"),
+         "body 1 does not start where the one before ends"},
+        {"nodes left over",
+         Replaced(good, "Name=\"bodyNodeCount\" NumberOfTuples=\"2\" format=\"ascii\">\n3\n1",
+                  "Name=\"bodyNodeCount\" NumberOfTuples=\"2\" format=\"ascii\">\n3\n0"),
+         "do not cover the mesh's nodes"},
+        {"a name short", Replaced(good, "Name=\"bodyNames\"", "Name=\"otherNames\""),
+         "names or sources do not match"},
+        {"a triangle to nowhere",
+         Replaced(good,
+                  "Name=\"surfaceTriangles\" NumberOfComponents=\"3\" NumberOfTuples=\"2\" "
+                  "format=\"ascii\">\n0 1 2",
+                  "Name=\"surfaceTriangles\" NumberOfComponents=\"3\" NumberOfTuples=\"2\" "
+                  "format=\"ascii\">\n0 1 9"),
+         "'9' is not a valid value"},
+    };
+    for (const BadState& bad : cases) {
+        SCOPED_TRACE(bad.what);
+        const LoadedState refused = ParseState(bad.text);
+        EXPECT_EQ(refused.mesh, nullptr);
+        EXPECT_NE(refused.error.find(bad.message), std::string::npos) << refused.error;
+    }
+}

@@ -114,8 +114,9 @@ TEST_P(ProjectiveSolve, AgreesWithADenseSolveAndLeavesTheKnownNodes) {
 
     ProjectiveSystem system;
     ASSERT_TRUE(system.Prepare(body));
+    step::ThreadPool pool(c.threads);
     integrate::Blocks blocks;
-    blocks.Prepare(static_cast<std::int32_t>(size) - 1, c.threads);
+    blocks.Prepare(static_cast<std::int32_t>(size) - 1, pool);
     std::vector<D3> b(size), x(size);
     Eigen::MatrixXd dense(rows, 3);
     for (std::size_t n = 0; n < size; ++n) {
