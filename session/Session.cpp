@@ -6,6 +6,7 @@
 #include "network/step/StepPass.h"
 #include "session/compare/Comparison.h"
 
+#include <array>
 #include <mutex>
 #include <new>
 
@@ -110,35 +111,29 @@ bool CSession::TakeFrame(WorldFrame& frame, const FrameRequest& request) {
 
 bool CSession::RunComparedPass(StepRequest request, std::int64_t& torn) {
     ComparedBody& compared = *m_compared;
-    CMesh& a = *m_mesh;
-    CMesh& b = *compared.mesh;
+    std::array<ComparedStepper, 2> bodies{
+        ComparedStepper{m_mesh.get(), m_parameters.integrator, compared.stoppedA},
+        ComparedStepper{compared.mesh.get(), compared.integrator, compared.stoppedB}};
     const float time = m_simulationTime + request.timeIncrement;
     const bool energy = m_energyWanted.load();
-    // Each body: its pass (the same pull by node index, aimed from where
-    // each body's node is), an energy sample when its curve takes one (the
-    // non-finite one ends it), and its last finite state put back.
-    const auto step = [&](CMesh& mesh, Integrator integrator, bool& stopped,
-                          CEnergyHistory& history) {
-        if (stopped) {
-            return;
-        }
-        request.integrator = integrator;
-        const PassReport pass = StepPass(mesh, request);
+    // After each body's pass (the same pull by node index, aimed from where
+    // each body's node is): an energy sample when its curve takes one (the
+    // non-finite one ends it), and a stopped body's last finite state put back.
+    CEnergyHistory* histories[] = {&m_energyHistory, &m_comparedHistory};
+    StepComparedPass(bodies, request, [&](std::size_t b, const PassReport& pass) {
+        CMesh& mesh = *bodies[b].mesh;
+        const bool stopped = bodies[b].stopped;
         torn += pass.springsTorn;
-        stopped = !pass.Stable();
-        if (energy && (stopped || history.NeedsSample(time))) {
+        if (energy && (stopped || histories[b]->NeedsSample(time))) {
             const MeshEnergy e = ComputeEnergy(mesh, m_parameters.gravity);
-            history.Append({time, e.kinetic, e.spring, e.Total()});
+            histories[b]->Append({time, e.kinetic, e.spring, e.Total()});
         }
         if (stopped) {
             RestoreStepStart(mesh);
         }
-    };
-    step(a, m_parameters.integrator, compared.stoppedA, m_energyHistory);
-    if (!compared.stoppedB) {
-        ShareLoads(a, b);
-    }
-    step(b, compared.integrator, compared.stoppedB, m_comparedHistory);
+    });
+    compared.stoppedA = bodies[0].stopped;
+    compared.stoppedB = bodies[1].stopped;
     return !(compared.stoppedA && compared.stoppedB);
 }
 
@@ -191,7 +186,7 @@ std::optional<CSession::ComparisonInfo> CSession::ComparisonWhileLocked() const 
 
 namespace {
 
-CSession::Point3 ToPoint(const CVector& v) {
+CSession::Point3 ToPoint(const CVectorView& v) {
     return {v[0], v[1], v[2]};
 }
 
