@@ -4,6 +4,7 @@
 #include "network/Energy.h"
 #include "network/integrate/StepRequest.h"
 #include "network/step/StepPass.h"
+#include "session/bodies/SceneFile.h"
 #include "session/compare/Comparison.h"
 
 #include <mutex>
@@ -51,6 +52,41 @@ bool CSession::ResetToStart() {
         m_bodies = m_start->bodies;
     }
     return made;
+}
+
+CSession::AddResult CSession::OpenScene(const std::string& path, const ImportSettings& import) {
+    AddResult result;
+    const ReadScene read = ReadSceneFile(path);
+    if (!read.error.empty()) {
+        result.error = read.error;
+        return result;
+    }
+    SimulationParameters parameters;
+    {
+        const std::lock_guard lock(m_meshMutex);
+        parameters = m_parameters;
+    }
+    SceneWorld world;
+    try {
+        world = BuildSceneWorld(read.scene, path, parameters, import);
+    } catch (const std::bad_alloc&) {
+        result.error = path + ": there is not enough memory for the scene";
+        return result;
+    }
+    if (!world.mesh) {
+        result.error = std::move(world.error);
+        result.cancelled = world.cancelled;
+        return result;
+    }
+    ReplaceMeshKeepingStart([&world] { return std::move(world.mesh); });
+    {
+        const std::lock_guard lock(m_meshMutex);
+        m_bodies = std::move(world.bodies);
+        m_parameters = world.parameters;
+        m_floorHeight = world.floorHeight;
+    }
+    KeepStart(std::string());
+    return result;
 }
 
 void CSession::SetBodies(BodyTable bodies) {
