@@ -99,7 +99,9 @@ bool CGelvoraDoc::ImportDocument(const QString& path) {
                         .arg(shownName, reason));
         return false;
     }
-    m_view->ReplaceMesh([&body] { return std::move(body.mesh); });
+    // Built on the import's thread and handed over once.
+    auto held = std::make_shared<std::unique_ptr<CMesh>>(std::move(body.mesh));
+    m_view->ReplaceMesh(command::BuiltBody{[held] { return std::move(*held); }});
     m_view->SetDrawMode(DrawMode::Surface);
     m_view->RequestRedraw();
     return true;

@@ -24,7 +24,6 @@
 #include <cmath>
 #include <cstdio>
 #include <iterator>
-#include <mutex>
 
 namespace {
 
@@ -97,8 +96,8 @@ bool CGelvoraApp::InitInstance(const QStringList& arguments) {
         if (!OpenDocumentFile(m_commandLine.fileName)) {
             return false;
         }
-        const CMesh* mesh = m_view->Session().Mesh();
-        if (!m_commandLine.screenshotPath.isEmpty() && mesh != nullptr && mesh->m_error != Ok) {
+        const std::optional<CSession::BodyInfo> body = m_view->Session().Body();
+        if (!m_commandLine.screenshotPath.isEmpty() && body && body->error != Ok) {
             // The reader's error went to stderr; an empty picture would pass for the file's.
             return false;
         }
@@ -115,22 +114,16 @@ void CGelvoraApp::StageCommandLinePicture() {
     const CommandLineInfo& line = m_commandLine;
     CSession& session = m_view->Session();
     if (line.tearStrain) {
-        const std::lock_guard lock(session.MeshMutex());
-        session.Parameters().tearStrain = *line.tearStrain;
+        session.Submit(command::SetTearStrain{*line.tearStrain});
     }
     if (line.demo) {
         m_frame->OnCommand(*line.demo);
     }
     if (!line.forces.empty()) {
-        {
-            const std::lock_guard lock(session.MeshMutex());
-            CMesh* mesh = session.Mesh();
-            for (const CommandLineInfo::Force& force : line.forces) {
-                if (mesh != nullptr && force.node < mesh->m_nodeCount) {
-                    const auto& f = force.force;
-                    mesh->Nodes()[force.node].m_externalForce.Set(f[0], f[1], f[2]);
-                }
-            }
+        for (const CommandLineInfo::Force& force : line.forces) {
+            // A node the body does not have is passed over.
+            const auto& f = force.force;
+            session.Submit(command::SetNodeForce{force.node, {f[0], f[1], f[2]}});
         }
         m_view->RequestRedraw();
     }
@@ -193,11 +186,7 @@ void CGelvoraApp::FinishTimedRun() {
         std::fprintf(stderr, "%s\n", error.toLocal8Bit().constData());
     }
     const double wall = static_cast<double>(m_runClock.nsecsElapsed()) * 1e-9;
-    float simulated = 0.0f;
-    {
-        std::lock_guard lock(m_view->Session().MeshMutex());
-        simulated = m_view->Session().SimulationTime();
-    }
+    const float simulated = m_view->Session().Time();
     std::printf("passes %lld, simulated %.2f s, frames %d, wall %.2f s\n",
                 static_cast<long long>(m_view->PassCount()), static_cast<double>(simulated),
                 m_view->DrawnFrameCount(), wall);
@@ -223,10 +212,11 @@ void CGelvoraApp::CreateFrame(const std::optional<std::array<int, 3>>& lattice) 
     WireCommands();
     if (lattice) {
         // The scene start-up builds this lattice instead of the default one.
-        SimulationParameters& parameters = m_view->Session().Parameters();
+        SimulationParameters parameters = m_view->Session().CurrentParameters();
         parameters.sizeX = (*lattice)[0];
         parameters.sizeY = (*lattice)[1];
         parameters.sizeZ = (*lattice)[2];
+        m_view->Session().Submit(command::SetParameters{parameters});
     }
 
     CMainFrame* frame = m_frame.get();

@@ -23,7 +23,7 @@ Point3 AnchorUnder(const CMesh& mesh, float offset) {
                      std::numeric_limits<double>::infinity()};
     double high[3] = {-low[0], -low[1], -low[2]};
     for (std::int32_t n = 0; n < mesh.m_nodeCount; ++n) {
-        const CVector& p = mesh.Nodes()[n].m_position;
+        const CVectorView& p = mesh.Nodes()[n].m_position;
         for (int axis = 0; axis < 3; ++axis) {
             if (std::isfinite(p[axis])) {
                 low[axis] = std::min(low[axis], double(p[axis]));

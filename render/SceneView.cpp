@@ -173,8 +173,8 @@ void CSceneView::StartScene() {
         if (CMesh* mesh = m_session.Mesh()) {
             mesh->BuildDisplayLists(m_session.Parameters().nodeSize);
         }
-        m_session.SimulationTime() = 0.0f;
     }
+    m_session.Submit(command::SetTime{0.0f});
     m_session.Dirty() = true;
     m_sceneReady = true;
 }

@@ -1,15 +1,9 @@
 #include "app/dialogs/IntegratorChoice.h"
 
+#include "network/integrate/IntegratorTable.h"
 #include "res/Strings.h"
 
 #include <QComboBox>
-
-namespace {
-
-constexpr Integrator kIntegrators[] = {Integrator::Explicit, Integrator::Symplectic,
-                                       Integrator::Implicit, Integrator::Projective};
-
-} // namespace
 
 QString IntegratorLabel(Integrator integrator) {
     return res::QtString(res::IDS_INTEGRATOR_EXPLICIT + static_cast<int>(integrator));
@@ -17,8 +11,8 @@ QString IntegratorLabel(Integrator integrator) {
 
 void FillIntegratorChoice(QComboBox& choice) {
     choice.clear();
-    for (const Integrator integrator : kIntegrators) {
-        choice.addItem(IntegratorLabel(integrator), static_cast<int>(integrator));
+    for (const IntegratorRow& row : IntegratorTable()) {
+        choice.addItem(IntegratorLabel(row.integrator), static_cast<int>(row.integrator));
     }
 }
 
@@ -28,9 +22,9 @@ void SelectIntegrator(QComboBox& choice, Integrator integrator) {
 
 Integrator SelectedIntegrator(const QComboBox& choice) {
     const int value = choice.currentData().toInt();
-    for (const Integrator integrator : kIntegrators) {
-        if (static_cast<int>(integrator) == value) {
-            return integrator;
+    for (const IntegratorRow& row : IntegratorTable()) {
+        if (static_cast<int>(row.integrator) == value) {
+            return row.integrator;
         }
     }
     return Integrator::Explicit;

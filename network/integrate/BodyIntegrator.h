@@ -4,6 +4,7 @@
 #include "Implicit.h"
 #include "Projective.h"
 #include "StepRequest.h"
+#include "network/step/Kernels.h"
 
 class MeshStorage;
 namespace step {
@@ -19,9 +20,14 @@ namespace integrate {
 // fixed blocks.
 class BodyIntegrator {
 public:
-    // One step of `request.integrator` (not the explicit one), floor first.
+    using Solve = StepReport (*)(BodyIntegrator& state, Blocks& blocks,
+                                 const step::StepArrays& arrays, const StepRequest& request);
+    // One step: the floor's contact first, then `solve` (the integrator's
+    // loads, springs and update) on the pool's threads.
     StepReport Step(MeshStorage& storage, const step::Topology& topology, step::ThreadPool& pool,
-                    const StepRequest& request);
+                    const StepRequest& request, Solve solve);
+    ImplicitSolver& Implicit() { return m_implicit; }
+    ProjectiveSolver& Projective() { return m_projective; }
     const ProjectiveSolver& Projective() const { return m_projective; }
 
 private:

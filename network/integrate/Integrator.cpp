@@ -1,30 +1,15 @@
 #include "Integrator.h"
 
-#include <array>
-#include <utility>
-
-namespace {
-constexpr std::array<std::pair<std::string_view, Integrator>, 4> kNames{{
-    {"explicit", Integrator::Explicit},
-    {"symplectic", Integrator::Symplectic},
-    {"implicit", Integrator::Implicit},
-    {"projective", Integrator::Projective},
-}};
-} // namespace
+#include "IntegratorTable.h"
 
 std::string_view IntegratorName(Integrator integrator) {
-    for (const auto& [name, value] : kNames) {
-        if (value == integrator) {
-            return name;
-        }
-    }
-    return "explicit";
+    return IntegratorRowOf(integrator).name;
 }
 
 std::optional<Integrator> IntegratorFromName(std::string_view name) {
-    for (const auto& [text, value] : kNames) {
-        if (text == name) {
-            return value;
+    for (const IntegratorRow& row : IntegratorTable()) {
+        if (row.name == name) {
+            return row.integrator;
         }
     }
     return std::nullopt;

@@ -1,5 +1,6 @@
 // CMesh::Advance: the time step by the chosen integrator, with gravity and drag.
 #include "BodyIntegrator.h"
+#include "IntegratorTable.h"
 #include "network/Mesh.h"
 #include "network/step/MeshStepper.h"
 #include "network/storage/MeshStorage.h"
@@ -13,15 +14,11 @@ StepReport CMesh::Advance(const StepRequest& request) {
     if (!stepper) {
         return {};
     }
-    if (request.integrator == Integrator::Explicit) {
-        stepper->Step(*m_storage, request.timeIncrement, request.minNodeForce, request.floorHeight,
-                      request.Fields());
-        return {};
-    }
-    if (!m_integrator) {
+    const IntegratorRow& row = IntegratorRowOf(request.integrator);
+    if (row.keepsState && !m_integrator) {
         m_integrator.reset(new integrate::BodyIntegrator());
     }
-    return m_integrator->Step(*m_storage, stepper->Topology(), stepper->Pool(), request);
+    return row.step({*m_storage, *stepper, m_integrator.get(), request});
 }
 
 const integrate::BodyIntegrator* CMesh::IntegratorState() const {

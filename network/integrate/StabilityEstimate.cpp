@@ -1,5 +1,6 @@
 #include "StabilityEstimate.h"
 
+#include "IntegratorTable.h"
 #include "SpringJacobian.h"
 #include "network/Mesh.h"
 #include "network/Spring.h"
@@ -70,8 +71,10 @@ double FirstLoss(double omegaSquared, double gamma, double bound, Growth growth)
     return low;
 }
 
+} // namespace
+
 // Either limit at or past `bound` is returned as some value at or past it.
-double ExplicitIncrement(double omegaSquared, double gamma, double bound) {
+double stability::ExplicitModeIncrement(double omegaSquared, double gamma, double bound) {
     const double euler =
         FirstLoss(omegaSquared, gamma, bound, [](Complex z) { return std::norm(1.0 + z); });
     const double retried = FirstLoss(omegaSquared, gamma, bound, [](Complex z) {
@@ -80,27 +83,14 @@ double ExplicitIncrement(double omegaSquared, double gamma, double bound) {
     return std::max(euler, retried);
 }
 
-double SymplecticIncrement(double omegaSquared, double gamma) {
+double stability::SymplecticModeIncrement(double omegaSquared, double gamma, double /*bound*/) {
     if (!(omegaSquared > 0.0)) {
         return gamma > 0.0 ? 2.0 / gamma : kAny;
     }
     return (-gamma + std::sqrt(gamma * gamma + 4.0 * omegaSquared)) / omegaSquared;
 }
 
-// The increment of one mode, or, when it is at or past `bound`, some value at
-// or past `bound`.
-double Increment(Integrator integrator, double omegaSquared, double gamma, double bound) {
-    switch (integrator) {
-    case Integrator::Explicit:
-        return ExplicitIncrement(omegaSquared, gamma, bound);
-    case Integrator::Symplectic:
-        return SymplecticIncrement(omegaSquared, gamma);
-    case Integrator::Implicit:
-    case Integrator::Projective:
-        break;
-    }
-    return kAny;
-}
+namespace {
 
 // Modes already searched, by their exact (omega^2, gamma): the nodes of a
 // body at rest share a handful of them. A stored value is the mode's
@@ -114,7 +104,8 @@ public:
         if (const auto found = m_seen.find(key); found != m_seen.end()) {
             return found->second;
         }
-        const double increment = ::Increment(integrator, omegaSquared, gamma, bound);
+        const double increment =
+            IntegratorRowOf(integrator).modeIncrement(omegaSquared, gamma, bound);
         m_seen.emplace(key, increment);
         return increment;
     }

@@ -29,3 +29,10 @@ struct StabilityEstimate {
 };
 
 StabilityEstimate EstimateStability(const CMesh& mesh, Integrator integrator, float drag);
+
+// The largest stable increment of one mode (omega^2, gamma) by the rules
+// above, or some value at or past `bound` (the integrators' table holds them).
+namespace stability {
+double ExplicitModeIncrement(double omegaSquared, double gamma, double bound);
+double SymplecticModeIncrement(double omegaSquared, double gamma, double bound);
+} // namespace stability

@@ -390,7 +390,7 @@ private slots:
 
         // New keeps the picture and the time; only the title changes.
         const CMesh* mesh3 = View()->Session().Mesh();
-        View()->Session().SimulationTime() = 1.5f;
+        View()->Session().Submit(command::SetTime{1.5f});
         QTest::keyClick(Frame(), Qt::Key_N, Qt::ControlModifier);
         QCOMPARE(Frame()->windowTitle(), QStringLiteral("Unbenannt - Gelvora"));
         QCOMPARE(View()->Session().Mesh(), mesh3);
@@ -419,7 +419,7 @@ private slots:
         const QString bad =
             WriteFile(m_files, QStringLiteral("bad nodes.dat"), MeshWithBadNodesLine());
         Start();
-        View()->Session().SimulationTime() = 3.0f;
+        View()->Session().Submit(command::SetTime{3.0f});
         View()->Session().Dirty() = false;
         QVERIFY(m_app->OpenDocumentFile(bad));
 
@@ -451,7 +451,7 @@ private slots:
     void missingFileLeavesTheViewUntouched() {
         Start();
         const CMesh* before = View()->Session().Mesh();
-        View()->Session().SimulationTime() = 2.0f;
+        View()->Session().Submit(command::SetTime{2.0f});
         QVERIFY(!m_app->Document()->OpenDocument(m_files.filePath(QStringLiteral("gone.dat"))));
         QCOMPARE(View()->Session().Mesh(), before);
         QCOMPARE(View()->Session().SimulationTime(), 2.0f);

@@ -63,7 +63,7 @@ private slots:
     void everyKindOpensAsALitBody() {
         QFETCH(QString, file);
         Start();
-        View()->Session().SimulationTime() = 2.0f;
+        View()->Session().Submit(command::SetTime{2.0f});
         QVERIFY(m_app->OpenDocumentFile(file));
         QVERIFY2(m_dialogs->Seen().empty(), "an import that works asks and tells nothing");
         const CMesh* mesh = View()->Session().Mesh();
@@ -142,7 +142,7 @@ private slots:
         QFETCH(QString, file);
         Start();
         const CMesh* before = View()->Session().Mesh();
-        View()->Session().SimulationTime() = 2.0f;
+        View()->Session().Submit(command::SetTime{2.0f});
         QVERIFY(!m_app->OpenDocumentFile(file));
         QCOMPARE(View()->Session().Mesh(), before);
         QCOMPARE(View()->Session().SimulationTime(), 2.0f);
@@ -157,7 +157,7 @@ private slots:
         Start();
         QVERIFY(m_app->OpenDocumentFile(Sample("cube.off")));
         const CMesh* before = View()->Session().Mesh();
-        View()->Session().SimulationTime() = 2.0f;
+        View()->Session().Submit(command::SetTime{2.0f});
         CancelTheProgressDialog();
         QVERIFY(!m_app->OpenDocumentFile(Sample("cube.stl")));
         QVERIFY(m_app->Document()->LastOpenCancelled());

@@ -189,7 +189,7 @@ private slots:
         TestView& v = *m_view;
         const QImage atZero = v.Frame();
         QVERIFY(frameprobe::Count(atZero, kBlack, 60, QRect(0, 0, 200, 20)) > 30);
-        v.Session().SimulationTime() = 12.5f;
+        v.Session().Submit(command::SetTime{12.5f});
         const QImage later = v.Frame();
         QVERIFY(!frameprobe::SameOutside(atZero, later));
         QVERIFY(frameprobe::SameOutside(atZero, later, kOverlayArea));
@@ -528,7 +528,7 @@ private slots:
     void contextRecreatedOnReparentingKeepsTheScene() {
         TestView& v = *m_view;
         v.BuildFloorList(-2.01f);
-        v.Session().SimulationTime() = 3.0f;
+        v.Session().Submit(command::SetTime{3.0f});
         const CMesh* mesh = v.Session().Mesh();
 
         QMainWindow window;

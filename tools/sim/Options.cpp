@@ -3,6 +3,7 @@
 #include "NumberParsing.h"
 #include "OutputPattern.h"
 #include "meshfile/import/Import.h"
+#include "network/integrate/IntegratorTable.h"
 
 #include <algorithm>
 #include <limits>
@@ -302,7 +303,14 @@ std::string ReadIntegrator(const std::string& name, Integrator& out) {
         out = *integrator;
         return {};
     }
-    return Quoted(name) + " is not one of explicit, symplectic, implicit, projective";
+    std::string message = Quoted(name) + " is not one of ";
+    for (const IntegratorRow& row : IntegratorTable()) {
+        if (row.integrator != IntegratorTable().front().integrator) {
+            message += ", ";
+        }
+        message += row.name;
+    }
+    return message;
 }
 
 std::string ApplyIntegrator(SimOptions& options, Values values) {
