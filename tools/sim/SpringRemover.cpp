@@ -41,11 +41,6 @@ void CSpringRemover::AfterPass(CSession& session, std::int64_t step, std::int64_
     ApplyCuts(OnSession(session), step);
 }
 
-void CSpringRemover::AfterPass(CMesh& mesh, std::int64_t step, std::int64_t torn) {
-    m_removals.byTearing += torn;
-    ApplyCuts(OnMesh(mesh), step);
-}
-
 void CSpringRemover::ApplyCuts(const CutFunction& cut, std::int64_t step) {
     for (const ScheduledCut& scheduled : m_options.cuts) {
         if (scheduled.afterStep == step) {

@@ -28,7 +28,6 @@ public:
     // order, on a bare mesh (a comparison's body) or as commands of a session.
     void AfterPass(CMesh& mesh, std::int64_t step, std::int64_t torn);
     void AfterPass(CSession& session, std::int64_t step, std::int64_t torn);
-    void AfterPass(CMesh& mesh, std::int64_t step, std::int64_t torn);
     const SpringRemovals& Removals() const { return m_removals; }
     // "gelvora-sim: springs removed: N by cuts, M by tearing".
     void WriteSummary(std::ostream& err) const;
