@@ -6,6 +6,7 @@
 #include "network/step/StepPass.h"
 #include "session/compare/Comparison.h"
 
+#include <array>
 #include <mutex>
 #include <new>
 
@@ -46,37 +47,93 @@ CSession::PassResult CSession::RunPass(PassFloor floor) {
     return {timeIncrement, stable, torn};
 }
 
+bool CSession::TakeFrame(WorldFrame& frame, const FrameRequest& request) {
+    const std::lock_guard lock(m_meshMutex);
+    CMesh* mesh = m_mesh.get();
+    CMesh* copy = ComparedMesh();
+    bool changed = false;
+    if (m_dirty) {
+        if (mesh != nullptr) {
+            // The drawn picture leaves every flag clear; the next spring pass reads them.
+            ApplyAndRecord(command::ClearVisitedFlags{});
+            TakeBodyFrame(*mesh, frame.body, request.surface);
+        } else {
+            frame.body = BodyFrame{};
+        }
+        frame.comparison.reset();
+        if (const std::optional<ComparisonInfo> info = ComparisonWhileLocked();
+            copy != nullptr && mesh != nullptr && info) {
+            TakeBodyFrame(*copy, frame.compared, request.comparedSurface);
+            frame.comparison = WorldFrame::Comparison{info->integratorA, info->integratorB,
+                                                      info->stoppedA, info->stoppedB, info->offset};
+        } else {
+            frame.compared.pictured = false;
+        }
+        frame.nodeSize = m_parameters.nodeSize;
+        frame.passes = m_passCount.load();
+        m_dirty = false;
+        changed = true;
+    } else {
+        // A mesh replaced without a new picture (a read that failed) has none yet.
+        for (auto [body, now] : {std::pair{&frame.body, mesh}, std::pair{&frame.compared, copy}}) {
+            if (body->pictured && (now == nullptr || now->Serial() != body->mesh)) {
+                body->pictured = false;
+                changed = true;
+            }
+        }
+    }
+    if (changed) {
+        ++frame.serial;
+    }
+    frame.highlight.reset();
+    if (mesh != nullptr && request.hoveredNode >= 0 && request.hoveredNode < mesh->m_nodeCount) {
+        const CVector& p = mesh->Nodes()[request.hoveredNode].m_position;
+        frame.highlight = std::array<float, 3>{p[0], p[1], p[2]};
+    }
+    frame.pullLine.reset();
+    const std::optional<int> pulled = request.pullLine && mesh != nullptr && mesh->m_texture
+                                          ? m_hands.PulledNode(mesh)
+                                          : std::nullopt;
+    if (pulled && *pulled >= 0 && *pulled < mesh->m_nodeCount) {
+        // As the picture draws force lines: the tip summed in double, stored as float.
+        const CNode& node = mesh->Nodes()[*pulled];
+        std::array<float, 6> line{};
+        for (int k = 0; k < 3; ++k) {
+            line[std::size_t(k)] =
+                static_cast<float>(double(node.m_position[k]) + double(node.m_externalForce[k]));
+            line[std::size_t(k) + 3] = node.m_position[k];
+        }
+        frame.pullLine = line;
+    }
+    frame.time = m_simulationTime;
+    return changed;
+}
+
 bool CSession::RunComparedPass(StepRequest request, std::int64_t& torn) {
     ComparedBody& compared = *m_compared;
-    CMesh& a = *m_mesh;
-    CMesh& b = *compared.mesh;
+    std::array<ComparedStepper, 2> bodies{
+        ComparedStepper{m_mesh.get(), m_parameters.integrator, compared.stoppedA},
+        ComparedStepper{compared.mesh.get(), compared.integrator, compared.stoppedB}};
     const float time = m_simulationTime + request.timeIncrement;
     const bool energy = m_energyWanted.load();
-    // Each body: its pass (the same pull by node index, aimed from where
-    // each body's node is), an energy sample when its curve takes one (the
-    // non-finite one ends it), and its last finite state put back.
-    const auto step = [&](CMesh& mesh, Integrator integrator, bool& stopped,
-                          CEnergyHistory& history) {
-        if (stopped) {
-            return;
-        }
-        request.integrator = integrator;
-        const PassReport pass = StepPass(mesh, request);
+    // After each body's pass (the same pull by node index, aimed from where
+    // each body's node is): an energy sample when its curve takes one (the
+    // non-finite one ends it), and a stopped body's last finite state put back.
+    CEnergyHistory* histories[] = {&m_energyHistory, &m_comparedHistory};
+    StepComparedPass(bodies, request, [&](std::size_t b, const PassReport& pass) {
+        CMesh& mesh = *bodies[b].mesh;
+        const bool stopped = bodies[b].stopped;
         torn += pass.springsTorn;
-        stopped = !pass.Stable();
-        if (energy && (stopped || history.NeedsSample(time))) {
+        if (energy && (stopped || histories[b]->NeedsSample(time))) {
             const MeshEnergy e = ComputeEnergy(mesh, m_parameters.gravity);
-            history.Append({time, e.kinetic, e.spring, e.Total()});
+            histories[b]->Append({time, e.kinetic, e.spring, e.Total()});
         }
         if (stopped) {
             RestoreStepStart(mesh);
         }
-    };
-    step(a, m_parameters.integrator, compared.stoppedA, m_energyHistory);
-    if (!compared.stoppedB) {
-        ShareLoads(a, b);
-    }
-    step(b, compared.integrator, compared.stoppedB, m_comparedHistory);
+    });
+    compared.stoppedA = bodies[0].stopped;
+    compared.stoppedB = bodies[1].stopped;
     return !(compared.stoppedA && compared.stoppedB);
 }
 
@@ -129,7 +186,7 @@ std::optional<CSession::ComparisonInfo> CSession::ComparisonWhileLocked() const 
 
 namespace {
 
-CSession::Point3 ToPoint(const CVector& v) {
+CSession::Point3 ToPoint(const CVectorView& v) {
     return {v[0], v[1], v[2]};
 }
 

@@ -2,14 +2,13 @@
 
 #include "network/Mesh.h"
 #include "network/cut/Cut.h"
-#include "network/cut/Tear.h"
 #include "session/Session.h"
 
 #include <cmath>
 #include <ostream>
 
 CSpringRemover::CSpringRemover(const SimOptions& options, float tearStrain)
-    : m_options(options), m_tearStrain(tearStrain),
+    : m_options(options),
       m_active(!options.cuts.empty() || options.tearStrainGiven || std::isfinite(tearStrain)) {}
 
 CSpringRemover::CutFunction CSpringRemover::OnMesh(CMesh& mesh) {
@@ -32,8 +31,8 @@ void CSpringRemover::BeforeFirstStep(CSession& session) {
     ApplyCuts(OnSession(session), 0);
 }
 
-void CSpringRemover::AfterStep(CMesh& mesh, std::int64_t step) {
-    m_removals.byTearing += TearOverstretchedSprings(mesh, m_tearStrain);
+void CSpringRemover::AfterPass(CMesh& mesh, std::int64_t step, std::int64_t torn) {
+    m_removals.byTearing += torn;
     ApplyCuts(OnMesh(mesh), step);
 }
 

@@ -23,11 +23,10 @@ public:
     // mesh or as commands of a session.
     void BeforeFirstStep(CMesh& mesh);
     void BeforeFirstStep(CSession& session);
-    // At the end of step `step`: tearing first, as part of the step, then the
-    // cuts scheduled after it in command-line order.
-    void AfterStep(CMesh& mesh, std::int64_t step);
-    // The same after a session's pass, which has done the tearing itself and
-    // removed `torn` springs; the cuts are commands of the session.
+    // After the pass of step `step`, which has done the tearing itself and
+    // removed `torn` springs: the cuts scheduled after it in command-line
+    // order, on a bare mesh (a comparison's body) or as commands of a session.
+    void AfterPass(CMesh& mesh, std::int64_t step, std::int64_t torn);
     void AfterPass(CSession& session, std::int64_t step, std::int64_t torn);
     const SpringRemovals& Removals() const { return m_removals; }
     // "gelvora-sim: springs removed: N by cuts, M by tearing".
@@ -41,7 +40,6 @@ private:
     static CutFunction OnSession(CSession& session);
 
     const SimOptions& m_options;
-    float m_tearStrain;
     bool m_active;
     SpringRemovals m_removals;
 };
