@@ -7,10 +7,10 @@
 #include "app/dialogs/ModalDialogs.h"
 #include "app/frame/DrawingToolBar.h"
 #include "app/frame/MainFrame.h"
+#include "budget/MemoryBudget.h"
 #include "meshfile/Messages.h"
 #include "meshfile/import/Import.h"
 #include "network/Mesh.h"
-#include "network/MeshMemory.h"
 #include "res/CommandIds.h"
 #include "res/Strings.h"
 
