@@ -4,7 +4,6 @@
 #include "app/GelvoraDoc.h"
 #include "app/GelvoraView.h"
 #include "app/dialogs/ModalDialogs.h"
-#include "network/GraphicsSeam.h"
 #include "session/bodies/BodySource.h"
 
 #include <QDir>
@@ -24,7 +23,6 @@ constexpr int kImportPollMs = 10;
 
 MadeBody RunImport(const std::string& fileName, const SimulationParameters& parameters,
                    const ImportSettings& settings) {
-    const CNoGraphicsHere offWindow; // the mesh is named when the window first draws it
     try {
         return MakeBody(BodySource::File(fileName), parameters, settings);
     } catch (const std::bad_alloc&) {

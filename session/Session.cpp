@@ -47,6 +47,68 @@ CSession::PassResult CSession::RunPass(PassFloor floor) {
     return {timeIncrement, stable, torn};
 }
 
+bool CSession::TakeFrame(WorldFrame& frame, const FrameRequest& request) {
+    const std::lock_guard lock(m_meshMutex);
+    CMesh* mesh = m_mesh.get();
+    CMesh* copy = ComparedMesh();
+    bool changed = false;
+    if (m_dirty) {
+        if (mesh != nullptr) {
+            // The drawn picture leaves every flag clear; the next spring pass reads them.
+            ApplyAndRecord(command::ClearVisitedFlags{});
+            TakeBodyFrame(*mesh, frame.body, request.surface);
+        } else {
+            frame.body = BodyFrame{};
+        }
+        frame.comparison.reset();
+        if (const std::optional<ComparisonInfo> info = ComparisonWhileLocked();
+            copy != nullptr && mesh != nullptr && info) {
+            TakeBodyFrame(*copy, frame.compared, request.comparedSurface);
+            frame.comparison = WorldFrame::Comparison{info->integratorA, info->integratorB,
+                                                      info->stoppedA, info->stoppedB, info->offset};
+        } else {
+            frame.compared.pictured = false;
+        }
+        frame.nodeSize = m_parameters.nodeSize;
+        frame.passes = m_passCount.load();
+        m_dirty = false;
+        changed = true;
+    } else {
+        // A mesh replaced without a new picture (a read that failed) has none yet.
+        for (auto [body, now] : {std::pair{&frame.body, mesh}, std::pair{&frame.compared, copy}}) {
+            if (body->pictured && (now == nullptr || now->Serial() != body->mesh)) {
+                body->pictured = false;
+                changed = true;
+            }
+        }
+    }
+    if (changed) {
+        ++frame.serial;
+    }
+    frame.highlight.reset();
+    if (mesh != nullptr && request.hoveredNode >= 0 && request.hoveredNode < mesh->m_nodeCount) {
+        const CVector& p = mesh->Nodes()[request.hoveredNode].m_position;
+        frame.highlight = std::array<float, 3>{p[0], p[1], p[2]};
+    }
+    frame.pullLine.reset();
+    const std::optional<int> pulled = request.pullLine && mesh != nullptr && mesh->m_texture
+                                          ? m_hands.PulledNode(mesh)
+                                          : std::nullopt;
+    if (pulled && *pulled >= 0 && *pulled < mesh->m_nodeCount) {
+        // As the picture draws force lines: the tip summed in double, stored as float.
+        const CNode& node = mesh->Nodes()[*pulled];
+        std::array<float, 6> line{};
+        for (int k = 0; k < 3; ++k) {
+            line[std::size_t(k)] =
+                static_cast<float>(double(node.m_position[k]) + double(node.m_externalForce[k]));
+            line[std::size_t(k) + 3] = node.m_position[k];
+        }
+        frame.pullLine = line;
+    }
+    frame.time = m_simulationTime;
+    return changed;
+}
+
 bool CSession::RunComparedPass(StepRequest request, std::int64_t& torn) {
     ComparedBody& compared = *m_compared;
     std::array<ComparedStepper, 2> bodies{

@@ -11,6 +11,7 @@
 #include "session/commands/CommandJournal.h"
 #include "session/commands/CommandQueue.h"
 #include "session/commands/WorldCommand.h"
+#include "session/frame/Frame.h"
 #include "session/worker/EnergyHistory.h"
 
 #include <array>
@@ -188,6 +189,15 @@ public:
     // when the curve takes one, and the picture marked (not when unstable:
     // the last frame stays).
     PassResult RunPass(PassFloor floor = PassFloor::World);
+
+    // Hands out the frame under the lock, in one call. When the picture is
+    // marked dirty, the bodies are copied into `frame` (session/frame/), every
+    // node's visited flag is cleared as a drawn picture clears it, and the
+    // mark is cleared; otherwise the bodies stay as they were (a mesh that
+    // went is no longer pictured). The time, the hovered node's position and
+    // the pull's line are taken every time. True when the bodies changed.
+    // Drawing then reads only the frame.
+    bool TakeFrame(WorldFrame& frame, const FrameRequest& request);
 
     // "Vergleichen": a copy of the current body (B) stepped beside it with a
     // second integrator (session/compare/Comparison.h). The mesh (A) keeps

@@ -226,9 +226,11 @@ CommandOutcome CSession::Apply(const WorldCommand& command) {
                 if (mesh == nullptr) {
                     return done(false);
                 }
-                CNode* nodes = mesh->Nodes();
-                for (std::int32_t n = 0; n < mesh->m_nodeCount; ++n) {
-                    nodes[n].m_visited = false;
+                for (CMesh* body : {mesh, ComparedMesh()}) {
+                    CNode* nodes = body != nullptr ? body->Nodes() : nullptr;
+                    for (std::int32_t n = 0; nodes != nullptr && n < body->m_nodeCount; ++n) {
+                        nodes[n].m_visited = false;
+                    }
                 }
                 return done(true);
             },

@@ -170,8 +170,9 @@ struct SetComparedIntegrator {
     Integrator second = Integrator::Implicit;
 };
 
-// A drawn frame has taken its picture: every node's visited flag is cleared,
-// which the next pass's choice of springs reads.
+// A drawn frame has taken its picture (CSession::TakeFrame records it): every
+// node's visited flag is cleared, the compared copy's too, which the next
+// pass's choice of springs reads.
 struct ClearVisitedFlags {};
 
 } // namespace command

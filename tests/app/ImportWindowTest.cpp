@@ -75,9 +75,8 @@ private slots:
         QCOMPARE(View()->GetDrawMode(), DrawMode::Surface);
         QCOMPARE(Frame()->windowTitle(), QFileInfo(file).fileName() + QStringLiteral(" - Gelvora"));
         QCOMPARE(m_app->RecentFiles().Files().value(0), QFileInfo(file).absoluteFilePath());
-        // The window draws it (its picture gets a name on the window thread).
+        // The window draws it.
         QVERIFY(!View()->GrabFrame().isNull());
-        QVERIFY(View()->Session().Mesh()->m_meshList != 0);
     }
 
     void drawModeKeyCyclesAndAMeshFileIsDrawnAsANetAgain() {

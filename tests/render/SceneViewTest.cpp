@@ -6,7 +6,6 @@
 #include "FrameProbe.h"
 #include "KeepGlDriverLoaded.h"
 #include "TestView.h"
-#include "network/GraphicsSeam.h"
 #include "network/Mesh.h"
 
 #include <GL/gl.h>
@@ -134,7 +133,6 @@ private slots:
         TestView& v = *m_view;
         QVERIFY(v.Session().Mesh() != nullptr);
         QCOMPARE(v.Session().Mesh()->m_nodeCount, 64);
-        QVERIFY(v.Session().Mesh()->m_meshList != 0);
         QCOMPARE(v.m_floorList, -1);
         QCOMPARE(v.Session().SimulationTime(), 0.0f);
         QCOMPARE(v.m_distance, 4.5f);
@@ -331,13 +329,12 @@ private slots:
         WriteTwoBandBmp(bmp, 8);
         WriteCylinder(mesh, bmp);
 
-        // Read outside any GL callback: the seam makes the view's context current.
+        // Read outside any GL callback: the picture uploads the bitmap when it first draws it.
         v.Session().ReleaseMesh().reset();
         v.Session().TakeMesh(std::make_unique<CMesh>(mesh, 1.5f, 0.4f, 0.0f));
         QCOMPARE(v.Session().Mesh()->m_error, static_cast<std::int32_t>(Ok));
         QVERIFY(v.Session().Mesh()->m_texture != nullptr);
         QCOMPARE(v.Session().Mesh()->m_quadCount, 16);
-        QVERIFY(v.Session().Mesh()->m_textureList > 0);
         v.BuildFloorList(-2.01f);
         v.RequestRedraw();
         const QImage frame = v.Frame();
@@ -462,13 +459,6 @@ private slots:
         QCOMPARE(frameprobe::Count(v.Frame(), highlightBlue), 0);
     }
 
-    void destructionReleasesTheMeshAndTheSeam() {
-        m_view->BuildFloorList(-2.0f);
-        m_view.reset();
-        const CMesh afterwards(1, 1, 1, 1.0f);
-        QCOMPARE(afterwards.m_meshList, 0u); // no context behind the seam any more
-    }
-
     void earlyInitialisationInItsWindowShowsOnScreen() {
         m_view.reset();
         QMainWindow window;
@@ -477,7 +467,7 @@ private slots:
         window.resize(400, 300);
         view->EnsureInitialized();
         QVERIFY(view->IsSceneReady());
-        QVERIFY(view->Session().Mesh()->m_meshList != 0);
+        QVERIFY(view->Session().Mesh() != nullptr);
         QCOMPARE(view->DrawnFrameCount(), 0); // the off-screen initialisation drew nothing
 
         // A mesh opened before the window is shown, as from the command line.
