@@ -13,6 +13,7 @@
 #include "network/Mesh.h"
 #include "res/CommandIds.h"
 #include "res/Strings.h"
+#include "session/bodies/BodySource.h"
 
 #include <QApplication>
 #include <QFile>
@@ -249,6 +250,8 @@ void CGelvoraApp::WireCommands() {
     frame.SetCommandHandler(res::ID_STATE_SAVE, [view] { view->OnSaveState(); });
     frame.SetCommandHandler(res::ID_STATE_LOAD, [view] { view->OnLoadState(); });
     frame.SetCommandHandler(res::ID_STATE_RECORD, [view] { view->OnRecord(); });
+    frame.SetCommandHandler(res::ID_WORLD_ADD_BODY, [this] { OnAddBody(); });
+    frame.SetCommandHandler(res::ID_WORLD_ADD_LATTICE, [this] { OnAddLattice(); });
     frame.SetCommandHandler(res::ID_VIEW_DRAW_MODE, [view] { view->OnSwitchDrawMode(); });
     frame.SetCommandHandler(res::ID_COMPARE, [view] {
         if (view->IsComparing()) {
@@ -308,9 +311,10 @@ void CGelvoraApp::OnFileOpen() {
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    // Every file first, as before; then one filter per kind of body and one for all of them.
+    // Every file first, as before; then one filter per kind of body, one for all of them and
+    // one for scene files.
     QStringList filters{res::QtString(res::IDS_ALL_FILES_FILTER)};
-    filters << ImportFileFilters();
+    filters << ImportFileFilters() << QStringLiteral("Szenen (*.json)");
     dialog.setNameFilters(filters);
     dialog.selectNameFilter(filters.first());
     // "*.*" would hide names without a dot here; the caption stays, every file is listed.
@@ -331,6 +335,45 @@ QStringList CGelvoraApp::ImportFileFilters() {
             QStringLiteral("TetGen-Volumennetze (*.node *.ele)"),
             QStringLiteral("Oberflächen (*.stl *.obj *.ply *.off)"),
             QStringLiteral("Alle Körper (*.msh *.vtk *.node *.ele *.stl *.obj *.ply *.off)")};
+}
+
+void CGelvoraApp::OnAddBody() {
+    QFileDialog dialog(m_frame.get(), QStringLiteral("Körper hinzufügen"), QString(),
+                       res::QtString(res::IDS_ALL_FILES_FILTER));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    QStringList filters{res::QtString(res::IDS_ALL_FILES_FILTER)};
+    filters << ImportFileFilters() << res::QtString(res::IDS_STATE_FILTER);
+    dialog.setNameFilters(filters);
+    dialog.selectNameFilter(filters.first());
+    if (auto* model = dialog.findChild<QFileSystemModel*>()) {
+        model->setNameFilters({});
+    }
+    if (RunModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return;
+    }
+    const QString path = dialog.selectedFiles().first();
+    if (!AskImportSettings(path)) {
+        return;
+    }
+    const std::string name = QFile::encodeName(path).toStdString();
+    BodyRequest request;
+    request.source = BodyFileKindOf(name) == BodyFileKind::State ? BodySource::State(name)
+                                                                 : BodySource::File(name);
+    request.aboveOthers = true;
+    request.parameters = m_view->Session().Parameters();
+    request.import = m_document->GetImportSettings();
+    m_view->AddBody(request);
+}
+
+void CGelvoraApp::OnAddLattice() {
+    BodyRequest request;
+    request.parameters = m_view->Session().Parameters();
+    const SimulationParameters& p = request.parameters;
+    request.source = BodySource::Lattice(p.sizeX, p.sizeY, p.sizeZ);
+    request.aboveOthers = true;
+    m_view->AddBody(request);
 }
 
 bool CGelvoraApp::AskImportSettings(const QString& path) {

@@ -35,8 +35,15 @@ bool CGelvoraDoc::CanOpenForReading(const QString& path) const {
 }
 
 bool CGelvoraDoc::OpenDocument(const QString& path) {
-    if (BodyFileKindOf(QFile::encodeName(path).toStdString()) == BodyFileKind::Import) {
+    switch (BodyFileKindOf(QFile::encodeName(path).toStdString())) {
+    case BodyFileKind::Import:
         return ImportDocument(path);
+    case BodyFileKind::Scene:
+        m_lastOpenCancelled = false;
+        return m_view && CanOpenForReading(path) && m_view->OpenScene(path, m_importSettings);
+    case BodyFileKind::MeshDefinition:
+    case BodyFileKind::State: // read as a mesh file, as it always was: "Zustand laden" loads states
+        break;
     }
     m_lastOpenCancelled = false;
     if (!m_view || !CanOpenForReading(path)) {

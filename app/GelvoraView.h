@@ -9,6 +9,7 @@
 #include "app/record/RecordingEncoder.h"
 #include "render/RecordingNote.h"
 #include "render/SceneView.h"
+#include "session/bodies/World.h"
 #include "session/worker/PropagationControl.h"
 #include "session/worker/PropagationSpeed.h"
 
@@ -124,6 +125,17 @@ public slots:
     void OnLoadState();
     // Aufnahme: stops a running recording, or asks for a file and starts one.
     void OnRecord();
+
+public:
+    // Welt: adds the body of `request` to the world (Session::AddBody) with
+    // the worker stopped, or says why not; false then. An import's progress
+    // is not shown: the window waits for it.
+    bool AddBody(const BodyRequest& request);
+    // Opens a scene file as the world (Session::OpenScene) with the worker
+    // stopped, or says why not (the world stays); false then.
+    bool OpenScene(const QString& path, const ImportSettings& import);
+
+public slots:
 
     // 32774: starts the worker unless it runs. When the time increment exceeds
     // the stability estimate of a body's integrator, a warning shows beside

@@ -138,6 +138,12 @@ public:
         bool cancelled = false; // an import was cancelled
     };
     AddResult AddBody(const BodyRequest& request);
+    // Replaces the world by the scene file's (session/bodies/SceneFile.h),
+    // built with the current parameters and `import` as its bodies' defaults:
+    // its bodies, world values and floor, the time at 0, the new start. The
+    // scene is read and built before the lock is taken; a scene that cannot
+    // be read or built leaves the world as it was and says why.
+    AddResult OpenScene(const std::string& path, const ImportSettings& import);
 
     // command::ReplaceBody with a made body: the old mesh goes first, then
     // make() builds the new one; the time returns to 0, the picture is

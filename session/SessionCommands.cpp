@@ -5,6 +5,7 @@
 #include "network/cut/Cut.h"
 #include "session/Session.h"
 #include "session/bodies/BodySource.h"
+#include "session/bodies/SceneFile.h"
 
 #include <mutex>
 #include <new>
@@ -357,6 +358,40 @@ void CSession::SetBodies(BodyTable bodies) {
 CSession::AddResult CSession::AddBody(const BodyRequest& request) {
     CommandOutcome outcome = Submit(command::AddBody{request});
     return AddResult{std::move(outcome.error), outcome.cancelled};
+}
+
+CSession::AddResult CSession::OpenScene(const std::string& path, const ImportSettings& import) {
+    AddResult result;
+    const ReadScene read = ReadSceneFile(path);
+    if (!read.error.empty()) {
+        result.error = read.error;
+        return result;
+    }
+    auto snapshot = std::make_shared<MeshSnapshot>();
+    SceneWorld world;
+    try {
+        world = BuildSceneWorld(read.scene, path, CurrentParameters(), import);
+        if (world.mesh) {
+            // Loaded as a state is: a replay builds the same world from the snapshot.
+            *snapshot = TakeSnapshot(*world.mesh);
+            world.mesh.reset();
+        }
+    } catch (const std::bad_alloc&) {
+        result.error = path + ": there is not enough memory for the scene";
+        return result;
+    }
+    if (!world.error.empty()) {
+        result.error = std::move(world.error);
+        result.cancelled = world.cancelled;
+        return result;
+    }
+    const CommandOutcome outcome =
+        Submit(command::LoadState{command::SnapshotBody{std::move(snapshot), {}, {}},
+                                  world.parameters, 0.0f, world.floorHeight, world.bodies});
+    if (!outcome.done) {
+        result.error = path + ": there is not enough memory for the scene";
+    }
+    return result;
 }
 
 void CSession::KeepStart(std::optional<std::string> textureFile) {

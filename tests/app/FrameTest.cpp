@@ -118,9 +118,12 @@ private slots:
     void menuMatchesTheResource() {
         Start();
         QList<QAction*> popups = Frame()->menuBar()->actions();
-        // The resource's menus as they are; the added "Zustand" menu sits before the help menu.
-        QVERIFY(popups.size() >= 2);
-        QCOMPARE(popups[popups.size() - 2]->text(), QStringLiteral("&Zustand"));
+        // The resource's menus as they are; the added "Zustand" and "Welt" menus sit before the
+        // help menu.
+        QVERIFY(popups.size() >= 3);
+        QCOMPARE(popups[popups.size() - 3]->text(), QStringLiteral("&Zustand"));
+        QCOMPARE(popups[popups.size() - 2]->text(), QStringLiteral("&Welt"));
+        popups.removeAt(popups.size() - 2);
         popups.removeAt(popups.size() - 2);
         const auto& expected = ExpectedMenu();
         QCOMPARE(popups.size(), qsizetype(expected.size()));
@@ -375,9 +378,10 @@ private slots:
         QTest::keyClick(Frame(), Qt::Key_O, Qt::ControlModifier);
         QCOMPARE(m_dialogs->Seen().size(), std::size_t(1));
         QCOMPARE(m_dialogs->Seen()[0].title, QStringLiteral("Öffnen"));
-        // Every file first, as before; then one filter per kind of body and one for all.
+        // Every file first, as before; then one filter per kind of body, one for all, and scenes.
         QCOMPARE(filters.value(0), QStringLiteral("Alle Dateien (*.*)"));
-        QCOMPARE(filters.size(), 6);
+        QCOMPARE(filters.size(), 7);
+        QCOMPARE(filters.value(6), QStringLiteral("Szenen (*.json)"));
         QCOMPARE(filters.value(5), QStringLiteral("Alle Körper (*.msh *.vtk *.node *.ele *.stl "
                                                   "*.obj *.ply *.off)"));
         QCOMPARE(Frame()->windowTitle(), QStringLiteral("small.dat - Gelvora"));
