@@ -12,6 +12,8 @@ namespace {
 // Marker colours: fixed nodes yellow, all others grey.
 constexpr float kFixedColour[3] = {1.0f, 1.0f, 0.0f};
 constexpr float kFreeColour[3] = {0.5f, 0.5f, 0.5f};
+// An obstacle's markers and springs: a light grey, fixed as all its nodes are.
+constexpr float kObstacleColour[3] = {0.65f, 0.65f, 0.65f};
 
 // Appends the line from position + force to position; the sum is taken in
 // double and stored as float, as CVector's sum is. A line whose ends are the
@@ -48,6 +50,12 @@ void UploadTexture(const RgbImage& image) {
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_DECAL);
 }
 
+void DrawIndexedLines(const std::vector<unsigned int>& ends) {
+    if (!ends.empty()) {
+        glDrawElements(GL_LINES, static_cast<GLsizei>(ends.size()), GL_UNSIGNED_INT, ends.data());
+    }
+}
+
 void DrawLines(const std::vector<float>& lines, float red, float green) {
     glColor3f(red, green, 0.0f);
     if (!lines.empty()) {
@@ -70,6 +78,9 @@ void CMeshPicture::BuildDisplayLists(const BodyFrame& frame, float nodeSize) {
         m_externalForces.clear();
         m_springEnds.clear();
         m_restLengths.clear();
+        m_bodyEnds.clear();
+        m_obstacleEnds.clear();
+        m_obstacleSprings.clear();
         m_strainLines.clear();
         m_strainColours.clear();
         m_surface = CSurfacePicture{};
@@ -96,8 +107,9 @@ void CMeshPicture::BuildDisplayLists(const BodyFrame& frame, float nodeSize) {
         // (x - s, y, z), (x + s, y, z), (x, y + s, z + s)
         float* marker = &m_markers[9 * i];
         const float corners[9] = {x - s, y, z, x + s, y, z, x, y + s, z + s};
-        const bool fixed = frame.fixed[i] != 0;
-        const float* colour = fixed ? kFixedColour : kFreeColour;
+        const bool obstacle = !frame.obstacle.empty() && frame.obstacle[i] != 0;
+        const bool fixed = frame.fixed[i] != 0 && !obstacle;
+        const float* colour = obstacle ? kObstacleColour : fixed ? kFixedColour : kFreeColour;
         float* colours = &m_markerColours[9 * i];
         for (int k = 0; k < 9; ++k) {
             marker[k] = corners[k];
@@ -116,12 +128,30 @@ void CMeshPicture::BuildDisplayLists(const BodyFrame& frame, float nodeSize) {
         m_springEnds = frame.springEnds;
         m_restLengths = frame.restLengths;
     }
+    SplitObstacleSprings(frame);
     if (m_textured) {
         CompileSurface(frame);
     } else if (m_textureList != 0) {
         glDeleteLists(m_textureList, 1);
         m_textureList = 0;
         m_uploaded.reset();
+    }
+}
+
+void CMeshPicture::SplitObstacleSprings(const BodyFrame& frame) {
+    m_bodyEnds.clear();
+    m_obstacleEnds.clear();
+    m_obstacleSprings.clear();
+    if (frame.obstacle.empty()) {
+        return;
+    }
+    m_obstacleSprings.resize(SpringCount(), 0);
+    for (std::size_t s = 0; s < SpringCount(); ++s) {
+        const unsigned int a = m_springEnds[2 * s];
+        const bool obstacle = a < frame.obstacle.size() && frame.obstacle[a] != 0;
+        m_obstacleSprings[s] = obstacle ? 1 : 0;
+        std::vector<unsigned int>& ends = obstacle ? m_obstacleEnds : m_bodyEnds;
+        ends.insert(ends.end(), {a, m_springEnds[2 * s + 1]});
     }
 }
 
@@ -213,7 +243,11 @@ void CMeshPicture::RefreshStrain(bool on) {
     for (std::size_t s = 0; s < springs; ++s) {
         const float* a = &m_positions[3 * std::size_t(m_springEnds[2 * s])];
         const float* b = &m_positions[3 * std::size_t(m_springEnds[2 * s + 1])];
-        const std::array<float, 3> colour = StrainColour(SpringStrain(a, b, m_restLengths[s]));
+        const bool obstacle = !m_obstacleSprings.empty() && m_obstacleSprings[s] != 0;
+        const std::array<float, 3> colour =
+            obstacle
+                ? std::array<float, 3>{kObstacleColour[0], kObstacleColour[1], kObstacleColour[2]}
+                : StrainColour(SpringStrain(a, b, m_restLengths[s]));
         for (int k = 0; k < 3; ++k) {
             m_strainLines[6 * s + k] = a[k];
             m_strainLines[6 * s + 3 + k] = b[k];
@@ -243,10 +277,14 @@ void CMeshPicture::Draw() const {
         glVertexPointer(3, GL_FLOAT, 0, m_strainLines.data());
         glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(m_strainLines.size() / 3));
         glDisableClientState(GL_COLOR_ARRAY);
+    } else if (!m_obstacleEnds.empty()) {
+        glVertexPointer(3, GL_FLOAT, 0, m_positions.data());
+        DrawIndexedLines(m_bodyEnds);
+        glColor3fv(kObstacleColour);
+        DrawIndexedLines(m_obstacleEnds);
     } else if (!m_springEnds.empty()) {
         glVertexPointer(3, GL_FLOAT, 0, m_positions.data());
-        glDrawElements(GL_LINES, static_cast<GLsizei>(m_springEnds.size()), GL_UNSIGNED_INT,
-                       m_springEnds.data());
+        DrawIndexedLines(m_springEnds);
     }
 
     // Red before green: where the two coincide, red shows under GL_LESS.

@@ -68,6 +68,7 @@ public:
 
 private:
     void CompileSurface(const BodyFrame& frame);
+    void SplitObstacleSprings(const BodyFrame& frame);
 
     bool m_pictured = false;
     bool m_textured = false;
@@ -75,14 +76,19 @@ private:
     std::uint64_t m_topology = 0;           // of m_springEnds
     std::vector<unsigned int> m_springEnds; // node index pairs into m_positions
     std::vector<float> m_restLengths;       // one per pair
-    std::vector<float> m_strainLines;       // both ends of each spring, when strain is shown
-    std::vector<float> m_strainColours;     // a colour for each of those ends
-    std::vector<float> m_positions;         // 3 per node
-    std::vector<float> m_markers;           // 3 vertices of 3 per node
-    std::vector<float> m_markerColours;     // 3 colours of 3 per node
-    std::vector<float> m_fixedMarkers;      // the fixed nodes' markers alone
-    std::vector<float> m_totalForces;       // tip, position: 6 per line, none for a zero force
-    std::vector<float> m_externalForces;    // the same for the external forces
+    // With obstacles: the springs of the other bodies (black) and of the
+    // obstacles (grey) apart, and which pairs are an obstacle's; empty otherwise.
+    std::vector<unsigned int> m_bodyEnds;
+    std::vector<unsigned int> m_obstacleEnds;
+    std::vector<std::uint8_t> m_obstacleSprings;
+    std::vector<float> m_strainLines;    // both ends of each spring, when strain is shown
+    std::vector<float> m_strainColours;  // a colour for each of those ends
+    std::vector<float> m_positions;      // 3 per node
+    std::vector<float> m_markers;        // 3 vertices of 3 per node
+    std::vector<float> m_markerColours;  // 3 colours of 3 per node
+    std::vector<float> m_fixedMarkers;   // the fixed nodes' markers alone
+    std::vector<float> m_totalForces;    // tip, position: 6 per line, none for a zero force
+    std::vector<float> m_externalForces; // the same for the external forces
     CSurfacePicture m_surface;
     // The textured surface: its list (0: none) and the bitmap uploaded into
     // the default texture object, kept so that a new bitmap is told from it.

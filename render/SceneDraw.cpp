@@ -86,8 +86,11 @@ void CSceneView::OnDraw() {
     if (TurnedAway(now)) {
         return;
     }
-    const float simulationTime = TakePicture();
+    // The worker waits only for the frame to be handed out, not for the
+    // picture to be built from it.
+    const float simulationTime = TakeFrame();
     OnPictureTaken();
+    BuildPictures();
     RenderScene(m_angleY, m_angleX, m_angleZ, m_shiftX, m_shiftY, m_scale);
     m_lastFrameTime = now;
     m_drawnState = CurrentFrameState();
@@ -108,7 +111,17 @@ FrameRequest CSceneView::CurrentFrameRequest() const {
 }
 
 float CSceneView::TakePicture() {
+    const float time = TakeFrame();
+    BuildPictures();
+    return time;
+}
+
+float CSceneView::TakeFrame() {
     m_session.TakeFrame(m_frame, CurrentFrameRequest());
+    return m_frame.time;
+}
+
+void CSceneView::BuildPictures() {
     if (m_frame.serial != m_builtSerial) {
         m_builtSerial = m_frame.serial;
         m_picture.BuildDisplayLists(m_frame.body, m_frame.nodeSize);
@@ -120,7 +133,6 @@ float CSceneView::TakePicture() {
         }
         TakeComparedPicture();
     }
-    return m_frame.time;
 }
 
 CSceneView::CapturedFrame CSceneView::CaptureFrame() {

@@ -199,9 +199,13 @@ protected:
     // the held pull's positions), then the pictures rebuilt from it when its
     // bodies changed. Returns the simulated time shown.
     float TakePicture();
-    // Called by OnDraw once the frame has taken what it needs of the mesh
-    // (picture refreshed if dirty, time and hover marker read) and before it
-    // renders: the rest of the frame reads nothing the worker writes.
+    // Its two halves: the frame from the world (one call, under its lock),
+    // and the pictures built from the frame without the lock.
+    float TakeFrame();
+    void BuildPictures();
+    // Called by OnDraw once the world has handed out the frame (bodies if
+    // dirty, time and hover marker) and before the pictures are built from
+    // it and rendered: the rest of the frame reads nothing the worker writes.
     virtual void OnPictureTaken() {}
     // Called by OnDraw once a frame is drawn and its overlay written.
     virtual void OnFrameDrawn() {}

@@ -57,6 +57,7 @@ bool CSession::TakeFrame(WorldFrame& frame, const FrameRequest& request) {
             // The drawn picture leaves every flag clear; the next spring pass reads them.
             ApplyAndRecord(command::ClearVisitedFlags{});
             TakeBodyFrame(*mesh, frame.body, request.surface);
+            MarkObstacles(m_bodies, frame.body);
         } else {
             frame.body = BodyFrame{};
         }
@@ -64,6 +65,7 @@ bool CSession::TakeFrame(WorldFrame& frame, const FrameRequest& request) {
         if (const std::optional<ComparisonInfo> info = ComparisonWhileLocked();
             copy != nullptr && mesh != nullptr && info) {
             TakeBodyFrame(*copy, frame.compared, request.comparedSurface);
+            MarkObstacles(m_bodies, frame.compared); // the copy has the body's nodes
             frame.comparison = WorldFrame::Comparison{info->integratorA, info->integratorB,
                                                       info->stoppedA, info->stoppedB, info->offset};
         } else {

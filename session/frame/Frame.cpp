@@ -67,3 +67,19 @@ void TakeBodyFrame(CMesh& mesh, BodyFrame& frame, bool surface) {
         }
     }
 }
+
+void MarkObstacles(const BodyTable& bodies, BodyFrame& frame) {
+    frame.obstacle.clear();
+    const std::size_t count = frame.NodeCount();
+    for (const BodyEntry& body : bodies.bodies) {
+        if (!body.fixed || body.nodeCount <= 0) {
+            continue;
+        }
+        frame.obstacle.resize(count, 0);
+        const auto first = static_cast<std::size_t>(std::max(body.firstNode, 0));
+        const std::size_t end = std::min(first + static_cast<std::size_t>(body.nodeCount), count);
+        for (std::size_t n = first; n < end; ++n) {
+            frame.obstacle[n] = 1;
+        }
+    }
+}

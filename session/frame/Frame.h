@@ -1,5 +1,6 @@
 #pragma once
 
+#include "network/BodyTable.h"
 #include "network/RgbImage.h"
 #include "network/integrate/Integrator.h"
 #include "network/surface/BodySurface.h"
@@ -22,6 +23,9 @@ struct BodyFrame {
     std::vector<float> totalForces;    // three per node
     std::vector<float> externalForces; // three per node
     std::vector<std::uint8_t> fixed;   // 1 for a fixed node
+    // 1 for a node of an obstacle (a body whose nodes are all fixed, drawn
+    // grey); empty when the world has none.
+    std::vector<std::uint8_t> obstacle;
 
     // Every spring once, from its end with the lower node index, as (first
     // end, second end): node order, then attachment order. Copied again only
@@ -77,3 +81,6 @@ struct WorldFrame {
 // surface only when they changed. Caller holds the world's lock. (The
 // visited flags are cleared by the session's command, which it records.)
 void TakeBodyFrame(CMesh& mesh, BodyFrame& frame, bool surface);
+// Marks the nodes of the table's obstacles in frame.obstacle (left empty
+// when there are none).
+void MarkObstacles(const BodyTable& bodies, BodyFrame& frame);

@@ -7,6 +7,7 @@
 #include "KeepGlDriverLoaded.h"
 #include "TestView.h"
 #include "network/Mesh.h"
+#include "session/bodies/World.h"
 
 #include <GL/gl.h>
 #include <QAbstractButton>
@@ -33,6 +34,7 @@ const QColor kRed(255, 0, 0);
 const QColor kGreen(0, 255, 0);
 const QColor kFloorGrey(179, 179, 179);
 const QColor kBlue(0, 0, 255);
+const QColor kObstacleGrey(166, 166, 166);
 
 // Where the overlay text sits, and the scene below it (its antialiased
 // glyphs hold greys of every shade).
@@ -172,6 +174,23 @@ private slots:
         for (int i = 0; i < v.Session().Mesh()->m_nodeCount; ++i) {
             QVERIFY(!v.Session().Mesh()->m_nodes[i].m_visited);
         }
+    }
+
+    void anObstacleIsDrawnGrey() {
+        TestView& v = *m_view;
+        v.Session().ReleaseMesh().reset();
+        BodyRequest obstacle;
+        obstacle.source = BodySource::Lattice(4, 4, 4);
+        obstacle.parameters = v.Session().Parameters();
+        obstacle.fixed = true;
+        QVERIFY(v.Session().AddBody(obstacle).error.empty());
+        QVERIFY(v.Session().Bodies().bodies.at(0).fixed);
+        v.RequestRedraw();
+        const QImage frame = v.Frame();
+        // Springs and markers alike, not the yellow of a fixed node nor a net's black.
+        QVERIFY(frameprobe::Count(frame, kObstacleGrey, 2, kSceneArea) > 200);
+        QCOMPARE(frameprobe::Count(frame, kYellow), 0);
+        QCOMPARE(frameprobe::Count(frame, kBlack, 2, kSceneArea), 0);
     }
 
     void meshWithoutNodesDrawsNothing() {
