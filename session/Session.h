@@ -20,13 +20,14 @@
 #include <vector>
 
 // The simulated state one window or one runner works on: the mesh, its
-// parameter set, the simulation time and the dirty flag of its picture, with
-// the lock that guards them, the energy curve and the user's hands on the mesh.
+// parameter set, the floor, the simulation time and the dirty flag of its
+// picture, with the lock that guards them, the energy curve and the user's
+// hands on the mesh.
 //
-// Threads: the mesh, the parameters, the time and the hands are touched only
-// while MeshMutex() is held; RunPass and ReplaceMesh take it themselves.
-// Whoever replaces the mesh has stopped any worker first. The dirty flag and
-// the pass count are atomic.
+// Threads: the mesh, the parameters, the floor, the time and the hands are
+// touched only while MeshMutex() is held; RunPass and ReplaceMesh take it
+// themselves. Whoever replaces the mesh has stopped any worker first. The
+// dirty flag and the pass count are atomic.
 class CSession {
 public:
     // What one pass reports.
@@ -86,11 +87,11 @@ public:
     AddResult AddBody(const BodyRequest& request);
 
     // Replaces the mesh as a whole, under the lock: the old mesh goes first,
-    // then make() builds the new one; the time returns to 0, the picture is
-    // marked for rebuilding (unless the reader stopped at an error), a held
-    // pull is let go and the energy curve starts afresh. When make()
-    // throws std::bad_alloc the session holds an empty mesh (none when even
-    // that cannot be made) and false is returned.
+    // then make() builds the new one; the time returns to 0, the floor to
+    // kDefaultFloorHeight, the picture is marked for rebuilding (unless the
+    // reader stopped at an error), a held pull is let go and the energy curve
+    // starts afresh. When make() throws std::bad_alloc the session holds an
+    // empty mesh (none when even that cannot be made) and false is returned.
     bool ReplaceMesh(const std::function<std::unique_ptr<CMesh>()>& make);
     // Takes `mesh` as the new mesh, as ReplaceMesh does.
     void TakeMesh(std::unique_ptr<CMesh> mesh);
