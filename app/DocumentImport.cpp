@@ -4,7 +4,6 @@
 #include "app/GelvoraDoc.h"
 #include "app/GelvoraView.h"
 #include "app/dialogs/ModalDialogs.h"
-#include "network/GraphicsSeam.h"
 #include "session/bodies/BodySource.h"
 
 #include <QDir>
@@ -24,7 +23,6 @@ constexpr int kImportPollMs = 10;
 
 MadeBody RunImport(const std::string& fileName, const SimulationParameters& parameters,
                    const ImportSettings& settings) {
-    const CNoGraphicsHere offWindow; // the mesh is named when the window first draws it
     try {
         return MakeBody(BodySource::File(fileName), parameters, settings);
     } catch (const std::bad_alloc&) {
@@ -99,7 +97,9 @@ bool CGelvoraDoc::ImportDocument(const QString& path) {
                         .arg(shownName, reason));
         return false;
     }
-    m_view->ReplaceMesh([&body] { return std::move(body.mesh); });
+    // Built on the import's thread and handed over once.
+    auto held = std::make_shared<std::unique_ptr<CMesh>>(std::move(body.mesh));
+    m_view->ReplaceMesh(command::BuiltBody{[held] { return std::move(*held); }});
     m_view->SetDrawMode(DrawMode::Surface);
     m_view->RequestRedraw();
     return true;

@@ -13,6 +13,7 @@
 #include "network/MeshMemory.h"
 #include "res/CommandIds.h"
 #include "res/Strings.h"
+#include "session/bodies/BodySource.h"
 
 #include <QApplication>
 #include <QFile>
@@ -23,7 +24,6 @@
 #include <cmath>
 #include <cstdio>
 #include <iterator>
-#include <mutex>
 
 namespace {
 
@@ -96,8 +96,8 @@ bool CGelvoraApp::InitInstance(const QStringList& arguments) {
         if (!OpenDocumentFile(m_commandLine.fileName)) {
             return false;
         }
-        const CMesh* mesh = m_view->Session().Mesh();
-        if (!m_commandLine.screenshotPath.isEmpty() && mesh != nullptr && mesh->m_error != Ok) {
+        const std::optional<CSession::BodyInfo> body = m_view->Session().Body();
+        if (!m_commandLine.screenshotPath.isEmpty() && body && body->error != Ok) {
             // The reader's error went to stderr; an empty picture would pass for the file's.
             return false;
         }
@@ -114,22 +114,16 @@ void CGelvoraApp::StageCommandLinePicture() {
     const CommandLineInfo& line = m_commandLine;
     CSession& session = m_view->Session();
     if (line.tearStrain) {
-        const std::lock_guard lock(session.MeshMutex());
-        session.Parameters().tearStrain = *line.tearStrain;
+        session.Submit(command::SetTearStrain{*line.tearStrain});
     }
     if (line.demo) {
         m_frame->OnCommand(*line.demo);
     }
     if (!line.forces.empty()) {
-        {
-            const std::lock_guard lock(session.MeshMutex());
-            CMesh* mesh = session.Mesh();
-            for (const CommandLineInfo::Force& force : line.forces) {
-                if (mesh != nullptr && force.node < mesh->m_nodeCount) {
-                    const auto& f = force.force;
-                    mesh->Nodes()[force.node].m_externalForce.Set(f[0], f[1], f[2]);
-                }
-            }
+        for (const CommandLineInfo::Force& force : line.forces) {
+            // A node the body does not have is passed over.
+            const auto& f = force.force;
+            session.Submit(command::SetNodeForce{force.node, {f[0], f[1], f[2]}});
         }
         m_view->RequestRedraw();
     }
@@ -192,11 +186,7 @@ void CGelvoraApp::FinishTimedRun() {
         std::fprintf(stderr, "%s\n", error.toLocal8Bit().constData());
     }
     const double wall = static_cast<double>(m_runClock.nsecsElapsed()) * 1e-9;
-    float simulated = 0.0f;
-    {
-        std::lock_guard lock(m_view->Session().MeshMutex());
-        simulated = m_view->Session().SimulationTime();
-    }
+    const float simulated = m_view->Session().Time();
     std::printf("passes %lld, simulated %.2f s, frames %d, wall %.2f s\n",
                 static_cast<long long>(m_view->PassCount()), static_cast<double>(simulated),
                 m_view->DrawnFrameCount(), wall);
@@ -222,10 +212,11 @@ void CGelvoraApp::CreateFrame(const std::optional<std::array<int, 3>>& lattice) 
     WireCommands();
     if (lattice) {
         // The scene start-up builds this lattice instead of the default one.
-        SimulationParameters& parameters = m_view->Session().Parameters();
+        SimulationParameters parameters = m_view->Session().CurrentParameters();
         parameters.sizeX = (*lattice)[0];
         parameters.sizeY = (*lattice)[1];
         parameters.sizeZ = (*lattice)[2];
+        m_view->Session().Submit(command::SetParameters{parameters});
     }
 
     CMainFrame* frame = m_frame.get();
@@ -259,6 +250,8 @@ void CGelvoraApp::WireCommands() {
     frame.SetCommandHandler(res::ID_STATE_SAVE, [view] { view->OnSaveState(); });
     frame.SetCommandHandler(res::ID_STATE_LOAD, [view] { view->OnLoadState(); });
     frame.SetCommandHandler(res::ID_STATE_RECORD, [view] { view->OnRecord(); });
+    frame.SetCommandHandler(res::ID_WORLD_ADD_BODY, [this] { OnAddBody(); });
+    frame.SetCommandHandler(res::ID_WORLD_ADD_LATTICE, [this] { OnAddLattice(); });
     frame.SetCommandHandler(res::ID_VIEW_DRAW_MODE, [view] { view->OnSwitchDrawMode(); });
     frame.SetCommandHandler(res::ID_COMPARE, [view] {
         if (view->IsComparing()) {
@@ -318,9 +311,10 @@ void CGelvoraApp::OnFileOpen() {
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    // Every file first, as before; then one filter per kind of body and one for all of them.
+    // Every file first, as before; then one filter per kind of body, one for all of them and
+    // one for scene files.
     QStringList filters{res::QtString(res::IDS_ALL_FILES_FILTER)};
-    filters << ImportFileFilters();
+    filters << ImportFileFilters() << QStringLiteral("Szenen (*.json)");
     dialog.setNameFilters(filters);
     dialog.selectNameFilter(filters.first());
     // "*.*" would hide names without a dot here; the caption stays, every file is listed.
@@ -341,6 +335,45 @@ QStringList CGelvoraApp::ImportFileFilters() {
             QStringLiteral("TetGen-Volumennetze (*.node *.ele)"),
             QStringLiteral("Oberflächen (*.stl *.obj *.ply *.off)"),
             QStringLiteral("Alle Körper (*.msh *.vtk *.node *.ele *.stl *.obj *.ply *.off)")};
+}
+
+void CGelvoraApp::OnAddBody() {
+    QFileDialog dialog(m_frame.get(), QStringLiteral("Körper hinzufügen"), QString(),
+                       res::QtString(res::IDS_ALL_FILES_FILTER));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    QStringList filters{res::QtString(res::IDS_ALL_FILES_FILTER)};
+    filters << ImportFileFilters() << res::QtString(res::IDS_STATE_FILTER);
+    dialog.setNameFilters(filters);
+    dialog.selectNameFilter(filters.first());
+    if (auto* model = dialog.findChild<QFileSystemModel*>()) {
+        model->setNameFilters({});
+    }
+    if (RunModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return;
+    }
+    const QString path = dialog.selectedFiles().first();
+    if (!AskImportSettings(path)) {
+        return;
+    }
+    const std::string name = QFile::encodeName(path).toStdString();
+    BodyRequest request;
+    request.source = BodyFileKindOf(name) == BodyFileKind::State ? BodySource::State(name)
+                                                                 : BodySource::File(name);
+    request.aboveOthers = true;
+    request.parameters = m_view->Session().Parameters();
+    request.import = m_document->GetImportSettings();
+    m_view->AddBody(request);
+}
+
+void CGelvoraApp::OnAddLattice() {
+    BodyRequest request;
+    request.parameters = m_view->Session().Parameters();
+    const SimulationParameters& p = request.parameters;
+    request.source = BodySource::Lattice(p.sizeX, p.sizeY, p.sizeZ);
+    request.aboveOthers = true;
+    m_view->AddBody(request);
 }
 
 bool CGelvoraApp::AskImportSettings(const QString& path) {

@@ -46,6 +46,9 @@ public:
     void OnFileNew();
     // 57601: the file-open dialog, then OpenDocumentFile.
     void OnFileOpen();
+    // Welt: a body from a file, or the parameters' lattice, added above the others.
+    void OnAddBody();
+    void OnAddLattice();
     // 57616 + index: opens a recent file; an entry that cannot be opened is dropped.
     void OnOpenRecentFile(int index);
     // OpenDocument, then title and recent-file list. False when the file could not be opened.

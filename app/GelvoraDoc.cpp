@@ -12,7 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <memory>
-#include <mutex>
+#include <optional>
 
 bool CGelvoraDoc::NewDocument() {
     m_pathName.clear();
@@ -35,27 +35,32 @@ bool CGelvoraDoc::CanOpenForReading(const QString& path) const {
 }
 
 bool CGelvoraDoc::OpenDocument(const QString& path) {
-    if (BodyFileKindOf(QFile::encodeName(path).toStdString()) == BodyFileKind::Import) {
+    switch (BodyFileKindOf(QFile::encodeName(path).toStdString())) {
+    case BodyFileKind::Import:
         return ImportDocument(path);
+    case BodyFileKind::Scene:
+        m_lastOpenCancelled = false;
+        return m_view && CanOpenForReading(path) && m_view->OpenScene(path, m_importSettings);
+    case BodyFileKind::MeshDefinition:
+    case BodyFileKind::State: // read as a mesh file, as it always was: "Zustand laden" loads states
+        break;
     }
     m_lastOpenCancelled = false;
     if (!m_view || !CanOpenForReading(path)) {
         return false;
     }
-    const SimulationParameters parameters = m_view->Session().Parameters();
+    const SimulationParameters parameters = m_view->Session().CurrentParameters();
     // The worker stops and the old mesh goes before the new file is read.
     const bool outOfMemory = !m_view->ReplaceMesh(
-        [&] { return ReadMeshFile(QFile::encodeName(path).toStdString(), parameters); });
+        command::MeshFileBody{QFile::encodeName(path).toStdString(), parameters});
     int error = Ok;
     long errorLine = 0;
     QString errorMessage;
-    {
-        const std::lock_guard lock(m_view->Session().MeshMutex());
-        if (const CMesh* mesh = m_view->Session().Mesh(); !outOfMemory && mesh != nullptr) {
-            error = mesh->m_error;
-            errorLine = mesh->m_errorLine;
-            errorMessage = QString::fromUtf8(mesh->ErrorMessage());
-        }
+    if (const std::optional<CSession::BodyInfo> body = m_view->Session().Body();
+        !outOfMemory && body) {
+        error = body->error;
+        errorLine = body->errorLine;
+        errorMessage = QString::fromStdString(body->errorMessage);
     }
     if (!outOfMemory && error == Ok) {
         // Reset puts the body back with its bitmap.

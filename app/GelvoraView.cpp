@@ -1,15 +1,12 @@
 #include "app/GelvoraView.h"
 
 #include "app/dialogs/ModalDialogs.h"
-#include "network/LatticeFromParameters.h"
-#include "network/integrate/StabilityEstimate.h"
 #include "res/Strings.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QMessageBox>
 #include <QThread>
-#include <limits>
 
 CGelvoraView::CGelvoraView(QWidget* parent) : CSceneView(parent) {
     m_worker.SetSpeed(SpeedFactor(m_speed));
@@ -24,10 +21,7 @@ CGelvoraView::CGelvoraView(QWidget* parent) : CSceneView(parent) {
     connect(this, &CGelvoraView::CapturePosted, this, &CGelvoraView::ServeCapture,
             Qt::QueuedConnection);
     m_parameterDialog->SetStabilityEstimator([this](Integrator integrator, float drag) {
-        const std::lock_guard lock(Session().MeshMutex());
-        const CMesh* mesh = Session().Mesh();
-        return mesh != nullptr ? EstimateStability(*mesh, integrator, drag).stableIncrement
-                               : std::numeric_limits<double>::infinity();
+        return Session().StableIncrement(integrator, drag);
     });
 }
 
@@ -75,25 +69,25 @@ void CGelvoraView::OnClearForces() {
     Session().ClearForces();
 }
 
-bool CGelvoraView::ReplaceMesh(const std::function<std::unique_ptr<CMesh>()>& make) {
+bool CGelvoraView::ReplaceMesh(command::BodySource source) {
     StopWorker();
-    const bool made = Session().ReplaceMesh(make);
+    const bool made = Session().Submit(command::ReplaceBody{std::move(source)}).done;
     RebaseRecording(); // the new body's time follows on in the recording
     return made;
 }
 
 void CGelvoraView::OnInitLattice() {
-    const bool made = ReplaceMesh([this] { return NewLattice(); });
+    const bool made = ReplaceMesh(NewLattice(Session().CurrentParameters()));
     RequestRedraw();
     if (!made) {
-        const SimulationParameters& p = Session().Parameters();
+        const SimulationParameters p = Session().CurrentParameters();
         ShowMessage(
             this, res::QtString(res::IDS_LATTICE_NO_MEMORY).arg(p.sizeX).arg(p.sizeY).arg(p.sizeZ));
     }
 }
 
-std::unique_ptr<CMesh> CGelvoraView::NewLattice() const {
-    return NewLatticeFrom(Session().Parameters());
+command::BodySource CGelvoraView::NewLattice(const SimulationParameters& parameters) const {
+    return command::LatticeBody{parameters};
 }
 
 std::thread CGelvoraView::LaunchWorker(std::function<void()> body) {
@@ -103,11 +97,7 @@ std::thread CGelvoraView::LaunchWorker(std::function<void()> body) {
 CPropagationControl::PassResult CGelvoraView::PropagationPass() {
     const CSession::PassResult pass = Session().RunPass();
     if (m_frameGate.IsOpen()) {
-        float time = 0.0f;
-        {
-            const std::lock_guard lock(Session().MeshMutex());
-            time = Session().SimulationTime();
-        }
+        const float time = Session().Time();
         // The frame of this moment is captured before the state moves on;
         // a stop ends the wait, and the window captures the frame then.
         if (m_frameGate.DueAt(time) > m_frameGate.Captured()) {

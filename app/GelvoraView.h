@@ -9,6 +9,7 @@
 #include "app/record/RecordingEncoder.h"
 #include "render/RecordingNote.h"
 #include "render/SceneView.h"
+#include "session/bodies/World.h"
 #include "session/worker/PropagationControl.h"
 #include "session/worker/PropagationSpeed.h"
 
@@ -21,6 +22,10 @@
 class CGelvoraDoc;
 class QMessageBox;
 struct LoadedSnapshot;
+
+// The session's parameter set as the parameter dialog edits it: read under
+// the lock, written as a command::SetParameters.
+ParameterStore SessionParameters(CSession& session);
 
 // The system's single view: the drawing half (CSceneView, which owns the
 // session) plus the view's commands, the propagation worker and the Rotation
@@ -57,10 +62,10 @@ public:
     // What any other command ends first: a playing Rotation (after the pass
     // already run; its forces go back to zero) and a held pull.
     void EndInteractions();
-    // Stops the worker, then replaces the session's mesh by make()'s (the old
-    // mesh goes first). False when memory ran out: the view then holds an
-    // empty mesh. Does not repaint.
-    bool ReplaceMesh(const std::function<std::unique_ptr<CMesh>()>& make);
+    // Stops the worker, then replaces the session's mesh by one built from
+    // `source` (the old mesh goes first). False when memory ran out: the view
+    // then holds an empty mesh. Does not repaint.
+    bool ReplaceMesh(command::BodySource source);
 
     // Passes run since the view was created.
     std::int64_t PassCount() const { return Session().PassCount(); }
@@ -90,7 +95,7 @@ public:
     double RecordedSeconds() const { return m_recording.RecordedSeconds(); }
     std::int64_t DroppedFrames() const { return m_recording.DroppedFrames(); }
 
-    // The integrator of the body (the parameters' one), under the mesh lock.
+    // The integrator of the body (the parameters' one), a command of the session.
     void SetIntegrator(Integrator integrator);
     Integrator GetIntegrator() const;
     // "Vergleichen" (ViewCompareCommands.cpp): a copy of the body beside it,
@@ -120,6 +125,17 @@ public slots:
     void OnLoadState();
     // Aufnahme: stops a running recording, or asks for a file and starts one.
     void OnRecord();
+
+public:
+    // Welt: adds the body of `request` to the world (Session::AddBody) with
+    // the worker stopped, or says why not; false then. An import's progress
+    // is not shown: the window waits for it.
+    bool AddBody(const BodyRequest& request);
+    // Opens a scene file as the world (Session::OpenScene) with the worker
+    // stopped, or says why not (the world stays); false then.
+    bool OpenScene(const QString& path, const ImportSettings& import);
+
+public slots:
 
     // 32774: starts the worker unless it runs. When the time increment exceeds
     // the stability estimate of a body's integrator, a warning shows beside
@@ -164,8 +180,8 @@ protected:
     virtual CPropagationControl::PassResult PropagationPass();
     // Creates the worker thread; throws std::system_error when it cannot.
     virtual std::thread LaunchWorker(std::function<void()> body);
-    // Builds the lattice of the parameters; throws std::bad_alloc when memory runs out.
-    virtual std::unique_ptr<CMesh> NewLattice() const;
+    // Where the lattice of the parameters comes from.
+    virtual command::BodySource NewLattice(const SimulationParameters& parameters) const;
 
     int RunMessageBox(QMessageBox& box) override; // through RunModal
     // The frame has its picture: the worker may step on while it is rendered.
@@ -192,10 +208,10 @@ private:
     CViewDemoHost m_demoHost{*this};
     CRotationPlayback m_rotation{m_demoHost};
     // Created with the view and kept as long as it lives, so that their values
-    // carry over between openings. The parameter dialog edits the parameters
-    // under the session's mesh lock.
+    // carry over between openings. The parameter dialog reads the
+    // parameters and submits the edited set.
     std::unique_ptr<CParameterDlg> m_parameterDialog =
-        std::make_unique<CParameterDlg>(Session().Parameters(), Session().MeshMutex(), this);
+        std::make_unique<CParameterDlg>(SessionParameters(Session()), this);
     std::unique_ptr<CForceVectorDlg> m_forceDialog = std::make_unique<CForceVectorDlg>(this);
     CFrameGate m_frameGate;
     CRecordingEncoder m_recording; // frames go in on this thread only

@@ -74,7 +74,7 @@ void CRotationPlayback::Schedule() {
     // A pass runs when the simulated time at its end is due: the last one at
     // 70 increments (7 s at Echtzeit with the default increment).
     const auto wait =
-        m_pacer.AfterPass(m_host.Session().Parameters().timeIncrement, CPacer::Clock::now());
+        m_pacer.AfterPass(m_host.Session().CurrentParameters().timeIncrement, CPacer::Clock::now());
     // Rounded up: a pass never comes before its simulated time is due.
     const auto waitMs = std::chrono::ceil<std::chrono::milliseconds>(wait);
     m_timer.start(static_cast<int>(waitMs.count()));

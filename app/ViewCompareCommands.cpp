@@ -1,23 +1,20 @@
 #include "app/GelvoraView.h"
 #include "app/dialogs/IntegratorChoice.h"
 #include "app/dialogs/StabilityText.h"
-#include "network/integrate/StabilityEstimate.h"
 #include "res/CommandIds.h"
 #include "res/Strings.h"
 
 #include <QMessageBox>
-#include <mutex>
 
 // The integrator commands: the body's integrator, "Vergleichen" and the
 // warning before a propagation that the estimate calls unstable.
 
 void CGelvoraView::SetIntegrator(Integrator integrator) {
-    const std::lock_guard lock(Session().MeshMutex());
-    Session().Parameters().integrator = integrator;
+    Session().Submit(command::SetIntegrator{integrator});
 }
 
 Integrator CGelvoraView::GetIntegrator() const {
-    return Session().Parameters().integrator; // written only on this thread
+    return Session().CurrentParameters().integrator;
 }
 
 bool CGelvoraView::StartComparison(Integrator second) {
@@ -50,27 +47,10 @@ QString CGelvoraView::ComparedLabel(Integrator integrator, bool stopped) const {
 
 QStringList CGelvoraView::StabilityWarnings() {
     QStringList warnings;
-    const std::optional<CSession::ComparisonInfo> comparison = Session().Comparison();
-    const std::lock_guard lock(Session().MeshMutex());
-    const SimulationParameters& p = Session().Parameters();
-    struct Body {
-        const CMesh* mesh;
-        Integrator integrator;
-    };
-    std::vector<Body> bodies;
-    if (!comparison || !comparison->stoppedA) {
-        bodies.push_back({Session().Mesh(), p.integrator});
-    }
-    if (comparison && !comparison->stoppedB) {
-        bodies.push_back({Session().ComparedMesh(), comparison->integratorB});
-    }
-    for (const Body& body : bodies) {
-        if (body.mesh == nullptr || body.mesh->m_nodeCount == 0) {
-            continue;
-        }
-        const StabilityEstimate estimate = EstimateStability(*body.mesh, body.integrator, p.drag);
+    const float timeIncrement = Session().CurrentParameters().timeIncrement;
+    for (const CSession::BodyStability& body : Session().StableIncrements()) {
         if (const std::optional<QString> warning =
-                StabilityWarning(p.timeIncrement, estimate.stableIncrement)) {
+                StabilityWarning(timeIncrement, body.stableIncrement)) {
             warnings << *warning + QStringLiteral(" (") + IntegratorLabel(body.integrator) +
                             QStringLiteral(").");
         }

@@ -6,7 +6,7 @@
 
 #include <QCoreApplication>
 #include <QString>
-#include <mutex>
+#include <optional>
 
 // The demonstrations of the Demos menu. Each leaves the worker stopped.
 
@@ -24,11 +24,8 @@ void ShakeGallBladder(CGelvoraView& view, DemoHost& host, const char* fileName) 
     if (outcome == GallBladderOutcome::ForcesSet) {
         return;
     }
-    int nodes = 0;
-    {
-        const std::lock_guard lock(view.Session().MeshMutex());
-        nodes = view.Session().Mesh() != nullptr ? view.Session().Mesh()->m_nodeCount : 0;
-    }
+    const std::optional<CSession::BodyInfo> body = view.Session().Body();
+    const int nodes = body ? body->nodeCount : 0;
     ShowMessage(&view,
                 res::QtString(res::IDS_DEMO_TOO_FEW_NODES).arg(nodes).arg(kGallBladderMinNodes));
 }

@@ -6,59 +6,58 @@
 
 #include <QDialog>
 #include <QString>
-#include <mutex>
+#include <cstdint>
+#include <optional>
 
 // The parameter and force-vector commands.
 
 namespace {
 
-// The node that the force dialog's coordinates name: on a lattice the node at
-// (x, y, z), on a mesh read from a file the first node. Null, with the reason
-// in `problem`, when there is no such node.
-CNode* ForceTarget(CMesh* mesh, int x, int y, int z, QString& problem) {
-    if (mesh == nullptr || mesh->m_nodeCount <= 0) {
+// The index of the node that the force dialog's coordinates name: on a
+// lattice the node at (x, y, z), on a mesh read from a file the first node.
+// None, with the reason in `problem`, when there is no such node.
+std::optional<std::int32_t> ForceTarget(const std::optional<CSession::BodyInfo>& body, int x, int y,
+                                        int z, QString& problem) {
+    if (!body || body->nodeCount <= 0) {
         problem = res::QtString(res::IDS_FORCE_NO_NODES);
-        return nullptr;
+        return std::nullopt;
     }
-    if (mesh->m_isLattice && (x < 0 || x >= mesh->m_sizeX || y < 0 || y >= mesh->m_sizeY || z < 0 ||
-                              z >= mesh->m_sizeZ)) {
-        problem = res::QtString(res::IDS_FORCE_NO_SUCH_NODE)
-                      .arg(x)
-                      .arg(y)
-                      .arg(z)
-                      .arg(mesh->m_sizeX)
-                      .arg(mesh->m_sizeY)
-                      .arg(mesh->m_sizeZ);
-        return nullptr;
+    if (!body->isLattice) {
+        return 0;
     }
-    return mesh->LatticeNode(x, y, z);
+    const auto& [nx, ny, nz] = body->latticeSize;
+    if (x < 0 || x >= nx || y < 0 || y >= ny || z < 0 || z >= nz) {
+        problem =
+            res::QtString(res::IDS_FORCE_NO_SUCH_NODE).arg(x).arg(y).arg(z).arg(nx).arg(ny).arg(nz);
+        return std::nullopt;
+    }
+    return x + (y + z * ny) * nx;
 }
 
 } // namespace
 
+ParameterStore SessionParameters(CSession& session) {
+    return {
+        [&session] { return session.CurrentParameters(); },
+        [&session](const SimulationParameters& p) { session.Submit(command::SetParameters{p}); }};
+}
+
 void CGelvoraView::OnSetParameters() {
     // A rebuild compares with the diagonal setting from before the dialog,
     // which "Standardwerte" may already have changed.
-    const bool diagonalBefore = Session().Parameters().diagonalSprings;
+    const bool diagonalBefore = Session().CurrentParameters().diagonalSprings;
     if (m_parameterDialog->DoModal() != QDialog::Accepted) {
         RequestRedraw();
         return;
     }
-    bool rebuild = false;
-    {
-        const std::lock_guard lock(Session().MeshMutex());
-        const SimulationParameters& p = Session().Parameters();
-        CMesh* mesh = Session().Mesh();
-        rebuild = mesh != nullptr && mesh->m_isLattice &&
-                  (p.sizeX != mesh->m_sizeX || p.sizeY != mesh->m_sizeY ||
-                   p.sizeZ != mesh->m_sizeZ || p.diagonalSprings != diagonalBefore);
-        if (!rebuild && mesh != nullptr) {
-            mesh->SetParameters(p.nodeMass, p.springConstant, p.damping, p.preTension);
-            // A compared copy is the same body: it takes the same constants.
-            if (CMesh* copy = Session().ComparedMesh()) {
-                copy->SetParameters(p.nodeMass, p.springConstant, p.damping, p.preTension);
-            }
-        }
+    const SimulationParameters p = Session().CurrentParameters();
+    const std::optional<CSession::BodyInfo> body = Session().Body();
+    const bool rebuild = body && body->isLattice &&
+                         (p.sizeX != body->latticeSize[0] || p.sizeY != body->latticeSize[1] ||
+                          p.sizeZ != body->latticeSize[2] || p.diagonalSprings != diagonalBefore);
+    if (!rebuild && body) {
+        Session().Submit(
+            command::SetBodyConstants{p.nodeMass, p.springConstant, p.damping, p.preTension});
     }
     if (rebuild) {
         OnInitLattice();
@@ -73,12 +72,11 @@ void CGelvoraView::OnSetForceVector() {
     }
     const CForceVectorDlg& d = *m_forceDialog;
     QString problem;
-    {
-        const std::lock_guard lock(Session().MeshMutex());
-        if (CNode* node = ForceTarget(Session().Mesh(), d.m_nodeX, d.m_nodeY, d.m_nodeZ, problem)) {
-            node->m_fixed = d.m_fixNode;
-            node->m_externalForce.Set(d.m_forceVector[0], d.m_forceVector[1], d.m_forceVector[2]);
-        }
+    if (const std::optional<std::int32_t> node =
+            ForceTarget(Session().Body(), d.m_nodeX, d.m_nodeY, d.m_nodeZ, problem)) {
+        Session().Submit(command::SetNodeFixed{*node, d.m_fixNode});
+        Session().Submit(command::SetNodeForce{
+            *node, {d.m_forceVector[0], d.m_forceVector[1], d.m_forceVector[2]}});
     }
     if (!problem.isEmpty()) {
         ShowMessage(this, problem);

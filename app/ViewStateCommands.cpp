@@ -10,7 +10,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <memory>
-#include <mutex>
+#include <utility>
 
 // The "Zustand" commands: reset, single step, state files and recording.
 
@@ -60,20 +60,16 @@ bool CGelvoraView::SaveState(const QString& path) {
     if (m_stateTask.IsBusy()) {
         return false;
     }
-    // The snapshot is taken under the lock; formatting and writing run on the task's thread.
-    auto snapshot = std::make_shared<MeshSnapshot>();
+    // The snapshot is taken under the session's lock; formatting and writing run on the task's
+    // thread.
+    CSession::WorldState state = Session().TakeWorldState();
+    auto snapshot = std::make_shared<MeshSnapshot>(std::move(state.mesh));
     auto settings = std::make_shared<StateSettings>();
-    {
-        const std::lock_guard lock(Session().MeshMutex());
-        if (const CMesh* mesh = Session().Mesh()) {
-            *snapshot = TakeSnapshot(*mesh);
-        }
-        settings->parameters = Session().Parameters();
-        settings->integrator = std::string(IntegratorName(settings->parameters.integrator));
-        settings->floorHeight = Session().FloorHeight();
-        settings->time = Session().SimulationTime();
-        settings->bodies = Session().Bodies();
-    }
+    settings->parameters = state.parameters;
+    settings->integrator = std::string(IntegratorName(settings->parameters.integrator));
+    settings->floorHeight = state.floorHeight;
+    settings->time = state.time;
+    settings->bodies = std::move(state.bodies);
     if (Session().Start()) {
         settings->textureFile = Session().Start()->textureFile;
     }
@@ -112,24 +108,14 @@ void CGelvoraView::FinishLoad(LoadedSnapshot& loaded, const QString& path) {
     }
     StopWorker();
     const StateSettings& settings = loaded.settings;
-    const bool made = Session().ReplaceMesh([&] {
-        std::unique_ptr<CMesh> mesh = BuildMesh(loaded.mesh);
-        if (!settings.textureFile.empty()) {
-            LoadStateTexture(*mesh, settings.textureFile, LocalPath(path));
-        }
-        return mesh;
-    });
-    if (made) {
-        {
-            const std::lock_guard lock(Session().MeshMutex());
-            Session().Parameters() = settings.parameters;
-            Session().SimulationTime() = settings.time;
-            Session().FloorHeight() = settings.floorHeight; // a loaded state brings its own floor
-        }
-        Session().SetBodies(settings.bodies);
-        // A loaded state is the body's new start, at its own time.
-        Session().KeepStart(settings.textureFile);
-    }
+    // Built from the snapshot, its parameters and time set, and kept as the start.
+    const bool made =
+        Session()
+            .Submit(command::LoadState{
+                command::SnapshotBody{std::make_shared<const MeshSnapshot>(std::move(loaded.mesh)),
+                                      settings.textureFile, LocalPath(path)},
+                settings.parameters, settings.time, settings.floorHeight, settings.bodies})
+            .done;
     RequestRedraw();
     RebaseRecording();
     if (!made) {
@@ -190,12 +176,7 @@ QString CGelvoraView::StartRecording(const QString& path) {
     if (!error.empty()) {
         return QString::fromStdString(error);
     }
-    float time = 0.0f;
-    {
-        const std::lock_guard lock(Session().MeshMutex());
-        time = Session().SimulationTime();
-    }
-    m_frameGate.Open(time);
+    m_frameGate.Open(Session().Time());
     ServeCapture(); // frame 0: the state now
     update();
     return {};
@@ -215,12 +196,7 @@ void CGelvoraView::RebaseRecording() {
     if (!m_frameGate.IsOpen()) {
         return;
     }
-    float time = 0.0f;
-    {
-        const std::lock_guard lock(Session().MeshMutex());
-        time = Session().SimulationTime();
-    }
-    m_frameGate.Rebase(time);
+    m_frameGate.Rebase(Session().Time());
     ServeCapture();
 }
 
@@ -228,11 +204,7 @@ void CGelvoraView::ServeCapture() {
     if (!m_frameGate.IsOpen()) {
         return;
     }
-    float time = 0.0f;
-    {
-        const std::lock_guard lock(Session().MeshMutex());
-        time = Session().SimulationTime();
-    }
+    const float time = Session().Time();
     const std::int64_t due = m_frameGate.DueAt(time);
     const std::int64_t captured = m_frameGate.Captured();
     if (due <= captured) {

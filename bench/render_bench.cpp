@@ -1,8 +1,8 @@
-// Rebuilding the picture of a 32 x 32 x 32 lattice (vertex arrays refreshed
-// from the nodes) and drawing one frame of it, in a real window (run under X
-// or xvfb-run); and one frame of the lit surface, rebuild included, of the
-// 46^3 lattice and of a sheet of 317 x 317 nodes (100,489 nodes, 200,000
-// surface triangles: a shell is the most surface a body of that size has).
+// Taking the picture of a 32 x 32 x 32 lattice (the frame handed out by the
+// world, the vertex arrays built from it) and drawing one frame of it, in a real window (run under
+// X or xvfb-run); and one frame of the lit surface, rebuild included, of the 46^3 lattice and of a
+// sheet of 317 x 317 nodes (100,489 nodes, 200,000 surface triangles: a shell is the most surface a
+// body of that size has).
 
 #include "render/MeshPicture.h"
 #include "render/SceneView.h"
@@ -16,6 +16,11 @@ namespace {
 class CBenchView : public CSceneView {
 public:
     using CSceneView::RenderScene;
+    // A new picture, as a frame after a pass takes it.
+    void TakeNewPicture() {
+        Session().Dirty() = true;
+        TakePicture();
+    }
 };
 
 CBenchView* g_view = nullptr;
@@ -27,23 +32,20 @@ void UseLattice(int size) {
     v.Session().TakeMesh(
         std::make_unique<CMesh>(size, size, size, v.Session().Parameters().nodeMass));
     v.Session().Mesh()->BuildLattice(true, 1.5f, 0.4f, 0.0f);
-    v.Session().Mesh()->BuildDisplayLists(v.Session().Parameters().nodeSize);
+    v.TakeNewPicture();
 }
 
-void BM_BuildDisplayLists(benchmark::State& state) {
+void BM_TakePicture(benchmark::State& state) {
     UseLattice(static_cast<int>(state.range(0)));
-    CMesh& mesh = *g_view->Session().Mesh();
     for (auto _ : state) {
         g_view->makeCurrent();
-        mesh.BuildDisplayLists(g_view->Session().Parameters().nodeSize);
+        g_view->TakeNewPicture();
         glFinish();
     }
-    state.counters["nodes"] = mesh.m_nodeCount;
-    if (const CMeshPicture* picture = CMeshPicture::Find(mesh)) {
-        state.counters["springs"] = double(picture->SpringCount());
-    }
+    state.counters["nodes"] = g_view->Session().Mesh()->m_nodeCount;
+    state.counters["springs"] = double(g_view->Picture().SpringCount());
 }
-BENCHMARK(BM_BuildDisplayLists)->Arg(4)->Arg(32)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TakePicture)->Arg(4)->Arg(32)->Unit(benchmark::kMillisecond);
 
 // Clear, camera transform, replay of the lists, glFinish.
 void BM_RenderFrame(benchmark::State& state) {
@@ -82,16 +84,13 @@ void BM_SurfaceFrame(benchmark::State& state) {
         UseSheet(size);
     }
     g_view->SetDrawMode(DrawMode::Surface);
-    CMesh& mesh = *g_view->Session().Mesh();
-    const float nodeSize = g_view->Session().Parameters().nodeSize;
     for (auto _ : state) {
         g_view->makeCurrent();
-        mesh.BuildDisplayLists(nodeSize);
-        CMeshPicture::Of(mesh).RefreshSurface(mesh);
+        g_view->TakeNewPicture();
         g_view->RenderScene(20.0f, 30.0f, 0.0f, 0.0f, 0.0f, 1.0f);
     }
-    state.counters["nodes"] = mesh.m_nodeCount;
-    state.counters["triangles"] = double(CMeshPicture::Of(mesh).Surface().TriangleCount());
+    state.counters["nodes"] = g_view->Session().Mesh()->m_nodeCount;
+    state.counters["triangles"] = double(g_view->Picture().Surface().TriangleCount());
     g_view->SetDrawMode(DrawMode::Mesh);
 }
 BENCHMARK(BM_SurfaceFrame)

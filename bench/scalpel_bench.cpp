@@ -7,6 +7,7 @@
 #include "render/NodePicking.h"
 #include "session/Scalpel.h"
 #include "session/Session.h"
+#include "session/commands/EditParameters.h"
 
 #include <benchmark/benchmark.h>
 #include <chrono>
@@ -21,10 +22,9 @@ constexpr int kSize = 32;
 
 std::unique_ptr<CSession> MovingLattice(int threads) {
     auto session = std::make_unique<CSession>();
-    SimulationParameters& p = session->Parameters();
-    p.sizeX = p.sizeY = p.sizeZ = kSize;
+    EditParameters(*session, [](SimulationParameters& p) { p.sizeX = p.sizeY = p.sizeZ = kSize; });
     session->SetEnergyWanted(false);
-    session->ReplaceMesh([&] { return NewLatticeFrom(p); });
+    session->Submit(command::ReplaceBody{command::LatticeBody{session->Parameters()}});
     CMesh& mesh = *session->Mesh();
     mesh.m_nodes[0].m_externalForce.Set(0.4f, -0.3f, 0.2f);
     mesh.m_nodes[mesh.m_nodeCount - 1].m_externalForce.Set(-0.4f, 0.3f, -0.2f);

@@ -7,6 +7,7 @@
 // window itself.
 #include "network/LatticeFromParameters.h"
 #include "session/Session.h"
+#include "session/commands/EditParameters.h"
 #include "session/worker/PropagationControl.h"
 #include "session/worker/PropagationSpeed.h"
 
@@ -74,8 +75,8 @@ private:
 void RunWorker(benchmark::State& state, int size, PropagationSpeed speed) {
     CSession session;
     session.SetEnergyWanted(false); // the window computes the sums only for its panel
-    session.Parameters().sizeX = session.Parameters().sizeY = session.Parameters().sizeZ = size;
-    session.ReplaceMesh([&] { return NewLatticeFrom(session.Parameters()); });
+    EditParameters(session, [&](SimulationParameters& p) { p.sizeX = p.sizeY = p.sizeZ = size; });
+    session.Submit(command::ReplaceBody{command::LatticeBody{session.CurrentParameters()}});
     std::atomic<long> passes{0};
     CStandInWindow window;
     CPropagationControl::Hooks hooks;

@@ -4,7 +4,6 @@
 #include "PrintableText.h"
 #include "RegularFile.h"
 #include "TexturePath.h"
-#include "network/GraphicsSeam.h"
 #include "network/Mesh.h"
 #include "network/MeshMemory.h"
 #include "numerics/Matrix.h"
@@ -94,9 +93,7 @@ constexpr const char* kOutOfMemory = "out of memory";
 
 } // namespace
 
-CMesh::CMesh(const std::string& fileName, float springConstant, float damping, float preTension)
-    : m_meshList(Graphics().ReserveList()) {
-    // The list name is taken first, so even a mesh whose file fails keeps a valid, empty list.
+CMesh::CMesh(const std::string& fileName, float springConstant, float damping, float preTension) {
     try {
         CMeshReader reader(*this, {springConstant, damping, preTension},
                            CMeshReader::TextureBesideMesh(fileName));

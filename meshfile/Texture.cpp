@@ -1,14 +1,9 @@
 #include "BmpDecoder.h"
-#include "network/GraphicsSeam.h"
 #include "network/Mesh.h"
 
 void CMesh::LoadTexture(const std::string& fileName) {
     UnloadTexture();
-    m_textureList = static_cast<std::int32_t>(Graphics().ReserveList());
+    // Null when the bitmap cannot be read: texturing stays off. The picture
+    // uploads a new image when it first draws it.
     m_texture = LoadRgbImage(fileName);
-    if (!m_texture) {
-        // Texturing stays off; the reserved list name stays with the mesh, never compiled.
-        return;
-    }
-    Graphics().UploadTexture(*m_texture);
 }

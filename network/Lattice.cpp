@@ -1,4 +1,3 @@
-#include "GraphicsSeam.h"
 #include "Mesh.h"
 #include "Spring.h"
 #include "numerics/Matrix.h"
@@ -24,7 +23,6 @@ CMesh::CMesh(int nx, int ny, int nz, float mass) {
             m_nodes[n].m_mass = mass;
         }
     }
-    m_meshList = Graphics().ReserveList();
     m_isLattice = true;
 }
 

@@ -1,10 +1,10 @@
 #include "Mesh.h"
 
-#include "GraphicsSeam.h"
 #include "Spring.h"
 #include "step/MeshStepper.h"
 #include "storage/MeshStorage.h"
 
+#include <atomic>
 #include <new>
 #include <vector>
 
@@ -41,6 +41,11 @@ void CMesh::CreateNodes(std::int32_t count) {
     m_nodes = NodeArray(nodes, NodeArrayDelete{n});
 }
 
+std::uint64_t CMesh::NextMeshSerial() {
+    static std::atomic<std::uint64_t> last{0};
+    return ++last;
+}
+
 std::uint64_t CMesh::TopologyVersion() const {
     return m_topologyVersionBase + (m_storage ? m_storage->TopologyVersion() : 0);
 }
@@ -51,10 +56,6 @@ CMesh::~CMesh() {
     m_nodes.reset();
     m_storage.reset();
     m_nodeCount = 0;
-    if (m_meshList != kNoMeshList) {
-        Graphics().DeleteList(m_meshList);
-    }
-    UnloadTexture();
 }
 
 // Every spring joins two nodes of the array and is listed at each end once:
@@ -80,14 +81,9 @@ void CMesh::ReleaseSprings() noexcept {
 }
 
 void CMesh::UnloadTexture() {
-    Graphics().DisableTexture();
     if (!m_texture) {
         return;
     }
-    if (m_textureList != -1) {
-        Graphics().DeleteList(static_cast<unsigned int>(m_textureList));
-    }
-    m_textureList = -1;
     m_texture.reset();
     m_quadCorners.reset();
     m_quadCount = 0;

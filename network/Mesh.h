@@ -1,7 +1,6 @@
 #pragma once
 
 #include "MeshError.h"
-#include "MeshPictureData.h"
 #include "Node.h"
 #include "RgbImage.h"
 #include "integrate/StepRequest.h"
@@ -55,7 +54,8 @@ struct BodyIntegratorDelete {
 //
 // Where members are defined: lattice, parameters, rotation, stepping and
 // destruction in network/; the reading constructor and LoadTexture in
-// meshfile/; BuildDisplayLists in render/ (OpenGL), which only the window links.
+// meshfile/. The mesh holds nothing of its picture: drawing reads a copy
+// (session/frame/).
 class CMesh {
     // State of m_nodes and their springs. Declared before m_nodes, so that it
     // outlives them when a constructor unwinds: a node's springs give their
@@ -117,28 +117,24 @@ public:
     // rebuilds when it changes.
     std::uint64_t TopologyVersion() const;
 
+    // Unique among the meshes of the process: a copy of a mesh's state
+    // (a drawn frame) tells by it which mesh it shows.
+    std::uint64_t Serial() const { return m_serial; }
+
     // The reader's message for m_error.
     const char* ErrorMessage() const { return MeshErrorMessage(m_error); }
 
     // Loads the bitmap as the surface texture (meshfile/); m_texture is null on failure.
     void LoadTexture(const std::string& fileName);
-    // Switches texturing off and releases texture image, surface list and quads.
+    // Releases a texture image and with it the surface quads.
     void UnloadTexture();
-    // Compiles the mesh list and, for a textured mesh, the surface list (render/).
-    void BuildDisplayLists(float nodeSize);
 
     CNode* Nodes() { return m_nodes.get(); }
     const CNode* Nodes() const { return m_nodes.get(); }
 
     using NodeArray = std::unique_ptr<CNode[], NodeArrayDelete>;
-    NodeArray m_nodes; // m_nodeCount nodes, allocated and destroyed as one array
-    // m_meshList value that stands for "no list" (-1 as an unsigned name).
-    static constexpr std::uint32_t kNoMeshList = 0xFFFFFFFFu;
-
-    std::uint32_t m_meshList = 0;    // name of the picture of markers, springs and forces
-    std::int32_t m_textureList = -1; // display list of the textured surface; -1: none
-    std::unique_ptr<MeshPictureData> m_picture; // renderer's vertex arrays; null until first built
-    std::unique_ptr<RgbImage> m_texture;        // null: no texture
+    NodeArray m_nodes;                   // m_nodeCount nodes, allocated and destroyed as one array
+    std::shared_ptr<RgbImage> m_texture; // null: no texture; shared with a drawn frame
     std::unique_ptr<std::int32_t[]> m_quadCorners; // four node indices per surface quad; null: none
     std::int32_t m_quadCount = 0;
     // Surface triangles of an imported body by node index, three per triangle,
@@ -172,6 +168,8 @@ private:
     int m_stepThreads = 0;
     // Added to the storage's version: each new storage starts past the last.
     std::uint64_t m_topologyVersionBase = 0;
+    std::uint64_t m_serial = NextMeshSerial();
+    static std::uint64_t NextMeshSerial();
 
     // The reading steps (ReadLine, ReadKeyword, ExpectLineEnd, ...) live in the
     // reader's own class in meshfile/, which fills the fields above.

@@ -17,13 +17,13 @@ namespace {
 
 // Below the middle of the body's box: its lowest point, centred in x and z.
 // The body's box is taken over its finite positions.
-Point3 AnchorUnder(const CMesh& mesh, float offset) {
+Point3 AnchorUnder(const BodyFrame& body, float offset) {
     double low[3] = {std::numeric_limits<double>::infinity(),
                      std::numeric_limits<double>::infinity(),
                      std::numeric_limits<double>::infinity()};
     double high[3] = {-low[0], -low[1], -low[2]};
-    for (std::int32_t n = 0; n < mesh.m_nodeCount; ++n) {
-        const CVector& p = mesh.Nodes()[n].m_position;
+    for (std::size_t n = 0; n < body.NodeCount(); ++n) {
+        const float* p = &body.positions[3 * n];
         for (int axis = 0; axis < 3; ++axis) {
             if (std::isfinite(p[axis])) {
                 low[axis] = std::min(low[axis], double(p[axis]));
@@ -59,38 +59,27 @@ QString CSceneView::ComparedLabel(Integrator integrator, bool stopped) const {
 
 void CSceneView::TakeComparedPicture() {
     m_comparedFrame.reset();
-    CMesh* copy = m_session.ComparedMesh();
-    const CMesh* body = m_session.Mesh();
-    const std::optional<CSession::ComparisonInfo> info =
-        copy != nullptr ? m_session.ComparisonWhileLocked() : std::nullopt;
-    if (copy == nullptr || body == nullptr || !info) {
+    m_comparedPicture.BuildDisplayLists(m_frame.compared, m_frame.nodeSize);
+    const std::optional<WorldFrame::Comparison>& info = m_frame.comparison;
+    if (!m_comparedPicture.Pictured() || !m_frame.body.pictured || !info) {
         return;
     }
-    if (m_session.Dirty()) {
-        if (copy->m_meshList == 0) {
-            copy->m_meshList = glGenLists(1); // made while no context was current
-        }
-        copy->BuildDisplayLists(m_session.Parameters().nodeSize);
-        if (copy->m_picture) {
-            CMeshPicture& picture = CMeshPicture::Of(*copy);
-            picture.RefreshStrain(m_strainColours);
-            if (m_drawMode != DrawMode::Mesh) {
-                picture.RefreshSurface(*copy, m_strainColours);
-            }
-        }
+    m_comparedPicture.RefreshStrain(m_strainColours);
+    if (m_drawMode != DrawMode::Mesh) {
+        m_comparedPicture.RefreshSurface(m_frame.compared, m_strainColours);
     }
-    m_comparedFrame = ComparedFrame{info->offset,
-                                    {AnchorUnder(*body, 0.0f), AnchorUnder(*copy, info->offset)},
-                                    {ComparedLabel(info->integratorA, info->stoppedA),
-                                     ComparedLabel(info->integratorB, info->stoppedB)}};
+    m_comparedFrame = ComparedFrame{
+        info->offset,
+        {AnchorUnder(m_frame.body, 0.0f), AnchorUnder(m_frame.compared, info->offset)},
+        {ComparedLabel(info->integratorA, info->stoppedA),
+         ComparedLabel(info->integratorB, info->stoppedB)}};
 }
 
 void CSceneView::DrawComparedBody(DrawMode mode) const {
-    const CMesh* copy = m_session.ComparedMesh();
-    const CMeshPicture* picture = copy != nullptr ? CMeshPicture::Find(*copy) : nullptr;
-    if (!m_comparedFrame || picture == nullptr) {
+    if (!m_comparedFrame || !m_comparedPicture.Pictured()) {
         return;
     }
+    const CMeshPicture* picture = &m_comparedPicture;
     glPushMatrix();
     glTranslatef(m_comparedFrame->offset, 0.0f, 0.0f);
     const bool surface = mode != DrawMode::Mesh && picture->Surface().TriangleCount() != 0;

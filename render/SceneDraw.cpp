@@ -1,7 +1,6 @@
 // CSceneView: the throttled paint, the frame render, the overlay and the floor.
 
 #include "render/FrameThrottle.h"
-#include "render/GLGraphicsSeam.h"
 #include "render/MeshPicture.h"
 #include "render/OverlayPainter.h"
 #include "render/OverlayText.h"
@@ -87,8 +86,11 @@ void CSceneView::OnDraw() {
     if (TurnedAway(now)) {
         return;
     }
-    const float simulationTime = TakePicture();
+    // The worker waits only for the frame to be handed out, not for the
+    // picture to be built from it.
+    const float simulationTime = TakeFrame();
     OnPictureTaken();
+    BuildPictures();
     RenderScene(m_angleY, m_angleX, m_angleZ, m_shiftX, m_shiftY, m_scale);
     m_lastFrameTime = now;
     m_drawnState = CurrentFrameState();
@@ -97,49 +99,40 @@ void CSceneView::OnDraw() {
     OnFrameDrawn();
 }
 
-float CSceneView::TakePicture() {
-    // The pull's line is drawn again above a textured surface; which node is
-    // held is asked before the lock is taken.
-    const CMesh* shown = m_session.Mesh();
-    const bool textured = shown != nullptr && shown->m_texture != nullptr &&
-                          shown->m_textureList != -1 && m_drawMode == DrawMode::Mesh;
-    const int pulled = textured ? PulledNode().value_or(-1) : -1;
+FrameRequest CSceneView::CurrentFrameRequest() const {
+    FrameRequest request;
+    request.hoveredNode = m_hoveredNode;
+    // The pull's line is drawn again above a textured surface.
+    request.pullLine = m_drawMode == DrawMode::Mesh;
+    // In strain colours a textured body's surface shows them in every mode.
+    request.surface = m_drawMode != DrawMode::Mesh || m_strainColours;
+    request.comparedSurface = m_drawMode != DrawMode::Mesh;
+    return request;
+}
 
-    std::lock_guard lock(m_session.MeshMutex());
-    CMesh* mesh = m_session.Mesh();
-    if (m_session.Dirty()) {
-        if (mesh != nullptr) {
-            AttachMeshGraphics(false);
-            mesh->BuildDisplayLists(m_session.Parameters().nodeSize);
-            if (mesh->m_picture) {
-                CMeshPicture& picture = CMeshPicture::Of(*mesh);
-                picture.RefreshStrain(m_strainColours);
-                // In strain colours a textured body's surface shows them in every mode.
-                if (m_drawMode != DrawMode::Mesh || (m_strainColours && mesh->m_texture)) {
-                    picture.RefreshSurface(*mesh, m_strainColours);
-                }
+float CSceneView::TakePicture() {
+    const float time = TakeFrame();
+    BuildPictures();
+    return time;
+}
+
+float CSceneView::TakeFrame() {
+    m_session.TakeFrame(m_frame, CurrentFrameRequest());
+    return m_frame.time;
+}
+
+void CSceneView::BuildPictures() {
+    if (m_frame.serial != m_builtSerial) {
+        m_builtSerial = m_frame.serial;
+        m_picture.BuildDisplayLists(m_frame.body, m_frame.nodeSize);
+        if (m_picture.Pictured()) {
+            m_picture.RefreshStrain(m_strainColours);
+            if (m_drawMode != DrawMode::Mesh || (m_strainColours && m_picture.Textured())) {
+                m_picture.RefreshSurface(m_frame.body, m_strainColours);
             }
         }
         TakeComparedPicture();
-        m_session.Dirty() = false;
     }
-    m_highlightPosition.reset();
-    if (mesh != nullptr && m_hoveredNode >= 0 && m_hoveredNode < mesh->m_nodeCount) {
-        m_highlightPosition = mesh->Nodes()[m_hoveredNode].m_position;
-    }
-    m_pullLine.reset();
-    if (mesh != nullptr && pulled >= 0 && pulled < mesh->m_nodeCount) {
-        // As the picture draws force lines: the tip summed in double, stored as float.
-        const CNode& node = mesh->Nodes()[pulled];
-        std::array<float, 6> line{};
-        for (int k = 0; k < 3; ++k) {
-            line[std::size_t(k)] =
-                static_cast<float>(double(node.m_position[k]) + double(node.m_externalForce[k]));
-            line[std::size_t(k) + 3] = node.m_position[k];
-        }
-        m_pullLine = line;
-    }
-    return m_session.SimulationTime();
 }
 
 CSceneView::CapturedFrame CSceneView::CaptureFrame() {
@@ -219,37 +212,25 @@ void CSceneView::RenderScene(float angleY, float angleX, float angleZ, float shi
     glRotatef(angleX, 1.0f, 0.0f, 0.0f);
     glRotatef(angleZ, 0.0f, 0.0f, 1.0f);
 
-    // The worker may step the mesh meanwhile: only what the picture took and
-    // the names of the lists, which change only with the mesh, are read here.
-    const CMesh* mesh = m_session.Mesh();
-    const CMeshPicture* picture = mesh != nullptr ? CMeshPicture::Find(*mesh) : nullptr;
+    // The worker may step the mesh meanwhile: only the pictures, built from
+    // the frame the world handed out, are read here.
+    const CMeshPicture* picture = m_picture.Pictured() ? &m_picture : nullptr;
     // A body without a surface (a mesh file that is no body of revolution) shows its net.
     const bool noSurface = picture == nullptr || picture->Surface().TriangleCount() == 0;
     const DrawMode mode = noSurface ? DrawMode::Mesh : m_drawMode;
     // In strain colours a textured body's surface is the lit, coloured one.
-    const bool strainSurface = m_strainColours && picture != nullptr &&
-                               mesh->m_texture != nullptr && picture->Surface().TriangleCount() > 0;
-    if (mesh != nullptr && mode == DrawMode::Mesh && strainSurface) {
+    const bool strainSurface = m_strainColours && picture != nullptr && picture->Textured() &&
+                               picture->Surface().TriangleCount() > 0;
+    if (picture != nullptr && mode == DrawMode::Mesh && strainSurface) {
         glEnable(GL_POLYGON_OFFSET_FILL);
         glPolygonOffset(1.0f, 1.0f);
         picture->Surface().Draw();
         glDisable(GL_POLYGON_OFFSET_FILL);
         picture->Draw();
-    } else if (mesh != nullptr && mode == DrawMode::Mesh) {
-        if (picture != nullptr) {
-            picture->Draw();
-        }
-        if (mesh->m_textureList != -1) {
-            // Only the surface is textured; markers, lines and floor keep their colours.
-            const bool textured = mesh->m_texture != nullptr;
-            if (textured) {
-                glBindTexture(GL_TEXTURE_2D, 0); // the texture lives in the default object
-                glEnable(GL_TEXTURE_2D);
-            }
-            glCallList(static_cast<GLuint>(mesh->m_textureList));
-            if (textured) {
-                glDisable(GL_TEXTURE_2D);
-            }
+    } else if (picture != nullptr && mode == DrawMode::Mesh) {
+        picture->Draw();
+        if (picture->Textured()) {
+            picture->DrawTexturedSurface();
             DrawPullLine(); // would be hidden behind the surface
         }
     } else if (picture != nullptr) {

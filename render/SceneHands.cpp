@@ -58,14 +58,15 @@ ViewGeometry CSceneView::Geometry() const {
 }
 
 std::vector<Point3> CSceneView::ShownPositions() {
-    // The picture is written on this thread only, when a frame takes it.
+    // The picture is written on this thread only, when a frame takes it; the
+    // mesh is replaced only on this thread too.
     const CMesh* mesh = m_session.Mesh();
-    const CMeshPicture* picture = mesh != nullptr ? CMeshPicture::Find(*mesh) : nullptr;
-    if (picture == nullptr || picture->NodeCount() != static_cast<std::size_t>(mesh->m_nodeCount)) {
+    if (mesh == nullptr || !m_picture.Pictured() || m_picture.Mesh() != mesh->Serial() ||
+        m_picture.NodeCount() != static_cast<std::size_t>(mesh->m_nodeCount)) {
         return m_session.NodePositions();
     }
-    const std::vector<float>& shown = picture->Positions();
-    std::vector<Point3> positions(picture->NodeCount());
+    const std::vector<float>& shown = m_picture.Positions();
+    std::vector<Point3> positions(m_picture.NodeCount());
     for (std::size_t n = 0; n < positions.size(); ++n) {
         positions[n] = {shown[3 * n], shown[3 * n + 1], shown[3 * n + 2]};
     }
@@ -182,14 +183,14 @@ void CSceneView::TogglePin(int x, int y) {
 
 void CSceneView::DrawPullLine() const {
     // Under the camera transform, after the textured surface.
-    if (!m_pullLine) {
+    if (!m_frame.pullLine) {
         return;
     }
     glDisable(GL_DEPTH_TEST);
     glColor3f(0.0f, 1.0f, 0.0f);
     glBegin(GL_LINES);
-    glVertex3fv(m_pullLine->data());
-    glVertex3fv(m_pullLine->data() + 3);
+    glVertex3fv(m_frame.pullLine->data());
+    glVertex3fv(m_frame.pullLine->data() + 3);
     glEnd();
     glEnable(GL_DEPTH_TEST);
 }
@@ -265,10 +266,10 @@ void CSceneView::ShowNodeTip() {
 void CSceneView::DrawHoverHighlight() {
     // Called inside RenderScene under the camera transform; the node's
     // position was taken with the picture, so the worker is not waited for.
-    if (!m_highlightPosition) {
+    if (!m_frame.highlight) {
         return;
     }
-    const CVector& position = *m_highlightPosition;
+    const std::array<float, 3>& position = *m_frame.highlight;
     glDisable(GL_DEPTH_TEST);
     glPointSize(kHighlightSize);
     glColor3fv(kHighlightColour);

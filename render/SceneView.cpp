@@ -4,7 +4,6 @@
 
 #include "network/LatticeFromParameters.h"
 #include "render/FrameThrottle.h"
-#include "render/GLGraphicsSeam.h"
 #include "render/OverlayPainter.h"
 #include "render/SurfaceFormat.h"
 
@@ -25,8 +24,7 @@ QString ApplicationTitle() {
 } // namespace
 
 CSceneView::CSceneView(QWidget* parent)
-    : QOpenGLWidget(parent), m_seam(std::make_unique<CGLGraphicsSeam>(*this)),
-      m_overlay(std::make_unique<COverlayPainter>()) {
+    : QOpenGLWidget(parent), m_overlay(std::make_unique<COverlayPainter>()) {
     setFormat(RequestedSurfaceFormat());
     // Each drawn frame covers the whole view; between frames the last one stays
     // up. Nothing may clear the view behind its back: no background fill, and
@@ -44,15 +42,14 @@ CSceneView::CSceneView(QWidget* parent)
 }
 
 CSceneView::~CSceneView() {
-    // The derived view has stopped the worker. The mesh's lists and texture
-    // are released while the context still exists.
+    // The derived view has stopped the worker: the session is the window
+    // thread's alone. The lists are released while the context still exists.
     DeleteFloorList();
-    MakeContextCurrent();
-    {
-        const std::lock_guard lock(m_session.MeshMutex());
-        m_session.ReleaseMesh().reset();
+    if (MakeContextCurrent()) {
+        m_picture.ReleaseGraphics();
+        m_comparedPicture.ReleaseGraphics();
     }
-    m_seam->Uninstall();
+    m_session.ReleaseMesh().reset();
     m_palette.clear();
 }
 
@@ -150,7 +147,6 @@ void CSceneView::InitOpenGL() {
 }
 
 void CSceneView::SetUpContext() {
-    m_seam->Install();
     glClearDepth(1.0);
     glEnable(GL_DEPTH_TEST);
     SetProjection(m_clientRect.bottom <= 0
@@ -167,14 +163,10 @@ void CSceneView::StartScene() {
     if (m_session.Mesh() == nullptr) {
         m_session.ReplaceMesh([this] { return NewLatticeFrom(m_session.Parameters()); });
     }
-    {
-        std::lock_guard lock(m_session.MeshMutex());
-        AttachMeshGraphics(false);
-        if (CMesh* mesh = m_session.Mesh()) {
-            mesh->BuildDisplayLists(m_session.Parameters().nodeSize);
-        }
-        m_session.SimulationTime() = 0.0f;
-    }
+    // The first picture is taken now, and once more with the first frame.
+    m_session.Dirty() = true;
+    TakePicture();
+    m_session.Submit(command::SetTime{0.0f});
     m_session.Dirty() = true;
     m_sceneReady = true;
 }
@@ -186,29 +178,9 @@ void CSceneView::RestoreGraphics() {
         m_floorList = -1;
         BuildFloorList(m_floorHeight);
     }
-    {
-        std::lock_guard lock(m_session.MeshMutex());
-        AttachMeshGraphics(true);
-    }
-    m_session.Dirty() = true;
-}
-
-void CSceneView::AttachMeshGraphics(bool namesStale) {
-    if (m_session.Mesh() == nullptr) {
-        return;
-    }
-    CMesh& mesh = *m_session.Mesh();
-    // A name of 0 means the mesh was made while no context was current.
-    if (namesStale || mesh.m_meshList == 0) {
-        mesh.m_meshList = glGenLists(1);
-    }
-    if (mesh.m_texture && (namesStale || mesh.m_textureList <= 0)) {
-        mesh.m_textureList = static_cast<std::int32_t>(glGenLists(1));
-        m_seam->UploadTexture(*mesh.m_texture);
-    }
-    if (CMesh* copy = m_session.ComparedMesh(); copy != nullptr && namesStale) {
-        copy->m_meshList = 0; // named afresh with its next picture
-    }
+    m_picture.ForgetGraphics();
+    m_comparedPicture.ForgetGraphics();
+    m_session.Dirty() = true; // the next frame uploads the texture and compiles the list again
 }
 
 void CSceneView::SetProjection(double aspect) {

@@ -2,6 +2,7 @@
 
 #include "render/CameraControl.h"
 #include "render/DrawMode.h"
+#include "render/MeshPicture.h"
 #include "render/NodePicking.h"
 #include "render/Palette.h"
 #include "session/Scalpel.h"
@@ -19,7 +20,6 @@
 #include <optional>
 #include <vector>
 
-class CGLGraphicsSeam;
 class COverlayPainter;
 class QMessageBox;
 
@@ -40,21 +40,20 @@ struct ClientRect {
 //
 // Threads: everything here runs on the window thread, where the context is
 // made current. The worker (in the derived class) runs the session's passes,
-// which hold its mesh lock; every window-thread use of the mesh (picture
-// rebuild, commands, dialogs) holds it too. Nobody holds it while a repaint
-// is requested or handled.
+// which hold its mesh lock. A frame takes what it draws from the world in one
+// call (CSession::TakeFrame, under the lock) and draws from that copy: the
+// view holds no lock while it builds or renders its picture, and never
+// writes the model.
 //
 // Context: Qt creates it when the widget is first shown, or earlier through
-// EnsureInitialized. While it exists the view's graphics seam is installed, so
-// meshes created, textured or destroyed anywhere on the window thread reach
-// this context. Should Qt re-create the context (the widget moved to another
-// top-level window), the display lists and the texture are rebuilt in the new
-// one; the scene itself (mesh, camera, time) is kept.
+// EnsureInitialized. Should Qt re-create the context (the widget moved to
+// another top-level window), the display lists and the texture are rebuilt in
+// the new one; the scene itself (mesh, camera, time) is kept.
 class CSceneView : public QOpenGLWidget {
     Q_OBJECT
 public:
     explicit CSceneView(QWidget* parent = nullptr);
-    ~CSceneView() override; // floor list, then mesh (context made current), then palette
+    ~CSceneView() override; // floor and surface lists (context made current), mesh, palette
 
     // Marks the picture dirty and repaints the whole view at once (synchronously).
     void RequestRedraw();
@@ -112,6 +111,8 @@ public:
     // Node positions as the last drawn frame shows them, by node index: what
     // the hands aim at. The mesh's own while it has not been drawn yet.
     std::vector<Point3> ShownPositions();
+    // The body's picture as the last frame built it.
+    const CMeshPicture& Picture() const { return m_picture; }
     // The scalpel's stroke while Ctrl+Shift + left is held (client pixels).
     const CScalpel& Scalpel() const { return m_scalpel; }
     // A scalpel stroke straight from `from` to `to` (client pixels), cut as a
@@ -194,9 +195,17 @@ protected:
     void RepaintWhenDue();
     // Lets go of a held pull: its node's force goes back to what it was. Repaints.
     void EndPull();
-    // Called by OnDraw once the frame has taken what it needs of the mesh
-    // (picture refreshed if dirty, time and hover marker read) and before it
-    // renders: the rest of the frame reads nothing the worker writes.
+    // The frame from the world (the bodies when dirty, the hovered node's and
+    // the held pull's positions), then the pictures rebuilt from it when its
+    // bodies changed. Returns the simulated time shown.
+    float TakePicture();
+    // Its two halves: the frame from the world (one call, under its lock),
+    // and the pictures built from the frame without the lock.
+    float TakeFrame();
+    void BuildPictures();
+    // Called by OnDraw once the world has handed out the frame (bodies if
+    // dirty, time and hover marker) and before the pictures are built from
+    // it and rendered: the rest of the frame reads nothing the worker writes.
     virtual void OnPictureTaken() {}
     // Called by OnDraw once a frame is drawn and its overlay written.
     virtual void OnFrameDrawn() {}
@@ -214,7 +223,6 @@ private:
     // m_clientRect, in the current context (a new one or a re-created one).
     void SetUpContext();
     void RestoreGraphics();
-    void AttachMeshGraphics(bool namesStale);
     void SetProjection(double aspect);
     bool MakeContextCurrent();
     void DrawOverlay(float simulationTime);
@@ -229,9 +237,8 @@ private:
     void TakeComparedPicture();
     void DrawComparedBody(DrawMode mode) const;
     void DrawComparedLabels();
-    // Under the mesh lock: the picture refreshed when dirty, the hovered
-    // node's and the held pull's positions. Returns the simulated time shown.
-    float TakePicture();
+    // What the frame asks of the world.
+    FrameRequest CurrentFrameRequest() const;
     // What a drawn frame shows besides the mesh: when any of it differs from
     // the last drawn frame, the view is stale.
     struct FrameState {
@@ -284,9 +291,6 @@ private:
     int m_hoveredNode = -1;
     DrawMode m_drawMode = DrawMode::Mesh;
     bool m_strainColours = false;
-    std::optional<CVector> m_highlightPosition; // of the hovered node, taken with the picture
-    // The held pull's line (tip, then node; model units), taken with the picture.
-    std::optional<std::array<float, 6>> m_pullLine;
     QPoint m_lastPointer;   // client pixels of the last mouse event
     QPoint m_tipPointer;    // where the tool tip's pointer was
     QPoint m_tipAway{1, 1}; // the side the tool tip sits on: -1 left/up, +1 right/down
@@ -295,8 +299,11 @@ private:
     QImage m_strainBar; // rendered once per device pixel ratio
 
     std::optional<ComparedFrame> m_comparedFrame;
-    CSession m_session; // the mesh goes while the context is current (destructor)
-    std::unique_ptr<CGLGraphicsSeam> m_seam;
+    CSession m_session;
+    WorldFrame m_frame;              // as the world last handed it out
+    std::uint64_t m_builtSerial = 0; // m_frame.serial the pictures were built from
+    CMeshPicture m_picture;          // the body's
+    CMeshPicture m_comparedPicture;  // "Vergleichen": the copy's
     std::unique_ptr<COverlayPainter> m_overlay;
     CPointerTracker m_pointer;        // last pointer position, from (0, 0)
     std::int64_t m_lastFrameTime = 0; // process clock at the start of the last drawn frame, ms

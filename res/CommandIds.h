@@ -78,6 +78,10 @@ inline constexpr int ID_STATE_SAVE = 32832;
 inline constexpr int ID_STATE_LOAD = 32833;
 inline constexpr int ID_STATE_RECORD = 32834;
 
+// The "Welt" menu: bodies added to the current world.
+inline constexpr int ID_WORLD_ADD_BODY = 32840; // "Körper hinzufügen…": any file Gelvora reads
+inline constexpr int ID_WORLD_ADD_LATTICE = 32841; // "Gitter hinzufügen": the parameters' lattice
+
 // Drawing of the body (toolbar "Darstellung").
 inline constexpr int ID_VIEW_DRAW_MODE = 32850; // Netz, Oberfläche, Netz und Oberfläche in turn
 inline constexpr int ID_VIEW_DRAWING_TOOLBAR = 32851; // window id of the drawing toolbar

@@ -96,6 +96,11 @@ constexpr std::array kTable = {
     StringRow{IDS_RECORD_NEEDS, "--record braucht den Namen einer MP4- oder PNG-Datei."},
     StringRow{IDS_RESET_NO_MEMORY, "Für das zurückgesetzte Netz reicht der Arbeitsspeicher nicht. "
                                    "Das Netz ist jetzt leer."},
+    StringRow{IDS_WORLD_MENU, "&Welt"},
+    StringRow{IDS_WORLD_ADD_FAILED,
+              "Der Körper wurde nicht hinzugefügt; die Welt bleibt, wie sie war.\n\n%1"},
+    StringRow{IDS_SCENE_OPEN_FAILED,
+              "Die Szene wurde nicht geöffnet; die Welt bleibt, wie sie war.\n\n%1"},
     StringRow{IDS_INTEGRATOR_EXPLICIT, "explizit"},
     StringRow{IDS_INTEGRATOR_SYMPLECTIC, "symplektisch"},
     StringRow{IDS_INTEGRATOR_IMPLICIT, "implizit"},
@@ -156,6 +161,10 @@ constexpr std::array kTable = {
     StringRow{ID_STATE_LOAD, "Lädt einen gespeicherten Zustand.\nZustand laden"},
     StringRow{ID_STATE_RECORD,
               "Startet oder beendet die Aufnahme der Ansicht als Video oder Bildfolge.\nAufnahme"},
+    StringRow{ID_WORLD_ADD_BODY, "Fügt der Welt einen Körper aus einer Datei hinzu, über den "
+                                 "anderen.\nKörper hinzufügen"},
+    StringRow{ID_WORLD_ADD_LATTICE, "Fügt der Welt ein Gitter der eingestellten Größe hinzu, über "
+                                    "den anderen.\nGitter hinzufügen"},
     StringRow{ID_VIEW_DRAW_MODE, "Zeichnet den Körper als Netz, als beleuchtete Oberfläche oder "
                                  "beides.\nDarstellung wechseln"},
     StringRow{ID_VIEW_STRAIN, "Färbt jede Feder und Fläche nach ihrer Dehnung: blau gestaucht, "

@@ -69,6 +69,11 @@ inline constexpr int IDS_RECORD_NOTE_DROPPED = 258; // %1: seconds, %2: frames l
 inline constexpr int IDS_RECORD_NEEDS = 259;
 inline constexpr int IDS_RESET_NO_MEMORY = 260;
 
+// The "Welt" menu's texts.
+inline constexpr int IDS_WORLD_MENU = 262;
+inline constexpr int IDS_WORLD_ADD_FAILED = 263;  // %1: the reason
+inline constexpr int IDS_SCENE_OPEN_FAILED = 264; // %1: the reason
+
 // Integrators, field forces and the comparison of two integrators.
 inline constexpr int IDS_INTEGRATOR_EXPLICIT = 270; // names, in the order of enum Integrator
 inline constexpr int IDS_INTEGRATOR_SYMPLECTIC = 271;

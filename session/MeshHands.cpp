@@ -5,7 +5,7 @@
 
 namespace {
 
-CMeshHands::Point3 ToPoint(const CVector& v) {
+CMeshHands::Point3 ToPoint(const CVectorView& v) {
     return {v[0], v[1], v[2]};
 }
 
@@ -25,7 +25,7 @@ bool CMeshHands::StartPull(CMesh& mesh, int node) {
         return false;
     }
     const CNode& held = mesh.Nodes()[node];
-    const CVector& force = held.m_externalForce;
+    const CVectorView& force = held.m_externalForce;
     m_pull = HeldPull{&mesh, node, {force[0], force[1], force[2]}, ToPoint(held.m_position)};
     return true;
 }

@@ -1,16 +1,15 @@
 #include "session/Scalpel.h"
 
-#include "network/Mesh.h"
-#include "network/cut/Cut.h"
 #include "session/Session.h"
 
+#include <array>
 #include <cmath>
-#include <mutex>
+#include <utility>
 
 namespace {
 
-ScreenPoint ToScreen(CScalpel::Point p) {
-    return ScreenPoint{p.x, p.y};
+std::array<double, 2> ToScreen(CScalpel::Point p) {
+    return {p.x, p.y};
 }
 
 } // namespace
@@ -45,12 +44,12 @@ std::int64_t CScalpel::Cut(CSession& session, std::span<const Point> onScreen) {
     if (!HasUncutPieces()) {
         return 0;
     }
-    std::vector<ScreenPoint> nodes;
+    std::vector<std::array<double, 2>> nodes;
     nodes.reserve(onScreen.size());
     for (const Point& p : onScreen) {
         nodes.push_back(ToScreen(p));
     }
-    std::vector<ScreenPoint> pieces;
+    std::vector<std::array<double, 2>> pieces;
     pieces.reserve(m_stroke.size() - m_cutFrom);
     for (std::size_t i = m_cutFrom; i < m_stroke.size(); ++i) {
         pieces.push_back(ToScreen(m_stroke[i]));
@@ -60,14 +59,6 @@ std::int64_t CScalpel::Cut(CSession& session, std::span<const Point> onScreen) {
     m_cutFrom = m_stroke.size() - 1;
     m_sinceLastCut = 0.0;
 
-    const std::lock_guard lock(session.MeshMutex());
-    CMesh* mesh = session.Mesh();
-    if (mesh == nullptr || static_cast<std::size_t>(mesh->m_nodeCount) != nodes.size()) {
-        return 0; // the positions are of another mesh (replaced under the stroke)
-    }
-    const std::int64_t removed = CutByStroke(*mesh, nodes, pieces);
-    if (removed > 0) {
-        session.Dirty() = true;
-    }
-    return removed;
+    // Not done when the positions are of another mesh (replaced under the stroke).
+    return session.Submit(command::CutStroke{std::move(nodes), std::move(pieces)}).removed;
 }

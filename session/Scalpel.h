@@ -11,7 +11,7 @@ class CSession;
 // depth of the body, every spring whose drawn line crosses it. The stroke
 // cuts as it grows, each time it has grown by kCutEveryPixels, and once more
 // when it ends; each cut takes only the pieces drawn since the last one.
-// Window thread; Cut takes the session's mesh lock itself.
+// Window thread; each cut is a command of the session.
 class CScalpel {
 public:
     // Client pixels, from the top-left corner.
@@ -38,7 +38,7 @@ public:
     // cut cross, `onScreen` giving each node's drawn position by node index
     // (NaN for a node that is not on the screen; nothing is cut when their
     // number is not the mesh's). Marks the picture when any
-    // went; returns how many did. Takes the mesh lock.
+    // went; returns how many did. Submits a command::CutStroke.
     std::int64_t Cut(CSession& session, std::span<const Point> onScreen);
 
 private:

@@ -6,119 +6,16 @@
 #include "network/step/StepPass.h"
 #include "session/compare/Comparison.h"
 
+#include <array>
 #include <mutex>
 #include <new>
-
-bool CSession::ReplaceMesh(const std::function<std::unique_ptr<CMesh>()>& make) {
-    {
-        const std::lock_guard lock(m_meshMutex);
-        m_floorHeight = kDefaultFloorHeight; // a new body falls onto the floor
-    }
-    const bool made = ReplaceMeshKeepingStart(make);
-    KeepStart(std::string());
-    return made;
-}
-
-void CSession::KeepStart(std::optional<std::string> textureFile) {
-    const std::lock_guard lock(m_meshMutex);
-    std::string name =
-        textureFile ? std::move(*textureFile) : (m_start ? m_start->textureFile : std::string());
-    if (!m_mesh || m_startCopy == StartCopy::None) {
-        m_start.reset();
-        return;
-    }
-    try {
-        m_start = StartState{TakeSnapshot(*m_mesh), std::move(name), m_simulationTime, m_bodies};
-    } catch (const std::bad_alloc&) {
-        m_start.reset(); // no memory for a copy: this body cannot be reset
-    }
-}
-
-bool CSession::ResetToStart() {
-    if (!m_start) {
-        return false;
-    }
-    const bool made = ReplaceMeshKeepingStart([this] {
-        std::unique_ptr<CMesh> mesh = BuildMesh(m_start->mesh);
-        if (!m_start->textureFile.empty()) {
-            LoadStateTexture(*mesh, m_start->textureFile, "");
-        }
-        return mesh;
-    });
-    const std::lock_guard lock(m_meshMutex);
-    m_simulationTime = made ? m_start->time : 0.0f;
-    if (made) {
-        m_bodies = m_start->bodies;
-    }
-    return made;
-}
-
-void CSession::SetBodies(BodyTable bodies) {
-    const std::lock_guard lock(m_meshMutex);
-    m_bodies = std::move(bodies);
-}
-
-CSession::AddResult CSession::AddBody(const BodyRequest& request) {
-    AddResult result;
-    {
-        const std::lock_guard lock(m_meshMutex);
-        AddedBody added;
-        try {
-            added = AddToWorld(m_mesh.get(), m_bodies, request);
-        } catch (const std::bad_alloc&) {
-            result.error = "there is not enough memory for the body";
-            return result;
-        }
-        if (!added.mesh) {
-            result.error = std::move(added.error);
-            result.cancelled = added.cancelled;
-            return result;
-        }
-        m_hands.EndPull(nullptr);
-        m_mesh = std::move(added.mesh);
-        m_dirty = true;
-        if (m_compared) {
-            RecopyComparedBody();
-        }
-        StartNewCurve();
-    }
-    KeepStart();
-    return result;
-}
-
-bool CSession::ReplaceMeshKeepingStart(const std::function<std::unique_ptr<CMesh>()>& make) {
-    bool made = true;
-    {
-        const std::lock_guard lock(m_meshMutex);
-        // A pull ends with its mesh; the new mesh may even reuse the old one's address.
-        m_hands.EndPull(nullptr);
-        m_bodies = {};  // a new mesh is one body until told otherwise
-        m_mesh.reset(); // the old mesh and its picture go first
-        try {
-            m_mesh = make();
-        } catch (const std::bad_alloc&) {
-            made = false;
-            m_mesh = EmptyMesh(m_parameters.nodeMass);
-        }
-        m_simulationTime = 0.0f;
-        if (made && m_mesh && m_mesh->m_error == Ok) {
-            m_dirty = true; // a mesh the reader gave up on has nothing new to show
-        }
-        if (m_compared) {
-            RecopyComparedBody();
-        }
-        StartNewCurve();
-    }
-    return made;
-}
-
-void CSession::TakeMesh(std::unique_ptr<CMesh> mesh) {
-    ReplaceMesh([&] { return std::move(mesh); });
-}
 
 CSession::PassResult CSession::RunPass(PassFloor floor) {
     m_meshMutex.LockForPass(); // whoever waits for the mesh goes first
     const std::lock_guard lock(m_meshMutex, std::adopt_lock);
+    if (!m_queue.Empty()) {
+        ApplyQueued(); // submitted while the last pass ran
+    }
     // Read afresh each pass: a dialog may have changed them.
     StepRequest request =
         StepRequestFor(m_parameters, floor == PassFloor::World ? m_floorHeight : std::nullopt);
@@ -150,42 +47,99 @@ CSession::PassResult CSession::RunPass(PassFloor floor) {
     return {timeIncrement, stable, torn};
 }
 
+bool CSession::TakeFrame(WorldFrame& frame, const FrameRequest& request) {
+    const std::lock_guard lock(m_meshMutex);
+    CMesh* mesh = m_mesh.get();
+    CMesh* copy = ComparedMesh();
+    bool changed = false;
+    if (m_dirty) {
+        if (mesh != nullptr) {
+            // The drawn picture leaves every flag clear; the next spring pass reads them.
+            ApplyAndRecord(command::ClearVisitedFlags{});
+            TakeBodyFrame(*mesh, frame.body, request.surface);
+            MarkObstacles(m_bodies, frame.body);
+        } else {
+            frame.body = BodyFrame{};
+        }
+        frame.comparison.reset();
+        if (const std::optional<ComparisonInfo> info = ComparisonWhileLocked();
+            copy != nullptr && mesh != nullptr && info) {
+            TakeBodyFrame(*copy, frame.compared, request.comparedSurface);
+            MarkObstacles(m_bodies, frame.compared); // the copy has the body's nodes
+            frame.comparison = WorldFrame::Comparison{info->integratorA, info->integratorB,
+                                                      info->stoppedA, info->stoppedB, info->offset};
+        } else {
+            frame.compared.pictured = false;
+        }
+        frame.nodeSize = m_parameters.nodeSize;
+        frame.passes = m_passCount.load();
+        m_dirty = false;
+        changed = true;
+    } else {
+        // A mesh replaced without a new picture (a read that failed) has none yet.
+        for (auto [body, now] : {std::pair{&frame.body, mesh}, std::pair{&frame.compared, copy}}) {
+            if (body->pictured && (now == nullptr || now->Serial() != body->mesh)) {
+                body->pictured = false;
+                changed = true;
+            }
+        }
+    }
+    if (changed) {
+        ++frame.serial;
+    }
+    frame.highlight.reset();
+    if (mesh != nullptr && request.hoveredNode >= 0 && request.hoveredNode < mesh->m_nodeCount) {
+        const CVector& p = mesh->Nodes()[request.hoveredNode].m_position;
+        frame.highlight = std::array<float, 3>{p[0], p[1], p[2]};
+    }
+    frame.pullLine.reset();
+    const std::optional<int> pulled = request.pullLine && mesh != nullptr && mesh->m_texture
+                                          ? m_hands.PulledNode(mesh)
+                                          : std::nullopt;
+    if (pulled && *pulled >= 0 && *pulled < mesh->m_nodeCount) {
+        // As the picture draws force lines: the tip summed in double, stored as float.
+        const CNode& node = mesh->Nodes()[*pulled];
+        std::array<float, 6> line{};
+        for (int k = 0; k < 3; ++k) {
+            line[std::size_t(k)] =
+                static_cast<float>(double(node.m_position[k]) + double(node.m_externalForce[k]));
+            line[std::size_t(k) + 3] = node.m_position[k];
+        }
+        frame.pullLine = line;
+    }
+    frame.time = m_simulationTime;
+    return changed;
+}
+
 bool CSession::RunComparedPass(StepRequest request, std::int64_t& torn) {
     ComparedBody& compared = *m_compared;
-    CMesh& a = *m_mesh;
-    CMesh& b = *compared.mesh;
+    std::array<ComparedStepper, 2> bodies{
+        ComparedStepper{m_mesh.get(), m_parameters.integrator, compared.stoppedA},
+        ComparedStepper{compared.mesh.get(), compared.integrator, compared.stoppedB}};
     const float time = m_simulationTime + request.timeIncrement;
     const bool energy = m_energyWanted.load();
-    // Each body: its pass (the same pull by node index, aimed from where
-    // each body's node is), an energy sample when its curve takes one (the
-    // non-finite one ends it), and its last finite state put back.
-    const auto step = [&](CMesh& mesh, Integrator integrator, bool& stopped,
-                          CEnergyHistory& history) {
-        if (stopped) {
-            return;
-        }
-        request.integrator = integrator;
-        const PassReport pass = StepPass(mesh, request);
+    // After each body's pass (the same pull by node index, aimed from where
+    // each body's node is): an energy sample when its curve takes one (the
+    // non-finite one ends it), and a stopped body's last finite state put back.
+    CEnergyHistory* histories[] = {&m_energyHistory, &m_comparedHistory};
+    StepComparedPass(bodies, request, [&](std::size_t b, const PassReport& pass) {
+        CMesh& mesh = *bodies[b].mesh;
+        const bool stopped = bodies[b].stopped;
         torn += pass.springsTorn;
-        stopped = !pass.Stable();
-        if (energy && (stopped || history.NeedsSample(time))) {
+        if (energy && (stopped || histories[b]->NeedsSample(time))) {
             const MeshEnergy e = ComputeEnergy(mesh, m_parameters.gravity);
-            history.Append({time, e.kinetic, e.spring, e.Total()});
+            histories[b]->Append({time, e.kinetic, e.spring, e.Total()});
         }
         if (stopped) {
             RestoreStepStart(mesh);
         }
-    };
-    step(a, m_parameters.integrator, compared.stoppedA, m_energyHistory);
-    if (!compared.stoppedB) {
-        ShareLoads(a, b);
-    }
-    step(b, compared.integrator, compared.stoppedB, m_comparedHistory);
+    });
+    compared.stoppedA = bodies[0].stopped;
+    compared.stoppedB = bodies[1].stopped;
     return !(compared.stoppedA && compared.stoppedB);
 }
 
-bool CSession::StartComparison(Integrator second) {
-    const std::lock_guard lock(m_meshMutex);
+bool CSession::StartComparisonLocked(Integrator second) {
     if (!m_mesh) {
         return false;
     }
@@ -212,22 +166,14 @@ void CSession::RecopyComparedBody() {
     }
 }
 
-void CSession::EndComparison() {
-    const std::lock_guard lock(m_meshMutex);
+void CSession::EndComparisonLocked() {
     m_compared.reset();
     m_comparedHistory.Reset();
     StartNewCurve();
     m_dirty = true;
 }
 
-void CSession::SetComparedIntegrator(Integrator second) {
-    const std::lock_guard lock(m_meshMutex);
-    if (m_compared) {
-        m_compared->integrator = second;
-    }
-}
-
-std::optional<CSession::ComparisonInfo> CSession::Comparison() {
+std::optional<CSession::ComparisonInfo> CSession::Comparison() const {
     const std::lock_guard lock(m_meshMutex);
     return ComparisonWhileLocked();
 }
@@ -242,13 +188,13 @@ std::optional<CSession::ComparisonInfo> CSession::ComparisonWhileLocked() const 
 
 namespace {
 
-CSession::Point3 ToPoint(const CVector& v) {
+CSession::Point3 ToPoint(const CVectorView& v) {
     return {v[0], v[1], v[2]};
 }
 
 } // namespace
 
-std::vector<CSession::Point3> CSession::NodePositions() {
+std::vector<CSession::Point3> CSession::NodePositions() const {
     const std::lock_guard lock(m_meshMutex);
     std::vector<Point3> positions;
     if (!m_mesh) {
@@ -262,7 +208,7 @@ std::vector<CSession::Point3> CSession::NodePositions() {
     return positions;
 }
 
-std::optional<CSession::NodeInfo> CSession::Node(int index) {
+std::optional<CSession::NodeInfo> CSession::Node(int index) const {
     const std::lock_guard lock(m_meshMutex);
     if (!m_mesh || index < 0 || index >= m_mesh->m_nodeCount) {
         return std::nullopt;
@@ -279,50 +225,9 @@ std::optional<CSession::NodeInfo> CSession::Node(int index) {
     return info;
 }
 
-bool CSession::StartPull(int node) {
-    const std::lock_guard lock(m_meshMutex);
-    return m_mesh && m_hands.StartPull(*m_mesh, node);
-}
-
-std::optional<int> CSession::PulledNode() {
+std::optional<int> CSession::PulledNode() const {
     const std::lock_guard lock(m_meshMutex);
     return m_hands.PulledNode(m_mesh.get());
-}
-
-bool CSession::AimPull(const std::function<std::optional<Point3>(const Point3& position)>& aim) {
-    const std::lock_guard lock(m_meshMutex);
-    const std::optional<int> node = m_hands.PulledNode(m_mesh.get());
-    if (!node) {
-        m_hands.EndPull(m_mesh.get());
-        return false;
-    }
-    if (const std::optional<Point3> target = aim(ToPoint(m_mesh->Nodes()[*node].m_position))) {
-        m_hands.AimPull(*m_mesh, *target);
-    } else {
-        m_hands.ApplyPull(*m_mesh);
-    }
-    return true;
-}
-
-bool CSession::EndPull() {
-    const std::lock_guard lock(m_meshMutex);
-    return m_hands.EndPull(m_mesh.get());
-}
-
-bool CSession::TogglePin(int node) {
-    const std::lock_guard lock(m_meshMutex);
-    return m_mesh && CMeshHands::TogglePin(*m_mesh, node);
-}
-
-void CSession::ClearForces() {
-    const std::lock_guard lock(m_meshMutex);
-    if (!m_mesh) {
-        return;
-    }
-    CNode* nodes = m_mesh->Nodes();
-    for (std::int32_t n = 0; n < m_mesh->m_nodeCount; ++n) {
-        nodes[n].m_externalForce.Set(0.0f, 0.0f, 0.0f);
-    }
 }
 
 void CSession::SetEnergyWanted(bool wanted) {

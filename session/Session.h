@@ -8,6 +8,10 @@
 #include "session/MeshHands.h"
 #include "session/MeshMutex.h"
 #include "session/bodies/World.h"
+#include "session/commands/CommandJournal.h"
+#include "session/commands/CommandQueue.h"
+#include "session/commands/WorldCommand.h"
+#include "session/frame/Frame.h"
 #include "session/worker/EnergyHistory.h"
 
 #include <array>
@@ -24,10 +28,16 @@
 // picture, with the lock that guards them, the energy curve and the user's
 // hands on the mesh.
 //
+// Changes: every change of the world is a command (session/commands/
+// WorldCommand.h) given to Submit, which applies it under the lock at a pass
+// boundary and records it in the journal with the pass count. Reads go
+// through the read calls below, each taking the lock itself.
+//
 // Threads: the mesh, the parameters, the floor, the time and the hands are
-// touched only while MeshMutex() is held; RunPass and ReplaceMesh take it
-// themselves. Whoever replaces the mesh has stopped any worker first. The
-// dirty flag and the pass count are atomic.
+// touched only while MeshMutex() is held; RunPass, Submit and the reads take
+// it themselves. Whoever replaces the mesh has stopped any worker first: a
+// body is built on the submitting thread (a bitmap reaches the graphics
+// seam). The dirty flag and the pass count are atomic.
 class CSession {
 public:
     // What one pass reports.
@@ -45,20 +55,64 @@ public:
     CSession(const CSession&) = delete;
     CSession& operator=(const CSession&) = delete;
 
-    CMeshMutex& MeshMutex() { return m_meshMutex; }
-    // The current mesh; null only when none could be created.
+    // Taken by the drawing while it reads the mesh; nothing else outside the session takes it.
+    CMeshMutex& MeshMutex() const { return m_meshMutex; }
+    // The current mesh; null only when none could be created. Caller holds
+    // the lock, or is the only thread (the runner).
     CMesh* Mesh() { return m_mesh.get(); }
     const CMesh* Mesh() const { return m_mesh.get(); }
-    SimulationParameters& Parameters() { return m_parameters; }
+    // The parameter set and the simulated time (seconds, the single-precision
+    // sum of the increments) while the caller holds the lock or is alone;
+    // others read them with CurrentParameters and Time.
     const SimulationParameters& Parameters() const { return m_parameters; }
     // The floor every pass keeps nodes above (model units along y; none: no
-    // floor). A new mesh brings kDefaultFloorHeight, a loaded state its own.
+    // floor) while the caller holds the lock or is alone. A new mesh brings
+    // kDefaultFloorHeight, a loaded state its own (command::SetFloor).
     static constexpr float kDefaultFloorHeight = -2.0f;
-    std::optional<float>& FloorHeight() { return m_floorHeight; }
     std::optional<float> FloorHeight() const { return m_floorHeight; }
-    // Simulated seconds, the single-precision sum of the increments.
-    float& SimulationTime() { return m_simulationTime; }
     float SimulationTime() const { return m_simulationTime; }
+
+    // Applies `command` at the next pass boundary: queued behind the pass in
+    // progress, if any, and every command submitted before it, then applied
+    // under the lock and recorded in the journal. Returns once it has been
+    // applied, with its outcome. Any thread; the worker's passes let a
+    // waiting submitter go first.
+    CommandOutcome Submit(WorldCommand command);
+    // The journal so far, a copy taken under the lock.
+    std::vector<JournalEntry> Journal() const;
+
+    // The reads of the world, each under the lock.
+    float Time() const;
+    SimulationParameters CurrentParameters() const;
+    // What the window tells of the body.
+    struct BodyInfo {
+        std::int32_t nodeCount = 0;
+        bool isLattice = false;
+        std::array<std::int32_t, 3> latticeSize{}; // nodes along x, y, z on a lattice
+        int error = 0;                             // the reader's code; Ok (0) when read whole
+        long errorLine = 0;
+        std::string errorMessage;
+    };
+    // None when the session holds no mesh.
+    std::optional<BodyInfo> Body() const;
+    // The body, parameters and time as one state, for a state file.
+    struct WorldState {
+        MeshSnapshot mesh; // empty without a mesh
+        SimulationParameters parameters;
+        float time = 0.0f;
+        std::optional<float> floorHeight;
+        BodyTable bodies;
+    };
+    WorldState TakeWorldState() const;
+    // The largest stable increment (s, infinity: any) of each body still
+    // running, with its integrator: the body (A), then a compared copy (B).
+    struct BodyStability {
+        Integrator integrator = Integrator::Explicit;
+        double stableIncrement = 0.0;
+    };
+    std::vector<BodyStability> StableIncrements() const;
+    // The same for the body with another integrator and drag; infinity without nodes.
+    double StableIncrement(Integrator integrator, float drag) const;
     // The picture must be rebuilt before the next drawn frame.
     std::atomic<bool>& Dirty() { return m_dirty; }
     const std::atomic<bool>& Dirty() const { return m_dirty; }
@@ -71,28 +125,35 @@ public:
     // mesh is one body. Caller holds the lock.
     const BodyTable& Bodies() const { return m_bodies; }
     // Says which bodies the current mesh is made of (a loaded state's
-    // table). Takes the lock.
+    // table): submits command::SetBodies.
     void SetBodies(BodyTable bodies);
 
-    // Adds a body to the world under the lock (session/bodies/World.h: made,
-    // placed, fixed, appended after the others' nodes); the time goes on, the
-    // picture is marked, a held pull is let go, a comparison starts afresh
-    // and the world with the body is the new start. Whoever calls it has
-    // stopped any worker. Empty on success, else why nothing was added (the
-    // world stays as it was).
+    // Submits command::AddBody (session/bodies/World.h: made, placed, fixed,
+    // appended after the others' nodes); the time goes on, the picture is
+    // marked, a held pull is let go, a comparison starts afresh and the world
+    // with the body is the new start. Whoever calls it has stopped any
+    // worker. Empty on success, else why nothing was added (the world stays
+    // as it was).
     struct AddResult {
         std::string error;
         bool cancelled = false; // an import was cancelled
     };
     AddResult AddBody(const BodyRequest& request);
+    // Replaces the world by the scene file's (session/bodies/SceneFile.h),
+    // built with the current parameters and `import` as its bodies' defaults:
+    // its bodies, world values and floor, the time at 0, the new start. The
+    // scene is read and built before the lock is taken; a scene that cannot
+    // be read or built leaves the world as it was and says why.
+    AddResult OpenScene(const std::string& path, const ImportSettings& import);
 
-    // Replaces the mesh as a whole, under the lock: the old mesh goes first,
-    // then make() builds the new one; the time returns to 0, the floor to
+    // command::ReplaceBody with a made body: the old mesh goes first, then
+    // make() builds the new one; the time returns to 0, the floor to
     // kDefaultFloorHeight, the picture is marked for rebuilding (unless the
     // reader stopped at an error), a held pull is let go and the energy curve
     // starts afresh. When make() throws std::bad_alloc the session holds an
     // empty mesh (none when even that cannot be made) and false is returned.
-    bool ReplaceMesh(const std::function<std::unique_ptr<CMesh>()>& make);
+    // make is kept in the journal: it must own what it reads.
+    bool ReplaceMesh(std::function<std::unique_ptr<CMesh>()> make);
     // Takes `mesh` as the new mesh, as ReplaceMesh does.
     void TakeMesh(std::unique_ptr<CMesh> mesh);
     // The body as it was made (built, opened, imported, set up by a
@@ -103,21 +164,22 @@ public:
         float time = 0.0f;       // simulated time the body started at
         BodyTable bodies;        // the bodies the mesh is made of
     };
-    // ReplaceMesh keeps the new mesh as the start (no texture, time 0);
-    // KeepStart takes the current mesh and time instead, with the given
-    // bitmap name (none given: the start's name stays). Takes the lock.
-    // Without memory for the copy, or with StartCopy::None, there is no
-    // start (Start() is empty).
+    // A body replaced keeps the new mesh as the start (no texture, time 0);
+    // command::KeepStart takes the current mesh and time instead, with the
+    // given bitmap name (none given: the start's name stays). Without memory
+    // for the copy, or with StartCopy::None, there is no start (Start() is
+    // empty). Submits the command.
     void KeepStart(std::optional<std::string> textureFile = std::nullopt);
+    // Window thread, the only one that submits bodies and starts.
     const std::optional<StartState>& Start() const { return m_start; }
-    // Puts the start back: a mesh built from it (its bitmap loaded, which
-    // calls the graphics seam) replaces the current one and the time returns
-    // to the start's; the start itself stays. False, holding an empty mesh,
-    // when memory ran out; false and nothing done when there is no start.
+    // command::ResetBody: a mesh built from the start (its bitmap loaded,
+    // which calls the graphics seam) replaces the current one and the time
+    // returns to the start's; the start itself stays. False, holding an empty
+    // mesh, when memory ran out; false and nothing done when there is no start.
     bool ResetToStart();
 
     // Hands the mesh out; the session then holds none. Caller holds the lock or is alone.
-    // A comparison ends with it.
+    // A comparison ends with it. The end of a world, not journalled.
     std::unique_ptr<CMesh> ReleaseMesh() {
         m_hands.EndPull(nullptr);
         m_compared.reset();
@@ -128,11 +190,21 @@ public:
     // Whether a pass keeps nodes above the world's floor, or is the plain
     // step without it (the Rotation demonstration's).
     enum class PassFloor { World, None };
-    // One pass under the lock: StepPass (network/step/StepPass.h) with the
-    // held pull, the current parameters and the floor, then the time
-    // advanced, an energy sample when the curve takes one, and the picture
-    // marked (not when unstable: the last frame stays).
+    // One pass under the lock: the commands queued meanwhile applied, then
+    // StepPass (network/step/StepPass.h) with the held pull, the current
+    // parameters and the floor, then the time advanced, an energy sample
+    // when the curve takes one, and the picture marked (not when unstable:
+    // the last frame stays).
     PassResult RunPass(PassFloor floor = PassFloor::World);
+
+    // Hands out the frame under the lock, in one call. When the picture is
+    // marked dirty, the bodies are copied into `frame` (session/frame/), every
+    // node's visited flag is cleared as a drawn picture clears it, and the
+    // mark is cleared; otherwise the bodies stay as they were (a mesh that
+    // went is no longer pictured). The time, the hovered node's position and
+    // the pull's line are taken every time. True when the bodies changed.
+    // Drawing then reads only the frame.
+    bool TakeFrame(WorldFrame& frame, const FrameRequest& request);
 
     // "Vergleichen": a copy of the current body (B) stepped beside it with a
     // second integrator (session/compare/Comparison.h). The mesh (A) keeps
@@ -140,7 +212,7 @@ public:
     // non-finite stops, ends its energy curve and shows its last finite
     // state, while the other runs on; a pass is unstable once both stopped.
     // A replaced mesh is compared afresh (a new copy, both running). The
-    // calls take the lock; the window thread makes and ends the copy.
+    // first three submit their commands.
     struct ComparisonInfo {
         Integrator integratorA = Integrator::Explicit;
         Integrator integratorB = Integrator::Implicit;
@@ -154,14 +226,15 @@ public:
     void EndComparison();
     // Changes B's integrator; B goes on from its current state.
     void SetComparedIntegrator(Integrator second);
-    std::optional<ComparisonInfo> Comparison();
+    std::optional<ComparisonInfo> Comparison() const;
     // The same while the caller holds the lock.
     std::optional<ComparisonInfo> ComparisonWhileLocked() const;
     // The copy, or null; caller holds the lock.
     CMesh* ComparedMesh() { return m_compared ? m_compared->mesh.get() : nullptr; }
     const CMesh* ComparedMesh() const { return m_compared ? m_compared->mesh.get() : nullptr; }
 
-    // The user's hands on the mesh (CMeshHands), each call under the lock.
+    // The user's hands on the mesh (CMeshHands): reads under the lock, and
+    // shorthands that submit the hands' commands.
     using Point3 = CMeshHands::Point3;
     // What the window shows of one node.
     struct NodeInfo {
@@ -172,23 +245,25 @@ public:
         std::optional<std::array<int, 3>> latticeCell; // (i, j, k) on a lattice
     };
     // Node positions in index order.
-    std::vector<Point3> NodePositions();
+    std::vector<Point3> NodePositions() const;
     // Node `index`; none when it does not exist.
-    std::optional<NodeInfo> Node(int index);
+    std::optional<NodeInfo> Node(int index) const;
     // Takes hold of `node`; false when it does not exist.
     bool StartPull(int node);
     // The node held on the current mesh, if any.
-    std::optional<int> PulledNode();
+    std::optional<int> PulledNode() const;
     // Re-aims the held pull at aim(the node's position now), or at the same
-    // target when aim gives none. False, letting go, when nothing is held on
-    // the current mesh (it was replaced under the hand).
+    // target when aim gives none: at a pass boundary, aim is called under the
+    // lock and the command::AimPull it gives is applied and journalled. False,
+    // letting go, when nothing is held on the current mesh (it was replaced
+    // under the hand).
     bool AimPull(const std::function<std::optional<Point3>(const Point3& position)>& aim);
     // Lets go: the node's force back to its value before. False when nothing was held.
     bool EndPull();
     // Fixes or releases `node`; false when it does not exist.
     bool TogglePin(int node);
 
-    // Every node's external force to zero. Takes the lock.
+    // Every node's external force to zero.
     void ClearForces();
 
     // Whether the energy curve is kept. Off, no sums are computed and the
@@ -203,6 +278,21 @@ public:
     static std::unique_ptr<CMesh> EmptyMesh(float nodeMass) noexcept;
 
 private:
+    // Applies what is queued, oldest first, journalling each. Caller holds the lock.
+    void ApplyQueued();
+    // Applies one command and journals it. Caller holds the lock.
+    CommandOutcome ApplyAndRecord(WorldCommand command);
+    CommandOutcome Apply(const WorldCommand& command);
+    // Builds the body of `source`; throws std::bad_alloc when memory runs out.
+    static std::unique_ptr<CMesh> BuildBody(const command::BodySource& source);
+    CommandOutcome AddBodyLocked(const BodyRequest& request);
+    // The body replaced under the lock (see command::ReplaceBody); false when memory ran out.
+    bool ReplaceBodyLocked(const std::function<std::unique_ptr<CMesh>()>& make);
+    void KeepStartLocked(std::optional<std::string> textureFile);
+    bool ResetLocked();
+    bool StartComparisonLocked(Integrator second);
+    void EndComparisonLocked();
+
     struct ComparedBody {
         std::unique_ptr<CMesh> mesh;
         Integrator integrator = Integrator::Implicit;
@@ -218,9 +308,10 @@ private:
     // Appends the energy of the current state. Caller holds the lock.
     void AppendEnergySample();
     void StartNewCurve(); // caller holds the lock
-    bool ReplaceMeshKeepingStart(const std::function<std::unique_ptr<CMesh>()>& make);
 
-    CMeshMutex m_meshMutex;
+    mutable CMeshMutex m_meshMutex;
+    CCommandQueue m_queue;
+    CCommandJournal m_journal; // under the lock
     std::unique_ptr<CMesh> m_mesh;
     SimulationParameters m_parameters;
     std::optional<float> m_floorHeight = kDefaultFloorHeight;

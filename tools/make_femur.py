@@ -20,7 +20,7 @@ LENGTH = 40.0  # cm, tip to tip
 SHAFT_RADIUS = 1.4  # cm
 HEAD_RADIUS = 2.6  # cm, the upper end
 CONDYLE_RADIUS = 2.3  # cm, the lower end
-RINGS = 18  # profile points between the poles
+RINGS = 20  # profile points between the poles, closer together towards the ends
 SEGMENTS = 12  # around the axis
 
 
@@ -43,7 +43,7 @@ def radius(t):
 def surface():
     points = [(-LENGTH / 2, 0.0, 0.0)]  # lower pole
     for i in range(1, RINGS + 1):
-        t = i / (RINGS + 1)
+        t = (1.0 - math.cos(math.pi * i / (RINGS + 1))) / 2.0
         r = radius(t)
         x = -LENGTH / 2 + t * LENGTH
         for s in range(SEGMENTS):

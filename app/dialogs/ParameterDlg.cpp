@@ -18,6 +18,7 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -42,9 +43,8 @@ std::optional<float> ReadTearStrain(const QLineEdit& edit) {
 
 } // namespace
 
-CParameterDlg::CParameterDlg(SimulationParameters& parameters, CMeshMutex& parameterLock,
-                             QWidget* parent)
-    : QDialog(parent), m_parameters(parameters), m_parameterLock(parameterLock) {
+CParameterDlg::CParameterDlg(ParameterStore parameters, QWidget* parent)
+    : QDialog(parent), m_parameters(std::move(parameters)) {
     setWindowTitle(QStringLiteral("Parameterfenster"));
     setFont(DialogFont(8));
     const CDialogUnits units(font());
@@ -115,15 +115,12 @@ void CParameterDlg::UpdateStableStep() {
         m_stableStep->clear();
         return;
     }
-    const float drag = ReadDecimal(*m_drag).value_or(m_parameters.drag);
+    const float drag = ReadDecimal(*m_drag).value_or(m_parameters.read().drag);
     m_stableStep->setText(StableStepText(m_estimator(SelectedIntegrator(*m_integrator), drag)));
 }
 
 void CParameterDlg::SetDefaults() {
-    {
-        const std::lock_guard lock(m_parameterLock);
-        m_parameters.SetDefaults();
-    }
+    m_parameters.write(SimulationParameters{});
     if (isVisible()) {
         OnInitDialog();
     }
@@ -144,7 +141,7 @@ void CParameterDlg::showEvent(QShowEvent* event) {
 }
 
 void CParameterDlg::OnInitDialog() {
-    const SimulationParameters& p = m_parameters;
+    const SimulationParameters p = m_parameters.read();
     SetFieldText(*m_sizeX, FormatInt(p.sizeX));
     SetFieldText(*m_sizeY, FormatInt(p.sizeY));
     SetFieldText(*m_sizeZ, FormatInt(p.sizeZ));
@@ -166,7 +163,7 @@ void CParameterDlg::OnInitDialog() {
 }
 
 void CParameterDlg::accept() {
-    SimulationParameters edited = m_parameters;
+    SimulationParameters edited = m_parameters.read();
     // In the template's order of reading, then the fields below it.
     struct IntField {
         int id;
@@ -238,9 +235,6 @@ void CParameterDlg::accept() {
                                        QString::fromStdString(FormatFloat(value))));
         }
     }
-    {
-        const std::lock_guard lock(m_parameterLock);
-        m_parameters = edited;
-    }
+    m_parameters.write(edited);
     QDialog::accept();
 }

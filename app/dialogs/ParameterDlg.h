@@ -1,11 +1,9 @@
 #pragma once
 
 #include "network/SimulationParameters.h"
-#include "session/MeshMutex.h"
 
 #include <QDialog>
 #include <functional>
-#include <mutex>
 
 class QCheckBox;
 class QComboBox;
@@ -13,12 +11,16 @@ class QLabel;
 class QLineEdit;
 class QShowEvent;
 
+// The parameter set the dialog edits: read as it is now, and written whole
+// (the view's: a command of its session).
+struct ParameterStore {
+    std::function<SimulationParameters()> read;
+    std::function<void(const SimulationParameters&)> write;
+};
+
 // The parameter dialog "Parameterfenster" (template 130). It edits the view's
-// parameter set in place: there is no copy that Cancel would discard, and
+// parameter set: there is no copy that Cancel would discard, and
 // "Standardwerte" writes the defaults at once. It lives as long as the view.
-//
-// Writes to the set take `parameterLock`, the lock under which the worker
-// reads its step values; reads need none, since only this thread writes.
 //
 // Below the template's controls: the integrator, gravity, air drag, the
 // tear strain (empty or "∞": springs never tear) and the stability estimate
@@ -30,8 +32,7 @@ public:
     // integrator and a drag, s (infinity: any).
     using StabilityEstimator = std::function<double(Integrator integrator, float drag)>;
 
-    CParameterDlg(SimulationParameters& parameters, CMeshMutex& parameterLock,
-                  QWidget* parent = nullptr);
+    explicit CParameterDlg(ParameterStore parameters, QWidget* parent = nullptr);
 
     // Writes the defaults into the set and, while the dialog is open, shows them.
     void SetDefaults();
@@ -56,8 +57,7 @@ private:
     // Shows the estimate for the chosen integrator and the drag typed.
     void UpdateStableStep();
 
-    SimulationParameters& m_parameters;
-    CMeshMutex& m_parameterLock;
+    ParameterStore m_parameters;
 
     QCheckBox* m_diagonalSprings;
     QLineEdit* m_nodeMass;

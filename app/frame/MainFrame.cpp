@@ -7,6 +7,7 @@
 #include "app/frame/SimulationToolBar.h"
 #include "app/frame/StateCommands.h"
 #include "app/frame/ToolBarKeyTip.h"
+#include "app/frame/WorldCommands.h"
 #include "res/CommandIds.h"
 #include "res/ResourceInit.h"
 #include "res/Resources.h"
@@ -54,6 +55,7 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
     m_simulationToolBar = AddSimulationToolBar(*this);
     AddSpeedChoice();
     AddStateCommands(*this, *m_simulationToolBar);
+    AddWorldCommands(*this);
     m_integrators = AddIntegratorChoice(*this, *m_simulationToolBar);
     CreateCameraKeys();
     ShowKeysOverToolBar(*m_toolBar);

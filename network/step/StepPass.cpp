@@ -6,7 +6,7 @@
 #include <cmath>
 
 namespace {
-bool Finite(const CVector& v) {
+bool Finite(const CVectorView& v) {
     for (int axis = 0; axis < v.Count(); ++axis) {
         if (!std::isfinite(v[axis])) {
             return false;
@@ -21,7 +21,7 @@ void ApplyPull(CMesh& mesh, const step::Pull& pull) {
         return;
     }
     CNode& node = mesh.Nodes()[pull.node];
-    const CVector& p = node.m_position;
+    const CVectorView& p = node.m_position;
     const std::array<double, 3> force =
         step::PullForce(pull.stiffness, pull.target, {p[0], p[1], p[2]});
     node.m_externalForce.Set(static_cast<float>(force[0]), static_cast<float>(force[1]),

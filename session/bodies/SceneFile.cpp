@@ -218,7 +218,9 @@ constexpr BodyKey kBodyKeys[] = {
 template <class Keys, class Target>
 Result ReadKeys(const Json& object, const std::string& prefix, const Keys& keys, Target& target,
                 std::string_view skipped = {}) {
-    for (const auto& [name, value] : object.items()) {
+    for (const auto& item : object.items()) {
+        const std::string& name = item.key();
+        const Json& value = item.value();
         const std::string key = prefix + name;
         if (name == skipped) {
             continue;

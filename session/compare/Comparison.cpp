@@ -12,7 +12,7 @@ namespace {
 
 constexpr float kOffsetFactor = 1.25f;
 
-bool IsFinite(const CVector& v) {
+bool IsFinite(const CVectorView& v) {
     for (int axis = 0; axis < v.Count(); ++axis) {
         if (!std::isfinite(v[axis])) {
             return false;
@@ -30,7 +30,7 @@ float ComparisonOffset(const CMesh& mesh) {
     std::fill(std::begin(high), std::end(high), -std::numeric_limits<float>::infinity());
     const CNode* nodes = mesh.Nodes();
     for (std::int32_t n = 0; n < mesh.m_nodeCount; ++n) {
-        const CVector& p = nodes[n].m_position;
+        const CVectorView& p = nodes[n].m_position;
         for (int axis = 0; axis < 3; ++axis) {
             if (std::isfinite(p[axis])) {
                 low[axis] = std::min(low[axis], p[axis]);
@@ -54,9 +54,21 @@ std::unique_ptr<CMesh> CopyBody(const CMesh& mesh) {
     return BuildMesh(TakeSnapshot(mesh));
 }
 
-std::optional<std::int32_t> AdvanceGuarded(CMesh& mesh, const StepRequest& request) {
-    mesh.Advance(request);
-    return FirstNonFiniteNode(mesh);
+void StepComparedPass(std::array<ComparedStepper, 2>& bodies, StepRequest request,
+                      const std::function<void(std::size_t, const PassReport&)>& afterPass) {
+    for (std::size_t b = 0; b < bodies.size(); ++b) {
+        ComparedStepper& body = bodies[b];
+        if (b == 1 && !body.stopped) {
+            ShareLoads(*bodies[0].mesh, *body.mesh);
+        }
+        if (body.stopped) {
+            continue;
+        }
+        request.integrator = body.integrator;
+        const PassReport pass = StepPass(*body.mesh, request);
+        body.stopped = !pass.Stable();
+        afterPass(b, pass);
+    }
 }
 
 void ShareLoads(const CMesh& from, CMesh& to) {
@@ -64,7 +76,7 @@ void ShareLoads(const CMesh& from, CMesh& to) {
     const CNode* source = from.Nodes();
     CNode* target = to.Nodes();
     for (std::int32_t n = 0; n < count; ++n) {
-        const CVector& force = source[n].m_externalForce;
+        const CVectorView& force = source[n].m_externalForce;
         target[n].m_externalForce.Set(force[0], force[1], force[2]);
         target[n].m_fixed = source[n].m_fixed;
     }
@@ -78,8 +90,8 @@ bool RestoreStepStart(CMesh& mesh) {
         }
     }
     for (std::int32_t n = 0; n < mesh.m_nodeCount; ++n) {
-        const CVector& p = nodes[n].m_savedPosition;
-        const CVector& v = nodes[n].m_savedVelocity;
+        const CVectorView& p = nodes[n].m_savedPosition;
+        const CVectorView& v = nodes[n].m_savedVelocity;
         nodes[n].m_position.Set(p[0], p[1], p[2]);
         nodes[n].m_velocity.Set(v[0], v[1], v[2]);
     }

@@ -2,8 +2,12 @@
 
 #include "network/integrate/Integrator.h"
 #include "network/integrate/StepRequest.h"
+#include "network/step/StepPass.h"
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -23,9 +27,22 @@ float ComparisonOffset(const CMesh& mesh);
 // surface quads, that steps bit for bit as the original would.
 std::unique_ptr<CMesh> CopyBody(const CMesh& mesh);
 
-// One step of `request.integrator`; the first node whose position or
-// velocity is no longer finite afterwards, if any: the body then stops.
-std::optional<std::int32_t> AdvanceGuarded(CMesh& mesh, const StepRequest& request);
+// A body of a comparison as its passes step it.
+struct ComparedStepper {
+    CMesh* mesh = nullptr;
+    Integrator integrator = Integrator::Explicit;
+    bool stopped = false; // its guard found a non-finite node: it steps no more
+};
+
+// One pass of a comparison, the window's and the runner's: body A's pass,
+// then body B's with A's external forces and fixed nodes (ShareLoads), each
+// through StepPass with `request` and its own integrator. A stopped body is
+// left as it is; one whose guard finds a non-finite node stops.
+// `afterPass(b, pass)` follows the pass of each body b (0: A, 1: B) that
+// stepped: its energy, its cuts, what a stopped body shows.
+void StepComparedPass(
+    std::array<ComparedStepper, 2>& bodies, StepRequest request,
+    const std::function<void(std::size_t body, const PassReport& pass)>& afterPass);
 
 // Gives `to` the external forces and fixed flags of `from`, node by node
 // (over the nodes both have).

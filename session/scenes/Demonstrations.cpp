@@ -6,7 +6,7 @@
 #include "session/scenes/DemoHost.h"
 
 #include <cstdint>
-#include <mutex>
+#include <optional>
 
 namespace {
 
@@ -17,17 +17,35 @@ constexpr float kCrashForceY = -0.1f;
 constexpr float kShakeForce = 0.1f;
 constexpr int kShakeSecondNode = 13;
 
-// The far corner (nx-1, ny-1, nz-1) of a lattice; the mesh has at least one node.
-CNode* FarCorner(CMesh& mesh) {
-    return mesh.LatticeNode(mesh.m_sizeX - 1, mesh.m_sizeY - 1, mesh.m_sizeZ - 1);
+// The index of the far corner (nx-1, ny-1, nz-1) of a lattice; none without nodes.
+std::optional<std::int32_t> FarCorner(const CSession::BodyInfo& body) {
+    if (body.nodeCount <= 0) {
+        return std::nullopt;
+    }
+    if (!body.isLattice) {
+        return 0; // as CMesh::LatticeNode answers off a lattice
+    }
+    const auto& [nx, ny, nz] = body.latticeSize;
+    return (nx - 1) + ((ny - 1) + (nz - 1) * ny) * nx;
 }
 
-// Lets `write` set the lattice parameters under the mesh lock, then builds the lattice from them.
-template <typename Write> void InitLatticeWith(DemoHost& host, Write write) {
-    {
-        const std::lock_guard lock(host.Session().MeshMutex());
-        write(host.Session().Parameters());
+// The rotation's two forces, on the far corner and on node 0; false without nodes.
+bool SetRotationForces(CSession& session, float f) {
+    const std::optional<CSession::BodyInfo> body = session.Body();
+    const std::optional<std::int32_t> corner = body ? FarCorner(*body) : std::nullopt;
+    if (!corner) {
+        return false;
     }
+    session.Submit(command::SetNodeForce{*corner, {f, -f, f}});
+    session.Submit(command::SetNodeForce{0, {-f, f, -f}});
+    return true;
+}
+
+// Lets `write` change the lattice parameters, submits them, then builds the lattice from them.
+template <typename Write> void InitLatticeWith(DemoHost& host, Write write) {
+    SimulationParameters parameters = host.Session().CurrentParameters();
+    write(parameters);
+    host.Session().Submit(command::SetParameters{parameters});
     host.InitLattice();
 }
 
@@ -58,15 +76,8 @@ void BeginRotationDemo(DemoHost& host) {
 
 bool RunRotationPass(DemoHost& host, int pass) {
     CSession& session = host.Session();
-    {
-        const std::lock_guard lock(session.MeshMutex());
-        CMesh* mesh = session.Mesh();
-        if (mesh == nullptr || mesh->m_nodeCount <= 0) {
-            return false;
-        }
-        const float f = kRotationForceStep * static_cast<float>(pass);
-        FarCorner(*mesh)->m_externalForce.Set(f, -f, f);
-        mesh->Nodes()[0].m_externalForce.Set(-f, f, -f);
+    if (!SetRotationForces(session, kRotationForceStep * static_cast<float>(pass))) {
+        return false;
     }
     session.RunPass(CSession::PassFloor::None); // the plain step, without the floor
     host.RequestRedraw();
@@ -74,11 +85,7 @@ bool RunRotationPass(DemoHost& host, int pass) {
 }
 
 void EndRotationDemo(DemoHost& host) {
-    const std::lock_guard lock(host.Session().MeshMutex());
-    if (CMesh* mesh = host.Session().Mesh(); mesh != nullptr && mesh->m_nodeCount > 0) {
-        FarCorner(*mesh)->m_externalForce.Set(0.0f, 0.0f, 0.0f);
-        mesh->Nodes()[0].m_externalForce.Set(0.0f, 0.0f, 0.0f);
-    }
+    SetRotationForces(host.Session(), 0.0f);
 }
 
 void SetUpCrashDemo(DemoHost& host) {
@@ -91,21 +98,15 @@ void SetUpCrashDemo(DemoHost& host) {
         p.damping = 0.4f;
         p.preTension = 0.0f;
     });
-    {
-        const std::lock_guard lock(host.Session().MeshMutex());
-        if (CMesh* mesh = host.Session().Mesh()) {
-            mesh->Rotate(kCrashAngle, kCrashAngle, kCrashAngle);
-        }
-    }
+    CSession& session = host.Session();
+    session.Submit(command::RotateBody{kCrashAngle, kCrashAngle, kCrashAngle});
     host.BuildFloorList(kCrashFloorHeight);
     host.RequestRedraw();
 
     // Set after the redraw request: the force lines show at the next rebuild.
-    const std::lock_guard lock(host.Session().MeshMutex());
-    if (CMesh* mesh = host.Session().Mesh()) {
-        for (std::int32_t n = 0; n < mesh->m_nodeCount; ++n) {
-            mesh->Nodes()[n].m_externalForce.Set(0.0f, kCrashForceY, 0.0f);
-        }
+    const std::optional<CSession::BodyInfo> body = session.Body();
+    for (std::int32_t n = 0; body && n < body->nodeCount; ++n) {
+        session.Submit(command::SetNodeForce{n, {0.0f, kCrashForceY, 0.0f}});
     }
 }
 
@@ -116,17 +117,15 @@ GallBladderOutcome SetUpGallBladderDemo(DemoHost& host, const std::string& fileN
     host.DeleteFloorList();
 
     GallBladderOutcome outcome = GallBladderOutcome::TooFewNodes;
-    {
-        const std::lock_guard lock(host.Session().MeshMutex());
-        CMesh* mesh = host.Session().Mesh();
-        if (mesh != nullptr && mesh->m_nodeCount >= kGallBladderMinNodes) {
-            // (5n)/10 + 5 in 64 bits: the same as n/2 + 5 without overflow.
-            const std::int64_t n = mesh->m_nodeCount;
-            const auto first = static_cast<std::int32_t>((5 * n) / 10 + 5);
-            mesh->Nodes()[first].m_externalForce.Set(-kShakeForce, kShakeForce, 0.0f);
-            mesh->Nodes()[kShakeSecondNode].m_externalForce.Set(kShakeForce, -kShakeForce, 0.0f);
-            outcome = GallBladderOutcome::ForcesSet;
-        }
+    CSession& session = host.Session();
+    if (const std::optional<CSession::BodyInfo> body = session.Body();
+        body && body->nodeCount >= kGallBladderMinNodes) {
+        // (5n)/10 + 5 in 64 bits: the same as n/2 + 5 without overflow.
+        const std::int64_t n = body->nodeCount;
+        const auto first = static_cast<std::int32_t>((5 * n) / 10 + 5);
+        session.Submit(command::SetNodeForce{first, {-kShakeForce, kShakeForce, 0.0f}});
+        session.Submit(command::SetNodeForce{kShakeSecondNode, {kShakeForce, -kShakeForce, 0.0f}});
+        outcome = GallBladderOutcome::ForcesSet;
     }
     host.RequestRedraw();
     return outcome;

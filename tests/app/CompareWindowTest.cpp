@@ -5,6 +5,7 @@
 #include "AppTestSupport.h"
 #include "app/frame/EnergyPanel.h"
 #include "res/CommandIds.h"
+#include "session/commands/EditParameters.h"
 
 #include <QAction>
 #include <QChart>
@@ -42,11 +43,8 @@ private slots:
     void cleanup() { EndApp(); }
 
     void explicitBlowsUpAndStopsWhileTheImplicitCopyRunsOn() {
-        {
-            const std::lock_guard lock(View()->Session().MeshMutex());
-            View()->Session().Parameters().timeIncrement = 1.0f;
-            View()->Session().Mesh()->Nodes()[63].m_externalForce.Set(0.3f, 0.2f, 0.0f);
-        }
+        EditParameters(View()->Session(), [](SimulationParameters& p) { p.timeIncrement = 1.0f; });
+        View()->Session().Submit(command::SetNodeForce{63, {0.3f, 0.2f, 0.0f}});
         Frame()->EnergyPanel()->show();
         QVERIFY(QTest::qWaitForWindowExposed(Frame()->EnergyPanel()));
         const IntegratorControls& controls = Frame()->Integrators();
@@ -105,19 +103,17 @@ private slots:
         QComboBox* choice = Frame()->Integrators().integrator;
         choice->setCurrentIndex(choice->findText("symplektisch"));
         QCOMPARE(View()->GetIntegrator(), Integrator::Symplectic);
-        {
-            const std::lock_guard lock(View()->Session().MeshMutex());
-            View()->Session().Parameters().integrator = Integrator::Implicit;
-            View()->Session().Parameters().timeIncrement = 5.0f;
-        }
+        EditParameters(View()->Session(), [](SimulationParameters& p) {
+            p.integrator = Integrator::Implicit;
+            p.timeIncrement = 5.0f;
+        });
         Frame()->ShowRunningState();
         QCOMPARE(choice->currentText(), QString("implizit"));
         QVERIFY(View()->StabilityWarnings().isEmpty());
-        {
-            const std::lock_guard lock(View()->Session().MeshMutex());
-            View()->Session().Parameters().integrator = Integrator::Explicit;
-            View()->Session().Parameters().timeIncrement = 0.1f;
-        }
+        EditParameters(View()->Session(), [](SimulationParameters& p) {
+            p.integrator = Integrator::Explicit;
+            p.timeIncrement = 0.1f;
+        });
         QVERIFY(View()->StabilityWarnings().isEmpty());
         Frame()->OnCommand(res::ID_PROPAGATE);
         QVERIFY(View()->StabilityWarningBox() == nullptr);

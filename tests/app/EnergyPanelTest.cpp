@@ -9,6 +9,7 @@
 #include "app/GelvoraView.h"
 #include "app/frame/MainFrame.h"
 #include "network/Energy.h"
+#include "session/commands/EditParameters.h"
 
 #include <QAbstractAxis>
 #include <QAction>
@@ -193,11 +194,10 @@ private slots:
             QVERIFY(std::fabs(point.y()) < 1e-3 * axis->max());
         }
 
-        {
-            std::lock_guard lock(View()->Session().MeshMutex());
-            View()->Session().Parameters().gravity = 1.0f;
-            View()->Session().Parameters().integrator = Integrator::Implicit;
-        }
+        EditParameters(View()->Session(), [](SimulationParameters& p) {
+            p.gravity = 1.0f;
+            p.integrator = Integrator::Implicit;
+        });
         View()->Session().RestartEnergyCurve();
         PropagateUntil(3.0f);
         double lowest = 0.0;

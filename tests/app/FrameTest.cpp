@@ -118,9 +118,12 @@ private slots:
     void menuMatchesTheResource() {
         Start();
         QList<QAction*> popups = Frame()->menuBar()->actions();
-        // The resource's menus as they are; the added "Zustand" menu sits before the help menu.
-        QVERIFY(popups.size() >= 2);
-        QCOMPARE(popups[popups.size() - 2]->text(), QStringLiteral("&Zustand"));
+        // The resource's menus as they are; the added "Zustand" and "Welt" menus sit before the
+        // help menu.
+        QVERIFY(popups.size() >= 3);
+        QCOMPARE(popups[popups.size() - 3]->text(), QStringLiteral("&Zustand"));
+        QCOMPARE(popups[popups.size() - 2]->text(), QStringLiteral("&Welt"));
+        popups.removeAt(popups.size() - 2);
         popups.removeAt(popups.size() - 2);
         const auto& expected = ExpectedMenu();
         QCOMPARE(popups.size(), qsizetype(expected.size()));
@@ -375,9 +378,10 @@ private slots:
         QTest::keyClick(Frame(), Qt::Key_O, Qt::ControlModifier);
         QCOMPARE(m_dialogs->Seen().size(), std::size_t(1));
         QCOMPARE(m_dialogs->Seen()[0].title, QStringLiteral("Öffnen"));
-        // Every file first, as before; then one filter per kind of body and one for all.
+        // Every file first, as before; then one filter per kind of body, one for all, and scenes.
         QCOMPARE(filters.value(0), QStringLiteral("Alle Dateien (*.*)"));
-        QCOMPARE(filters.size(), 6);
+        QCOMPARE(filters.size(), 7);
+        QCOMPARE(filters.value(6), QStringLiteral("Szenen (*.json)"));
         QCOMPARE(filters.value(5), QStringLiteral("Alle Körper (*.msh *.vtk *.node *.ele *.stl "
                                                   "*.obj *.ply *.off)"));
         QCOMPARE(Frame()->windowTitle(), QStringLiteral("small.dat - Gelvora"));
@@ -386,7 +390,7 @@ private slots:
 
         // New keeps the picture and the time; only the title changes.
         const CMesh* mesh3 = View()->Session().Mesh();
-        View()->Session().SimulationTime() = 1.5f;
+        View()->Session().Submit(command::SetTime{1.5f});
         QTest::keyClick(Frame(), Qt::Key_N, Qt::ControlModifier);
         QCOMPARE(Frame()->windowTitle(), QStringLiteral("Unbenannt - Gelvora"));
         QCOMPARE(View()->Session().Mesh(), mesh3);
@@ -415,7 +419,7 @@ private slots:
         const QString bad =
             WriteFile(m_files, QStringLiteral("bad nodes.dat"), MeshWithBadNodesLine());
         Start();
-        View()->Session().SimulationTime() = 3.0f;
+        View()->Session().Submit(command::SetTime{3.0f});
         View()->Session().Dirty() = false;
         QVERIFY(m_app->OpenDocumentFile(bad));
 
@@ -447,7 +451,7 @@ private slots:
     void missingFileLeavesTheViewUntouched() {
         Start();
         const CMesh* before = View()->Session().Mesh();
-        View()->Session().SimulationTime() = 2.0f;
+        View()->Session().Submit(command::SetTime{2.0f});
         QVERIFY(!m_app->Document()->OpenDocument(m_files.filePath(QStringLiteral("gone.dat"))));
         QCOMPARE(View()->Session().Mesh(), before);
         QCOMPARE(View()->Session().SimulationTime(), 2.0f);

@@ -288,7 +288,7 @@ private slots:
         for (int n = 0; n < mesh.m_nodeCount; ++n) {
             springs += mesh.Nodes()[n].m_springs.size();
         }
-        QCOMPARE(CMeshPicture::Find(mesh)->SpringCount(), springs / 2);
+        QCOMPARE(view.Picture().SpringCount(), springs / 2);
     }
 
     void cutsWhileTheWorkerRunsAtMaximum() {

@@ -63,7 +63,7 @@ private slots:
     void everyKindOpensAsALitBody() {
         QFETCH(QString, file);
         Start();
-        View()->Session().SimulationTime() = 2.0f;
+        View()->Session().Submit(command::SetTime{2.0f});
         QVERIFY(m_app->OpenDocumentFile(file));
         QVERIFY2(m_dialogs->Seen().empty(), "an import that works asks and tells nothing");
         const CMesh* mesh = View()->Session().Mesh();
@@ -75,9 +75,8 @@ private slots:
         QCOMPARE(View()->GetDrawMode(), DrawMode::Surface);
         QCOMPARE(Frame()->windowTitle(), QFileInfo(file).fileName() + QStringLiteral(" - Gelvora"));
         QCOMPARE(m_app->RecentFiles().Files().value(0), QFileInfo(file).absoluteFilePath());
-        // The window draws it (its picture gets a name on the window thread).
+        // The window draws it.
         QVERIFY(!View()->GrabFrame().isNull());
-        QVERIFY(View()->Session().Mesh()->m_meshList != 0);
     }
 
     void drawModeKeyCyclesAndAMeshFileIsDrawnAsANetAgain() {
@@ -142,7 +141,7 @@ private slots:
         QFETCH(QString, file);
         Start();
         const CMesh* before = View()->Session().Mesh();
-        View()->Session().SimulationTime() = 2.0f;
+        View()->Session().Submit(command::SetTime{2.0f});
         QVERIFY(!m_app->OpenDocumentFile(file));
         QCOMPARE(View()->Session().Mesh(), before);
         QCOMPARE(View()->Session().SimulationTime(), 2.0f);
@@ -157,7 +156,7 @@ private slots:
         Start();
         QVERIFY(m_app->OpenDocumentFile(Sample("cube.off")));
         const CMesh* before = View()->Session().Mesh();
-        View()->Session().SimulationTime() = 2.0f;
+        View()->Session().Submit(command::SetTime{2.0f});
         CancelTheProgressDialog();
         QVERIFY(!m_app->OpenDocumentFile(Sample("cube.stl")));
         QVERIFY(m_app->Document()->LastOpenCancelled());

@@ -6,7 +6,6 @@
 #include "app/dialogs/StabilityText.h"
 #include "network/SimulationParameters.h"
 #include "res/CommandIds.h"
-#include "session/MeshMutex.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -17,8 +16,9 @@ namespace {
 
 struct Fixture {
     SimulationParameters parameters;
-    CMeshMutex lock;
-    CParameterDlg dialog{parameters, lock};
+    CParameterDlg dialog{
+        ParameterStore{[this] { return parameters; },
+                       [this](const SimulationParameters& edited) { parameters = edited; }}};
 };
 
 // Every parameter differs from its default.

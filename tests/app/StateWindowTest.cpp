@@ -8,6 +8,7 @@
 #include "meshfile/state/MeshSnapshot.h"
 #include "network/LatticeFromParameters.h"
 #include "res/CommandIds.h"
+#include "session/commands/EditParameters.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -46,13 +47,11 @@ QString StateDifference(const CMesh& a, const CMesh& b) {
 }
 
 float TimeOf(CGelvoraView& view) {
-    const std::lock_guard lock(view.Session().MeshMutex());
-    return view.Session().SimulationTime();
+    return view.Session().Time();
 }
 
 void SetIncrement(CGelvoraView& view, float increment) {
-    const std::lock_guard lock(view.Session().MeshMutex());
-    view.Session().Parameters().timeIncrement = increment;
+    EditParameters(view.Session(), [&](SimulationParameters& p) { p.timeIncrement = increment; });
 }
 
 // Waits for the state file work the view has started.
@@ -146,7 +145,7 @@ void StateWindowTest::singleStepRunsOnePassAndDrawsIt() {
     SetIncrement(view, 0.02f);
     // The same pass on a session of its own.
     CSession expected;
-    expected.Parameters() = view.Session().Parameters();
+    expected.Submit(command::SetParameters{view.Session().CurrentParameters()});
     expected.TakeMesh(NewLatticeFrom(expected.Parameters()));
     expected.RunPass();
     const std::int64_t passes = view.PassCount();
@@ -306,10 +305,7 @@ void StateWindowTest::pngSeriesMatchesScreenshotsAtTheSameTimes() {
     // A second view of the same size and lattice, stepped alike and grabbed as a screenshot is.
     CGelvoraView screenshots;
     ShowView(screenshots, recorded.size());
-    {
-        const std::lock_guard lock(screenshots.Session().MeshMutex());
-        screenshots.Session().Parameters() = recorded.Session().Parameters();
-    }
+    screenshots.Session().Submit(command::SetParameters{recorded.Session().CurrentParameters()});
     screenshots.OnInitLattice();
     for (int frame = 0; frame <= kSteps; ++frame) {
         if (frame > 0) {

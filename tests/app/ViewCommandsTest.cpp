@@ -188,7 +188,7 @@ void ViewCommandsTest::cleanup() {
 
 void ViewCommandsTest::changedConstantsUpdateTheMeshInPlace() {
     CountingView& view = *g_view;
-    view.Session().SimulationTime() = 3.0f;
+    view.Session().Submit(command::SetTime{3.0f});
     const CMesh* before = view.Session().Mesh();
     const float x = view.Session().Mesh()->Nodes()[21].m_position[0];
 
@@ -260,7 +260,7 @@ void ViewCommandsTest::diagonalComparesWithTheSettingBeforeTheDialog() {
 
 void ViewCommandsTest::cancelOnlyRedraws() {
     CountingView& view = *g_view;
-    view.Session().SimulationTime() = 2.0f;
+    view.Session().Submit(command::SetTime{2.0f});
     const CMesh* before = view.Session().Mesh();
     const ModalScript script({Answer(
         {{res::IDC_PARAM_NODE_SIZE, "0.2"}, {res::IDC_PARAM_SIZE_X, "6"}}, {}, {res::IDCANCEL})});
@@ -425,7 +425,7 @@ void ViewCommandsTest::rotationEndsWithTurnedCubeAndNoFloor() {
 
 void ViewCommandsTest::crashKeepsOneFloorAndRotationRemovesIt() {
     CountingView& view = *g_view;
-    view.Session().SimulationTime() = 5.0f;
+    view.Session().Submit(command::SetTime{5.0f});
     view.OnDemoCrash();
     const int floor = view.m_floorList;
     QVERIFY(floor != -1);

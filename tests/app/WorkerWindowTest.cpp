@@ -6,6 +6,7 @@
 #include "app/GelvoraDoc.h"
 #include "app/GelvoraView.h"
 #include "app/frame/MainFrame.h"
+#include "session/commands/EditParameters.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -73,11 +74,11 @@ protected:
         return CGelvoraView::LaunchWorker(std::move(body));
     }
 
-    std::unique_ptr<CMesh> NewLattice() const override {
+    command::BodySource NewLattice(const SimulationParameters& parameters) const override {
         if (failLattice) {
-            throw std::bad_alloc();
+            return command::BuiltBody{[]() -> std::unique_ptr<CMesh> { throw std::bad_alloc(); }};
         }
-        return CGelvoraView::NewLattice();
+        return CGelvoraView::NewLattice(parameters);
     }
 };
 
@@ -175,7 +176,8 @@ private slots:
     void timeAfterNPassesIsTheSinglePrecisionSum() {
         QFETCH(float, increment);
         QFETCH(int, passes);
-        m_view->Session().Parameters().timeIncrement = increment;
+        EditParameters(m_view->Session(),
+                       [&](SimulationParameters& p) { p.timeIncrement = increment; });
         m_view->stopAfter = passes;
         m_view->OnPropagate();
         WaitForWorkerEnd();
@@ -233,7 +235,7 @@ private slots:
     }
 
     void rebuildingWhileRunningStopsTheWorker() {
-        m_view->Session().Parameters().sizeX = 5;
+        EditParameters(m_view->Session(), [](SimulationParameters& p) { p.sizeX = 5; });
         m_view->OnPropagate();
         WaitForPasses(5);
         m_view->OnInitLattice();
@@ -350,11 +352,13 @@ private slots:
     }
 
     void latticeWithoutMemoryLeavesAnEmptyMeshAndSaysSo() {
-        m_view->Session().Parameters().sizeX = 1000;
-        m_view->Session().Parameters().sizeY = 1000;
-        m_view->Session().Parameters().sizeZ = 1000;
+        EditParameters(m_view->Session(), [](SimulationParameters& p) {
+            p.sizeX = 1000;
+            p.sizeY = 1000;
+            p.sizeZ = 1000;
+        });
         m_view->failLattice = true;
-        m_view->Session().SimulationTime() = 4.0f;
+        m_view->Session().Submit(command::SetTime{4.0f});
         m_view->OnInitLattice();
         QVERIFY(m_view->Session().Mesh());
         QCOMPARE(m_view->Session().Mesh()->m_nodeCount, 0);

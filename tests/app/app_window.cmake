@@ -47,3 +47,8 @@ endif()
 gelvora_app_window_test(gelvora_import_window_tests ImportWindowTest.cpp)
 target_compile_definitions(gelvora_import_window_tests
   PRIVATE GELVORA_SOURCE_DATA_DIR="${PROJECT_SOURCE_DIR}/data")
+
+# Scene files, bodies added from the "Welt" menu, a world saved and loaded.
+gelvora_app_window_test(gelvora_world_window_tests WorldWindowTest.cpp)
+target_compile_definitions(gelvora_world_window_tests
+  PRIVATE GELVORA_SOURCE_DATA_DIR="${PROJECT_SOURCE_DIR}/data")

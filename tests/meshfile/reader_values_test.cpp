@@ -2,7 +2,6 @@
 #include "ReaderTestSupport.h"
 #include "meshfile/Messages.h"
 #include "meshfile/TexturePath.h"
-#include "network/GraphicsSeam.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -32,7 +31,6 @@ TEST(ReaderValues, NodeLinesInAnyOrderSetPositionAndMassByNumber) {
     EXPECT_EQ(mesh->Nodes()[2].m_mass, 0.125f);
     EXPECT_FALSE(mesh->m_isLattice);
     EXPECT_EQ(mesh->m_texture, nullptr);
-    EXPECT_EQ(mesh->m_textureList, -1);
 }
 
 struct PlacementCase {
@@ -144,35 +142,12 @@ TEST(ReaderValues, LargestNodeCountIsAccepted) {
     EXPECT_TRUE(mesh->Nodes()[9998].m_fixed);
 }
 
-// A seam that hands out known display-list names.
-class NamingSeam : public GraphicsSeam {
-public:
-    unsigned int ReserveList() override { return ++m_lastName; }
-    void DeleteList(unsigned int) override {}
-    void UploadTexture(const RgbImage&) override { ++m_uploads; }
-    void DisableTexture() override {}
-    unsigned int m_lastName = 40;
-    int m_uploads = 0;
-};
-
-class ReaderWithSeam : public testing::Test {
+class ReaderWithBitmap : public testing::Test {
 protected:
-    void SetUp() override { InstallGraphicsSeam(&m_seam); }
-    void TearDown() override {
-        InstallGraphicsSeam(nullptr);
-        InstallMessageHandler({});
-    }
-    NamingSeam m_seam;
+    void TearDown() override { InstallMessageHandler({}); }
 };
 
-TEST_F(ReaderWithSeam, MeshListIsReservedEvenWhenTheFileIsMissing) {
-    TempFolder folder;
-    CMesh mesh((folder.Path() / "none.dat").string(), 1, 1, 0);
-    EXPECT_EQ(mesh.m_error, IllegalFilename);
-    EXPECT_EQ(mesh.m_meshList, 41u);
-}
-
-TEST_F(ReaderWithSeam, BitmapBesideTheMeshIsFoundFromAnotherFolder) {
+TEST_F(ReaderWithBitmap, BitmapBesideTheMeshIsFoundFromAnotherFolder) {
     TempFolder folder;
     folder.Write("skin.bmp", TinyBmp());
     const std::string file = folder.Write(
@@ -183,11 +158,10 @@ TEST_F(ReaderWithSeam, BitmapBesideTheMeshIsFoundFromAnotherFolder) {
     ASSERT_EQ(mesh.m_error, Ok);
     ASSERT_NE(mesh.m_texture, nullptr);
     EXPECT_EQ(mesh.m_texture->width, 2);
-    EXPECT_EQ(m_seam.m_uploads, 1);
     EXPECT_EQ(mesh.m_quadCount, 3);
 }
 
-TEST_F(ReaderWithSeam, MissingBitmapIsReportedAndTheMeshIsReadWithoutQuads) {
+TEST_F(ReaderWithBitmap, MissingBitmapIsReportedAndTheMeshIsReadWithoutQuads) {
     std::vector<std::string> messages;
     InstallMessageHandler([&](const std::string& caption, const std::string& text) {
         messages.push_back(caption + ": " + text);

@@ -1,5 +1,5 @@
-#include "RecordingSeam.h"
 #include "network/Mesh.h"
+#include "network/RgbImage.h"
 #include "network/SimulationParameters.h"
 #include "network/Spring.h"
 
@@ -218,36 +218,18 @@ TEST(LatticeTest, RotateKeepsDistances) {
     EXPECT_GT(std::abs(mesh.m_nodes[0].m_position[0] + 1.0f), 0.1f);
 }
 
-TEST(MeshLifetimeTest, DestructionReleasesTheMeshListAndTheTexture) {
-    RecordingSeam seam;
-    {
-        CMesh mesh(4, 4, 4, 0.2f);
-        mesh.BuildLattice(true, 1.5f, 0.4f, 0.0f);
-        EXPECT_EQ(mesh.m_meshList, 7u);
-        EXPECT_EQ(mesh.m_textureList, -1);
-        EXPECT_EQ(mesh.m_texture, nullptr);
-        EXPECT_EQ(mesh.m_quadCorners, nullptr);
-        EXPECT_EQ(mesh.m_quadCount, 0);
-    }
-    EXPECT_EQ(seam.m_deleted, (std::vector<unsigned int>{7}));
-    EXPECT_EQ(seam.m_disables, 1);
+TEST(MeshLifetimeTest, UnloadingTheTextureReleasesItsQuadsAndEveryMeshHasItsOwnSerial) {
+    CMesh mesh(1, 1, 1, 1.0f);
+    mesh.m_texture = std::make_shared<RgbImage>();
+    mesh.m_quadCorners = std::make_unique<std::int32_t[]>(4);
+    mesh.m_quadCount = 1;
+    mesh.UnloadTexture();
+    EXPECT_EQ(mesh.m_texture, nullptr);
+    EXPECT_EQ(mesh.m_quadCorners, nullptr);
+    EXPECT_EQ(mesh.m_quadCount, 0);
 
-    seam.m_deleted.clear();
-    {
-        CMesh mesh(1, 1, 1, 1.0f);
-        mesh.m_texture = std::make_unique<RgbImage>();
-        mesh.m_textureList = 42;
-        mesh.m_quadCorners = std::make_unique<std::int32_t[]>(4);
-        mesh.m_quadCount = 1;
-        mesh.UnloadTexture();
-        EXPECT_EQ(mesh.m_texture, nullptr);
-        EXPECT_EQ(mesh.m_textureList, -1);
-        EXPECT_EQ(mesh.m_quadCorners, nullptr);
-        EXPECT_EQ(mesh.m_quadCount, 0);
-        EXPECT_EQ(seam.m_deleted, (std::vector<unsigned int>{42}));
-    }
-    // The second unload at destruction finds no texture and deletes only the mesh list.
-    EXPECT_EQ(seam.m_deleted, (std::vector<unsigned int>{42, 8}));
+    const CMesh other(1, 1, 1, 1.0f);
+    EXPECT_GT(other.Serial(), mesh.Serial());
 }
 
 TEST(SimulationParametersTest, DefaultsAndSetDefaults) {

@@ -92,7 +92,7 @@ void DrawFrame(CMesh& mesh, float nodeSize, int floorList, float distance, float
     Forces(nodes, count, &CNode::m_externalForce, 0.0f, 1.0f);
     glEndList();
     glCallList(lists);
-    if (mesh.m_texture && mesh.m_textureList != -1) {
+    if (mesh.m_texture) {
         glNewList(lists + 1, GL_COMPILE);
         Surface(mesh);
         glEndList();

@@ -1,11 +1,13 @@
-// The spring index pairs of the mesh picture: every spring once, ends in
-// their own order; the pairs follow a mesh whose springs were made later.
+// The spring index pairs of the frame the picture is drawn from: every spring
+// once, ends in their own order; the pairs follow a mesh whose springs were
+// made later.
 
 #include "render/MeshPicture.h"
 
 #include "network/LatticeFromParameters.h"
 #include "network/Mesh.h"
 #include "network/Spring.h"
+#include "session/frame/Frame.h"
 
 #include <cstdint>
 #include <gtest/gtest.h>
@@ -34,25 +36,25 @@ TEST(MeshPictureTest, EverySpringIsListedOnce) {
         parameters.sizeZ = 2;
         parameters.diagonalSprings = diagonal;
         const std::unique_ptr<CMesh> mesh = NewLatticeFrom(parameters);
-        CMeshPicture& picture = CMeshPicture::Of(*mesh);
-        picture.Refresh(*mesh, parameters.nodeSize);
+        BodyFrame frame;
+        TakeBodyFrame(*mesh, frame, false);
+        CMeshPicture picture;
+        picture.BuildDisplayLists(frame, parameters.nodeSize);
         const auto springs = SpringsOf(*mesh);
         EXPECT_EQ(picture.SpringCount(), springs.size());
-        EXPECT_EQ(&CMeshPicture::Of(*mesh), &picture); // kept with the mesh
+        EXPECT_EQ(picture.NodeCount(), std::size_t(mesh->m_nodeCount));
     }
 }
 
 TEST(MeshPictureTest, PairsFollowSpringsMadeAfterTheFirstRefresh) {
     CMesh mesh(3, 3, 3, 0.2f);
-    CMeshPicture& picture = CMeshPicture::Of(mesh);
-    mesh.Nodes()[4].m_visited = true;
-    picture.Refresh(mesh, 0.03f);
-    EXPECT_EQ(picture.SpringCount(), 0u);
-    EXPECT_FALSE(mesh.Nodes()[4].m_visited);
+    BodyFrame frame;
+    TakeBodyFrame(mesh, frame, false);
+    EXPECT_EQ(frame.springEnds.size(), 0u);
     mesh.BuildLattice(true, 1.5f, 0.4f, 0.0f);
-    picture.Refresh(mesh, 0.03f);
-    EXPECT_EQ(picture.SpringCount(), SpringsOf(mesh).size());
-    EXPECT_GT(picture.SpringCount(), 0u);
+    TakeBodyFrame(mesh, frame, false);
+    EXPECT_EQ(frame.springEnds.size() / 2, SpringsOf(mesh).size());
+    EXPECT_GT(frame.springEnds.size(), 0u);
 }
 
 } // namespace
@@ -70,18 +72,18 @@ TEST(MeshPictureTest, PairsFollowTheTopologyVersion) {
     mesh.Nodes()[1].m_position.Set(1, 0, 0);
     mesh.Nodes()[2].m_position.Set(2, 0, 0);
     mesh.Nodes()[0].ConnectTo(mesh.Nodes()[1], 1.0f, 0.1f, 0.0f);
-    CMeshPicture& picture = CMeshPicture::Of(mesh);
-    picture.Refresh(mesh, 0.03f);
-    EXPECT_EQ(picture.SpringEnds(), Ends({0, 1}));
+    BodyFrame frame;
+    TakeBodyFrame(mesh, frame, false);
+    EXPECT_EQ(frame.springEnds, Ends({0, 1}));
 
     mesh.Nodes()[0].DetachSprings();
     mesh.Nodes()[0].ConnectTo(mesh.Nodes()[2], 1.0f, 0.1f, 0.0f);
-    picture.Refresh(mesh, 0.03f);
-    EXPECT_EQ(picture.SpringEnds(), Ends({0, 2}));
+    TakeBodyFrame(mesh, frame, false);
+    EXPECT_EQ(frame.springEnds, Ends({0, 2}));
 
     mesh.Nodes()[2].ConnectTo(mesh.Nodes()[1], 1.0f, 0.1f, 0.0f);
-    picture.Refresh(mesh, 0.03f);
-    EXPECT_EQ(picture.SpringEnds(), Ends({0, 2, 2, 1}));
+    TakeBodyFrame(mesh, frame, false);
+    EXPECT_EQ(frame.springEnds, Ends({0, 2, 2, 1}));
 
     // A new array of as many nodes, joined as the old one was at first.
     const std::uint64_t before = mesh.TopologyVersion();
@@ -89,6 +91,6 @@ TEST(MeshPictureTest, PairsFollowTheTopologyVersion) {
     mesh.Nodes()[1].ConnectTo(mesh.Nodes()[2], 1.0f, 0.1f, 0.0f);
     mesh.Nodes()[1].ConnectTo(mesh.Nodes()[0], 1.0f, 0.1f, 0.0f);
     EXPECT_GT(mesh.TopologyVersion(), before);
-    picture.Refresh(mesh, 0.03f);
-    EXPECT_EQ(picture.SpringEnds(), Ends({1, 0, 1, 2}));
+    TakeBodyFrame(mesh, frame, false);
+    EXPECT_EQ(frame.springEnds, Ends({1, 0, 1, 2}));
 }

@@ -6,8 +6,8 @@
 #include "FrameProbe.h"
 #include "KeepGlDriverLoaded.h"
 #include "TestView.h"
-#include "network/GraphicsSeam.h"
 #include "network/Mesh.h"
+#include "session/bodies/World.h"
 
 #include <GL/gl.h>
 #include <QAbstractButton>
@@ -34,6 +34,7 @@ const QColor kRed(255, 0, 0);
 const QColor kGreen(0, 255, 0);
 const QColor kFloorGrey(179, 179, 179);
 const QColor kBlue(0, 0, 255);
+const QColor kObstacleGrey(166, 166, 166);
 
 // Where the overlay text sits, and the scene below it (its antialiased
 // glyphs hold greys of every shade).
@@ -134,7 +135,6 @@ private slots:
         TestView& v = *m_view;
         QVERIFY(v.Session().Mesh() != nullptr);
         QCOMPARE(v.Session().Mesh()->m_nodeCount, 64);
-        QVERIFY(v.Session().Mesh()->m_meshList != 0);
         QCOMPARE(v.m_floorList, -1);
         QCOMPARE(v.Session().SimulationTime(), 0.0f);
         QCOMPARE(v.m_distance, 4.5f);
@@ -176,6 +176,23 @@ private slots:
         }
     }
 
+    void anObstacleIsDrawnGrey() {
+        TestView& v = *m_view;
+        v.Session().ReleaseMesh().reset();
+        BodyRequest obstacle;
+        obstacle.source = BodySource::Lattice(4, 4, 4);
+        obstacle.parameters = v.Session().Parameters();
+        obstacle.fixed = true;
+        QVERIFY(v.Session().AddBody(obstacle).error.empty());
+        QVERIFY(v.Session().Bodies().bodies.at(0).fixed);
+        v.RequestRedraw();
+        const QImage frame = v.Frame();
+        // Springs and markers alike, not the yellow of a fixed node nor a net's black.
+        QVERIFY(frameprobe::Count(frame, kObstacleGrey, 2, kSceneArea) > 200);
+        QCOMPARE(frameprobe::Count(frame, kYellow), 0);
+        QCOMPARE(frameprobe::Count(frame, kBlack, 2, kSceneArea), 0);
+    }
+
     void meshWithoutNodesDrawsNothing() {
         TestView& v = *m_view;
         v.Session().ReleaseMesh().reset();
@@ -189,7 +206,7 @@ private slots:
         TestView& v = *m_view;
         const QImage atZero = v.Frame();
         QVERIFY(frameprobe::Count(atZero, kBlack, 60, QRect(0, 0, 200, 20)) > 30);
-        v.Session().SimulationTime() = 12.5f;
+        v.Session().Submit(command::SetTime{12.5f});
         const QImage later = v.Frame();
         QVERIFY(!frameprobe::SameOutside(atZero, later));
         QVERIFY(frameprobe::SameOutside(atZero, later, kOverlayArea));
@@ -331,13 +348,12 @@ private slots:
         WriteTwoBandBmp(bmp, 8);
         WriteCylinder(mesh, bmp);
 
-        // Read outside any GL callback: the seam makes the view's context current.
+        // Read outside any GL callback: the picture uploads the bitmap when it first draws it.
         v.Session().ReleaseMesh().reset();
         v.Session().TakeMesh(std::make_unique<CMesh>(mesh, 1.5f, 0.4f, 0.0f));
         QCOMPARE(v.Session().Mesh()->m_error, static_cast<std::int32_t>(Ok));
         QVERIFY(v.Session().Mesh()->m_texture != nullptr);
         QCOMPARE(v.Session().Mesh()->m_quadCount, 16);
-        QVERIFY(v.Session().Mesh()->m_textureList > 0);
         v.BuildFloorList(-2.01f);
         v.RequestRedraw();
         const QImage frame = v.Frame();
@@ -462,13 +478,6 @@ private slots:
         QCOMPARE(frameprobe::Count(v.Frame(), highlightBlue), 0);
     }
 
-    void destructionReleasesTheMeshAndTheSeam() {
-        m_view->BuildFloorList(-2.0f);
-        m_view.reset();
-        const CMesh afterwards(1, 1, 1, 1.0f);
-        QCOMPARE(afterwards.m_meshList, 0u); // no context behind the seam any more
-    }
-
     void earlyInitialisationInItsWindowShowsOnScreen() {
         m_view.reset();
         QMainWindow window;
@@ -477,7 +486,7 @@ private slots:
         window.resize(400, 300);
         view->EnsureInitialized();
         QVERIFY(view->IsSceneReady());
-        QVERIFY(view->Session().Mesh()->m_meshList != 0);
+        QVERIFY(view->Session().Mesh() != nullptr);
         QCOMPARE(view->DrawnFrameCount(), 0); // the off-screen initialisation drew nothing
 
         // A mesh opened before the window is shown, as from the command line.
@@ -528,7 +537,7 @@ private slots:
     void contextRecreatedOnReparentingKeepsTheScene() {
         TestView& v = *m_view;
         v.BuildFloorList(-2.01f);
-        v.Session().SimulationTime() = 3.0f;
+        v.Session().Submit(command::SetTime{3.0f});
         const CMesh* mesh = v.Session().Mesh();
 
         QMainWindow window;

@@ -9,6 +9,7 @@
 #include "render/MeshPicture.h"
 #include "render/StrainColour.h"
 #include "render/SurfacePicture.h"
+#include "session/frame/Frame.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -94,15 +95,17 @@ TEST(SurfaceFollowsCuts, ALatticeLosesTheFacesACutCrosses) {
     // Drawn as a net first, shown as a surface only after the cut: the same faces go.
     CMesh mesh(4, 4, 4, 0.2f);
     mesh.BuildLattice(true, 1.5f, 0.4f, 0.0f);
-    CMeshPicture& picture = CMeshPicture::Of(mesh);
-    picture.Refresh(mesh, 0.03f);
+    BodyFrame frame;
+    TakeBodyFrame(mesh, frame, false);
     CutPlane plane;
     plane.point[0] = -0.75;
     plane.normal[0] = 1.0;
     plane.normal[2] = 0.0;
     EXPECT_GT(CutByPlane(mesh, plane), 0);
-    picture.Refresh(mesh, 0.03f);
-    picture.RefreshSurface(mesh);
+    TakeBodyFrame(mesh, frame, true);
+    CMeshPicture picture;
+    picture.BuildDisplayLists(frame, 0.03f);
+    picture.RefreshSurface(frame);
     EXPECT_EQ(picture.Surface().TriangleCount(), (6u * 9u - 4u * 3u) * 2u);
 }
 

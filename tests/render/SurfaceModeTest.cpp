@@ -10,6 +10,7 @@
 #include "network/Spring.h"
 #include "render/MeshPicture.h"
 #include "render/SceneView.h"
+#include "session/commands/EditParameters.h"
 
 #include <QApplication>
 #include <QDir>
@@ -107,7 +108,8 @@ private slots:
 
         // Node 0 is the corner (-1.5, -1.5, -1.5) at the back, hidden by the surface:
         // its fixed marker and its external force are drawn over it.
-        v.Session().Parameters().nodeSize = 0.15f; // a marker large enough to count
+        // A marker large enough to count.
+        EditParameters(v.Session(), [](SimulationParameters& p) { p.nodeSize = 0.15f; });
         v.Session().Mesh()->m_nodes[0].m_fixed = true;
         v.Session().Mesh()->m_nodes[0].m_externalForce.Set(0.0f, 0.8f, 0.0f);
         v.RequestRedraw();

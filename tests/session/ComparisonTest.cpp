@@ -6,6 +6,7 @@
 #include "network/LatticeFromParameters.h"
 #include "network/step/StepPass.h"
 #include "session/Session.h"
+#include "session/commands/EditParameters.h"
 
 #include <bit>
 #include <cmath>
@@ -40,10 +41,10 @@ std::vector<EnergySample> Copy(const CEnergyHistory& history) {
 class ComparisonTest : public ::testing::Test {
 protected:
     ComparisonTest() {
-        session.Parameters().timeIncrement = 1.0f;
-        session.ReplaceMesh([&] { return NewLatticeFrom(session.Parameters()); });
-        session.Mesh()->Nodes()[63].m_externalForce.Set(0.3f, 0.2f, 0.0f);
-        session.Mesh()->Nodes()[0].m_fixed = true;
+        EditParameters(session, [](SimulationParameters& p) { p.timeIncrement = 1.0f; });
+        session.Submit(command::ReplaceBody{command::LatticeBody{session.CurrentParameters()}});
+        session.Submit(command::SetNodeForce{63, {0.3f, 0.2f, 0.0f}});
+        session.Submit(command::SetNodeFixed{0, true});
     }
     CSession session;
 };
@@ -120,13 +121,10 @@ TEST_F(ComparisonTest, BothStoppedIsUnstableAndAReplacedBodyIsComparedAfresh) {
 // A pull on a node of A pulls the same node of B towards the same target,
 // from where B's node is; pins and forces of A reach B at the next pass.
 TEST_F(ComparisonTest, LoadsPinsAndPullsReachTheCopyByNodeIndex) {
-    session.Parameters().timeIncrement = 0.1f;
+    EditParameters(session, [](SimulationParameters& p) { p.timeIncrement = 0.1f; });
     ASSERT_TRUE(session.StartComparison(Integrator::Explicit));
-    {
-        const std::lock_guard lock(session.MeshMutex());
-        session.Mesh()->Nodes()[5].m_fixed = true;
-        session.Mesh()->Nodes()[7].m_externalForce.Set(0.0f, -0.2f, 0.0f);
-    }
+    session.Submit(command::SetNodeFixed{5, true});
+    session.Submit(command::SetNodeForce{7, {0.0f, -0.2f, 0.0f}});
     ASSERT_TRUE(session.StartPull(21));
     session.AimPull([](const CSession::Point3& p) {
         return CSession::Point3{p[0] + 0.5, p[1], p[2]};

@@ -29,18 +29,19 @@ void ExpectNoExternalForce(CMesh& mesh) {
 enum class Start { Defaults, AfterCrash, SmallStepNoDiagonals, FileMesh };
 
 void Prepare(HeadlessDemoHost& host, Start start, const ScratchDir& scratch) {
-    SimulationParameters& p = host.Parameters();
     switch (start) {
     case Start::Defaults:
         break;
     case Start::AfterCrash:
         SetUpCrashDemo(host);
-        host.SimulationTime() = 12.5f;
+        host.SetSimulationTime(12.5f);
         break;
     case Start::SmallStepNoDiagonals:
-        p.timeIncrement = 0.05f;
-        p.diagonalSprings = false;
-        p.sizeX = 7;
+        host.EditParameters([](SimulationParameters& p) {
+            p.timeIncrement = 0.05f;
+            p.diagonalSprings = false;
+            p.sizeX = 7;
+        });
         host.InitLattice();
         host.BuildFloorList(-1.0f);
         break;
@@ -129,18 +130,20 @@ TEST(RotationDemo, MatchesStepByStepReplay) {
 
 TEST(CrashDemo, TiltedCubeAboveFloorWithDownwardForces) {
     HeadlessDemoHost host;
-    SimulationParameters& p = host.Parameters();
-    p.nodeMass = 0.5f;
-    p.timeIncrement = 0.02f;
-    p.nodeSize = 0.1f;
-    p.minNodeForce = 0.01f;
-    p.sizeX = 2;
-    p.diagonalSprings = false;
-    p.preTension = 0.2f;
-    host.SimulationTime() = 3.0f;
+    host.EditParameters([](SimulationParameters& p) {
+        p.nodeMass = 0.5f;
+        p.timeIncrement = 0.02f;
+        p.nodeSize = 0.1f;
+        p.minNodeForce = 0.01f;
+        p.sizeX = 2;
+        p.diagonalSprings = false;
+        p.preTension = 0.2f;
+    });
+    host.SetSimulationTime(3.0f);
 
     SetUpCrashDemo(host);
 
+    const SimulationParameters& p = host.Parameters();
     EXPECT_EQ(p.sizeX, 4);
     EXPECT_EQ(p.sizeY, 4);
     EXPECT_EQ(p.sizeZ, 4);

@@ -54,9 +54,9 @@ TEST(GallBladderDemo, ForcesOnHalfPlusFiveAndThirteen) {
         WriteChainMesh(path, c.nodes);
 
         HeadlessDemoHost host;
-        host.Parameters().springConstant = 2.5f;
+        host.EditParameters([](SimulationParameters& p) { p.springConstant = 2.5f; });
         host.BuildFloorList(-2.01f);
-        host.SimulationTime() = 4.0f;
+        host.SetSimulationTime(4.0f);
 
         EXPECT_EQ(SetUpGallBladderDemo(host, path.string()), GallBladderOutcome::ForcesSet);
 

@@ -1,7 +1,6 @@
 #include "HeadlessDemoHost.h"
 
 #include "meshfile/Messages.h"
-#include "network/LatticeFromParameters.h"
 
 #include <fstream>
 
@@ -11,7 +10,7 @@ HeadlessDemoHost::HeadlessDemoHost() {
 }
 
 void HeadlessDemoHost::InitLattice() {
-    m_session.ReplaceMesh([this] { return NewLatticeFrom(m_session.Parameters()); });
+    m_session.Submit(command::ReplaceBody{command::LatticeBody{m_session.Parameters()}});
     RequestRedraw();
 }
 
@@ -21,8 +20,7 @@ bool HeadlessDemoHost::OpenDocument(const std::string& path) {
         return false;
     }
     const SimulationParameters p = m_session.Parameters();
-    m_session.ReplaceMesh(
-        [&] { return std::make_unique<CMesh>(path, p.springConstant, p.damping, p.preTension); });
+    m_session.Submit(command::ReplaceBody{command::MeshFileBody{path, p}});
     const CMesh& mesh = *m_session.Mesh();
     if (mesh.m_error != Ok) {
         ReportMessage("Error", "Function: File Open\nline: " + std::to_string(mesh.m_errorLine) +

@@ -25,10 +25,17 @@ public:
     void RequestRedraw() override;
     CSession& Session() override { return m_session; }
 
-    // The session's mesh, parameters and time, for the checks.
+    // The session's mesh, parameters and time, for the checks (one thread).
     CMesh* Mesh() { return m_session.Mesh(); }
-    SimulationParameters& Parameters() { return m_session.Parameters(); }
-    float& SimulationTime() { return m_session.SimulationTime(); }
+    const SimulationParameters& Parameters() const { return m_session.Parameters(); }
+    float SimulationTime() const { return m_session.SimulationTime(); }
+    // edit(parameters) on a copy, submitted as the new set.
+    template <typename Edit> void EditParameters(Edit edit) {
+        SimulationParameters p = m_session.Parameters();
+        edit(p);
+        m_session.Submit(command::SetParameters{p});
+    }
+    void SetSimulationTime(float time) { m_session.Submit(command::SetTime{time}); }
     // Height of the floor that a window would draw; empty when there is none.
     std::optional<float> FloorHeight() const { return m_floorHeight; }
     // RequestRedraw calls since construction.

@@ -7,6 +7,7 @@
 #include "network/LatticeFromParameters.h"
 #include "network/cut/Tear.h"
 #include "network/step/StepPass.h"
+#include "session/commands/EditParameters.h"
 
 #include <bit>
 #include <cmath>
@@ -37,14 +38,11 @@ std::vector<EnergySample> Curve(const CSession& session) {
 
 TEST(Session, APassIsTheStepWithTheFloorAndTheTimeIsTheFloatSum) {
     CSession session;
-    session.Parameters().timeIncrement = 0.1f;
-    session.ReplaceMesh([&] { return NewLatticeFrom(session.Parameters()); });
+    EditParameters(session, [](SimulationParameters& p) { p.timeIncrement = 0.1f; });
+    session.Submit(command::ReplaceBody{command::LatticeBody{session.CurrentParameters()}});
     auto reference = NewLatticeFrom(session.Parameters());
-    {
-        const std::lock_guard lock(session.MeshMutex());
-        session.Mesh()->Nodes()[5].m_externalForce.Set(0.0f, -0.3f, 0.1f);
-        reference->Nodes()[5].m_externalForce.Set(0.0f, -0.3f, 0.1f);
-    }
+    session.Submit(command::SetNodeForce{5, {0.0f, -0.3f, 0.1f}});
+    reference->Nodes()[5].m_externalForce.Set(0.0f, -0.3f, 0.1f);
     float time = 0.0f;
     for (int pass = 0; pass < 25; ++pass) {
         const CSession::PassResult result = session.RunPass();
@@ -63,15 +61,12 @@ TEST(Session, APassIsTheStepWithTheFloorAndTheTimeIsTheFloatSum) {
 TEST(Session, APassTearsTheOverstretchedSpringsAfterItsStep) {
     for (const float strain : {SimulationParameters{}.tearStrain, 0.15f}) {
         CSession session;
-        session.Parameters().tearStrain = strain;
-        session.ReplaceMesh([&] { return NewLatticeFrom(session.Parameters()); });
+        session.Submit(command::SetTearStrain{strain});
+        session.Submit(command::ReplaceBody{command::LatticeBody{session.CurrentParameters()}});
         auto reference = NewLatticeFrom(session.Parameters());
-        {
-            // A hard pull on a corner.
-            const std::lock_guard lock(session.MeshMutex());
-            session.Mesh()->Nodes()[63].m_externalForce.Set(2.0f, 2.0f, 2.0f);
-            reference->Nodes()[63].m_externalForce.Set(2.0f, 2.0f, 2.0f);
-        }
+        // A hard pull on a corner.
+        session.Submit(command::SetNodeForce{63, {2.0f, 2.0f, 2.0f}});
+        reference->Nodes()[63].m_externalForce.Set(2.0f, 2.0f, 2.0f);
         std::int64_t torn = 0;
         std::int64_t expected = 0;
         for (int pass = 0; pass < 30; ++pass) {

@@ -28,12 +28,6 @@ struct Body {
     char name = 'A';
 };
 
-StepRequest RequestOf(const Body& body) {
-    StepRequest request = StepRequestFor(body.scene.parameters, body.scene.floorHeight);
-    request.integrator = body.integrator;
-    return request;
-}
-
 void AppendRow(std::string& row, std::int64_t step, float time, const std::array<Body, 2>& bodies) {
     row += std::to_string(step);
     row += ',';
@@ -130,17 +124,21 @@ int RunComparison(const SimOptions& options, std::ostream& out, std::ostream& er
     std::int64_t step = 0;
     while (step < options.steps && (!bodies[0].badNode || !bodies[1].badNode)) {
         ++step;
+        // The session's compared pass (both bodies were built alike, so A's
+        // request and loads are B's too): tearing in each body's pass, then its cuts.
+        std::array<ComparedStepper, 2> steppers;
         for (std::size_t b = 0; b < 2; ++b) {
-            Body& body = bodies[b];
-            if (!body.badNode) {
-                body.badNode = AdvanceGuarded(*body.scene.mesh, RequestOf(body));
-                ++body.steps;
-                removers[b].AfterStep(*body.scene.mesh, step);
-                if (!body.badNode) {
-                    body.badNode = FirstNonFiniteNode(*body.scene.mesh);
-                }
-            }
+            steppers[b] = {bodies[b].scene.mesh.get(), bodies[b].integrator,
+                           bodies[b].badNode.has_value()};
         }
+        const StepRequest request =
+            StepRequestFor(bodies[0].scene.parameters, bodies[0].scene.floorHeight);
+        StepComparedPass(steppers, request, [&](std::size_t b, const PassReport& pass) {
+            Body& body = bodies[b];
+            body.badNode = pass.nonFiniteNode;
+            ++body.steps;
+            removers[b].AfterPass(*body.scene.mesh, step, pass.springsTorn);
+        });
         time += bodies[0].scene.parameters.timeIncrement;
         writeRow(step);
     }

@@ -155,6 +155,20 @@ std::string CheckNodeIndices(const SimOptions& options, std::int32_t nodeCount) 
     return {};
 }
 
+void ApplyLoads(const SimOptions& options, CSession& session) {
+    if (options.rotationDegrees) {
+        const auto& [ax, ay, az] = *options.rotationDegrees;
+        session.Submit(command::RotateBody{ax, ay, az});
+    }
+    for (const NodeForce& force : options.forces) {
+        session.Submit(command::SetNodeForce{static_cast<std::int32_t>(force.node),
+                                             {force.x, force.y, force.z}});
+    }
+    for (const std::int64_t node : options.fixedNodes) {
+        session.Submit(command::SetNodeFixed{static_cast<std::int32_t>(node), true});
+    }
+}
+
 void ApplyLoads(const SimOptions& options, CMesh& mesh) {
     if (options.rotationDegrees) {
         const auto& [ax, ay, az] = *options.rotationDegrees;

@@ -10,6 +10,7 @@
 #include <string>
 
 class CMesh;
+class CSession;
 
 // What is stepped: the mesh with the values it is stepped with.
 struct Scene {
@@ -34,5 +35,9 @@ struct Scene {
 Scene BuildScene(const SimOptions& options, const std::string& executableDir);
 // Empty when every node index of --force and --fix exists, else the message.
 std::string CheckNodeIndices(const SimOptions& options, std::int32_t nodeCount);
-// Rotation, external forces and fixed nodes; the indices must have been checked.
+// Rotation, external forces and fixed nodes, as commands of the session; the
+// indices must have been checked.
+void ApplyLoads(const SimOptions& options, CSession& session);
+// The same written into a bare mesh, for the --compare run's two bodies,
+// which are stepped without a session.
 void ApplyLoads(const SimOptions& options, CMesh& mesh);

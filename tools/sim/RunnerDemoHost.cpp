@@ -1,20 +1,19 @@
 #include "RunnerDemoHost.h"
 
-#include "network/LatticeFromParameters.h"
 #include "session/bodies/BodySource.h"
 
 CRunnerDemoHost::CRunnerDemoHost(const SimulationParameters& parameters) {
     m_session.SetEnergyWanted(false);
-    m_session.Parameters() = parameters;
+    m_session.Submit(command::SetParameters{parameters});
     InitLattice();
 }
 
 void CRunnerDemoHost::InitLattice() {
-    m_session.ReplaceMesh([this] { return NewLatticeFrom(m_session.Parameters()); });
+    m_session.Submit(command::ReplaceBody{command::LatticeBody{m_session.CurrentParameters()}});
 }
 
 bool CRunnerDemoHost::OpenDocument(const std::string& path) {
-    const SimulationParameters& p = m_session.Parameters();
+    const SimulationParameters p = m_session.CurrentParameters();
     auto mesh = std::make_unique<CMesh>(path, p.springConstant, p.damping, p.preTension);
     if (mesh->m_error != Ok) {
         m_openError = DescribeReadError(path, *mesh);

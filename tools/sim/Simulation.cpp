@@ -80,17 +80,18 @@ int RunSimulation(const SimOptions& options, std::ostream& out, std::ostream& er
     // energy file has rows of its own).
     CSession session{CSession::StartCopy::None}; // a run never resets
     session.SetEnergyWanted(false);
-    session.Parameters() = scene.parameters;
+    session.Submit(command::SetParameters{scene.parameters});
     session.TakeMesh(std::move(scene.mesh));
     session.SetBodies(scene.bodies);
-    session.SimulationTime() = scene.time;
-    session.FloorHeight() = scene.floorHeight;
+    session.Submit(command::SetTime{scene.time});
+    session.Submit(command::SetFloor{scene.floorHeight});
+    // The writers read the mesh between passes: this thread is the only one.
     CMesh* const mesh = session.Mesh();
     if (std::string error = CheckNodeIndices(options, mesh->m_nodeCount); !error.empty()) {
         err << kProgram << error << '\n';
         return kExitUsage;
     }
-    ApplyLoads(options, *mesh);
+    ApplyLoads(options, session);
     mesh->SetStepThreads(static_cast<int>(options.threads));
     if (options.stableStep) {
         PrintStableStep(*mesh, session.Parameters(), out);
@@ -119,7 +120,7 @@ int RunSimulation(const SimOptions& options, std::ostream& out, std::ostream& er
 
     // The states and energies written for a step show its removals done.
     CSpringRemover remover(options, session.Parameters().tearStrain);
-    remover.BeforeFirstStep(*mesh);
+    remover.BeforeFirstStep(session);
 
     // --energy: a row for step 0 and after every step.
     Output energy;
@@ -149,7 +150,7 @@ int RunSimulation(const SimOptions& options, std::ostream& out, std::ostream& er
     while (!badNode && step < options.steps) {
         const CSession::PassResult pass = session.RunPass();
         ++step;
-        remover.AfterPass(*mesh, step, pass.springsTorn);
+        remover.AfterPass(session, step, pass.springsTorn);
         time = session.SimulationTime();
         progress.Update(step);
         if (energy.writer && !energy.writer->Write(step, time, *mesh)) {

@@ -2,33 +2,49 @@
 
 #include "network/Mesh.h"
 #include "network/cut/Cut.h"
-#include "network/cut/Tear.h"
+#include "session/Session.h"
 
 #include <cmath>
 #include <ostream>
 
 CSpringRemover::CSpringRemover(const SimOptions& options, float tearStrain)
-    : m_options(options), m_tearStrain(tearStrain),
+    : m_options(options),
       m_active(!options.cuts.empty() || options.tearStrainGiven || std::isfinite(tearStrain)) {}
 
-void CSpringRemover::BeforeFirstStep(CMesh& mesh) {
-    ApplyCuts(mesh, 0);
+CSpringRemover::CutFunction CSpringRemover::OnMesh(CMesh& mesh) {
+    return [&mesh](const CutPlane& plane) { return CutByPlane(mesh, plane); };
 }
 
-void CSpringRemover::AfterStep(CMesh& mesh, std::int64_t step) {
-    m_removals.byTearing += TearOverstretchedSprings(mesh, m_tearStrain);
-    ApplyCuts(mesh, step);
+CSpringRemover::CutFunction CSpringRemover::OnSession(CSession& session) {
+    return [&session](const CutPlane& plane) {
+        const command::CutPlaneThrough cut{{plane.point[0], plane.point[1], plane.point[2]},
+                                           {plane.normal[0], plane.normal[1], plane.normal[2]}};
+        return session.Submit(cut).removed;
+    };
+}
+
+void CSpringRemover::BeforeFirstStep(CMesh& mesh) {
+    ApplyCuts(OnMesh(mesh), 0);
+}
+
+void CSpringRemover::BeforeFirstStep(CSession& session) {
+    ApplyCuts(OnSession(session), 0);
 }
 
 void CSpringRemover::AfterPass(CMesh& mesh, std::int64_t step, std::int64_t torn) {
     m_removals.byTearing += torn;
-    ApplyCuts(mesh, step);
+    ApplyCuts(OnMesh(mesh), step);
 }
 
-void CSpringRemover::ApplyCuts(CMesh& mesh, std::int64_t step) {
-    for (const ScheduledCut& cut : m_options.cuts) {
-        if (cut.afterStep == step) {
-            m_removals.byCuts += CutByPlane(mesh, cut.plane);
+void CSpringRemover::AfterPass(CSession& session, std::int64_t step, std::int64_t torn) {
+    m_removals.byTearing += torn;
+    ApplyCuts(OnSession(session), step);
+}
+
+void CSpringRemover::ApplyCuts(const CutFunction& cut, std::int64_t step) {
+    for (const ScheduledCut& scheduled : m_options.cuts) {
+        if (scheduled.afterStep == step) {
+            m_removals.byCuts += cut(scheduled.plane);
         }
     }
 }

@@ -8,7 +8,7 @@
 
 namespace {
 
-void AppendTriple(std::string& text, const CVector& vector) {
+void AppendTriple(std::string& text, const CVectorView& vector) {
     for (int axis = 0; axis < 3; ++axis) {
         if (axis > 0) {
             text += ' ';

@@ -1,0 +1,22 @@
+#include "app/frame/WorldCommands.h"
+
+#include "app/frame/MainFrame.h"
+#include "res/CommandIds.h"
+#include "res/Strings.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+
+void AddWorldCommands(CMainFrame& frame) {
+    auto* menu = new QMenu(res::QtString(res::IDS_WORLD_MENU), &frame);
+    const QList<QAction*> menus = frame.menuBar()->actions();
+    // Before the help menu, which stays last.
+    frame.menuBar()->insertMenu(menus.isEmpty() ? nullptr : menus.last(), menu);
+    for (const auto& [id, text] : {std::pair{res::ID_WORLD_ADD_BODY, "&Körper hinzufügen…"},
+                                   std::pair{res::ID_WORLD_ADD_LATTICE, "&Gitter hinzufügen"}}) {
+        QAction* action = frame.NewCommandAction(id, QString::fromUtf8(text), menu);
+        action->setToolTip(res::QtToolTip(id));
+        menu->addAction(action);
+    }
+}

@@ -1,0 +1,442 @@
+// CSession: the command entry, the journal and what each command does.
+
+#include "meshfile/state/StateFile.h"
+#include "network/LatticeFromParameters.h"
+#include "network/cut/Cut.h"
+#include "session/Session.h"
+#include "session/bodies/BodySource.h"
+#include "session/bodies/SceneFile.h"
+
+#include <mutex>
+#include <new>
+#include <type_traits>
+#include <utility>
+
+CommandOutcome CSession::Submit(WorldCommand command) {
+    CommandOutcome outcome;
+    m_queue.Push(std::move(command), &outcome);
+    // lock() is served before the worker's next pass: the command takes
+    // effect at the boundary after the pass in progress.
+    const std::lock_guard lock(m_meshMutex);
+    ApplyQueued(); // ours among them, unless a pass start applied it already
+    return outcome;
+}
+
+std::vector<JournalEntry> CSession::Journal() const {
+    const std::lock_guard lock(m_meshMutex);
+    return m_journal.Entries();
+}
+
+void CSession::ApplyQueued() {
+    // Taken in batches: a command submitted while these are applied waits for the next round.
+    for (std::vector<CCommandQueue::Pending> batch = m_queue.TakeAll(); !batch.empty();
+         batch = m_queue.TakeAll()) {
+        for (CCommandQueue::Pending& pending : batch) {
+            const CommandOutcome outcome = ApplyAndRecord(std::move(pending.command));
+            if (pending.outcome != nullptr) {
+                *pending.outcome = outcome;
+            }
+        }
+    }
+}
+
+CommandOutcome CSession::ApplyAndRecord(WorldCommand command) {
+    const CommandOutcome outcome = Apply(command);
+    m_journal.Append(m_passCount.load(), std::move(command));
+    return outcome;
+}
+
+namespace {
+
+template <typename... Ts> struct Overloaded : Ts... { using Ts::operator()...; };
+
+bool HasNode(const CMesh* mesh, std::int32_t node) {
+    return mesh != nullptr && node >= 0 && node < mesh->m_nodeCount;
+}
+
+std::vector<ScreenPoint> ToScreen(const std::vector<std::array<double, 2>>& points) {
+    std::vector<ScreenPoint> screen;
+    screen.reserve(points.size());
+    for (const auto& [x, y] : points) {
+        screen.push_back(ScreenPoint{x, y});
+    }
+    return screen;
+}
+
+} // namespace
+
+CommandOutcome CSession::Apply(const WorldCommand& command) {
+    CMesh* const mesh = m_mesh.get();
+    const auto done = [](bool ok) { return CommandOutcome{ok, 0, {}, false}; };
+    return std::visit(
+        Overloaded{
+            [&](const command::SetParameters& c) {
+                m_parameters = c.parameters;
+                return done(true);
+            },
+            [&](const command::SetIntegrator& c) {
+                m_parameters.integrator = c.integrator;
+                return done(true);
+            },
+            [&](const command::SetTearStrain& c) {
+                m_parameters.tearStrain = c.tearStrain;
+                return done(true);
+            },
+            [&](const command::SetTime& c) {
+                m_simulationTime = c.time;
+                return done(true);
+            },
+            [&](const command::SetFloor& c) {
+                m_floorHeight = c.height;
+                return done(true);
+            },
+            [&](const command::SetBodyConstants& c) {
+                if (mesh == nullptr) {
+                    return done(false);
+                }
+                mesh->SetParameters(c.nodeMass, c.springConstant, c.damping, c.preTension);
+                // A compared copy is the same body: it takes the same constants.
+                if (CMesh* copy = ComparedMesh()) {
+                    copy->SetParameters(c.nodeMass, c.springConstant, c.damping, c.preTension);
+                }
+                return done(true);
+            },
+            [&](const command::SetNodeForce& c) {
+                if (!HasNode(mesh, c.node)) {
+                    return done(false);
+                }
+                mesh->Nodes()[c.node].m_externalForce.Set(c.force[0], c.force[1], c.force[2]);
+                return done(true);
+            },
+            [&](const command::ClearForces&) {
+                if (mesh == nullptr) {
+                    return done(false);
+                }
+                CNode* nodes = mesh->Nodes();
+                for (std::int32_t n = 0; n < mesh->m_nodeCount; ++n) {
+                    nodes[n].m_externalForce.Set(0.0f, 0.0f, 0.0f);
+                }
+                return done(true);
+            },
+            [&](const command::SetNodeFixed& c) {
+                if (!HasNode(mesh, c.node)) {
+                    return done(false);
+                }
+                mesh->Nodes()[c.node].m_fixed = c.fixed;
+                return done(true);
+            },
+            [&](const command::TogglePin& c) {
+                return done(mesh != nullptr && CMeshHands::TogglePin(*mesh, c.node));
+            },
+            [&](const command::StartPull& c) {
+                return done(mesh != nullptr && m_hands.StartPull(*mesh, c.node));
+            },
+            [&](const command::AimPull& c) {
+                if (!m_hands.PulledNode(mesh)) {
+                    m_hands.EndPull(mesh); // the mesh was replaced under the hand
+                    return done(false);
+                }
+                if (c.target) {
+                    m_hands.AimPull(*mesh, *c.target);
+                } else {
+                    m_hands.ApplyPull(*mesh);
+                }
+                return done(true);
+            },
+            [&](const command::EndPull&) { return done(m_hands.EndPull(mesh)); },
+            [&](const command::CutStroke& c) {
+                if (mesh == nullptr ||
+                    static_cast<std::size_t>(mesh->m_nodeCount) != c.onScreen.size()) {
+                    return done(
+                        false); // the positions are of another mesh (replaced under the stroke)
+                }
+                const std::int64_t removed =
+                    CutByStroke(*mesh, ToScreen(c.onScreen), ToScreen(c.stroke));
+                if (removed > 0) {
+                    m_dirty = true;
+                }
+                return CommandOutcome{true, removed, {}, false};
+            },
+            [&](const command::CutPlaneThrough& c) {
+                if (mesh == nullptr) {
+                    return done(false);
+                }
+                CutPlane plane;
+                for (int axis = 0; axis < 3; ++axis) {
+                    plane.point[axis] = c.point[axis];
+                    plane.normal[axis] = c.normal[axis];
+                }
+                const std::int64_t removed = CutByPlane(*mesh, plane);
+                if (removed > 0) {
+                    m_dirty = true;
+                }
+                return CommandOutcome{true, removed, {}, false};
+            },
+            [&](const command::RotateBody& c) {
+                if (mesh == nullptr) {
+                    return done(false);
+                }
+                mesh->Rotate(c.ax, c.ay, c.az);
+                return done(true);
+            },
+            [&](const command::ReplaceBody& c) {
+                m_floorHeight = kDefaultFloorHeight; // a new body falls onto the floor
+                const bool made = ReplaceBodyLocked([&] { return BuildBody(c.source); });
+                KeepStartLocked(std::string());
+                return done(made);
+            },
+            [&](const command::KeepStart& c) {
+                KeepStartLocked(c.textureFile);
+                return done(m_start.has_value());
+            },
+            [&](const command::ResetBody&) { return done(ResetLocked()); },
+            [&](const command::AddBody& c) { return AddBodyLocked(c.request); },
+            [&](const command::SetBodies& c) {
+                m_bodies = c.bodies;
+                return done(true);
+            },
+            [&](const command::LoadState& c) {
+                const bool made = ReplaceBodyLocked([&] { return BuildBody(c.body); });
+                if (!made) {
+                    KeepStartLocked(std::string());
+                    return done(false);
+                }
+                m_parameters = c.parameters;
+                m_simulationTime = c.time;
+                m_floorHeight = c.floorHeight; // a loaded state brings its own floor
+                m_bodies = c.bodies;
+                // A loaded state is the body's new start, at its own time.
+                KeepStartLocked(c.body.textureFile);
+                return done(true);
+            },
+            [&](const command::StartComparison& c) {
+                return done(StartComparisonLocked(c.second));
+            },
+            [&](const command::EndComparison&) {
+                EndComparisonLocked();
+                return done(true);
+            },
+            [&](const command::SetComparedIntegrator& c) {
+                if (!m_compared) {
+                    return done(false);
+                }
+                m_compared->integrator = c.second;
+                return done(true);
+            },
+            [&](const command::ClearVisitedFlags&) {
+                if (mesh == nullptr) {
+                    return done(false);
+                }
+                for (CMesh* body : {mesh, ComparedMesh()}) {
+                    CNode* nodes = body != nullptr ? body->Nodes() : nullptr;
+                    for (std::int32_t n = 0; nodes != nullptr && n < body->m_nodeCount; ++n) {
+                        nodes[n].m_visited = false;
+                    }
+                }
+                return done(true);
+            },
+        },
+        command);
+}
+
+std::unique_ptr<CMesh> CSession::BuildBody(const command::BodySource& source) {
+    return std::visit(
+        Overloaded{
+            [](const command::LatticeBody& s) { return NewLatticeFrom(s.parameters); },
+            [](const command::MeshFileBody& s) { return ReadMeshFile(s.path, s.parameters); },
+            [](const command::SnapshotBody& s) {
+                std::unique_ptr<CMesh> mesh = BuildMesh(*s.mesh);
+                if (!s.textureFile.empty()) {
+                    LoadStateTexture(*mesh, s.textureFile, s.stateFile);
+                }
+                return mesh;
+            },
+            [](const command::BuiltBody& s) {
+                return s.make ? s.make() : std::unique_ptr<CMesh>();
+            },
+        },
+        source);
+}
+
+bool CSession::ReplaceBodyLocked(const std::function<std::unique_ptr<CMesh>()>& make) {
+    bool made = true;
+    // A pull ends with its mesh; the new mesh may even reuse the old one's address.
+    m_hands.EndPull(nullptr);
+    m_bodies = {};  // a new mesh is one body until told otherwise
+    m_mesh.reset(); // the old mesh and its picture go first
+    try {
+        m_mesh = make();
+    } catch (const std::bad_alloc&) {
+        made = false;
+        m_mesh = EmptyMesh(m_parameters.nodeMass);
+    }
+    m_simulationTime = 0.0f;
+    if (made && m_mesh && m_mesh->m_error == Ok) {
+        m_dirty = true; // a mesh the reader gave up on has nothing new to show
+    }
+    if (m_compared) {
+        RecopyComparedBody();
+    }
+    StartNewCurve();
+    return made;
+}
+
+void CSession::KeepStartLocked(std::optional<std::string> textureFile) {
+    std::string name =
+        textureFile ? std::move(*textureFile) : (m_start ? m_start->textureFile : std::string());
+    if (!m_mesh || m_startCopy == StartCopy::None) {
+        m_start.reset();
+        return;
+    }
+    try {
+        m_start = StartState{TakeSnapshot(*m_mesh), std::move(name), m_simulationTime, m_bodies};
+    } catch (const std::bad_alloc&) {
+        m_start.reset(); // no memory for a copy: this body cannot be reset
+    }
+}
+
+bool CSession::ResetLocked() {
+    if (!m_start) {
+        return false;
+    }
+    const bool made = ReplaceBodyLocked([this] {
+        std::unique_ptr<CMesh> mesh = BuildMesh(m_start->mesh);
+        if (!m_start->textureFile.empty()) {
+            LoadStateTexture(*mesh, m_start->textureFile, "");
+        }
+        return mesh;
+    });
+    m_simulationTime = made ? m_start->time : 0.0f;
+    if (made) {
+        m_bodies = m_start->bodies;
+    }
+    return made;
+}
+
+CommandOutcome CSession::AddBodyLocked(const BodyRequest& request) {
+    CommandOutcome outcome{false, 0, {}, false};
+    AddedBody added;
+    try {
+        added = AddToWorld(m_mesh.get(), m_bodies, request);
+    } catch (const std::bad_alloc&) {
+        outcome.error = "there is not enough memory for the body";
+        return outcome;
+    }
+    if (!added.mesh) {
+        outcome.error = std::move(added.error);
+        outcome.cancelled = added.cancelled;
+        return outcome;
+    }
+    m_hands.EndPull(nullptr);
+    m_mesh = std::move(added.mesh);
+    m_dirty = true;
+    if (m_compared) {
+        RecopyComparedBody();
+    }
+    StartNewCurve();
+    KeepStartLocked(std::nullopt);
+    outcome.done = true;
+    return outcome;
+}
+
+// The shorthands.
+
+bool CSession::ReplaceMesh(std::function<std::unique_ptr<CMesh>()> make) {
+    return Submit(command::ReplaceBody{command::BuiltBody{std::move(make)}}).done;
+}
+
+void CSession::TakeMesh(std::unique_ptr<CMesh> mesh) {
+    // Handed over once: a replay of this entry holds an empty body.
+    auto held = std::make_shared<std::unique_ptr<CMesh>>(std::move(mesh));
+    ReplaceMesh([held] { return std::move(*held); });
+}
+
+void CSession::SetBodies(BodyTable bodies) {
+    Submit(command::SetBodies{std::move(bodies)});
+}
+
+CSession::AddResult CSession::AddBody(const BodyRequest& request) {
+    CommandOutcome outcome = Submit(command::AddBody{request});
+    return AddResult{std::move(outcome.error), outcome.cancelled};
+}
+
+CSession::AddResult CSession::OpenScene(const std::string& path, const ImportSettings& import) {
+    AddResult result;
+    const ReadScene read = ReadSceneFile(path);
+    if (!read.error.empty()) {
+        result.error = read.error;
+        return result;
+    }
+    auto snapshot = std::make_shared<MeshSnapshot>();
+    SceneWorld world;
+    try {
+        world = BuildSceneWorld(read.scene, path, CurrentParameters(), import);
+        if (world.mesh) {
+            // Loaded as a state is: a replay builds the same world from the snapshot.
+            *snapshot = TakeSnapshot(*world.mesh);
+            world.mesh.reset();
+        }
+    } catch (const std::bad_alloc&) {
+        result.error = path + ": there is not enough memory for the scene";
+        return result;
+    }
+    if (!world.error.empty()) {
+        result.error = std::move(world.error);
+        result.cancelled = world.cancelled;
+        return result;
+    }
+    const CommandOutcome outcome =
+        Submit(command::LoadState{command::SnapshotBody{std::move(snapshot), {}, {}},
+                                  world.parameters, 0.0f, world.floorHeight, world.bodies});
+    if (!outcome.done) {
+        result.error = path + ": there is not enough memory for the scene";
+    }
+    return result;
+}
+
+void CSession::KeepStart(std::optional<std::string> textureFile) {
+    Submit(command::KeepStart{std::move(textureFile)});
+}
+
+bool CSession::ResetToStart() {
+    return Submit(command::ResetBody{}).done;
+}
+
+bool CSession::StartComparison(Integrator second) {
+    return Submit(command::StartComparison{second}).done;
+}
+
+void CSession::EndComparison() {
+    Submit(command::EndComparison{});
+}
+
+void CSession::SetComparedIntegrator(Integrator second) {
+    Submit(command::SetComparedIntegrator{second});
+}
+
+bool CSession::StartPull(int node) {
+    return Submit(command::StartPull{node}).done;
+}
+
+bool CSession::AimPull(const std::function<std::optional<Point3>(const Point3& position)>& aim) {
+    const std::lock_guard lock(m_meshMutex);
+    ApplyQueued(); // what came before is applied first
+    command::AimPull aimed;
+    if (const std::optional<int> node = m_hands.PulledNode(m_mesh.get())) {
+        const CVector& p = m_mesh->Nodes()[*node].m_position;
+        aimed.target = aim(Point3{p[0], p[1], p[2]});
+    }
+    return ApplyAndRecord(aimed).done;
+}
+
+bool CSession::EndPull() {
+    return Submit(command::EndPull{}).done;
+}
+
+bool CSession::TogglePin(int node) {
+    return Submit(command::TogglePin{node}).done;
+}
+
+void CSession::ClearForces() {
+    Submit(command::ClearForces{});
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "session/commands/WorldCommand.h"
+
+#include <cstdint>
+#include <vector>
+
+// One applied command and when: `pass` passes had run since the world was
+// made when it took effect (it acts on the state the next pass starts from).
+struct JournalEntry {
+    std::int64_t pass = 0;
+    WorldCommand command;
+};
+
+// The commands applied to one world in the order they took effect; written
+// and read under the world's lock. Replayed onto a fresh world with the same
+// passes between them (ReplayJournal), they reproduce its states bit for bit.
+class CCommandJournal {
+public:
+    void Append(std::int64_t pass, WorldCommand command) {
+        m_entries.push_back({pass, std::move(command)});
+    }
+    const std::vector<JournalEntry>& Entries() const { return m_entries; }
+
+private:
+    std::vector<JournalEntry> m_entries;
+};
