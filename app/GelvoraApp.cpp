@@ -7,10 +7,10 @@
 #include "app/dialogs/ModalDialogs.h"
 #include "app/frame/DrawingToolBar.h"
 #include "app/frame/MainFrame.h"
+#include "budget/MemoryBudget.h"
 #include "meshfile/Messages.h"
 #include "meshfile/import/Import.h"
 #include "network/Mesh.h"
-#include "network/MeshMemory.h"
 #include "res/CommandIds.h"
 #include "res/Strings.h"
 #include "session/bodies/BodySource.h"
@@ -362,14 +362,14 @@ void CGelvoraApp::OnAddBody() {
     request.source = BodyFileKindOf(name) == BodyFileKind::State ? BodySource::State(name)
                                                                  : BodySource::File(name);
     request.aboveOthers = true;
-    request.parameters = m_view->Session().Parameters();
+    request.parameters = m_view->Session().CurrentParameters();
     request.import = m_document->GetImportSettings();
     m_view->AddBody(request);
 }
 
 void CGelvoraApp::OnAddLattice() {
     BodyRequest request;
-    request.parameters = m_view->Session().Parameters();
+    request.parameters = m_view->Session().CurrentParameters();
     const SimulationParameters& p = request.parameters;
     request.source = BodySource::Lattice(p.sizeX, p.sizeY, p.sizeZ);
     request.aboveOthers = true;
