@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 
+#include "budget/MemoryBudget.h"
 #include "network/MeshMemory.h"
 #include "network/SimulationParameters.h"
 #include "res/CommandIds.h"

@@ -4,6 +4,7 @@
 #include "PrintableText.h"
 #include "RegularFile.h"
 #include "TexturePath.h"
+#include "budget/MemoryBudget.h"
 #include "network/Mesh.h"
 #include "network/MeshMemory.h"
 #include "numerics/Matrix.h"

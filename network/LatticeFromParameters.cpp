@@ -1,6 +1,7 @@
 #include "LatticeFromParameters.h"
 
 #include "MeshMemory.h"
+#include "budget/MemoryBudget.h"
 
 #include <algorithm>
 #include <new>

@@ -1,5 +1,6 @@
 #include "BodyParts.h"
 
+#include "budget/MemoryBudget.h"
 #include "network/MeshMemory.h"
 
 #include <algorithm>

@@ -2,6 +2,7 @@
 #include "StateFile.h"
 #include "StateLayout.h"
 #include "VtuScanner.h"
+#include "budget/MemoryBudget.h"
 #include "meshfile/RegularFile.h"
 #include "meshfile/TexturePath.h"
 #include "network/Mesh.h"

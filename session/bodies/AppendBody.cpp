@@ -1,5 +1,6 @@
 #include "session/bodies/AppendBody.h"
 
+#include "budget/MemoryBudget.h"
 #include "network/Mesh.h"
 #include "network/MeshMemory.h"
 #include "session/bodies/BodySurface.h"

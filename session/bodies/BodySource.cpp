@@ -1,5 +1,6 @@
 #include "session/bodies/BodySource.h"
 
+#include "budget/MemoryBudget.h"
 #include "meshfile/PrintableText.h"
 #include "meshfile/import/Import.h"
 #include "meshfile/state/MeshTextureName.h"

@@ -1,5 +1,6 @@
 // Bodies of revolution: node layout, ring springs, copied list springs and surface quads.
 #include "ReaderTestSupport.h"
+#include "budget/MemoryBudget.h"
 #include "meshfile/Messages.h"
 #include "network/MeshMemory.h"
 #include "network/Spring.h"

@@ -6,8 +6,8 @@
 #include "OutputConflicts.h"
 #include "PpmExport.h"
 #include "Simulation.h"
+#include "budget/MemoryBudget.h"
 #include "meshfile/Messages.h"
-#include "network/MeshMemory.h"
 
 #include <algorithm>
 #include <cstdint>

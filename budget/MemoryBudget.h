@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// How much memory one new mesh may take: what the machine and the process's
+// control group allow, less a margin, lowered by a cap the runner or the
+// window sets. Read by whatever sizes a body before building it (lattices,
+// mesh files, imports, state files). No Qt, no mesh: plain system queries.
+
+// The machine's physical memory in bytes; 0 when the system does not say.
+std::uint64_t PhysicalMemoryBytes();
+
+// The budget that a limit of `limit` bytes leaves for one mesh: the limit less
+// a margin for the rest of the process and for what the estimate leaves out
+// (an eighth, at least 256 MiB, but never more than half). 0 stays 0.
+std::uint64_t BudgetWithinLimit(std::uint64_t limit);
+
+// The most memory a new mesh may take: BudgetWithinLimit of the smaller of
+// physical memory and the cgroup limit, lowered to the cap when one is set;
+// UINT64_MAX when nothing is known and no cap is set.
+std::uint64_t MemoryBudgetBytes();
+// Lowers the budget for every mesh made afterwards (the runner's --max-memory,
+// the window's settings); 0 removes the cap. Any thread.
+void SetMemoryBudgetCap(std::uint64_t bytes);
+std::uint64_t MemoryBudgetCap();
+
+// "needs about 1.5 GiB of memory; the memory budget is 768.0 MiB" for the two
+// byte counts.
+std::string DescribeMemoryShortage(std::uint64_t needed, std::uint64_t budget);
+// "1.5 GiB", "768.0 MiB", "512 bytes".
+std::string DescribeBytes(std::uint64_t bytes);
