@@ -45,7 +45,7 @@ bool CGelvoraDoc::ImportDocument(const QString& path) {
     ImportSettings settings = m_importSettings;
     settings.cancel = &cancel;
     MadeBody body;
-    const SimulationParameters parameters = m_view->Session().Parameters();
+    const SimulationParameters parameters = m_view->Session().CurrentParameters();
     std::thread reader([&, fileName = QFile::encodeName(path).toStdString()] {
         body = RunImport(fileName, parameters, settings);
         finished.store(true);

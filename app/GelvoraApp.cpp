@@ -363,14 +363,14 @@ void CGelvoraApp::OnAddBody() {
     request.source = BodyFileKindOf(name) == BodyFileKind::State ? BodySource::State(name)
                                                                  : BodySource::File(name);
     request.aboveOthers = true;
-    request.parameters = m_view->Session().Parameters();
+    request.parameters = m_view->Session().CurrentParameters();
     request.import = m_document->GetImportSettings();
     m_view->AddBody(request);
 }
 
 void CGelvoraApp::OnAddLattice() {
     BodyRequest request;
-    request.parameters = m_view->Session().Parameters();
+    request.parameters = m_view->Session().CurrentParameters();
     const SimulationParameters& p = request.parameters;
     request.source = BodySource::Lattice(p.sizeX, p.sizeY, p.sizeZ);
     request.aboveOthers = true;

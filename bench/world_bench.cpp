@@ -54,7 +54,7 @@ void RunPasses(benchmark::State& state, CSession& session) {
             springs += static_cast<std::int64_t>(mesh.m_nodes[n].m_springs.size());
         }
         state.counters["nodes"] = mesh.m_nodeCount;
-        state.counters["springs"] = static_cast<double>(springs / 2);
+        state.counters["springs"] = static_cast<double>(springs) / 2.0;
     }
     session.RunPass(); // first use of any lazily created scratch
     for (auto _ : state) {

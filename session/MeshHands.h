@@ -9,8 +9,8 @@ class CMesh;
 
 // The user's hands on the mesh: one node pulled towards a target point (its
 // external force follows the target as the node moves) and the fixed flag
-// toggled on a node. The hands belong to one session; the caller holds the
-// session's mesh lock for every call.
+// toggled on a node. The hands belong to one session, whose commands
+// (StartPull, AimPull, EndPull, TogglePin) call them under its mesh lock.
 class CMeshHands {
 public:
     using Point3 = std::array<double, 3>;

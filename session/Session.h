@@ -24,19 +24,20 @@
 #include <vector>
 
 // The simulated state one window or one runner works on: the mesh, its
-// parameter set, the simulation time and the dirty flag of its picture, with
-// the lock that guards them, the energy curve and the user's hands on the mesh.
+// parameter set, the floor, the simulation time and the dirty flag of its
+// picture, with the lock that guards them, the energy curve and the user's
+// hands on the mesh.
 //
 // Changes: every change of the world is a command (session/commands/
 // WorldCommand.h) given to Submit, which applies it under the lock at a pass
 // boundary and records it in the journal with the pass count. Reads go
 // through the read calls below, each taking the lock itself.
 //
-// Threads: the mesh, the parameters, the time and the hands are touched only
-// while MeshMutex() is held; RunPass, Submit and the reads take it
-// themselves. Whoever replaces the mesh has stopped any worker first: a body
-// is built on the submitting thread (a bitmap reaches the graphics seam). The
-// dirty flag and the pass count are atomic.
+// Threads: the mesh, the parameters, the floor, the time and the hands are
+// touched only while MeshMutex() is held; RunPass, Submit and the reads take
+// it themselves. Whoever replaces the mesh has stopped any worker first: a
+// body is built on the submitting thread (a bitmap reaches the graphics
+// seam). The dirty flag and the pass count are atomic.
 class CSession {
 public:
     // What one pass reports.
@@ -146,12 +147,12 @@ public:
     AddResult OpenScene(const std::string& path, const ImportSettings& import);
 
     // command::ReplaceBody with a made body: the old mesh goes first, then
-    // make() builds the new one; the time returns to 0, the picture is
-    // marked for rebuilding (unless the reader stopped at an error), a held
-    // pull is let go and the energy curve starts afresh. When make()
-    // throws std::bad_alloc the session holds an empty mesh (none when even
-    // that cannot be made) and false is returned. make is kept in the
-    // journal: it must own what it reads.
+    // make() builds the new one; the time returns to 0, the floor to
+    // kDefaultFloorHeight, the picture is marked for rebuilding (unless the
+    // reader stopped at an error), a held pull is let go and the energy curve
+    // starts afresh. When make() throws std::bad_alloc the session holds an
+    // empty mesh (none when even that cannot be made) and false is returned.
+    // make is kept in the journal: it must own what it reads.
     bool ReplaceMesh(std::function<std::unique_ptr<CMesh>()> make);
     // Takes `mesh` as the new mesh, as ReplaceMesh does.
     void TakeMesh(std::unique_ptr<CMesh> mesh);

@@ -42,7 +42,11 @@ void CSession::ApplyQueued() {
 }
 
 CommandOutcome CSession::ApplyAndRecord(WorldCommand command) {
-    const CommandOutcome outcome = Apply(command);
+    CommandOutcome outcome = Apply(command);
+    if (auto* add = std::get_if<command::AddBody>(&command)) {
+        // The import's cancel flag lives with the window's dialog: a replay never cancels.
+        add->request.import.cancel = nullptr;
+    }
     m_journal.Append(m_passCount.load(), std::move(command));
     return outcome;
 }
@@ -50,6 +54,7 @@ CommandOutcome CSession::ApplyAndRecord(WorldCommand command) {
 namespace {
 
 template <typename... Ts> struct Overloaded : Ts... { using Ts::operator()...; };
+template <typename... Ts> Overloaded(Ts...) -> Overloaded<Ts...>;
 
 bool HasNode(const CMesh* mesh, std::int32_t node) {
     return mesh != nullptr && node >= 0 && node < mesh->m_nodeCount;

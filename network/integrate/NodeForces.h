@@ -44,17 +44,18 @@ inline void EvaluateAllSprings(Blocks& blocks, const step::StepArrays& a) {
 // velocity), each addition rounded to float.
 inline Vec3 NodeForce(const step::StepArrays& a, std::int32_t n, const StepRequest& r) {
     const float* e = a.externalForce[n].v;
-    float f[3] = {e[0], e[1], e[2]};
+    Vec3 sum{e[0], e[1], e[2]}; // in registers: an array here slows the sum down
     const auto& t = *a.topology;
     for (std::int32_t i = t.entryStart[static_cast<std::size_t>(n)];
          i < t.entryStart[static_cast<std::size_t>(n) + 1]; ++i) {
         const std::uint32_t entry = t.entries[static_cast<std::size_t>(i)];
         const float* s = a.ForceAt(step::Topology::RecordOf(entry)).force;
         const float sign = step::Topology::SignOf(entry);
-        f[0] += s[0] * sign;
-        f[1] += s[1] * sign;
-        f[2] += s[2] * sign;
+        sum.x += s[0] * sign;
+        sum.y += s[1] * sign;
+        sum.z += s[2] * sign;
     }
+    float f[3] = {sum.x, sum.y, sum.z};
     step::SubtractFieldForces<step::ZeroFieldTerms::Skipped>(f, a.mass[n], a.motion[n].velocity,
                                                              r.Fields());
     return {f[0], f[1], f[2]};

@@ -55,7 +55,8 @@ AppendedWorld AppendBody(const CMesh* world, std::unique_ptr<CMesh> body, BodyTa
     entry.firstNode = worldNodes;
     entry.nodeCount = body->m_nodeCount;
     if (worldNodes == 0) {
-        table.bodies.assign(1, std::move(entry));
+        table.bodies.clear();
+        table.bodies.push_back(std::move(entry));
         result.mesh = std::move(body);
         return result;
     }

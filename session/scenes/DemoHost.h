@@ -7,9 +7,10 @@ class CSession;
 // What a demonstration needs of whoever holds the mesh: the window's view or
 // the headless runner. All calls come from the host's own (window) thread.
 //
-// Locking: the session's mesh, parameters and time are touched only while its
-// mesh lock is held. The other calls are made without it, since they may stop
-// the worker, replace the mesh or repaint (which takes the lock itself).
+// Changes: a demonstration changes the session's world through its commands
+// (CSession::Submit) and reads it through the session's read calls; it takes
+// no lock itself. The host's calls may stop the worker, replace the mesh or
+// repaint.
 class DemoHost {
 public:
     virtual ~DemoHost() = default;

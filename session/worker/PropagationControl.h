@@ -42,7 +42,9 @@ public:
 
     // What the owner supplies; every hook but launch runs on the worker thread.
     struct Hooks {
-        // One pass: parameters, time step, time and dirty flag, under the mesh lock.
+        // One pass: parameters, time step, time and dirty flag, under the mesh
+        // lock (CSession::RunPass, which first applies the commands submitted
+        // while the last pass ran: the worker's passes are the boundaries).
         std::function<PassResult()> pass;
         // Asks the window thread to repaint; it answers through Handshake().
         // Must not wait itself.

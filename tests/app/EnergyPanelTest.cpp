@@ -91,10 +91,7 @@ private slots:
     void workerFeedsOnePointPerPassAndANewMeshClears() {
         ShowPanel();
         // Forces that set the lattice swinging, so every sum moves.
-        {
-            std::lock_guard lock(View()->Session().MeshMutex());
-            View()->Session().Mesh()->Nodes()[63].m_externalForce.Set(0.2f, 0.1f, 0.0f);
-        }
+        View()->Session().Submit(command::SetNodeForce{63, {0.2f, 0.1f, 0.0f}});
         PropagateUntil(3.0f);
         const QLineSeries* total = Panel()->TotalSeries();
         // The start and every pass of 0.1 s since: all within the plot's spacing.
@@ -156,10 +153,7 @@ private slots:
 
     void logarithmicAxisLeavesOutZerosAndSpansTheCurve() {
         ShowPanel();
-        {
-            std::lock_guard lock(View()->Session().MeshMutex());
-            View()->Session().Mesh()->Nodes()[0].m_externalForce.Set(0.0f, 0.3f, 0.0f);
-        }
+        View()->Session().Submit(command::SetNodeForce{0, {0.0f, 0.3f, 0.0f}});
         PropagateUntil(1.0f); // starts at rest: zero kinetic energy at time 0 only
         const int linearPoints = Panel()->KineticSeries()->count();
         Panel()->SetLogarithmic(true);

@@ -200,12 +200,8 @@ private slots:
         // A falling node may end a step below the floor by that step's motion
         // and is raised in the next one; free fall would be 1.2 below it by now.
         constexpr float kFloorOvershoot = 0.1f;
-        {
-            std::lock_guard lock(m_view->Session().MeshMutex());
-            CNode* nodes = m_view->Session().Mesh()->Nodes();
-            for (int n = 0; n < m_view->Session().Mesh()->m_nodeCount; ++n) {
-                nodes[n].m_externalForce.Set(0.0f, -0.1f, 0.0f);
-            }
+        for (int n = 0; n < m_view->Session().Body()->nodeCount; ++n) {
+            m_view->Session().Submit(command::SetNodeForce{n, {0.0f, -0.1f, 0.0f}});
         }
         m_view->stopAfter = 30;
         m_view->OnPropagate();
@@ -221,8 +217,8 @@ private slots:
     }
 
     void clearForcesZeroesEveryNodeWithoutARedraw() {
-        m_view->Session().Mesh()->Nodes()[5].m_externalForce.Set(0.3f, -0.2f, 0.1f);
-        m_view->Session().Mesh()->Nodes()[63].m_externalForce.Set(1.0f, 0.0f, 0.0f);
+        m_view->Session().Submit(command::SetNodeForce{5, {0.3f, -0.2f, 0.1f}});
+        m_view->Session().Submit(command::SetNodeForce{63, {1.0f, 0.0f, 0.0f}});
         m_view->Session().Dirty() = false;
         m_view->OnClearForces();
         for (int n = 0; n < m_view->Session().Mesh()->m_nodeCount; ++n) {

@@ -15,7 +15,8 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
-#include <cstring>
+#include <bit>
+#include <cstdint>
 #include <mutex>
 
 using namespace apptest;
@@ -38,10 +39,13 @@ bool SamePositions(const MeshSnapshot& a, const MeshSnapshot& b) {
     if (a.nodes.size() != b.nodes.size()) {
         return false;
     }
+    const auto bits = [](float value) { return std::bit_cast<std::uint32_t>(value); };
     for (std::size_t n = 0; n < a.nodes.size(); ++n) {
-        if (std::memcmp(a.nodes[n].position, b.nodes[n].position, sizeof(float[3])) != 0 ||
-            std::memcmp(a.nodes[n].velocity, b.nodes[n].velocity, sizeof(float[3])) != 0) {
-            return false;
+        for (int axis = 0; axis < 3; ++axis) {
+            if (bits(a.nodes[n].position[axis]) != bits(b.nodes[n].position[axis]) ||
+                bits(a.nodes[n].velocity[axis]) != bits(b.nodes[n].velocity[axis])) {
+                return false;
+            }
         }
     }
     return true;

@@ -111,8 +111,8 @@ private slots:
         // its fixed marker and its external force are drawn over it.
         // A marker large enough to count.
         EditParameters(v.Session(), [](SimulationParameters& p) { p.nodeSize = 0.15f; });
-        v.Session().Mesh()->m_nodes[0].m_fixed = true;
-        v.Session().Mesh()->m_nodes[0].m_externalForce.Set(0.0f, 0.8f, 0.0f);
+        v.Session().Submit(command::SetNodeFixed{0, true});
+        v.Session().Submit(command::SetNodeForce{0, {0.0f, 0.8f, 0.0f}});
         v.RequestRedraw();
         frame = v.Frame();
         QVERIFY(frameprobe::Count(frame, kYellow, 2, kSceneArea) > 3);

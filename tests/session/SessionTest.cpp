@@ -150,7 +150,7 @@ TEST(Session, EnergySumsOnlyWhileTheCurveIsWanted) {
     CSession session;
     session.SetEnergyWanted(false);
     session.ReplaceMesh([&] { return NewLatticeFrom(session.Parameters()); });
-    session.Mesh()->Nodes()[63].m_externalForce.Set(0.2f, 0.1f, 0.0f);
+    session.Submit(command::SetNodeForce{63, {0.2f, 0.1f, 0.0f}});
     for (int pass = 0; pass < 10; ++pass) {
         session.RunPass();
     }

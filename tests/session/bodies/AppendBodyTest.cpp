@@ -9,7 +9,7 @@
 #include "session/bodies/Placement.h"
 #include "session/bodies/World.h"
 
-#include <cstring>
+#include <bit>
 #include <gtest/gtest.h>
 
 namespace {
@@ -111,8 +111,10 @@ TEST(Placement, MovesTheMiddleAndScalesAboutIt) {
     PlaceBody(*mesh, Placement{});
     const MeshSnapshot same = TakeSnapshot(*mesh);
     for (std::size_t n = 0; n < before.nodes.size(); ++n) {
-        EXPECT_EQ(0,
-                  std::memcmp(before.nodes[n].position, same.nodes[n].position, sizeof(float[3])));
+        for (int axis = 0; axis < 3; ++axis) {
+            EXPECT_EQ(std::bit_cast<std::uint32_t>(before.nodes[n].position[axis]),
+                      std::bit_cast<std::uint32_t>(same.nodes[n].position[axis]));
+        }
     }
     const BoundingBox box = *NodeBounds(*mesh);
     Placement placement;
