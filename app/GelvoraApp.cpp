@@ -8,6 +8,7 @@
 #include "app/frame/DrawingToolBar.h"
 #include "app/frame/MainFrame.h"
 #include "budget/MemoryBudget.h"
+#include "meshfile/MeshError.h"
 #include "meshfile/Messages.h"
 #include "meshfile/import/Import.h"
 #include "network/Mesh.h"

@@ -3,6 +3,7 @@
 #include "app/GelvoraView.h"
 #include "app/dialogs/ErrorDlg.h"
 #include "app/dialogs/ModalDialogs.h"
+#include "meshfile/MeshError.h"
 #include "meshfile/state/MeshTextureName.h"
 #include "res/CommandIds.h"
 #include "res/Strings.h"

@@ -1,6 +1,7 @@
 #pragma once
 
 // Bodies for the integrators' measurements and the blow-up search over them.
+#include "meshfile/MeshReader.h"
 #include "network/Mesh.h"
 #include "network/integrate/StepRequest.h"
 
@@ -25,8 +26,7 @@ inline std::unique_ptr<CMesh> Lattice(int n, float mass, float springConstant) {
 }
 
 inline std::unique_ptr<CMesh> File(const std::string& name) {
-    return std::make_unique<CMesh>(std::string(GELVORA_SOURCE_DATA_DIR) + "/" + name, 1.5f, 0.4f,
-                                   0.0f);
+    return ReadMeshFile(std::string(GELVORA_SOURCE_DATA_DIR) + "/" + name, 1.5f, 0.4f, 0.0f);
 }
 
 // A small deterministic velocity in every component of every node, which

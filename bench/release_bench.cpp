@@ -2,6 +2,8 @@
 // same two nodes, and a body of revolution of 1000 segments whose 5000
 // profile springs repeat in every segment (5,002,000 springs). Both must read
 // and release in time linear in their springs.
+#include "meshfile/MeshError.h"
+#include "meshfile/MeshReader.h"
 #include "network/Mesh.h"
 
 #include <benchmark/benchmark.h>
@@ -27,7 +29,7 @@ std::string WriteFile(const std::string& name, const std::string& header, const 
 void ReadAndRelease(benchmark::State& state, const std::string& path) {
     double releaseSeconds = 0.0;
     for (auto _ : state) {
-        auto mesh = std::make_unique<CMesh>(path, 1.5f, 0.4f, 0.0f);
+        auto mesh = ReadMeshFile(path, 1.5f, 0.4f, 0.0f);
         if (mesh->m_error != Ok) {
             state.SkipWithError("the mesh file was not read");
             break;

@@ -3,6 +3,7 @@
 // a small in-memory image (so the surface quads are built), except names of
 // odd length, which load nothing (so the untextured path runs too).
 #include "meshfile/MeshReader.h"
+#include "meshfile/Texture.h"
 #include "network/Mesh.h"
 #include "network/RgbImage.h"
 #include "network/Spring.h"
@@ -17,7 +18,7 @@
 namespace {
 
 void FakeTexture(CMesh& mesh, const std::string& name) {
-    mesh.UnloadTexture();
+    UnloadTexture(mesh);
     if (name.size() % 2 == 1) {
         return;
     }

@@ -3,6 +3,7 @@
 #include "LineScanner.h"
 #include "PrintableText.h"
 #include "RegularFile.h"
+#include "Texture.h"
 #include "TexturePath.h"
 #include "budget/MemoryBudget.h"
 #include "network/Mesh.h"
@@ -21,6 +22,8 @@
 #include <new>
 #include <utility>
 #include <vector>
+
+static_assert(Ok == CMesh::kReadOk, "a mesh not read from a file reads as read well");
 
 namespace {
 
@@ -94,17 +97,20 @@ constexpr const char* kOutOfMemory = "out of memory";
 
 } // namespace
 
-CMesh::CMesh(const std::string& fileName, float springConstant, float damping, float preTension) {
+std::unique_ptr<CMesh> ReadMeshFile(const std::string& fileName, float springConstant,
+                                    float damping, float preTension) {
+    auto mesh = std::make_unique<CMesh>();
     try {
-        CMeshReader reader(*this, {springConstant, damping, preTension},
+        CMeshReader reader(*mesh, {springConstant, damping, preTension},
                            CMeshReader::TextureBesideMesh(fileName));
         reader.ReadFile(fileName);
     } catch (const std::bad_alloc&) {
         // Memory ran out before the reader could start: nothing was read.
-        m_error = IllegalFilename;
-        m_errorLine = 0;
-        m_errorReason = kOutOfMemory;
+        mesh->m_error = IllegalFilename;
+        mesh->m_errorLine = 0;
+        mesh->m_errorReason = kOutOfMemory;
     }
+    return mesh;
 }
 
 CMeshReader::CMeshReader(CMesh& mesh, const SpringConstants& constants, TextureLoader loadTexture)
@@ -141,7 +147,7 @@ void CMeshReader::SetValueReason(const char* what, const char* text, const char*
 
 CMeshReader::TextureLoader CMeshReader::TextureBesideMesh(const std::string& meshFileName) {
     return [meshFileName](CMesh& mesh, const std::string& name) {
-        mesh.LoadTexture(ResolveTextureName(name, meshFileName));
+        LoadTexture(mesh, ResolveTextureName(name, meshFileName));
     };
 }
 
@@ -203,13 +209,7 @@ void CMeshReader::Finish(int code) {
     m_mesh.m_error = code;
     if (code != Ok) {
         m_mesh.m_errorReason = std::move(m_reason);
-        // Springs first, in one sweep that allocates nothing (memory may have
-        // run out), then the nodes and their storage.
-        m_mesh.m_stepper.reset();
-        m_mesh.ReleaseSprings();
-        m_mesh.m_nodes.reset();
-        m_mesh.m_storage.reset();
-        m_mesh.m_nodeCount = 0;
+        m_mesh.ReleaseNodes(); // allocates nothing: memory may have run out
         m_mesh.m_quadCorners.reset();
         m_mesh.m_quadCount = 0;
         m_mesh.m_surfaceTriangles.clear();

@@ -1,10 +1,11 @@
 #pragma once
 
-#include "network/MeshError.h"
+#include "meshfile/MeshError.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <string>
 
 class CMatrix;
@@ -67,7 +68,7 @@ public:
     // name and any loaded texture are left as they are.
     void Read(std::FILE* file);
 
-    // The loader of the file constructor: LoadTexture with the name resolved
+    // The loader of ReadMeshFile: LoadTexture with the name resolved
     // by ResolveTextureName against the mesh file's folder.
     static TextureLoader TextureBesideMesh(const std::string& meshFileName);
 
@@ -133,3 +134,11 @@ private:
     int m_start = 0; // first non-blank of the current line
     char m_line[kLineSize] = {};
 };
+
+// Reads a mesh-definition file into a new mesh with CMeshReader, its springs
+// given the three constants and its texture read beside the file. Never throws
+// for bad input (std::bad_alloc only when the mesh itself cannot be made):
+// m_error is Ok on success; otherwise the mesh holds no nodes and m_errorLine
+// is the line at which reading stopped.
+std::unique_ptr<CMesh> ReadMeshFile(const std::string& fileName, float springConstant,
+                                    float damping, float preTension);

@@ -1,9 +1,18 @@
+#include "Texture.h"
+
 #include "BmpDecoder.h"
 #include "network/Mesh.h"
 
-void CMesh::LoadTexture(const std::string& fileName) {
-    UnloadTexture();
-    // Null when the bitmap cannot be read: texturing stays off. The picture
-    // uploads a new image when it first draws it.
-    m_texture = LoadRgbImage(fileName);
+void LoadTexture(CMesh& mesh, const std::string& fileName) {
+    UnloadTexture(mesh);
+    mesh.m_texture = LoadRgbImage(fileName);
+}
+
+void UnloadTexture(CMesh& mesh) {
+    if (!mesh.m_texture) {
+        return;
+    }
+    mesh.m_texture.reset();
+    mesh.m_quadCorners.reset();
+    mesh.m_quadCount = 0;
 }

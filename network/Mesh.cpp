@@ -50,7 +50,13 @@ std::uint64_t CMesh::TopologyVersion() const {
     return m_topologyVersionBase + (m_storage ? m_storage->TopologyVersion() : 0);
 }
 
+CMesh::CMesh() = default;
+
 CMesh::~CMesh() {
+    ReleaseNodes();
+}
+
+void CMesh::ReleaseNodes() noexcept {
     m_stepper.reset();
     ReleaseSprings();
     m_nodes.reset();
@@ -78,13 +84,4 @@ void CMesh::ReleaseSprings() noexcept {
         nodes[n].m_springCursor = 0;
     }
     m_storage->TopologyChanged();
-}
-
-void CMesh::UnloadTexture() {
-    if (!m_texture) {
-        return;
-    }
-    m_texture.reset();
-    m_quadCorners.reset();
-    m_quadCount = 0;
 }

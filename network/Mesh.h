@@ -1,6 +1,5 @@
 #pragma once
 
-#include "MeshError.h"
 #include "Node.h"
 #include "RgbImage.h"
 #include "integrate/StepRequest.h"
@@ -52,10 +51,9 @@ struct BodyIntegratorDelete {
 // spring never joins two meshes. A std::bad_alloc while building (creating
 // nodes, joining them) leaves a mesh that can be destroyed cleanly.
 //
-// Where members are defined: lattice, parameters, rotation, stepping and
-// destruction in network/; the reading constructor and LoadTexture in
-// meshfile/. The mesh holds nothing of its picture: drawing reads a copy
-// (session/frame/).
+// Every member is defined in network/ (the root and integrate/, cut/, step/);
+// the readers (meshfile/) fill a mesh through its public fields. The mesh
+// holds nothing of its picture: drawing reads a copy (session/frame/).
 class CMesh {
     // State of m_nodes and their springs. Declared before m_nodes, so that it
     // outlives them when a constructor unwinds: a node's springs give their
@@ -66,10 +64,9 @@ public:
     // A lattice of nx*ny*nz default nodes of the given mass; positions and
     // springs follow from BuildLattice. Any size below 1 gives an empty mesh.
     CMesh(int nx, int ny, int nz, float mass);
-    // Reads a mesh-definition file; never throws for bad input. m_error is 12
-    // on success; otherwise the mesh holds no nodes and m_errorLine is the line
-    // at which reading stopped.
-    CMesh(const std::string& fileName, float springConstant, float damping, float preTension);
+    // An empty mesh that is no lattice, for a reader to fill (ReadMeshFile in
+    // meshfile/MeshReader.h reads a mesh-definition file into one).
+    CMesh();
     CMesh(const CMesh&) = delete;
     CMesh& operator=(const CMesh&) = delete;
     ~CMesh(); // nothing derives from a mesh
@@ -121,13 +118,10 @@ public:
     // (a drawn frame) tells by it which mesh it shows.
     std::uint64_t Serial() const { return m_serial; }
 
-    // The reader's message for m_error.
-    const char* ErrorMessage() const { return MeshErrorMessage(m_error); }
-
-    // Loads the bitmap as the surface texture (meshfile/); m_texture is null on failure.
-    void LoadTexture(const std::string& fileName);
-    // Releases a texture image and with it the surface quads.
-    void UnloadTexture();
+    // Deletes every spring and node and the storage, springs first in one
+    // sweep that allocates nothing (memory may have run out): no nodes are
+    // left. Quads, surface triangles and the texture stay.
+    void ReleaseNodes() noexcept;
 
     CNode* Nodes() { return m_nodes.get(); }
     const CNode* Nodes() const { return m_nodes.get(); }
@@ -148,7 +142,10 @@ public:
     std::int32_t m_sizeY = 0;
     std::int32_t m_sizeZ = 0;
     bool m_isLattice = false;
-    std::int32_t m_error = Ok;    // MeshError of the reading constructor
+    // How reading the mesh's file ended: a code of meshfile/MeshError.h, its
+    // Ok (kReadOk) for a mesh not read from a file.
+    static constexpr std::int32_t kReadOk = 12;
+    std::int32_t m_error = kReadOk;
     std::int32_t m_errorLine = 0; // line at which reading stopped
     std::string m_errorReason;    // why reading stopped, where the reader knows it; else empty
 
@@ -170,8 +167,4 @@ private:
     std::uint64_t m_topologyVersionBase = 0;
     std::uint64_t m_serial = NextMeshSerial();
     static std::uint64_t NextMeshSerial();
-
-    // The reading steps (ReadLine, ReadKeyword, ExpectLineEnd, ...) live in the
-    // reader's own class in meshfile/, which fills the fields above.
-    friend class CMeshReader;
 };

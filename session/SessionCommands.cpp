@@ -1,5 +1,6 @@
 // CSession: the command entry, the journal and what each command does.
 
+#include "meshfile/MeshError.h"
 #include "meshfile/state/StateFile.h"
 #include "network/LatticeFromParameters.h"
 #include "network/cut/Cut.h"

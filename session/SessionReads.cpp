@@ -1,5 +1,6 @@
 // CSession: the reads of the world, each under the lock.
 
+#include "meshfile/MeshError.h"
 #include "network/integrate/StabilityEstimate.h"
 #include "session/Session.h"
 
@@ -23,7 +24,7 @@ std::optional<CSession::BodyInfo> CSession::Body() const {
     }
     const CMesh& mesh = *m_mesh;
     return BodyInfo{mesh.m_nodeCount, mesh.m_isLattice, {mesh.m_sizeX, mesh.m_sizeY, mesh.m_sizeZ},
-                    mesh.m_error,     mesh.m_errorLine, mesh.ErrorMessage()};
+                    mesh.m_error,     mesh.m_errorLine, MeshErrorMessage(mesh.m_error)};
 }
 
 CSession::WorldState CSession::TakeWorldState() const {

@@ -4,6 +4,7 @@
 #include "VtuScanner.h"
 #include "budget/MemoryBudget.h"
 #include "meshfile/RegularFile.h"
+#include "meshfile/Texture.h"
 #include "meshfile/TexturePath.h"
 #include "network/Mesh.h"
 #include "network/MeshMemory.h"
@@ -329,7 +330,7 @@ void LoadStateTexture(CMesh& mesh, const std::string& textureFile,
     // LoadTexture drops the quads with an old texture; they belong to this state.
     auto corners = std::move(mesh.m_quadCorners);
     const std::int32_t count = mesh.m_quadCount;
-    mesh.LoadTexture(ResolveTextureName(textureFile, stateFileName));
+    LoadTexture(mesh, ResolveTextureName(textureFile, stateFileName));
     mesh.m_quadCorners = std::move(corners);
     mesh.m_quadCount = count;
 }

@@ -1,6 +1,8 @@
 #include "session/bodies/BodySource.h"
 
 #include "budget/MemoryBudget.h"
+#include "meshfile/MeshError.h"
+#include "meshfile/MeshReader.h"
 #include "meshfile/PrintableText.h"
 #include "meshfile/import/Import.h"
 #include "meshfile/state/MeshTextureName.h"
@@ -59,7 +61,7 @@ MadeBody MakeFromFile(const std::string& path, const SimulationParameters& p,
     std::unique_ptr<CMesh> mesh = ReadMeshFile(path, p);
     if (mesh->m_error != Ok) {
         made.error = DescribeReadError(path, *mesh);
-        made.reason = mesh->ErrorMessage();
+        made.reason = MeshErrorMessage(mesh->m_error);
         made.errorLine = mesh->m_errorLine;
         return made;
     }
@@ -131,14 +133,14 @@ MadeBody MakeBody(const BodySource& source, const SimulationParameters& paramete
 
 std::unique_ptr<CMesh> ReadMeshFile(const std::string& path,
                                     const SimulationParameters& parameters) {
-    return std::make_unique<CMesh>(path, parameters.springConstant, parameters.damping,
-                                   parameters.preTension);
+    return ReadMeshFile(path, parameters.springConstant, parameters.damping, parameters.preTension);
 }
 
 std::string DescribeReadError(const std::string& fileName, const CMesh& mesh) {
     const std::string where =
         EscapeControlCharacters(fileName) + ":" + std::to_string(mesh.m_errorLine) + ": ";
-    std::string text = where + "error " + std::to_string(mesh.m_error) + ": " + mesh.ErrorMessage();
+    std::string text =
+        where + "error " + std::to_string(mesh.m_error) + ": " + MeshErrorMessage(mesh.m_error);
     if (!mesh.m_errorReason.empty()) {
         text += "\n" + where + mesh.m_errorReason;
     }

@@ -5,6 +5,7 @@
 #include "app/GelvoraView.h"
 #include "app/dialogs/ForceVectorDlg.h"
 #include "app/dialogs/ParameterDlg.h"
+#include "meshfile/MeshReader.h"
 #include "network/Spring.h"
 #include "res/CommandIds.h"
 #include "session/scenes/Demonstrations.h"
@@ -156,7 +157,7 @@ std::unique_ptr<CMesh> ChainMesh(const QTemporaryDir& dir, const SimulationParam
     }
     out.flush();
     file.close();
-    return std::make_unique<CMesh>(path.toStdString(), p.springConstant, p.damping, p.preTension);
+    return ReadMeshFile(path.toStdString(), p.springConstant, p.damping, p.preTension);
 }
 
 // The view inside a main window, as the application shows it.

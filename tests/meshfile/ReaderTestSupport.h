@@ -49,8 +49,7 @@ inline constexpr float kPreTension = 0.0f;
 // Reads `text` as a mesh file through the file constructor.
 inline std::unique_ptr<CMesh> ReadText(const std::string& text) {
     TempFolder folder;
-    return std::make_unique<CMesh>(folder.Write("mesh.dat", text), kSpringConstant, kDamping,
-                                   kPreTension);
+    return ReadMeshFile(folder.Write("mesh.dat", text), kSpringConstant, kDamping, kPreTension);
 }
 
 // Reads `text` with a texture loader that gives every TEXTURE line a 1x1

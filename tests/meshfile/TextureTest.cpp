@@ -1,3 +1,5 @@
+#include "meshfile/Texture.h"
+
 #include "BmpBuilder.h"
 #include "TempDir.h"
 #include "meshfile/Messages.h"
@@ -38,7 +40,7 @@ protected:
 
 TEST_F(LoadTextureTest, DecodesTheImageRowsBottomUp) {
     auto mesh = NewMesh();
-    mesh->LoadTexture(WriteThreeByTwo("tissue.bmp"));
+    LoadTexture(*mesh, WriteThreeByTwo("tissue.bmp"));
 
     ASSERT_NE(mesh->m_texture, nullptr);
     const RgbImage& image = *mesh->m_texture;
@@ -53,7 +55,7 @@ TEST_F(LoadTextureTest, DecodesTheImageRowsBottomUp) {
 TEST_F(LoadTextureTest, MissingFileLeavesTexturingOff) {
     auto mesh = NewMesh();
     const std::string name = m_dir.PathOf("missing.bmp");
-    mesh->LoadTexture(name);
+    LoadTexture(*mesh, name);
 
     EXPECT_EQ(mesh->m_texture, nullptr);
     EXPECT_EQ(m_messages, std::vector<std::string>{"Failed to open DIB file " + name + "."});
@@ -64,12 +66,23 @@ TEST_F(LoadTextureTest, MissingFileLeavesTexturingOff) {
 TEST_F(LoadTextureTest, SecondLoadReplacesFirstTexture) {
     auto mesh = NewMesh();
     const std::string name = WriteThreeByTwo("first.bmp");
-    mesh->LoadTexture(name);
+    LoadTexture(*mesh, name);
     const std::shared_ptr<const RgbImage> first = mesh->m_texture;
-    mesh->LoadTexture(name);
+    LoadTexture(*mesh, name);
 
     ASSERT_NE(mesh->m_texture, nullptr);
     EXPECT_NE(mesh->m_texture, first);
+}
+
+TEST(UnloadTextureTest, ReleasesTheImageWithItsQuads) {
+    CMesh mesh(1, 1, 1, 1.0f);
+    mesh.m_texture = std::make_shared<RgbImage>();
+    mesh.m_quadCorners = std::make_unique<std::int32_t[]>(4);
+    mesh.m_quadCount = 1;
+    UnloadTexture(mesh);
+    EXPECT_EQ(mesh.m_texture, nullptr);
+    EXPECT_EQ(mesh.m_quadCorners, nullptr);
+    EXPECT_EQ(mesh.m_quadCount, 0);
 }
 
 } // namespace

@@ -38,10 +38,10 @@ protected:
             std::filesystem::path(GELVORA_DATA_DIR) / GetParam().file;
         ASSERT_TRUE(std::filesystem::exists(path)) << path;
         const SimulationParameters defaults;
-        m_mesh = std::make_unique<CMesh>(path.string(), defaults.springConstant, defaults.damping,
-                                         defaults.preTension);
+        m_mesh = ReadMeshFile(path.string(), defaults.springConstant, defaults.damping,
+                              defaults.preTension);
         ASSERT_EQ(m_mesh->m_error, Ok)
-            << m_mesh->ErrorMessage() << " at line " << m_mesh->m_errorLine;
+            << MeshErrorMessage(m_mesh->m_error) << " at line " << m_mesh->m_errorLine;
     }
 
     // The demonstration's two pushed nodes (0-based).

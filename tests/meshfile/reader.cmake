@@ -1,6 +1,7 @@
 # The mesh-definition reader: codes, line counting, bodies of revolution, values.
 add_executable(gelvora_reader_tests
   ${CMAKE_CURRENT_LIST_DIR}/ReaderTestSupport.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/MeshErrorTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/reader_errors_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/reader_lines_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/reader_revolution_test.cpp

@@ -1,5 +1,6 @@
 // Result codes and stop lines of the reader, one table row per way a file can fail.
 #include "ReaderTestSupport.h"
+#include "meshfile/MeshReader.h"
 
 #include <cstdio>
 #include <cstring>
@@ -116,7 +117,7 @@ class ReaderErrors : public testing::TestWithParam<ErrorCase> {};
 TEST_P(ReaderErrors, StopWithCodeAndLineAndNoNodes) {
     const ErrorCase& c = GetParam();
     const auto mesh = ReadTextWithFakeTexture(c.text);
-    EXPECT_EQ(mesh->m_error, c.error) << mesh->ErrorMessage();
+    EXPECT_EQ(mesh->m_error, c.error) << MeshErrorMessage(mesh->m_error);
     EXPECT_EQ(mesh->m_errorLine, c.line);
     EXPECT_EQ(mesh->m_nodes, nullptr);
     EXPECT_EQ(mesh->m_nodeCount, 0);
@@ -135,9 +136,11 @@ TEST(ReaderErrorsFile, MissingOrSpecialFileGivesIllegalFilenameAtLineZero) {
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     for (const auto& name : {(folder.Path() / "absent.dat").string(), folder.Path().string(), fifo,
                              std::string("/dev/null"), std::string("/dev/zero")}) {
-        CMesh mesh(name, kSpringConstant, kDamping, kPreTension);
+        const std::unique_ptr<CMesh> read =
+            ReadMeshFile(name, kSpringConstant, kDamping, kPreTension);
+        const CMesh& mesh = *read;
         EXPECT_EQ(mesh.m_error, IllegalFilename) << name;
-        EXPECT_STREQ(mesh.ErrorMessage(), "illegal filename");
+        EXPECT_STREQ(MeshErrorMessage(mesh.m_error), "illegal filename");
         EXPECT_EQ(mesh.m_errorLine, 0);
         EXPECT_EQ(mesh.m_nodes, nullptr);
         EXPECT_EQ(mesh.m_nodeCount, 0);
@@ -253,7 +256,7 @@ class ReaderReasons : public testing::TestWithParam<ReasonCase> {};
 TEST_P(ReaderReasons, KeepTheCodeAndSayWhy) {
     const ReasonCase& c = GetParam();
     const auto mesh = ReadText(c.text);
-    EXPECT_EQ(mesh->m_error, c.error) << mesh->ErrorMessage();
+    EXPECT_EQ(mesh->m_error, c.error) << MeshErrorMessage(mesh->m_error);
     EXPECT_EQ(mesh->m_errorLine, c.line);
     EXPECT_EQ(mesh->m_errorReason, c.reason);
     EXPECT_EQ(mesh->m_nodes, nullptr);

@@ -28,7 +28,7 @@ class ReaderLines : public testing::TestWithParam<LineCase> {};
 TEST_P(ReaderLines, CountsEveryPhysicalLine) {
     const LineCase& c = GetParam();
     const auto mesh = ReadText(c.text);
-    EXPECT_EQ(mesh->m_error, c.error) << mesh->ErrorMessage();
+    EXPECT_EQ(mesh->m_error, c.error) << MeshErrorMessage(mesh->m_error);
     EXPECT_EQ(mesh->m_errorLine, c.line);
 }
 
@@ -102,7 +102,7 @@ TEST(ReaderLastLine, LongSpringLineCountsTwiceAndItsTailIsALine) {
     const std::string head = "MESH_DEFINITION\nNODES 2\n1:(0,0,0) 1\n2:(1,0,0) 1\nSPRINGS\n";
     const std::string line = "(1,2)" + std::string(kLineLimit - 5, ' ') + "(2,1)\n";
     const auto mesh = ReadText(head + line + "FIX\n2\n");
-    ASSERT_EQ(mesh->m_error, Ok) << mesh->ErrorMessage();
+    ASSERT_EQ(mesh->m_error, Ok) << MeshErrorMessage(mesh->m_error);
     EXPECT_EQ(SpringCount(*mesh), 2);
     EXPECT_EQ(mesh->m_errorLine, 10);
     EXPECT_TRUE(mesh->Nodes()[1].m_fixed);

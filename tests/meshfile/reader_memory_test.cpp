@@ -3,12 +3,14 @@
 // what a mesh really takes.
 #include "AllocationProbe.h"
 #include "ReaderTestSupport.h"
+#include "meshfile/MeshReader.h"
 #include "meshfile/Messages.h"
 #include "network/MeshMemory.h"
 
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <new>
 #include <string>
 
 namespace {
@@ -22,6 +24,7 @@ std::string SmallBody() {
 }
 
 struct Outcome {
+    bool thrown = false; // std::bad_alloc: the mesh itself could not be made
     int error = -1;
     std::string reason;
     bool nodes = false;
@@ -32,11 +35,15 @@ struct Outcome {
 Outcome ReadFailingAt(const std::string& path, std::int64_t failAt) {
     Outcome outcome;
     probe::Start(failAt);
-    {
-        const CMesh mesh(path, kSpringConstant, kDamping, kPreTension);
+    try {
+        const std::unique_ptr<CMesh> read =
+            ReadMeshFile(path, kSpringConstant, kDamping, kPreTension);
+        const CMesh& mesh = *read;
         outcome.error = mesh.m_error;
         outcome.reason = mesh.m_errorReason;
         outcome.nodes = mesh.m_nodes != nullptr && mesh.m_nodeCount == 12;
+    } catch (const std::bad_alloc&) {
+        outcome.thrown = true;
     }
     outcome.allocations = probe::Allocations();
     outcome.leftBytes = probe::LiveBytes();
@@ -58,6 +65,11 @@ TEST(ReaderMemory, EveryFailedAllocationEndsTheReadCleanly) {
         const Outcome failed = ReadFailingAt(path, n);
         // Nothing is left over, whatever failed.
         EXPECT_EQ(failed.leftBytes, 0) << "allocation " << n;
+        // Only the first, the mesh itself, throws; every later one ends the read.
+        EXPECT_EQ(failed.thrown, n == 1) << "allocation " << n;
+        if (failed.thrown) {
+            continue;
+        }
         if (failed.error == Ok) {
             // Only the texture may fail without failing the read: the mesh is read untextured.
             EXPECT_TRUE(failed.nodes) << "allocation " << n;
@@ -116,10 +128,9 @@ TEST(ReaderMemory, EstimateCoversTheMeasuredPeak) {
          }},
         // Each spring line adds one spring per segment between the same two rings.
         {"body of revolution", 10000, 10000 + 20 * 100,
-         [&] { return std::make_unique<CMesh>(ring, 1.5f, 0.4f, 0.0f); }},
+         [&] { return ReadMeshFile(ring, 1.5f, 0.4f, 0.0f); }},
         // Every spring in the two lists of the same two nodes, just past a doubling of them.
-        {"one pair of nodes", 2, 65537,
-         [&] { return std::make_unique<CMesh>(pair, 1.5f, 0.4f, 0.0f); }},
+        {"one pair of nodes", 2, 65537, [&] { return ReadMeshFile(pair, 1.5f, 0.4f, 0.0f); }},
     };
     for (const Case& c : cases) {
         const std::int64_t peak = PeakOf(c.make);

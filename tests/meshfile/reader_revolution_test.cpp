@@ -1,6 +1,7 @@
 // Bodies of revolution: node layout, ring springs, copied list springs and surface quads.
 #include "ReaderTestSupport.h"
 #include "budget/MemoryBudget.h"
+#include "meshfile/MeshReader.h"
 #include "meshfile/Messages.h"
 #include "network/MeshMemory.h"
 #include "network/Spring.h"
@@ -27,7 +28,7 @@ std::array<int, 4> Quad(const CMesh& mesh, int q) {
 
 TEST(ReaderRevolution, ThreeNodesInFourSegmentsMakeTwelveNodesAndRingSprings) {
     const auto mesh = ReadTextWithFakeTexture(kThreeByFour);
-    ASSERT_EQ(mesh->m_error, Ok) << mesh->ErrorMessage();
+    ASSERT_EQ(mesh->m_error, Ok) << MeshErrorMessage(mesh->m_error);
     EXPECT_EQ(mesh->m_nodeCount, 12);
     EXPECT_EQ(SpringCount(*mesh), 12);
     // Each profile node becomes a ring: s*n + j is joined to (s-1)*n + j, and the last to the
@@ -170,9 +171,11 @@ TEST(ReaderRevolution, NodeSpringsComeRingFirstThenListInFileOrder) {
 
 TEST(ReaderRevolution, SpringsGetTheCallersConstantsAndRestLengths) {
     TempFolder folder;
-    CMesh mesh(folder.Write("m.dat", "MESH_DEFINITION\nNODES 2\n1:(0,0,0) 1\n2:(3,4,0) 1\n"
-                                     "SPRINGS\n(1,2)\n"),
-               2.5f, 0.3f, 0.1f);
+    const std::unique_ptr<CMesh> read =
+        ReadMeshFile(folder.Write("m.dat", "MESH_DEFINITION\nNODES 2\n1:(0,0,0) 1\n2:(3,4,0) 1\n"
+                                           "SPRINGS\n(1,2)\n"),
+                     2.5f, 0.3f, 0.1f);
+    CMesh& mesh = *read;
     ASSERT_EQ(mesh.m_error, Ok);
     ASSERT_EQ(mesh.Nodes()[0].m_springs.size(), 1u);
     const CSpring& spring = *mesh.Nodes()[0].m_springs[0];

@@ -1,5 +1,6 @@
 // Node values, offset and factor, the spring and fix lists, and where TEXTURE looks.
 #include "ReaderTestSupport.h"
+#include "meshfile/MeshReader.h"
 #include "meshfile/Messages.h"
 #include "meshfile/TexturePath.h"
 
@@ -21,7 +22,7 @@ void ExpectPosition(const CNode& node, float x, float y, float z) {
 TEST(ReaderValues, NodeLinesInAnyOrderSetPositionAndMassByNumber) {
     const auto mesh = ReadText("MESH_DEFINITION\nNODES 3\n3:(0.5,-1.25,2) 0.125\n"
                                "  1:( 1, 2, 3)4\n2:(-0,1e-2,+7) 1.5\nSPRINGS\n");
-    ASSERT_EQ(mesh->m_error, Ok) << mesh->ErrorMessage();
+    ASSERT_EQ(mesh->m_error, Ok) << MeshErrorMessage(mesh->m_error);
     ASSERT_EQ(mesh->m_nodeCount, 3);
     ExpectPosition(mesh->Nodes()[0], 1, 2, 3);
     ExpectPosition(mesh->Nodes()[1], 0, 0.01f, 7);
@@ -50,7 +51,7 @@ TEST_P(ReaderPlacement, OffsetThenFactor) {
     const PlacementCase& c = GetParam();
     const auto mesh =
         ReadText(std::string("MESH_DEFINITION\nNODES 1\n") + c.lines + "1:(0,1,0) 1\nSPRINGS\n");
-    ASSERT_EQ(mesh->m_error, Ok) << mesh->ErrorMessage();
+    ASSERT_EQ(mesh->m_error, Ok) << MeshErrorMessage(mesh->m_error);
     ExpectPosition(mesh->Nodes()[0], c.x, c.y, c.z);
 }
 
@@ -99,7 +100,8 @@ TEST_P(ReaderFixList, FixesTheListedNodes) {
     const auto mesh = ReadText(std::string("MESH_DEFINITION\nNODES 4\n1:(0,0,0) 1\n2:(1,0,0) 1\n"
                                            "3:(2,0,0) 1\n4:(3,0,0) 1\nSPRINGS\n") +
                                c.lines);
-    ASSERT_EQ(mesh->m_error, Ok) << mesh->ErrorMessage() << " at line " << mesh->m_errorLine;
+    ASSERT_EQ(mesh->m_error, Ok) << MeshErrorMessage(mesh->m_error) << " at line "
+                                 << mesh->m_errorLine;
     for (int number = 1; number <= 4; ++number) {
         EXPECT_EQ(mesh->Nodes()[number - 1].m_fixed, c.fixed.count(number) == 1) << number;
     }
@@ -122,7 +124,7 @@ TEST(ReaderValues, SpringLinesAndTheFixLine) {
     const auto mesh = ReadText("MESH_DEFINITION\nNODES 3\n1:(0,0,0) 1\n2:(1,0,0) 1\n3:(2,0,0) 1\n"
                                "SPRINGS and anything\n( 1, 2) first\n(2,3)// second\n"
                                "  (3,1)\n(1,2)\nFIX\n");
-    ASSERT_EQ(mesh->m_error, Ok) << mesh->ErrorMessage();
+    ASSERT_EQ(mesh->m_error, Ok) << MeshErrorMessage(mesh->m_error);
     // Joining the same nodes twice gives two springs; the FIX line adds none.
     EXPECT_EQ(SpringCount(*mesh), 4);
     EXPECT_EQ(SpringsBetween(*mesh, 0, 1), 2);
@@ -154,7 +156,8 @@ TEST_F(ReaderWithBitmap, BitmapBesideTheMeshIsFoundFromAnotherFolder) {
         "body.dat", "MESH_DEFINITION\nTEXTURE skin.bmp\nNODES 2\nROTATE 3 Y\n1:(1,0,0) 1\n"
                     "2:(1,1,0) 1\nSPRINGS\n");
     ASSERT_FALSE(std::filesystem::exists("skin.bmp")) << "working directory holds a skin.bmp";
-    CMesh mesh(file, 1, 1, 0);
+    const std::unique_ptr<CMesh> read = ReadMeshFile(file, 1, 1, 0);
+    const CMesh& mesh = *read;
     ASSERT_EQ(mesh.m_error, Ok);
     ASSERT_NE(mesh.m_texture, nullptr);
     EXPECT_EQ(mesh.m_texture->width, 2);

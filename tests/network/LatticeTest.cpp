@@ -1,5 +1,4 @@
 #include "network/Mesh.h"
-#include "network/RgbImage.h"
 #include "network/SimulationParameters.h"
 #include "network/Spring.h"
 
@@ -218,16 +217,8 @@ TEST(LatticeTest, RotateKeepsDistances) {
     EXPECT_GT(std::abs(mesh.m_nodes[0].m_position[0] + 1.0f), 0.1f);
 }
 
-TEST(MeshLifetimeTest, UnloadingTheTextureReleasesItsQuadsAndEveryMeshHasItsOwnSerial) {
-    CMesh mesh(1, 1, 1, 1.0f);
-    mesh.m_texture = std::make_shared<RgbImage>();
-    mesh.m_quadCorners = std::make_unique<std::int32_t[]>(4);
-    mesh.m_quadCount = 1;
-    mesh.UnloadTexture();
-    EXPECT_EQ(mesh.m_texture, nullptr);
-    EXPECT_EQ(mesh.m_quadCorners, nullptr);
-    EXPECT_EQ(mesh.m_quadCount, 0);
-
+TEST(MeshLifetimeTest, EveryMeshHasItsOwnSerial) {
+    const CMesh mesh(1, 1, 1, 1.0f);
     const CMesh other(1, 1, 1, 1.0f);
     EXPECT_GT(other.Serial(), mesh.Serial());
 }

@@ -3,7 +3,6 @@ add_executable(gelvora_network_tests
   ${CMAKE_CURRENT_LIST_DIR}/EnergyTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/LatticeTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SteppingTest.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/MeshErrorTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MeshMemoryTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ReferenceStep.cpp)
 target_link_libraries(gelvora_network_tests PRIVATE gelvora_network gelvora_budget GTest::gtest_main)

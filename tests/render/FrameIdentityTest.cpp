@@ -5,6 +5,8 @@
 #include "ImmediateModeReference.h"
 #include "KeepGlDriverLoaded.h"
 #include "TestView.h"
+#include "meshfile/MeshError.h"
+#include "meshfile/MeshReader.h"
 #include "network/LatticeFromParameters.h"
 #include "network/Mesh.h"
 
@@ -120,9 +122,9 @@ private slots:
             PutForcesAndFixedNodes(*view.Session().Mesh());
             break;
         case Scene::TexturedGallBladder:
-            view.Session().TakeMesh(std::make_unique<CMesh>(
-                std::string(GELVORA_SOURCE_DATA_DIR) + "/gall bladder (full).dat",
-                parameters.springConstant, parameters.damping, parameters.preTension));
+            view.Session().TakeMesh(
+                ReadMeshFile(std::string(GELVORA_SOURCE_DATA_DIR) + "/gall bladder (full).dat",
+                             parameters.springConstant, parameters.damping, parameters.preTension));
             QCOMPARE(view.Session().Mesh()->m_error, static_cast<std::int32_t>(Ok));
             QVERIFY(view.Session().Mesh()->m_texture != nullptr);
             break;

@@ -6,6 +6,7 @@
 #include "FrameProbe.h"
 #include "KeepGlDriverLoaded.h"
 #include "TestView.h"
+#include "meshfile/MeshReader.h"
 #include "network/Mesh.h"
 #include "session/bodies/World.h"
 
@@ -350,7 +351,7 @@ private slots:
 
         // Read outside any GL callback: the picture uploads the bitmap when it first draws it.
         v.Session().ReleaseMesh().reset();
-        v.Session().TakeMesh(std::make_unique<CMesh>(mesh, 1.5f, 0.4f, 0.0f));
+        v.Session().TakeMesh(ReadMeshFile(mesh, 1.5f, 0.4f, 0.0f));
         QCOMPARE(v.Session().Mesh()->m_error, static_cast<std::int32_t>(Ok));
         QVERIFY(v.Session().Mesh()->m_texture != nullptr);
         QCOMPARE(v.Session().Mesh()->m_quadCount, 16);

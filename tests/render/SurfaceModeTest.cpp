@@ -5,6 +5,7 @@
 #include "FrameProbe.h"
 #include "KeepGlDriverLoaded.h"
 #include "TestView.h"
+#include "meshfile/MeshReader.h"
 #include "meshfile/import/Import.h"
 #include "network/Mesh.h"
 #include "network/Spring.h"
@@ -166,8 +167,8 @@ private slots:
         TestView& v = *m_view;
         const QString here = QDir::currentPath();
         QDir::setCurrent(QStringLiteral(GELVORA_SOURCE_DATA_DIR)); // the texture's name is relative
-        auto body = std::make_unique<CMesh>(GELVORA_SOURCE_DATA_DIR "/gall bladder (full).dat",
-                                            1.5f, 0.4f, 0.0f);
+        auto body =
+            ReadMeshFile(GELVORA_SOURCE_DATA_DIR "/gall bladder (full).dat", 1.5f, 0.4f, 0.0f);
         QDir::setCurrent(here);
         QVERIFY(body->m_texture != nullptr);
         QVERIFY(body->m_quadCount > 0);
@@ -234,8 +235,8 @@ private slots:
         TestView& v = *m_view;
         const QString here = QDir::currentPath();
         QDir::setCurrent(QStringLiteral(GELVORA_SOURCE_DATA_DIR)); // the texture's name is relative
-        auto body = std::make_unique<CMesh>(GELVORA_SOURCE_DATA_DIR "/gall bladder (full).dat",
-                                            1.5f, 0.4f, 0.0f);
+        auto body =
+            ReadMeshFile(GELVORA_SOURCE_DATA_DIR "/gall bladder (full).dat", 1.5f, 0.4f, 0.0f);
         QDir::setCurrent(here);
         QVERIFY(body->m_texture != nullptr);
         // The node farthest from the eye, pulled through the body towards it.
@@ -269,8 +270,8 @@ private slots:
         TestView& v = *m_view;
         const QString here = QDir::currentPath();
         QDir::setCurrent(QStringLiteral(GELVORA_SOURCE_DATA_DIR)); // the texture's name is relative
-        auto body = std::make_unique<CMesh>(GELVORA_SOURCE_DATA_DIR "/gall bladder (full).dat",
-                                            1.5f, 0.4f, 0.0f);
+        auto body =
+            ReadMeshFile(GELVORA_SOURCE_DATA_DIR "/gall bladder (full).dat", 1.5f, 0.4f, 0.0f);
         QDir::setCurrent(here);
         QVERIFY(body->m_texture != nullptr);
         const std::int32_t quads = body->m_quadCount;

@@ -1,5 +1,6 @@
 #include "HeadlessDemoHost.h"
 #include "SceneTestSupport.h"
+#include "meshfile/MeshError.h"
 #include "meshfile/Messages.h"
 #include "network/Mesh.h"
 #include "network/Spring.h"

@@ -1,5 +1,6 @@
 #include "HeadlessDemoHost.h"
 
+#include "meshfile/MeshError.h"
 #include "meshfile/Messages.h"
 
 #include <fstream>
@@ -25,7 +26,7 @@ bool HeadlessDemoHost::OpenDocument(const std::string& path) {
     if (mesh.m_error != Ok) {
         ReportMessage("Error", "Function: File Open\nline: " + std::to_string(mesh.m_errorLine) +
                                    "\nerror: " + std::to_string(mesh.m_error) + ", " +
-                                   mesh.ErrorMessage());
+                                   MeshErrorMessage(mesh.m_error));
     }
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include "ExitStatus.h"
 #include "SpringWalk.h"
+#include "meshfile/MeshReader.h"
 #include "meshfile/PrintableText.h"
 #include "meshfile/import/Import.h"
 #include "network/Mesh.h"
@@ -44,13 +45,15 @@ bool CheckOne(const std::string& file, const ImportSettings& import, bool json, 
     const std::string name = EscapeControlCharacters(file);
     if (!IsImportFile(file)) {
         const SimulationParameters defaults;
-        const CMesh mesh(file, defaults.springConstant, defaults.damping, defaults.preTension);
+        const std::unique_ptr<CMesh> read =
+            ReadMeshFile(file, defaults.springConstant, defaults.damping, defaults.preTension);
+        const CMesh& mesh = *read;
         if (mesh.m_error != Ok) {
             const std::string message = DescribeReadError(file, mesh);
             err << message << '\n';
             if (json) {
                 out << "{\"file\":" << JsonString(file)
-                    << ",\"ok\":false,\"error\":" << JsonString(mesh.ErrorMessage())
+                    << ",\"ok\":false,\"error\":" << JsonString(MeshErrorMessage(mesh.m_error))
                     << ",\"line\":" << mesh.m_errorLine << "}\n";
             }
             return false;

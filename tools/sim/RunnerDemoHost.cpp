@@ -1,5 +1,7 @@
 #include "RunnerDemoHost.h"
 
+#include "meshfile/MeshError.h"
+#include "meshfile/MeshReader.h"
 #include "session/bodies/BodySource.h"
 
 CRunnerDemoHost::CRunnerDemoHost(const SimulationParameters& parameters) {
@@ -14,7 +16,7 @@ void CRunnerDemoHost::InitLattice() {
 
 bool CRunnerDemoHost::OpenDocument(const std::string& path) {
     const SimulationParameters p = m_session.CurrentParameters();
-    auto mesh = std::make_unique<CMesh>(path, p.springConstant, p.damping, p.preTension);
+    auto mesh = ReadMeshFile(path, p.springConstant, p.damping, p.preTension);
     if (mesh->m_error != Ok) {
         m_openError = DescribeReadError(path, *mesh);
     }

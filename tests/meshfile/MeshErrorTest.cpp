@@ -1,4 +1,4 @@
-#include "network/MeshError.h"
+#include "meshfile/MeshError.h"
 
 #include <gtest/gtest.h>
 #include <string>
