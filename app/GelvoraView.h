@@ -23,9 +23,9 @@ class CGelvoraDoc;
 class QMessageBox;
 struct LoadedSnapshot;
 
-// The session's parameter set as the parameter dialog edits it: read under
-// the lock, written as a command::SetParameters.
-ParameterStore SessionParameters(CSession& session);
+// The session's parameter set as the parameter dialog edits it (read under
+// the lock, written as a command::SetParameters), with the view's node size.
+ParameterStore SessionParameters(CSession& session, CSceneView& view);
 
 // The system's single view: the drawing half (CSceneView, which owns the
 // session) plus the view's commands, the propagation worker and the Rotation
@@ -211,7 +211,7 @@ private:
     // carry over between openings. The parameter dialog reads the
     // parameters and submits the edited set.
     std::unique_ptr<CParameterDlg> m_parameterDialog =
-        std::make_unique<CParameterDlg>(SessionParameters(Session()), this);
+        std::make_unique<CParameterDlg>(SessionParameters(Session(), *this), this);
     std::unique_ptr<CForceVectorDlg> m_forceDialog = std::make_unique<CForceVectorDlg>(this);
     CFrameGate m_frameGate;
     CRecordingEncoder m_recording; // frames go in on this thread only

@@ -36,10 +36,11 @@ std::optional<std::int32_t> ForceTarget(const std::optional<CSession::BodyInfo>&
 
 } // namespace
 
-ParameterStore SessionParameters(CSession& session) {
+ParameterStore SessionParameters(CSession& session, CSceneView& view) {
     return {
         [&session] { return session.CurrentParameters(); },
-        [&session](const SimulationParameters& p) { session.Submit(command::SetParameters{p}); }};
+        [&session](const SimulationParameters& p) { session.Submit(command::SetParameters{p}); },
+        [&view] { return view.NodeSize(); }, [&view](float size) { view.SetNodeSize(size); }};
 }
 
 void CGelvoraView::OnSetParameters() {

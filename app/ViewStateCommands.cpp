@@ -70,6 +70,7 @@ bool CGelvoraView::SaveState(const QString& path) {
     settings->floorHeight = state.floorHeight;
     settings->time = state.time;
     settings->bodies = std::move(state.bodies);
+    settings->nodeSize = NodeSize();
     if (Session().Start()) {
         settings->textureFile = Session().Start()->textureFile;
     }
@@ -116,6 +117,9 @@ void CGelvoraView::FinishLoad(LoadedSnapshot& loaded, const QString& path) {
                                       settings.textureFile, LocalPath(path)},
                 settings.parameters, settings.time, settings.floorHeight, settings.bodies})
             .done;
+    if (made) {
+        SetNodeSize(settings.nodeSize); // the drawing's value, kept with the state
+    }
     RequestRedraw();
     RebaseRecording();
     if (!made) {

@@ -18,7 +18,6 @@ struct SimulationParameters {
     float damping = 0.4f;
     float preTension = 0.0f;    // rest length = creation distance * (1 - preTension)
     float timeIncrement = 0.1f; // dt of one step, s
-    float nodeSize = 0.03f;     // half width of a node marker
     float minNodeForce = 0.05f; // retries run while the largest force change is greater
     // A spring breaks after a step when its length exceeds rest length * (1 + tearStrain);
     // infinity: never.

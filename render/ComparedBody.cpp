@@ -59,7 +59,7 @@ QString CSceneView::ComparedLabel(Integrator integrator, bool stopped) const {
 
 void CSceneView::TakeComparedPicture() {
     m_comparedFrame.reset();
-    m_comparedPicture.BuildDisplayLists(m_frame.compared, m_frame.nodeSize);
+    m_comparedPicture.BuildDisplayLists(m_frame.compared, m_nodeSize);
     const std::optional<WorldFrame::Comparison>& info = m_frame.comparison;
     if (!m_comparedPicture.Pictured() || !m_frame.body.pictured || !info) {
         return;

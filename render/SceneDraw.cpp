@@ -124,7 +124,7 @@ float CSceneView::TakeFrame() {
 void CSceneView::BuildPictures() {
     if (m_frame.serial != m_builtSerial) {
         m_builtSerial = m_frame.serial;
-        m_picture.BuildDisplayLists(m_frame.body, m_frame.nodeSize);
+        m_picture.BuildDisplayLists(m_frame.body, m_nodeSize);
         if (m_picture.Pictured()) {
             m_picture.RefreshStrain(m_strainColours);
             if (m_drawMode != DrawMode::Mesh || (m_strainColours && m_picture.Textured())) {

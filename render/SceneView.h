@@ -111,6 +111,12 @@ public:
     // Node positions as the last drawn frame shows them, by node index: what
     // the hands aim at. The mesh's own while it has not been drawn yet.
     std::vector<Point3> ShownPositions();
+    // Half width of a node marker, model units ("Knotengröße"): a value of
+    // the drawing, not of the world; saved with a state. Takes effect with
+    // the next picture (RequestRedraw).
+    float NodeSize() const { return m_nodeSize; }
+    void SetNodeSize(float size) { m_nodeSize = size; }
+
     // The body's picture as the last frame built it.
     const CMeshPicture& Picture() const { return m_picture; }
     // The scalpel's stroke while Ctrl+Shift + left is held (client pixels).
@@ -304,6 +310,7 @@ private:
     std::uint64_t m_builtSerial = 0; // m_frame.serial the pictures were built from
     CMeshPicture m_picture;          // the body's
     CMeshPicture m_comparedPicture;  // "Vergleichen": the copy's
+    float m_nodeSize = kDefaultNodeSize;
     std::unique_ptr<COverlayPainter> m_overlay;
     CPointerTracker m_pointer;        // last pointer position, from (0, 0)
     std::int64_t m_lastFrameTime = 0; // process clock at the start of the last drawn frame, ms

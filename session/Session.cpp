@@ -71,7 +71,6 @@ bool CSession::TakeFrame(WorldFrame& frame, const FrameRequest& request) {
         } else {
             frame.compared.pictured = false;
         }
-        frame.nodeSize = m_parameters.nodeSize;
         frame.passes = m_passCount.load();
         m_dirty = false;
         changed = true;

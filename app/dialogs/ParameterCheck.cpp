@@ -42,7 +42,8 @@ std::string ParameterFieldLabel(int controlId) {
     return {};
 }
 
-std::optional<ParameterProblem> FindParameterProblem(const SimulationParameters& p) {
+std::optional<ParameterProblem> FindParameterProblem(const SimulationParameters& p,
+                                                     float nodeSize) {
     const std::pair<int, std::int32_t> sizes[] = {{res::IDC_PARAM_SIZE_X, p.sizeX},
                                                   {res::IDC_PARAM_SIZE_Y, p.sizeY},
                                                   {res::IDC_PARAM_SIZE_Z, p.sizeZ}};
@@ -71,7 +72,7 @@ std::optional<ParameterProblem> FindParameterProblem(const SimulationParameters&
         {res::IDC_PARAM_DAMPING, p.damping},
         {res::IDC_PARAM_PRETENSION, p.preTension},
         {res::IDC_PARAM_TIME_INCREMENT, p.timeIncrement},
-        {res::IDC_PARAM_NODE_SIZE, p.nodeSize},
+        {res::IDC_PARAM_NODE_SIZE, nodeSize},
         {res::IDC_PARAM_MIN_NODE_FORCE, p.minNodeForce},
         {res::IDC_PARAM_GRAVITY, p.gravity},
         {res::IDC_PARAM_DRAG, p.drag},

@@ -25,4 +25,6 @@ std::string ParameterFieldLabel(int controlId);
 // 1, more than kMaxLatticeNodes nodes, a node mass or time increment of 0 or
 // less, a negative tear strain, or any value but the tear strain that is not
 // finite. Empty when the set is usable.
-std::optional<ParameterProblem> FindParameterProblem(const SimulationParameters& parameters);
+// `nodeSize` is the drawing's, checked with the set as the dialog shows it.
+std::optional<ParameterProblem> FindParameterProblem(const SimulationParameters& parameters,
+                                                     float nodeSize);

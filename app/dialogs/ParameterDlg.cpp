@@ -8,6 +8,7 @@
 #include "app/dialogs/StabilityText.h"
 #include "res/CommandIds.h"
 #include "res/Strings.h"
+#include "session/frame/Frame.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -121,6 +122,7 @@ void CParameterDlg::UpdateStableStep() {
 
 void CParameterDlg::SetDefaults() {
     m_parameters.write(SimulationParameters{});
+    m_parameters.writeNodeSize(kDefaultNodeSize);
     if (isVisible()) {
         OnInitDialog();
     }
@@ -150,7 +152,7 @@ void CParameterDlg::OnInitDialog() {
     SetFieldText(*m_damping, FormatFloat(p.damping));
     SetFieldText(*m_preTension, FormatFloat(p.preTension));
     SetFieldText(*m_timeIncrement, FormatFloat(p.timeIncrement));
-    SetFieldText(*m_nodeSize, FormatFloat(p.nodeSize));
+    SetFieldText(*m_nodeSize, FormatFloat(m_parameters.readNodeSize()));
     SetFieldText(*m_minNodeForce, FormatFloat(p.minNodeForce));
     m_diagonalSprings->setChecked(p.diagonalSprings);
     SelectIntegrator(*m_integrator, p.integrator);
@@ -164,6 +166,7 @@ void CParameterDlg::OnInitDialog() {
 
 void CParameterDlg::accept() {
     SimulationParameters edited = m_parameters.read();
+    float nodeSize = m_parameters.readNodeSize();
     // In the template's order of reading, then the fields below it.
     struct IntField {
         int id;
@@ -184,7 +187,7 @@ void CParameterDlg::accept() {
         {res::IDC_PARAM_PRETENSION, &edited.preTension, ReadDecimal},
         {res::IDC_PARAM_TIME_INCREMENT, &edited.timeIncrement, ReadDecimal},
         {res::IDC_PARAM_MIN_NODE_FORCE, &edited.minNodeForce, ReadDecimal},
-        {res::IDC_PARAM_NODE_SIZE, &edited.nodeSize, ReadDecimal},
+        {res::IDC_PARAM_NODE_SIZE, &nodeSize, ReadDecimal},
         {res::IDC_PARAM_GRAVITY, &edited.gravity, ReadDecimal},
         {res::IDC_PARAM_DRAG, &edited.drag, ReadDecimal},
         {res::IDC_PARAM_TEAR_STRAIN, &edited.tearStrain, ReadTearStrain},
@@ -221,7 +224,7 @@ void CParameterDlg::accept() {
     edited.diagonalSprings = m_diagonalSprings->isChecked();
     edited.integrator = SelectedIntegrator(*m_integrator);
 
-    if (const auto problem = FindParameterProblem(edited)) {
+    if (const auto problem = FindParameterProblem(edited, nodeSize)) {
         refuse(problem->controlId, QString::fromStdString(problem->message));
         return;
     }
@@ -236,5 +239,6 @@ void CParameterDlg::accept() {
         }
     }
     m_parameters.write(edited);
+    m_parameters.writeNodeSize(nodeSize);
     QDialog::accept();
 }

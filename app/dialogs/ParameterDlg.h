@@ -16,6 +16,9 @@ class QShowEvent;
 struct ParameterStore {
     std::function<SimulationParameters()> read;
     std::function<void(const SimulationParameters&)> write;
+    // The drawing's node size ("Knotengröße"), which is no value of the world.
+    std::function<float()> readNodeSize;
+    std::function<void(float)> writeNodeSize;
 };
 
 // The parameter dialog "Parameterfenster" (template 130). It edits the view's

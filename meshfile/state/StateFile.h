@@ -32,6 +32,9 @@ struct StateSettings {
     // triangles, only when there are several: a state of one body stays as
     // it was, and reads back with an empty table.
     BodyTable bodies;
+    // Half width of a node marker, model units: the window's drawing value,
+    // kept in the state with the parameters.
+    float nodeSize = 0.03f;
 };
 
 // The state as text. The snapshot forms let a caller take the snapshot

@@ -49,7 +49,7 @@ void ReadSettings(StateArrays& arrays, StateSettings& settings) {
     p.damping = arrays.Float(layout::kDamping);
     p.preTension = arrays.Float(layout::kPreTension);
     p.timeIncrement = arrays.Float(layout::kTimeIncrement);
-    p.nodeSize = arrays.Float(layout::kNodeSize);
+    settings.nodeSize = arrays.Float(layout::kNodeSize);
     p.minNodeForce = arrays.Float(layout::kMinNodeForce);
     p.integrator = integrator.value_or(Integrator::Explicit);
     p.gravity = arrays.OptionalFloat(layout::kGravity, 0.0f);

@@ -157,7 +157,7 @@ void AppendFieldData(std::string& text, const MeshSnapshot& mesh, const StateSet
     FieldFloat(text, layout::kDamping, p.damping);
     FieldFloat(text, layout::kPreTension, p.preTension);
     FieldFloat(text, layout::kTimeIncrement, p.timeIncrement);
-    FieldFloat(text, layout::kNodeSize, p.nodeSize);
+    FieldFloat(text, layout::kNodeSize, settings.nodeSize);
     FieldFloat(text, layout::kMinNodeForce, p.minNodeForce);
     FieldFloat(text, layout::kGravity, p.gravity);
     FieldFloat(text, layout::kDrag, p.drag);

@@ -13,6 +13,10 @@
 
 class CMesh;
 
+// Half width of a node marker, model units, until the user sets another
+// ("Knotengröße"): a value of the drawing, not of the world.
+inline constexpr float kDefaultNodeSize = 0.03f;
+
 // What drawing reads of one mesh: copied from it under the world's lock when
 // a picture is taken (CSession::TakeFrame), read afterwards without the lock.
 // Arrays by node index.
@@ -65,7 +69,6 @@ struct WorldFrame {
         float offset = 0.0f; // model units along +x at which the copy is drawn
     };
     std::optional<Comparison> comparison; // as of the last picture
-    float nodeSize = 0.03f;               // half width of a node marker, as of the last picture
     // Grows whenever the bodies above changed: a picture was taken, or a
     // mesh went that had been pictured.
     std::uint64_t serial = 0;

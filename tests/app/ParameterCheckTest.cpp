@@ -1,6 +1,7 @@
 #include "app/dialogs/ParameterCheck.h"
 
 #include "res/CommandIds.h"
+#include "session/frame/Frame.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -23,7 +24,7 @@ TEST(FindParameterProblem, AcceptsUsableSets) {
     for (const auto& change : changes) {
         SimulationParameters p;
         change(p);
-        EXPECT_FALSE(FindParameterProblem(p).has_value());
+        EXPECT_FALSE(FindParameterProblem(p, kDefaultNodeSize).has_value());
     }
 }
 
@@ -33,6 +34,7 @@ TEST(FindParameterProblem, NamesTheFieldToCorrect) {
         std::function<void(SimulationParameters&)> change;
         int controlId;
         const char* messagePart;
+        float nodeSize = kDefaultNodeSize;
     };
     const Case cases[] = {
         {[](SimulationParameters& p) { p.sizeX = 0; }, res::IDC_PARAM_SIZE_X, "mindestens 1"},
@@ -56,15 +58,14 @@ TEST(FindParameterProblem, NamesTheFieldToCorrect) {
          "größer als 0"},
         {[](SimulationParameters& p) { p.springConstant = kInf; }, res::IDC_PARAM_SPRING_CONSTANT,
          "„Federkonstante“"},
-        {[](SimulationParameters& p) { p.nodeSize = -kInf; }, res::IDC_PARAM_NODE_SIZE,
-         "„Knotengröße“"},
+        {[](SimulationParameters&) {}, res::IDC_PARAM_NODE_SIZE, "„Knotengröße“", -kInf},
         {[](SimulationParameters& p) { p.nodeMass = kInf; }, res::IDC_PARAM_NODE_MASS,
          "Zahlenbereich"},
     };
     for (const Case& c : cases) {
         SimulationParameters p;
         c.change(p);
-        const auto problem = FindParameterProblem(p);
+        const auto problem = FindParameterProblem(p, c.nodeSize);
         ASSERT_TRUE(problem.has_value()) << c.messagePart;
         EXPECT_EQ(problem->controlId, c.controlId) << c.messagePart;
         EXPECT_NE(problem->message.find(c.messagePart), std::string::npos) << problem->message;

@@ -6,6 +6,7 @@
 #include "app/dialogs/StabilityText.h"
 #include "network/SimulationParameters.h"
 #include "res/CommandIds.h"
+#include "session/frame/Frame.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -16,9 +17,11 @@ namespace {
 
 struct Fixture {
     SimulationParameters parameters;
+    float nodeSize = kDefaultNodeSize;
     CParameterDlg dialog{
         ParameterStore{[this] { return parameters; },
-                       [this](const SimulationParameters& edited) { parameters = edited; }}};
+                       [this](const SimulationParameters& edited) { parameters = edited; },
+                       [this] { return nodeSize; }, [this](float size) { nodeSize = size; }}};
 };
 
 // Every parameter differs from its default.
@@ -33,7 +36,6 @@ SimulationParameters Changed() {
     p.damping = 0.3f;
     p.preTension = 0.1f;
     p.timeIncrement = 0.05f;
-    p.nodeSize = 0.02f;
     p.minNodeForce = 0.01f;
     p.integrator = Integrator::Implicit;
     p.gravity = 9.81f;
@@ -46,9 +48,9 @@ bool Same(const SimulationParameters& a, const SimulationParameters& b) {
     return a.diagonalSprings == b.diagonalSprings && a.sizeX == b.sizeX && a.sizeY == b.sizeY &&
            a.sizeZ == b.sizeZ && a.nodeMass == b.nodeMass && a.springConstant == b.springConstant &&
            a.damping == b.damping && a.preTension == b.preTension &&
-           a.timeIncrement == b.timeIncrement && a.nodeSize == b.nodeSize &&
-           a.minNodeForce == b.minNodeForce && a.integrator == b.integrator &&
-           a.gravity == b.gravity && a.drag == b.drag && a.tearStrain == b.tearStrain;
+           a.timeIncrement == b.timeIncrement && a.minNodeForce == b.minNodeForce &&
+           a.integrator == b.integrator && a.gravity == b.gravity && a.drag == b.drag &&
+           a.tearStrain == b.tearStrain;
 }
 
 void ExpectShown(CParameterDlg& d, const QStringList& texts, bool diagonal) {
@@ -138,6 +140,7 @@ void ParameterDlgTest::okStoresTheFieldsAndTheNextOpeningShowsThem() {
     QVERIFY(!f.dialog.isVisible());
     QCOMPARE(f.dialog.result(), int(QDialog::Accepted));
     QVERIFY(Same(f.parameters, Changed()));
+    QCOMPARE(f.nodeSize, 0.02f); // the drawing's, beside the set
 
     Open(f.dialog);
     ExpectShown(f.dialog,
@@ -185,11 +188,13 @@ void ParameterDlgTest::cancelKeepsEveryValue() {
 void ParameterDlgTest::defaultsAreWrittenAndShownAtOnce() {
     Fixture f;
     f.parameters = Changed();
+    f.nodeSize = 0.02f;
     Open(f.dialog);
     Edit(f.dialog, res::IDC_PARAM_NODE_SIZE)->setText("0.7");
     Click(f.dialog, res::IDC_DEFAULTS);
     QVERIFY(f.dialog.isVisible());
     QVERIFY(Same(f.parameters, SimulationParameters{}));
+    QCOMPARE(f.nodeSize, kDefaultNodeSize);
     ExpectShown(f.dialog, kDefaultTexts, true);
 
     // Cancel keeps what "Standardwerte" wrote.

@@ -270,7 +270,7 @@ void ViewCommandsTest::cancelOnlyRedraws() {
     QVERIFY(script.AllAnswered());
     QVERIFY(redraw.Requested());
     QCOMPARE(view.Session().Mesh(), before);
-    QCOMPARE(view.Session().Parameters().nodeSize, 0.03f);
+    QCOMPARE(view.NodeSize(), 0.03f);
     QCOMPARE(view.Session().Parameters().sizeX, 4);
     QCOMPARE(view.Session().SimulationTime(), 2.0f);
 }

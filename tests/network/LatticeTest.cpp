@@ -235,12 +235,11 @@ TEST(SimulationParametersTest, DefaultsAndSetDefaults) {
         EXPECT_EQ(q.damping, 0.4f);
         EXPECT_EQ(q.preTension, 0.0f);
         EXPECT_EQ(q.timeIncrement, 0.1f);
-        EXPECT_EQ(q.nodeSize, 0.03f);
         EXPECT_EQ(q.minNodeForce, 0.05f);
         EXPECT_EQ(q.tearStrain, std::numeric_limits<float>::infinity());
     };
     expectDefaults(p);
-    p = SimulationParameters{false, 3, 3, 3, 1.0f, 3.5f, 0.1f, 0.2f, 0.5f, 0.1f, -1.0f, 0.5f};
+    p = SimulationParameters{false, 3, 3, 3, 1.0f, 3.5f, 0.1f, 0.2f, 0.5f, -1.0f, 0.5f};
     p.SetDefaults();
     expectDefaults(p);
 }

@@ -61,7 +61,7 @@ TEST(FrameHandOut, PicturesTakenWhileTheWorkerStepsGiveTheStatesOfTheSamePasses)
     while (running.load() || taken.empty()) {
         if (window.TakeFrame(frame, request)) {
             taken.push_back(frame.passes);
-            picture.BuildDisplayLists(frame.body, frame.nodeSize);
+            picture.BuildDisplayLists(frame.body, kDefaultNodeSize);
             picture.RefreshStrain(true);
             picture.RefreshSurface(frame.body, true);
             EXPECT_EQ(picture.NodeCount(), 120u);

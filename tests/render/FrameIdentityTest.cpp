@@ -143,9 +143,9 @@ private slots:
         view.RenderScene(pose.angleY, pose.angleX, pose.angleZ, pose.shiftX, pose.shiftY,
                          pose.scale);
         const std::vector<unsigned char> drawn = ReadPixels(view);
-        reference::DrawFrame(*view.Session().Mesh(), view.Session().Parameters().nodeSize,
-                             view.m_floorList, view.m_distance, pose.angleY, pose.angleX,
-                             pose.angleZ, pose.shiftX, pose.shiftY, pose.scale);
+        reference::DrawFrame(*view.Session().Mesh(), view.NodeSize(), view.m_floorList,
+                             view.m_distance, pose.angleY, pose.angleX, pose.angleZ, pose.shiftX,
+                             pose.shiftY, pose.scale);
         const std::vector<unsigned char> expected = ReadPixels(view);
 
         QVERIFY(NonWhitePixels(expected) > 500); // the scene is in the picture

@@ -39,7 +39,7 @@ TEST(MeshPictureTest, EverySpringIsListedOnce) {
         BodyFrame frame;
         TakeBodyFrame(*mesh, frame, false);
         CMeshPicture picture;
-        picture.BuildDisplayLists(frame, parameters.nodeSize);
+        picture.BuildDisplayLists(frame, kDefaultNodeSize);
         const auto springs = SpringsOf(*mesh);
         EXPECT_EQ(picture.SpringCount(), springs.size());
         EXPECT_EQ(picture.NodeCount(), std::size_t(mesh->m_nodeCount));

@@ -11,7 +11,6 @@
 #include "network/Spring.h"
 #include "render/MeshPicture.h"
 #include "render/SceneView.h"
-#include "session/commands/EditParameters.h"
 
 #include <QApplication>
 #include <QDir>
@@ -110,7 +109,7 @@ private slots:
         // Node 0 is the corner (-1.5, -1.5, -1.5) at the back, hidden by the surface:
         // its fixed marker and its external force are drawn over it.
         // A marker large enough to count.
-        EditParameters(v.Session(), [](SimulationParameters& p) { p.nodeSize = 0.15f; });
+        v.SetNodeSize(0.15f);
         v.Session().Submit(command::SetNodeFixed{0, true});
         v.Session().Submit(command::SetNodeForce{0, {0.0f, 0.8f, 0.0f}});
         v.RequestRedraw();

@@ -75,7 +75,6 @@ TEST_P(RotationDemo, EndsWithTurnedForceFreeCubeAndSeventySteps) {
     EXPECT_EQ(p.preTension, 0.0f);
     EXPECT_EQ(p.nodeMass, before.nodeMass);
     EXPECT_EQ(p.timeIncrement, before.timeIncrement);
-    EXPECT_EQ(p.nodeSize, before.nodeSize);
     EXPECT_EQ(p.minNodeForce, before.minNodeForce);
 
     CMesh& mesh = *host.Mesh();
@@ -133,7 +132,6 @@ TEST(CrashDemo, TiltedCubeAboveFloorWithDownwardForces) {
     host.EditParameters([](SimulationParameters& p) {
         p.nodeMass = 0.5f;
         p.timeIncrement = 0.02f;
-        p.nodeSize = 0.1f;
         p.minNodeForce = 0.01f;
         p.sizeX = 2;
         p.diagonalSprings = false;
@@ -153,7 +151,6 @@ TEST(CrashDemo, TiltedCubeAboveFloorWithDownwardForces) {
     EXPECT_EQ(p.preTension, 0.0f);
     EXPECT_EQ(p.nodeMass, 0.5f);
     EXPECT_EQ(p.timeIncrement, 0.02f);
-    EXPECT_EQ(p.nodeSize, 0.1f);
     EXPECT_EQ(p.minNodeForce, 0.01f);
 
     EXPECT_EQ(host.SimulationTime(), 0.0f);

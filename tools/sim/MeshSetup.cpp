@@ -91,6 +91,7 @@ void LoadState(const SimOptions& options, Scene& scene) {
     scene.time = settings.time;
     scene.textureFile = settings.textureFile;
     scene.bodies = settings.bodies;
+    scene.nodeSize = settings.nodeSize;
 }
 
 } // namespace

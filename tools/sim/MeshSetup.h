@@ -20,6 +20,7 @@ struct Scene {
     std::optional<float> floorHeight; // StepWithFloor at this height when set
     std::string textureFile;          // the surface bitmap, for --save-state; empty: none
     BodyTable bodies;                 // the bodies of a scene file; empty: the mesh is one body
+    float nodeSize = 0.03f;           // a loaded state's node size, for --save-state
     std::string error;                // why there is no mesh
 };
 

@@ -194,7 +194,8 @@ int RunSimulation(const SimOptions& options, std::ostream& out, std::ostream& er
         const StateSettings settings{
             scene.parameters,  std::string(IntegratorName(scene.parameters.integrator)),
             scene.floorHeight, time,
-            scene.textureFile, session.Bodies()};
+            scene.textureFile, session.Bodies(),
+            scene.nodeSize};
         std::string error;
         std::ostream* state = files.Create(options.saveStatePath, error);
         if (state == nullptr) {

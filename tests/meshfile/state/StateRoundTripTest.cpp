@@ -25,7 +25,7 @@ void ExpectSameSettings(const StateSettings& a, const StateSettings& b) {
                                {p.damping, q.damping},
                                {p.preTension, q.preTension},
                                {p.timeIncrement, q.timeIncrement},
-                               {p.nodeSize, q.nodeSize},
+                               {a.nodeSize, b.nodeSize},
                                {p.minNodeForce, q.minNodeForce},
                                {p.gravity, q.gravity},
                                {p.drag, q.drag},
@@ -117,6 +117,7 @@ TEST(StateRoundTripValues, KeepTheFieldForcesAndTheTearStrain) {
     p.gravity = 9.81f;
     p.drag = -0.0f;
     p.tearStrain = 0.3f;
+    scene.settings.nodeSize = 0.07f; // the drawing's, kept with the state
     const std::string text = FormatState(scene.Mesh(), scene.settings);
     LoadedState loaded = ParseState(text);
     ASSERT_EQ(loaded.error, "");
