@@ -16,6 +16,9 @@ CSession::PassResult CSession::RunPass(PassFloor floor) {
     if (!m_queue.Empty()) {
         ApplyQueued(); // submitted while the last pass ran
     }
+    if (floor != m_journalFloor) {
+        ApplyAndRecord(command::PassFloorMode{floor == PassFloor::World});
+    }
     // Read afresh each pass: a dialog may have changed them.
     StepRequest request =
         StepRequestFor(m_parameters, floor == PassFloor::World ? m_floorHeight : std::nullopt);

@@ -229,6 +229,10 @@ CommandOutcome CSession::Apply(const WorldCommand& command) {
                 m_compared->integrator = c.second;
                 return done(true);
             },
+            [&](const command::PassFloorMode& c) {
+                m_journalFloor = c.withFloor ? PassFloor::World : PassFloor::None;
+                return done(true);
+            },
             [&](const command::ClearVisitedFlags&) {
                 if (mesh == nullptr) {
                     return done(false);
