@@ -8,7 +8,8 @@
 #include "session/Session.h"
 
 #include <atomic>
-#include <cstring>
+#include <bit>
+#include <cstdint>
 #include <gtest/gtest.h>
 #include <thread>
 #include <vector>
@@ -33,8 +34,14 @@ void ExpectSameNodes(const CMesh& a, const CMesh& b) {
     for (std::int32_t n = 0; n < a.m_nodeCount; ++n) {
         const CNode& x = a.Nodes()[n];
         const CNode& y = b.Nodes()[n];
-        EXPECT_EQ(std::memcmp(x.m_position.Data(), y.m_position.Data(), 3 * sizeof(float)), 0) << n;
-        EXPECT_EQ(std::memcmp(x.m_velocity.Data(), y.m_velocity.Data(), 3 * sizeof(float)), 0) << n;
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_EQ(std::bit_cast<std::uint32_t>(x.m_position[k]),
+                      std::bit_cast<std::uint32_t>(y.m_position[k]))
+                << n;
+            EXPECT_EQ(std::bit_cast<std::uint32_t>(x.m_velocity[k]),
+                      std::bit_cast<std::uint32_t>(y.m_velocity[k]))
+                << n;
+        }
         EXPECT_EQ(x.m_visited, y.m_visited) << n;
     }
 }
