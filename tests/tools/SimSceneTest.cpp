@@ -119,6 +119,14 @@ TEST_F(SimScene, AWorldSavedAndLoadedStepsOnBitForBit) {
     EXPECT_NE(saved.find("Name=\"surfaceTriangles\""), std::string::npos);
     // The loaded world still names each node's body.
     EXPECT_EQ(Lines(load.out)[0], "step,time,node,body,x,y,z,vx,vy,vz,fixed");
+
+    // A scene takes the saved world as one source: its three bodies, then a lattice.
+    WriteFile(m_scene, R"({"bodies": [{"state": "half.vtu"}, {"lattice": [2, 2, 2]}]})");
+    const SimRun both = RunSim({"--scene", m_scene});
+    ASSERT_EQ(both.status, 0) << both.err;
+    const std::vector<std::string> rows = Lines(both.out);
+    EXPECT_NE(rows.back().find("," + std::to_string(rows.size() - 2) + ",3,"), std::string::npos)
+        << rows.back();
 }
 
 // A single body written through a scene is the same run as on the command line.
