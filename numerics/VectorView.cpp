@@ -12,7 +12,9 @@ void RequireThree(int n) {
 } // namespace
 
 CVectorView& CVectorView::operator=(const CVectorView& other) noexcept {
-    std::copy_n(other.m_elements, kCount, m_elements);
+    if (this != &other) {
+        std::copy_n(other.m_elements, kCount, m_elements);
+    }
     return *this;
 }
 

@@ -16,6 +16,9 @@ CSession::PassResult CSession::RunPass(PassFloor floor) {
     if (!m_queue.Empty()) {
         ApplyQueued(); // submitted while the last pass ran
     }
+    if (floor != m_journalFloor) {
+        ApplyAndRecord(command::PassFloorMode{floor == PassFloor::World});
+    }
     // Read afresh each pass: a dialog may have changed them.
     StepRequest request =
         StepRequestFor(m_parameters, floor == PassFloor::World ? m_floorHeight : std::nullopt);
@@ -88,7 +91,7 @@ bool CSession::TakeFrame(WorldFrame& frame, const FrameRequest& request) {
     }
     frame.highlight.reset();
     if (mesh != nullptr && request.hoveredNode >= 0 && request.hoveredNode < mesh->m_nodeCount) {
-        const CVector& p = mesh->Nodes()[request.hoveredNode].m_position;
+        const CVectorView& p = mesh->Nodes()[request.hoveredNode].m_position;
         frame.highlight = std::array<float, 3>{p[0], p[1], p[2]};
     }
     frame.pullLine.reset();

@@ -75,7 +75,8 @@ public:
     // Applies `command` at the next pass boundary: queued behind the pass in
     // progress, if any, and every command submitted before it, then applied
     // under the lock and recorded in the journal. Returns once it has been
-    // applied, with its outcome. Any thread; the worker's passes let a
+    // applied, with its outcome. Any thread but one holding the lock (a body
+    // maker, an aim): it would wait for itself. The worker's passes let a
     // waiting submitter go first.
     CommandOutcome Submit(WorldCommand command);
     // The journal so far, a copy taken under the lock.
@@ -311,7 +312,8 @@ private:
 
     mutable CMeshMutex m_meshMutex;
     CCommandQueue m_queue;
-    CCommandJournal m_journal; // under the lock
+    CCommandJournal m_journal;                   // under the lock
+    PassFloor m_journalFloor = PassFloor::World; // the floor of the passes the journal tells of
     std::unique_ptr<CMesh> m_mesh;
     SimulationParameters m_parameters;
     std::optional<float> m_floorHeight = kDefaultFloorHeight;

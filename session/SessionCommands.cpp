@@ -229,6 +229,10 @@ CommandOutcome CSession::Apply(const WorldCommand& command) {
                 m_compared->integrator = c.second;
                 return done(true);
             },
+            [&](const command::PassFloorMode& c) {
+                m_journalFloor = c.withFloor ? PassFloor::World : PassFloor::None;
+                return done(true);
+            },
             [&](const command::ClearVisitedFlags&) {
                 if (mesh == nullptr) {
                     return done(false);
@@ -429,7 +433,7 @@ bool CSession::AimPull(const std::function<std::optional<Point3>(const Point3& p
     ApplyQueued(); // what came before is applied first
     command::AimPull aimed;
     if (const std::optional<int> node = m_hands.PulledNode(m_mesh.get())) {
-        const CVector& p = m_mesh->Nodes()[*node].m_position;
+        const CVectorView& p = m_mesh->Nodes()[*node].m_position;
         aimed.target = aim(Point3{p[0], p[1], p[2]});
     }
     return ApplyAndRecord(aimed).done;

@@ -175,6 +175,14 @@ struct SetComparedIntegrator {
 // pass's choice of springs reads.
 struct ClearVisitedFlags {};
 
+// How the passes from here on were run: with the world's floor, or as the
+// plain step without it (CSession::PassFloor). Recorded by a pass whose floor
+// differs from the last recorded one, so that a replay runs its passes alike;
+// submitted, it only sets what the next pass compares with.
+struct PassFloorMode {
+    bool withFloor = true;
+};
+
 } // namespace command
 
 using WorldCommand = std::variant<
@@ -184,7 +192,7 @@ using WorldCommand = std::variant<
     command::EndPull, command::CutStroke, command::CutPlaneThrough, command::RotateBody,
     command::ReplaceBody, command::KeepStart, command::ResetBody, command::AddBody,
     command::SetBodies, command::LoadState, command::StartComparison, command::EndComparison,
-    command::SetComparedIntegrator, command::ClearVisitedFlags>;
+    command::SetComparedIntegrator, command::ClearVisitedFlags, command::PassFloorMode>;
 
 // What applying a command answered.
 struct CommandOutcome {

@@ -7,7 +7,6 @@
 #include "render/MeshPicture.h"
 #include "session/Session.h"
 
-#include <array>
 #include <atomic>
 #include <bit>
 #include <cstdint>
@@ -29,19 +28,20 @@ void MakeLattice(CSession& session) {
     session.Mesh()->Nodes()[119].m_fixed = true;
 }
 
-std::array<std::uint32_t, 3> Bits(const float* v) {
-    return {std::bit_cast<std::uint32_t>(v[0]), std::bit_cast<std::uint32_t>(v[1]),
-            std::bit_cast<std::uint32_t>(v[2])};
-}
-
 // Positions, velocities and visited flags bit for bit.
 void ExpectSameNodes(const CMesh& a, const CMesh& b) {
     ASSERT_EQ(a.m_nodeCount, b.m_nodeCount);
     for (std::int32_t n = 0; n < a.m_nodeCount; ++n) {
         const CNode& x = a.Nodes()[n];
         const CNode& y = b.Nodes()[n];
-        EXPECT_EQ(Bits(x.m_position.Data()), Bits(y.m_position.Data())) << n;
-        EXPECT_EQ(Bits(x.m_velocity.Data()), Bits(y.m_velocity.Data())) << n;
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_EQ(std::bit_cast<std::uint32_t>(x.m_position[k]),
+                      std::bit_cast<std::uint32_t>(y.m_position[k]))
+                << n;
+            EXPECT_EQ(std::bit_cast<std::uint32_t>(x.m_velocity[k]),
+                      std::bit_cast<std::uint32_t>(y.m_velocity[k]))
+                << n;
+        }
         EXPECT_EQ(x.m_visited, y.m_visited) << n;
     }
 }

@@ -135,6 +135,9 @@ TEST(CommandJournal, AReplayedJournalReproducesTheWorldBitForBit) {
     world.Submit(command::AimPull{}); // from where the node is now
     world.Submit(command::ClearVisitedFlags{});
     passes(4);
+    for (int i = 0; i < 12; ++i) {
+        world.RunPass(CSession::PassFloor::None); // the Rotation demonstration's plain step
+    }
     EXPECT_TRUE(world.EndPull());
     EXPECT_GT(world.Submit(command::CutPlaneThrough{{0.0, 0.0, 0.0}, {1.0, 0.0, 0.0}}).removed, 0);
     world.Submit(command::SetIntegrator{Integrator::Implicit});

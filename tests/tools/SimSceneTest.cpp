@@ -78,6 +78,29 @@ TEST_F(SimScene, SurfaceOutWritesAGroupPerBody) {
     EXPECT_LE(firstFaces[0], 27u);
     EXPECT_GT(firstFaces[1], 27u);
     EXPECT_GT(firstFaces[2], vertices - 8);
+
+    // A cut through the upper lattice takes the faces it severs off that body; the lattice
+    // below keeps its own.
+    const auto facesOf = [](const std::string& text) {
+        std::vector<int> faces;
+        for (const std::string& line : Lines(text)) {
+            if (line.starts_with("g ")) {
+                faces.push_back(0);
+            } else if (line.starts_with("f ")) {
+                ++faces.back();
+            }
+        }
+        return faces;
+    };
+    const std::vector<int> whole = facesOf(ReadWholeFile(obj));
+    ASSERT_EQ(RunSim({"--scene", m_scene, "--steps", "2", "--cut", "1", "0", "2.5", "0", "0", "1",
+                      "0", "--surface-out", obj})
+                  .status,
+              0);
+    const std::vector<int> cut = facesOf(ReadWholeFile(obj));
+    ASSERT_EQ(cut.size(), 3u);
+    EXPECT_LT(cut[0], whole[0]);
+    EXPECT_EQ(cut[2], whole[2]);
 }
 
 // A world saved halfway and loaded steps on to the state of an unbroken run,
@@ -96,6 +119,14 @@ TEST_F(SimScene, AWorldSavedAndLoadedStepsOnBitForBit) {
     EXPECT_NE(saved.find("Name=\"surfaceTriangles\""), std::string::npos);
     // The loaded world still names each node's body.
     EXPECT_EQ(Lines(load.out)[0], "step,time,node,body,x,y,z,vx,vy,vz,fixed");
+
+    // A scene takes the saved world as one source: its three bodies, then a lattice.
+    WriteFile(m_scene, R"({"bodies": [{"state": "half.vtu"}, {"lattice": [2, 2, 2]}]})");
+    const SimRun both = RunSim({"--scene", m_scene});
+    ASSERT_EQ(both.status, 0) << both.err;
+    const std::vector<std::string> rows = Lines(both.out);
+    EXPECT_NE(rows.back().find("," + std::to_string(rows.size() - 2) + ",3,"), std::string::npos)
+        << rows.back();
 }
 
 // A single body written through a scene is the same run as on the command line.

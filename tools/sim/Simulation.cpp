@@ -93,6 +93,9 @@ int RunSimulation(const SimOptions& options, std::ostream& out, std::ostream& er
     }
     ApplyLoads(options, session);
     mesh->SetStepThreads(static_cast<int>(options.threads));
+    if (!options.surfacePath.empty()) {
+        mesh->m_surface.NoteFirstSides(*mesh); // the faces a cut or tear takes away go
+    }
     if (options.stableStep) {
         PrintStableStep(*mesh, session.Parameters(), out);
         return kExitOk;

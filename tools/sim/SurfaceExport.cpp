@@ -3,7 +3,7 @@
 #include "FloatFormat.h"
 #include "network/BodyTable.h"
 #include "network/Mesh.h"
-#include "session/bodies/BodySurface.h"
+#include "network/surface/BodySurface.h"
 
 #include <cctype>
 #include <ostream>
@@ -26,8 +26,9 @@ std::string GroupName(const BodyTable& bodies, std::size_t body) {
 
 } // namespace
 
-void WriteSurfaceObj(std::ostream& out, const CMesh& mesh, const BodyTable& bodies) {
+void WriteSurfaceObj(std::ostream& out, CMesh& mesh, const BodyTable& bodies) {
     std::string text = "# Gelvora surface: " + std::to_string(bodies.Count()) + " bodies\n";
+    std::vector<std::int32_t> bodyOfNode(static_cast<std::size_t>(mesh.m_nodeCount), 0);
     for (std::int32_t n = 0; n < mesh.m_nodeCount; ++n) {
         const CVectorView& p = mesh.Nodes()[n].m_position;
         text += 'v';
@@ -36,25 +37,24 @@ void WriteSurfaceObj(std::ostream& out, const CMesh& mesh, const BodyTable& bodi
             AppendFloat(text, p[axis]);
         }
         text += '\n';
+        bodyOfNode[static_cast<std::size_t>(n)] =
+            static_cast<std::int32_t>(bodies.BodyOf(n).value_or(0));
     }
     out << text;
     // Each triangle belongs to the body of its first corner.
-    const std::vector<std::int32_t> triangles = SurfaceTriangles(mesh);
-    std::vector<std::string> faces(bodies.Count());
-    for (std::size_t t = 0; t + 2 < triangles.size(); t += 3) {
-        const std::optional<std::size_t> body = bodies.BodyOf(triangles[t]);
-        if (!body || *body >= faces.size()) {
-            continue;
+    const std::vector<std::vector<std::int32_t>> byBody =
+        SurfaceTrianglesByBody(mesh.m_surface.Faces(mesh), bodyOfNode, bodies.Count());
+    for (std::size_t b = 0; b < byBody.size(); ++b) {
+        text = "g " + GroupName(bodies, b) + '\n';
+        const std::vector<std::int32_t>& triangles = byBody[b];
+        for (std::size_t t = 0; t + 2 < triangles.size(); t += 3) {
+            text += 'f';
+            for (std::size_t k = 0; k < 3; ++k) {
+                text += ' ';
+                text += std::to_string(triangles[t + k] + 1);
+            }
+            text += '\n';
         }
-        std::string& face = faces[*body];
-        face += 'f';
-        for (std::size_t k = 0; k < 3; ++k) {
-            face += ' ';
-            face += std::to_string(triangles[t + k] + 1);
-        }
-        face += '\n';
-    }
-    for (std::size_t b = 0; b < faces.size(); ++b) {
-        out << "g " << GroupName(bodies, b) << '\n' << faces[b];
+        out << text;
     }
 }

@@ -1,6 +1,4 @@
-#include "session/bodies/BodySurface.h"
-
-#include "network/Mesh.h"
+#include "session/bodies/LatticeFaces.h"
 
 #include <array>
 
@@ -37,24 +35,6 @@ std::vector<std::int32_t> LatticeSurfaceTriangles(std::int32_t nx, std::int32_t 
                     }
                 }
             }
-        }
-    }
-    return triangles;
-}
-
-std::vector<std::int32_t> SurfaceTriangles(const CMesh& mesh) {
-    if (!mesh.m_surfaceTriangles.empty()) {
-        return mesh.m_surfaceTriangles;
-    }
-    if (mesh.m_isLattice &&
-        std::int64_t{mesh.m_sizeX} * mesh.m_sizeY * mesh.m_sizeZ == mesh.m_nodeCount) {
-        return LatticeSurfaceTriangles(mesh.m_sizeX, mesh.m_sizeY, mesh.m_sizeZ);
-    }
-    std::vector<std::int32_t> triangles;
-    if (mesh.m_quadCorners) {
-        const std::int32_t* q = mesh.m_quadCorners.get();
-        for (std::int32_t n = 0; n < mesh.m_quadCount; ++n, q += 4) {
-            triangles.insert(triangles.end(), {q[0], q[1], q[2], q[0], q[2], q[3]});
         }
     }
     return triangles;
