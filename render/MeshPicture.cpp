@@ -217,7 +217,7 @@ void CMeshPicture::ForgetGraphics() {
 }
 
 void CMeshPicture::RefreshSurface(const BodyFrame& frame, bool strain) {
-    m_surface.Refresh(frame.surface, frame.surfaceVersion, frame.positions, strain);
+    m_surface.Refresh(frame.surface, frame.surfaceVersion, frame.positions, strain, frame.obstacle);
 }
 
 void CMeshPicture::DrawTexturedSurface() const {

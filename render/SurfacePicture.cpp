@@ -16,6 +16,7 @@ constexpr float kCornerTexCoords[4][2] = {{0.0f, 1.0f}, {0.0f, 0.0f}, {1.0f, 0.0
 
 // Colour of an untextured surface; a textured one modulates white.
 constexpr GLfloat kSurfaceColour[4] = {0.86f, 0.58f, 0.52f, 1.0f};
+constexpr GLfloat kObstacleSurfaceColour[4] = {0.65f, 0.65f, 0.65f, 1.0f}; // an obstacle's
 constexpr GLfloat kWhite[4] = {1.0f, 1.0f, 1.0f, 1.0f};
 constexpr GLfloat kAmbient[4] = {0.25f, 0.25f, 0.25f, 1.0f};
 constexpr GLfloat kDiffuse[4] = {0.8f, 0.8f, 0.8f, 1.0f};
@@ -86,11 +87,23 @@ void CSurfacePicture::Refresh(CMesh& mesh, bool strain) {
 }
 
 void CSurfacePicture::Refresh(const SurfaceFaces& faces, std::uint64_t version,
-                              std::span<const float> nodePositions, bool strain) {
+                              std::span<const float> nodePositions, bool strain,
+                              std::span<const std::uint8_t> obstacle) {
     const std::size_t count = nodePositions.size() / 3;
     if (version != m_facesVersion || count != m_facesCount) {
         m_facesVersion = version;
         TakeFaces(faces, count);
+    }
+    m_bodyTriangles.clear();
+    m_obstacleTriangles.clear();
+    if (!obstacle.empty()) {
+        for (std::size_t t = 0; t + 2 < m_triangles.size(); t += 3) {
+            const unsigned int node = m_vertexNodes[m_triangles[t]];
+            std::vector<unsigned int>& into = node < obstacle.size() && obstacle[node] != 0
+                                                  ? m_obstacleTriangles
+                                                  : m_bodyTriangles;
+            into.insert(into.end(), &m_triangles[t], &m_triangles[t] + 3);
+        }
     }
     m_quadVertices.clear();
     m_quadNormals.clear();
@@ -226,8 +239,19 @@ void CSurfacePicture::Draw() const {
     } else {
         glVertexPointer(3, GL_FLOAT, 0, m_positions.data());
         glNormalPointer(GL_FLOAT, 0, m_normals.data());
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(m_triangles.size()), GL_UNSIGNED_INT,
-                       m_triangles.data());
+        const auto draw = [](const std::vector<unsigned int>& triangles) {
+            if (!triangles.empty()) {
+                glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(triangles.size()),
+                               GL_UNSIGNED_INT, triangles.data());
+            }
+        };
+        if (m_obstacleTriangles.empty()) {
+            draw(m_triangles);
+        } else {
+            draw(m_bodyTriangles);
+            glColor4fv(kObstacleSurfaceColour);
+            draw(m_obstacleTriangles);
+        }
     }
     glDisableClientState(GL_NORMAL_ARRAY);
     glDisableClientState(GL_VERTEX_ARRAY);

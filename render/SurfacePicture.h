@@ -23,9 +23,11 @@ public:
     // that are springs, unlit by texture.
     void Refresh(CMesh& mesh, bool strain = false);
     // The same from the faces (of the given version: the arrays by node are
-    // made again only when it changes) and positions, three per node.
+    // made again only when it changes) and positions, three per node. The
+    // triangles of obstacles (a node flag each; none: empty) are drawn grey.
     void Refresh(const SurfaceFaces& faces, std::uint64_t version,
-                 std::span<const float> nodePositions, bool strain);
+                 std::span<const float> nodePositions, bool strain,
+                 std::span<const std::uint8_t> obstacle = {});
     // Lit triangles (textured quads for a textured body) under the current
     // transform, in the light of a lamp at the eye; leaves lighting, texturing
     // and every client array off.
@@ -39,7 +41,11 @@ private:
     void AddNormals(const float* a, const float* b, const float* c, float* na, float* nb,
                     float* nc) const;
 
-    std::vector<unsigned int> m_triangles;     // vertex indices, three per triangle
+    std::vector<unsigned int> m_triangles; // vertex indices, three per triangle
+    // With obstacles: the triangles of the other bodies and of the obstacles
+    // apart (both empty otherwise).
+    std::vector<unsigned int> m_bodyTriangles;
+    std::vector<unsigned int> m_obstacleTriangles;
     std::vector<unsigned int> m_vertexNodes;   // the node each vertex is at
     std::vector<std::uint32_t> m_triangleFace; // face of each triangle, into m_faces
     std::vector<float> m_positions;            // 3 per vertex

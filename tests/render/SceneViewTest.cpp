@@ -192,6 +192,23 @@ private slots:
         QVERIFY(frameprobe::Count(frame, kObstacleGrey, 2, kSceneArea) > 200);
         QCOMPARE(frameprobe::Count(frame, kYellow), 0);
         QCOMPARE(frameprobe::Count(frame, kBlack, 2, kSceneArea), 0);
+
+        // Its lit surface is grey too: no pixel of the scene has a colour.
+        v.SetDrawMode(DrawMode::Surface);
+        const QImage surface = v.Frame();
+        int coloured = 0;
+        int lit = 0;
+        for (int y = kSceneArea.top(); y < surface.height(); ++y) {
+            for (int x = 0; x < surface.width(); ++x) {
+                const QColor c(surface.pixel(x, y));
+                lit += c != kWhite ? 1 : 0;
+                coloured += std::abs(c.red() - c.blue()) > 8 ? 1 : 0;
+            }
+        }
+        QVERIFY(v.Picture().Surface().TriangleCount() > 0);
+        QVERIFY(lit > 2000);
+        QCOMPARE(coloured, 0);
+        v.SetDrawMode(DrawMode::Mesh);
     }
 
     void meshWithoutNodesDrawsNothing() {
