@@ -97,9 +97,12 @@ bool CGelvoraDoc::ImportDocument(const QString& path) {
                         .arg(shownName, reason));
         return false;
     }
-    // Built on the import's thread and handed over once.
-    auto held = std::make_shared<std::unique_ptr<CMesh>>(std::move(body.mesh));
-    m_view->ReplaceMesh(command::BuiltBody{[held] { return std::move(*held); }});
+    // Built on the import's thread already; a replay imports the file again.
+    settings.cancel = nullptr;
+    m_view->ReplaceMesh(
+        command::SourcedBody{BodySource::File(QFile::encodeName(path).toStdString()), parameters,
+                             settings},
+        std::move(body.mesh));
     m_view->SetDrawMode(DrawMode::Surface);
     m_view->RequestRedraw();
     return true;

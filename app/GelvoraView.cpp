@@ -69,9 +69,9 @@ void CGelvoraView::OnClearForces() {
     Session().ClearForces();
 }
 
-bool CGelvoraView::ReplaceMesh(command::BodySource source) {
+bool CGelvoraView::ReplaceMesh(command::BodySource source, std::unique_ptr<CMesh> built) {
     StopWorker();
-    const bool made = Session().Submit(command::ReplaceBody{std::move(source)}).done;
+    const bool made = Session().TakeMesh(std::move(source), std::move(built));
     RebaseRecording(); // the new body's time follows on in the recording
     return made;
 }

@@ -65,7 +65,8 @@ public:
     // Stops the worker, then replaces the session's mesh by one built from
     // `source` (the old mesh goes first). False when memory ran out: the view
     // then holds an empty mesh. Does not repaint.
-    bool ReplaceMesh(command::BodySource source);
+    // `built`: the source's body made already (off the window thread).
+    bool ReplaceMesh(command::BodySource source, std::unique_ptr<CMesh> built = nullptr);
 
     // Passes run since the view was created.
     std::int64_t PassCount() const { return Session().PassCount(); }

@@ -112,10 +112,10 @@ void CGelvoraView::FinishLoad(LoadedSnapshot& loaded, const QString& path) {
     // Built from the snapshot, its parameters and time set, and kept as the start.
     const bool made =
         Session()
-            .Submit(command::LoadState{
+            .Submit(command::LoadState{command::LoadedWorld{
                 command::SnapshotBody{std::make_shared<const MeshSnapshot>(std::move(loaded.mesh)),
                                       settings.textureFile, LocalPath(path)},
-                settings.parameters, settings.time, settings.floorHeight, settings.bodies})
+                settings.parameters, settings.time, settings.floorHeight, settings.bodies}})
             .done;
     if (made) {
         SetNodeSize(settings.nodeSize); // the drawing's value, kept with the state

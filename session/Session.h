@@ -139,7 +139,10 @@ public:
         std::string error;
         bool cancelled = false; // an import was cancelled
     };
-    AddResult AddBody(const BodyRequest& request);
+    // `made`: the request's body made already (MakeBody, off the lock), to
+    // be placed and appended; the journal keeps the request, from which a
+    // replay makes it again.
+    AddResult AddBody(const BodyRequest& request, std::optional<MadeBody> made = std::nullopt);
     // Replaces the world by the scene file's (session/bodies/SceneFile.h),
     // built with the current parameters and `import` as its bodies' defaults:
     // its bodies, world values and floor, the time at 0, the new start. The
@@ -153,10 +156,14 @@ public:
     // reader stopped at an error), a held pull is let go and the energy curve
     // starts afresh. When make() throws std::bad_alloc the session holds an
     // empty mesh (none when even that cannot be made) and false is returned.
-    // make is kept in the journal: it must own what it reads.
+    // make is called once; the journal keeps a snapshot of what it made.
     bool ReplaceMesh(std::function<std::unique_ptr<CMesh>()> make);
-    // Takes `mesh` as the new mesh, as ReplaceMesh does.
+    // Takes `mesh` as the new mesh, as ReplaceMesh does; for a mesh without
+    // a source (made by hand), which the journal keeps as its snapshot.
     void TakeMesh(std::unique_ptr<CMesh> mesh);
+    // Takes `mesh`, built from `source` already, as the new mesh
+    // (command::ReplaceBody with it prebuilt); the journal keeps the source.
+    bool TakeMesh(command::BodySource source, std::unique_ptr<CMesh> mesh);
     // The body as it was made (built, opened, imported, set up by a
     // demonstration, loaded): what ResetToStart puts back.
     struct StartState {
@@ -285,8 +292,13 @@ private:
     CommandOutcome ApplyAndRecord(WorldCommand command);
     CommandOutcome Apply(const WorldCommand& command);
     // Builds the body of `source`; throws std::bad_alloc when memory runs out.
-    static std::unique_ptr<CMesh> BuildBody(const command::BodySource& source);
-    CommandOutcome AddBodyLocked(const BodyRequest& request);
+    // A prebuilt body is taken instead when it has one.
+    static std::unique_ptr<CMesh> BuildBody(const command::BodySource& source,
+                                            CPrebuiltBody* prebuilt);
+    CommandOutcome AddBodyLocked(const BodyRequest& request, CPrebuiltBody* prebuilt);
+    // The applied command as the journal keeps it: what it was built from,
+    // not what was built for it (command::Prebuilt, a maker, a cancel flag).
+    void KeepForReplay(WorldCommand& command) const;
     // The body replaced under the lock (see command::ReplaceBody); false when memory ran out.
     bool ReplaceBodyLocked(const std::function<std::unique_ptr<CMesh>()>& make);
     void KeepStartLocked(std::optional<std::string> textureFile);

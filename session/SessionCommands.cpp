@@ -43,12 +43,54 @@ void CSession::ApplyQueued() {
 
 CommandOutcome CSession::ApplyAndRecord(WorldCommand command) {
     CommandOutcome outcome = Apply(command);
-    if (auto* add = std::get_if<command::AddBody>(&command)) {
-        // The import's cancel flag lives with the window's dialog: a replay never cancels.
-        add->request.import.cancel = nullptr;
-    }
+    KeepForReplay(command);
     m_journal.Append(m_passCount.load(), std::move(command));
     return outcome;
+}
+
+namespace {
+
+// An import's cancel flag lives with the window's dialog: a replay never cancels.
+void DropCancel(SharedPayload<BodyRequest>& request) {
+    if (request->import.cancel != nullptr) {
+        BodyRequest copy = *request;
+        copy.import.cancel = nullptr;
+        request = std::move(copy);
+    }
+}
+
+void DropCancel(SharedPayload<command::BodySource>& source) {
+    if (const auto* sourced = std::get_if<command::SourcedBody>(&*source);
+        sourced != nullptr && sourced->import.cancel != nullptr) {
+        command::SourcedBody copy = *sourced;
+        copy.import.cancel = nullptr;
+        source = command::BodySource{std::move(copy)};
+    } else if (const auto* scene = std::get_if<command::SceneFileBody>(&*source);
+               scene != nullptr && scene->import.cancel != nullptr) {
+        command::SceneFileBody copy = *scene;
+        copy.import.cancel = nullptr;
+        source = command::BodySource{std::move(copy)};
+    }
+}
+
+} // namespace
+
+void CSession::KeepForReplay(WorldCommand& command) const {
+    if (auto* add = std::get_if<command::AddBody>(&command)) {
+        add->prebuilt.reset();
+        DropCancel(add->request);
+    } else if (auto* replace = std::get_if<command::ReplaceBody>(&command)) {
+        replace->prebuilt.reset();
+        DropCancel(replace->source);
+        if (std::holds_alternative<command::BuiltBody>(*replace->source)) {
+            // A maker is called once: what it made is kept as the snapshot a replay builds.
+            auto made = std::make_shared<const MeshSnapshot>(m_mesh ? TakeSnapshot(*m_mesh)
+                                                                    : MeshSnapshot{});
+            replace->source = command::BodySource{command::SnapshotBody{std::move(made), {}, {}}};
+        }
+    } else if (auto* load = std::get_if<command::LoadState>(&command)) {
+        load->prebuilt.reset();
+    }
 }
 
 namespace {
@@ -77,7 +119,7 @@ CommandOutcome CSession::Apply(const WorldCommand& command) {
     return std::visit(
         Overloaded{
             [&](const command::SetParameters& c) {
-                m_parameters = c.parameters;
+                m_parameters = *c.parameters;
                 return done(true);
             },
             [&](const command::SetIntegrator& c) {
@@ -152,12 +194,12 @@ CommandOutcome CSession::Apply(const WorldCommand& command) {
             [&](const command::EndPull&) { return done(m_hands.EndPull(mesh)); },
             [&](const command::CutStroke& c) {
                 if (mesh == nullptr ||
-                    static_cast<std::size_t>(mesh->m_nodeCount) != c.onScreen.size()) {
+                    static_cast<std::size_t>(mesh->m_nodeCount) != c.onScreen->size()) {
                     return done(
                         false); // the positions are of another mesh (replaced under the stroke)
                 }
                 const std::int64_t removed =
-                    CutByStroke(*mesh, ToScreen(c.onScreen), ToScreen(c.stroke));
+                    CutByStroke(*mesh, ToScreen(*c.onScreen), ToScreen(*c.stroke));
                 if (removed > 0) {
                     m_dirty = true;
                 }
@@ -169,8 +211,8 @@ CommandOutcome CSession::Apply(const WorldCommand& command) {
                 }
                 CutPlane plane;
                 for (int axis = 0; axis < 3; ++axis) {
-                    plane.point[axis] = c.point[axis];
-                    plane.normal[axis] = c.normal[axis];
+                    plane.point[axis] = (*c.point)[axis];
+                    plane.normal[axis] = (*c.normal)[axis];
                 }
                 const std::int64_t removed = CutByPlane(*mesh, plane);
                 if (removed > 0) {
@@ -187,32 +229,36 @@ CommandOutcome CSession::Apply(const WorldCommand& command) {
             },
             [&](const command::ReplaceBody& c) {
                 m_floorHeight = kDefaultFloorHeight; // a new body falls onto the floor
-                const bool made = ReplaceBodyLocked([&] { return BuildBody(c.source); });
+                const bool made =
+                    ReplaceBodyLocked([&] { return BuildBody(*c.source, c.prebuilt.get()); });
                 KeepStartLocked(std::string());
                 return done(made);
             },
             [&](const command::KeepStart& c) {
-                KeepStartLocked(c.textureFile);
+                KeepStartLocked(*c.textureFile);
                 return done(m_start.has_value());
             },
             [&](const command::ResetBody&) { return done(ResetLocked()); },
-            [&](const command::AddBody& c) { return AddBodyLocked(c.request); },
+            [&](const command::AddBody& c) { return AddBodyLocked(*c.request, c.prebuilt.get()); },
             [&](const command::SetBodies& c) {
                 m_bodies = c.bodies;
                 return done(true);
             },
             [&](const command::LoadState& c) {
-                const bool made = ReplaceBodyLocked([&] { return BuildBody(c.body); });
+                const command::LoadedWorld& world = *c.world;
+                const bool made =
+                    ReplaceBodyLocked([&] { return BuildBody(world.body, c.prebuilt.get()); });
                 if (!made) {
                     KeepStartLocked(std::string());
                     return done(false);
                 }
-                m_parameters = c.parameters;
-                m_simulationTime = c.time;
-                m_floorHeight = c.floorHeight; // a loaded state brings its own floor
-                m_bodies = c.bodies;
+                m_parameters = world.parameters;
+                m_simulationTime = world.time;
+                m_floorHeight = world.floorHeight; // a loaded state brings its own floor
+                m_bodies = world.bodies;
                 // A loaded state is the body's new start, at its own time.
-                KeepStartLocked(c.body.textureFile);
+                const auto* snapshot = std::get_if<command::SnapshotBody>(&world.body);
+                KeepStartLocked(snapshot != nullptr ? snapshot->textureFile : std::string());
                 return done(true);
             },
             [&](const command::StartComparison& c) {
@@ -249,7 +295,11 @@ CommandOutcome CSession::Apply(const WorldCommand& command) {
         command);
 }
 
-std::unique_ptr<CMesh> CSession::BuildBody(const command::BodySource& source) {
+std::unique_ptr<CMesh> CSession::BuildBody(const command::BodySource& source,
+                                           CPrebuiltBody* prebuilt) {
+    if (std::optional<MadeBody> built = prebuilt != nullptr ? prebuilt->Take() : std::nullopt) {
+        return std::move(built->mesh);
+    }
     return std::visit(
         Overloaded{
             [](const command::LatticeBody& s) { return NewLatticeFrom(s.parameters); },
@@ -260,6 +310,15 @@ std::unique_ptr<CMesh> CSession::BuildBody(const command::BodySource& source) {
                     LoadStateTexture(*mesh, s.textureFile, s.stateFile);
                 }
                 return mesh;
+            },
+            [](const command::SourcedBody& s) {
+                return MakeBody(s.source, s.parameters, s.import).mesh;
+            },
+            [](const command::SceneFileBody& s) {
+                const ReadScene read = ReadSceneFile(s.path);
+                return read.error.empty()
+                           ? BuildSceneWorld(read.scene, s.path, s.defaults, s.import).mesh
+                           : std::unique_ptr<CMesh>();
             },
             [](const command::BuiltBody& s) {
                 return s.make ? s.make() : std::unique_ptr<CMesh>();
@@ -323,11 +382,13 @@ bool CSession::ResetLocked() {
     return made;
 }
 
-CommandOutcome CSession::AddBodyLocked(const BodyRequest& request) {
+CommandOutcome CSession::AddBodyLocked(const BodyRequest& request, CPrebuiltBody* prebuilt) {
     CommandOutcome outcome{false, 0, {}, false};
     AddedBody added;
     try {
-        added = AddToWorld(m_mesh.get(), m_bodies, request);
+        std::optional<MadeBody> made = prebuilt != nullptr ? prebuilt->Take() : std::nullopt;
+        added = made ? AddToWorld(m_mesh.get(), m_bodies, request, std::move(*made))
+                     : AddToWorld(m_mesh.get(), m_bodies, request);
     } catch (const std::bad_alloc&) {
         outcome.error = "there is not enough memory for the body";
         return outcome;
@@ -356,17 +417,22 @@ bool CSession::ReplaceMesh(std::function<std::unique_ptr<CMesh>()> make) {
 }
 
 void CSession::TakeMesh(std::unique_ptr<CMesh> mesh) {
-    // Handed over once: a replay of this entry holds an empty body.
+    // No source to build it from: the journal keeps its snapshot.
     auto held = std::make_shared<std::unique_ptr<CMesh>>(std::move(mesh));
     ReplaceMesh([held] { return std::move(*held); });
+}
+
+bool CSession::TakeMesh(command::BodySource source, std::unique_ptr<CMesh> mesh) {
+    return Submit(command::ReplaceBody{std::move(source), command::Prebuild(std::move(mesh))}).done;
 }
 
 void CSession::SetBodies(BodyTable bodies) {
     Submit(command::SetBodies{std::move(bodies)});
 }
 
-CSession::AddResult CSession::AddBody(const BodyRequest& request) {
-    CommandOutcome outcome = Submit(command::AddBody{request});
+CSession::AddResult CSession::AddBody(const BodyRequest& request, std::optional<MadeBody> made) {
+    CommandOutcome outcome =
+        Submit(command::AddBody{request, made ? command::Prebuild(std::move(*made)) : nullptr});
     return AddResult{std::move(outcome.error), outcome.cancelled};
 }
 
@@ -377,15 +443,10 @@ CSession::AddResult CSession::OpenScene(const std::string& path, const ImportSet
         result.error = read.error;
         return result;
     }
-    auto snapshot = std::make_shared<MeshSnapshot>();
+    const SimulationParameters defaults = CurrentParameters();
     SceneWorld world;
     try {
-        world = BuildSceneWorld(read.scene, path, CurrentParameters(), import);
-        if (world.mesh) {
-            // Loaded as a state is: a replay builds the same world from the snapshot.
-            *snapshot = TakeSnapshot(*world.mesh);
-            world.mesh.reset();
-        }
+        world = BuildSceneWorld(read.scene, path, defaults, import);
     } catch (const std::bad_alloc&) {
         result.error = path + ": there is not enough memory for the scene";
         return result;
@@ -395,9 +456,13 @@ CSession::AddResult CSession::OpenScene(const std::string& path, const ImportSet
         result.cancelled = world.cancelled;
         return result;
     }
+    // Built already; a replay builds it again from the scene file.
+    ImportSettings kept = import;
+    kept.cancel = nullptr;
+    command::LoadedWorld loaded{command::SceneFileBody{path, defaults, kept}, world.parameters,
+                                0.0f, world.floorHeight, world.bodies};
     const CommandOutcome outcome =
-        Submit(command::LoadState{command::SnapshotBody{std::move(snapshot), {}, {}},
-                                  world.parameters, 0.0f, world.floorHeight, world.bodies});
+        Submit(command::LoadState{std::move(loaded), command::Prebuild(std::move(world.mesh))});
     if (!outcome.done) {
         result.error = path + ": there is not enough memory for the scene";
     }

@@ -28,13 +28,19 @@ void ApplyBodyValues(CMesh& mesh, const BodyValues& values) {
 
 AddedBody AddToWorld(const CMesh* world, BodyTable& bodies, const BodyRequest& request,
                      std::uint64_t memoryLimit) {
-    AddedBody added;
     MadeBody made = MakeBody(request.source, request.parameters, request.import);
     if (!made.mesh) {
-        added.error = std::move(made.error);
-        added.cancelled = made.cancelled;
-        return added;
+        AddedBody failed;
+        failed.error = std::move(made.error);
+        failed.cancelled = made.cancelled;
+        return failed;
     }
+    return AddToWorld(world, bodies, request, std::move(made), memoryLimit);
+}
+
+AddedBody AddToWorld(const CMesh* world, BodyTable& bodies, const BodyRequest& request,
+                     MadeBody made, std::uint64_t memoryLimit) {
+    AddedBody added;
     CMesh& body = *made.mesh;
     PlaceBody(body, request.placement);
     if (request.aboveOthers && world != nullptr) {

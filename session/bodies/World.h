@@ -52,3 +52,7 @@ struct AddedBody {
 // std::bad_alloc when memory runs out while building.
 AddedBody AddToWorld(const CMesh* world, BodyTable& bodies, const BodyRequest& request,
                      std::uint64_t memoryLimit = 0);
+// The same with the request's body made already (MakeBody of its source, its
+// mesh not null).
+AddedBody AddToWorld(const CMesh* world, BodyTable& bodies, const BodyRequest& request,
+                     MadeBody made, std::uint64_t memoryLimit = 0);

@@ -11,6 +11,11 @@ struct JournalEntry {
     std::int64_t pass = 0;
     WorldCommand command;
 };
+// A window's journal gains an entry per drawn frame (ClearVisitedFlags) and
+// per pass of a drag (AimPull): tens of thousands an hour. Every command
+// larger than an aim keeps its payload behind a pointer (SharedPayload), so
+// that an entry is the pass, the variant's index and 32 bytes.
+static_assert(sizeof(JournalEntry) <= 48, "a large command payload belongs in a SharedPayload");
 
 // The commands applied to one world in the order they took effect; written
 // and read under the world's lock. Replayed onto a fresh world with the same

@@ -5,6 +5,8 @@
 #include "network/SimulationParameters.h"
 #include "network/integrate/Integrator.h"
 #include "session/bodies/World.h"
+#include "session/commands/PrebuiltBody.h"
+#include "session/commands/SharedPayload.h"
 
 #include <array>
 #include <cstdint>
@@ -21,14 +23,16 @@ class CMesh;
 // runner, the demonstrations and the scalpel submit (CSession::Submit) and
 // what the journal keeps. Applied to the same world in the same order at the
 // same passes, they give the same states bit for bit. Node indices count in
-// the current mesh; positions and forces are model units.
+// the current mesh; positions and forces are model units. What is larger
+// than a pull's aim sits behind a SharedPayload, so that the common commands
+// stay small in the journal (see CommandJournal.h).
 namespace command {
 
 using Point3 = std::array<double, 3>;
 
 // The whole parameter set; the mesh's own constants stay (SetBodyConstants).
 struct SetParameters {
-    SimulationParameters parameters;
+    SharedPayload<SimulationParameters> parameters;
 };
 // The parameters' integrator: the body's (A's while compared).
 struct SetIntegrator {
@@ -86,14 +90,14 @@ struct EndPull {};
 // with every node's drawn position by index (see CutByStroke), screen pixels
 // (x, y). Nothing is cut when the positions are not as many as the nodes.
 struct CutStroke {
-    std::vector<std::array<double, 2>> onScreen;
-    std::vector<std::array<double, 2>> stroke;
+    SharedPayload<std::vector<std::array<double, 2>>> onScreen;
+    SharedPayload<std::vector<std::array<double, 2>>> stroke;
 };
 // The runner's --cut: every spring the plane through `point` with normal
 // `normal` (any length above 0) separates.
 struct CutPlaneThrough {
-    std::array<double, 3> point{};
-    std::array<double, 3> normal{0.0, 0.0, 1.0};
+    SharedPayload<std::array<double, 3>> point;
+    SharedPayload<std::array<double, 3>> normal{std::array<double, 3>{0.0, 0.0, 1.0}};
 };
 // Turns the body about its centre, degrees about x, y and z (CMesh::Rotate).
 struct RotateBody {
@@ -115,26 +119,55 @@ struct SnapshotBody {
     std::string textureFile; // the surface bitmap; empty: none
     std::string stateFile;   // the file the bitmap's name is relative to; empty: the working folder
 };
-// A body made by code (an import built on another thread, the runner's
-// scene, a test's body). A replay calls make again: a maker that hands over
-// a mesh built elsewhere gives none the second time, and the world then
-// holds an empty body. Throws std::bad_alloc when memory runs out.
+// A body made by MakeBody (session/bodies/BodySource.h): a lattice of the
+// source's sizes, a mesh-definition file, an imported file with its import
+// settings (the cancel flag is not kept), a state file's mesh.
+struct SourcedBody {
+    ::BodySource source;
+    SimulationParameters parameters; // a lattice's and a mesh file's values
+    ImportSettings import;
+};
+// The one mesh of a scene file's bodies (BuildSceneWorld with these defaults).
+struct SceneFileBody {
+    std::string path;
+    SimulationParameters defaults;
+    ImportSettings import;
+};
+// A body made by code (a test's mesh, a demonstration's). Applied, the
+// journal keeps a SnapshotBody of the mesh it made instead: make is called
+// once. Throws std::bad_alloc when memory runs out.
 struct BuiltBody {
     std::function<std::unique_ptr<CMesh>()> make;
 };
-using BodySource = std::variant<LatticeBody, MeshFileBody, SnapshotBody, BuiltBody>;
+using BodySource =
+    std::variant<LatticeBody, MeshFileBody, SnapshotBody, SourcedBody, SceneFileBody, BuiltBody>;
+// A body built before its command, taken by the command's first application
+// (see CPrebuiltBody); null: built from the source. Never journalled.
+using Prebuilt = std::shared_ptr<CPrebuiltBody>;
+inline Prebuilt Prebuild(MadeBody body) {
+    return std::make_shared<CPrebuiltBody>(std::move(body));
+}
+inline Prebuilt Prebuild(std::unique_ptr<CMesh> mesh) {
+    if (!mesh) {
+        return nullptr;
+    }
+    MadeBody body;
+    body.mesh = std::move(mesh);
+    return Prebuild(std::move(body));
+}
 
 // The body replaced as a whole (the old mesh goes first); the time returns to
 // 0, the floor to its default height, a held pull is let go, the energy curve
 // starts afresh and the new body is the start that ResetBody puts back. Not done when memory ran
 // out: the world then holds an empty body.
 struct ReplaceBody {
-    BodySource source;
+    SharedPayload<BodySource> source;
+    Prebuilt prebuilt{}; // the body of `source`, built already
 };
 // The current body and time become the start, with this bitmap name (none:
 // the start's name stays).
 struct KeepStart {
-    std::optional<std::string> textureFile;
+    SharedPayload<std::optional<std::string>> textureFile;
 };
 // The start put back, time as then; not done without a start or memory.
 struct ResetBody {};
@@ -143,20 +176,26 @@ struct ResetBody {};
 // go, a comparison starts afresh and the world with the body is the new
 // start. Not done, the world as it was, with the reason in the outcome.
 struct AddBody {
-    BodyRequest request;
+    SharedPayload<BodyRequest> request;
+    Prebuilt prebuilt{}; // the request's body made already (MakeBody), not yet placed
 };
 // Which bodies the current mesh is made of (a loaded state's table).
 struct SetBodies {
     BodyTable bodies;
 };
-// A state read from a file: its body (as ReplaceBody), parameters, time,
-// floor and the bodies its mesh is made of, then kept as the start with its bitmap.
-struct LoadState {
-    SnapshotBody body;
+// A state read from a file, or a scene: its body (as ReplaceBody),
+// parameters, time, floor and the bodies its mesh is made of, then kept as
+// the start (with a snapshot's bitmap).
+struct LoadedWorld {
+    BodySource body;
     SimulationParameters parameters;
     float time = 0.0f;
     std::optional<float> floorHeight;
     BodyTable bodies;
+};
+struct LoadState {
+    SharedPayload<LoadedWorld> world;
+    Prebuilt prebuilt{}; // the body of the world's source, built already
 };
 
 // "Vergleichen": a copy of the body stepped beside it with a second

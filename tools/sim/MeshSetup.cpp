@@ -69,6 +69,7 @@ void LoadScene(const SimOptions& options, Scene& scene) {
         return;
     }
     scene.mesh = std::move(world.mesh);
+    scene.source = command::SceneFileBody{options.scenePath, options.parameters, options.import};
     scene.bodies = std::move(world.bodies);
     scene.parameters = world.parameters;
     ApplyGivenValues(options, scene.parameters);
@@ -78,12 +79,14 @@ void LoadScene(const SimOptions& options, Scene& scene) {
 // The saved scene; the step and field values, the tear strain and the floor given on the
 // command line replace the saved ones.
 void LoadState(const SimOptions& options, Scene& scene) {
-    MadeBody state = MakeRunnerBody(BodySource::State(options.loadStatePath), options);
+    const BodySource source = BodySource::State(options.loadStatePath);
+    MadeBody state = MakeRunnerBody(source, options);
     if (!state.mesh) {
         scene.error = std::move(state.error);
         return;
     }
     scene.mesh = std::move(state.mesh);
+    scene.source = command::SourcedBody{source, options.parameters, options.import};
     const StateSettings& settings = *state.state;
     scene.parameters = settings.parameters;
     ApplyGivenValues(options, scene.parameters);
@@ -119,20 +122,26 @@ Scene BuildScene(const SimOptions& options, const std::string& executableDir) {
             scene.textureFile = DemoTextureName(*options.demo, executableDir);
         }
     } else if (!options.meshPath.empty()) {
-        MadeBody body = MakeRunnerBody(BodySource::File(options.meshPath), options);
+        const BodySource source = BodySource::File(options.meshPath);
+        MadeBody body = MakeRunnerBody(source, options);
         scene.mesh = std::move(body.mesh);
+        scene.source = command::SourcedBody{source, options.parameters, options.import};
         scene.error = std::move(body.error);
         if (scene.mesh && !options.saveStatePath.empty()) {
             scene.textureFile = std::move(body.textureFile);
         }
     } else {
         const SimulationParameters& p = options.parameters;
-        MadeBody body = MakeRunnerBody(BodySource::Lattice(p.sizeX, p.sizeY, p.sizeZ), options);
+        const BodySource source = BodySource::Lattice(p.sizeX, p.sizeY, p.sizeZ);
+        MadeBody body = MakeRunnerBody(source, options);
         scene.mesh = std::move(body.mesh);
+        scene.source = command::SourcedBody{source, options.parameters, options.import};
         scene.error = std::move(body.error);
     }
     if (scene.mesh && !scene.mesh->m_isLattice && options.massGiven) {
         const SimulationParameters& p = scene.parameters;
+        scene.constants =
+            command::SetBodyConstants{p.nodeMass, p.springConstant, p.damping, p.preTension};
         scene.mesh->SetParameters(p.nodeMass, p.springConstant, p.damping, p.preTension);
     }
     return scene;

@@ -3,6 +3,7 @@
 #include "Options.h"
 #include "network/BodyTable.h"
 #include "network/SimulationParameters.h"
+#include "session/commands/WorldCommand.h"
 
 #include <cstdint>
 #include <memory>
@@ -22,6 +23,11 @@ struct Scene {
     BodyTable bodies;                 // the bodies of a scene file; empty: the mesh is one body
     float nodeSize = 0.03f;           // a loaded state's node size, for --save-state
     std::string error;                // why there is no mesh
+    // What the mesh was made from, for the session's journal; none: a
+    // demonstration's, kept as its snapshot.
+    std::optional<command::BodySource> source;
+    // The given --mass and spring values on a mesh file's nodes, as BuildScene set them.
+    std::optional<command::SetBodyConstants> constants;
 };
 
 // A lattice as the window builds it (the lattice constructor, then

@@ -23,6 +23,6 @@ bool CRunnerDemoHost::OpenDocument(const std::string& path) {
     if (mesh->m_error == IllegalFilename) {
         return false;
     }
-    m_session.TakeMesh(std::move(mesh));
+    m_session.TakeMesh(command::MeshFileBody{path, p}, std::move(mesh));
     return true;
 }

@@ -81,7 +81,14 @@ int RunSimulation(const SimOptions& options, std::ostream& out, std::ostream& er
     CSession session{CSession::StartCopy::None}; // a run never resets
     session.SetEnergyWanted(false);
     session.Submit(command::SetParameters{scene.parameters});
-    session.TakeMesh(std::move(scene.mesh));
+    if (scene.source) {
+        session.TakeMesh(std::move(*scene.source), std::move(scene.mesh));
+    } else {
+        session.TakeMesh(std::move(scene.mesh));
+    }
+    if (scene.constants) {
+        session.Submit(*scene.constants); // set already: a replay sets them on the rebuilt mesh
+    }
     session.SetBodies(scene.bodies);
     session.Submit(command::SetTime{scene.time});
     session.Submit(command::SetFloor{scene.floorHeight});

@@ -17,8 +17,9 @@ CSpringRemover::CutFunction CSpringRemover::OnMesh(CMesh& mesh) {
 
 CSpringRemover::CutFunction CSpringRemover::OnSession(CSession& session) {
     return [&session](const CutPlane& plane) {
-        const command::CutPlaneThrough cut{{plane.point[0], plane.point[1], plane.point[2]},
-                                           {plane.normal[0], plane.normal[1], plane.normal[2]}};
+        const command::CutPlaneThrough cut{
+            std::array<double, 3>{plane.point[0], plane.point[1], plane.point[2]},
+            std::array<double, 3>{plane.normal[0], plane.normal[1], plane.normal[2]}};
         return session.Submit(cut).removed;
     };
 }
