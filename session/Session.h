@@ -291,7 +291,7 @@ private:
     bool ReplaceBodyLocked(const std::function<std::unique_ptr<CMesh>()>& make);
     void KeepStartLocked(std::optional<std::string> textureFile);
     bool ResetLocked();
-    bool StartComparisonLocked(Integrator second);
+    bool StartComparisonLocked(const command::StartComparison& start);
     void EndComparisonLocked();
 
     struct ComparedBody {
@@ -300,6 +300,10 @@ private:
         float offset = 0.0f;
         bool stoppedA = false;
         bool stoppedB = false;
+        bool keepStoppedState = false; // see command::StartComparison
+        // Stepped in the last pass (both before the first): a cut after it reaches them.
+        bool steppedA = true;
+        bool steppedB = true;
     };
     // Both bodies' pass under the lock, adding the springs torn in either to
     // `torn`; false once both stopped.
