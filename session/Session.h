@@ -201,10 +201,10 @@ public:
     // Hands out the frame under the lock, in one call. When the picture is
     // marked dirty, the bodies are copied into `frame` (session/frame/), every
     // node's visited flag is cleared as a drawn picture clears it (applied and
-    // journaled as command::ClearVisitedFlags), and the mark is cleared; otherwise the bodies stay as they were (a mesh that
-    // went is no longer pictured). The time, the hovered node's position and
-    // the pull's line are taken every time. True when the bodies changed.
-    // Drawing then reads only the frame.
+    // journaled as command::ClearVisitedFlags), and the mark is cleared; otherwise the bodies stay
+    // as they were (a mesh that went is no longer pictured). The time, the hovered node's position
+    // and the pull's line are taken every time. True when the bodies changed. Drawing then reads
+    // only the frame.
     bool TakeFrame(WorldFrame& frame, const FrameRequest& request);
 
     // "Vergleichen": a copy of the current body (B) stepped beside it with a
