@@ -18,6 +18,14 @@ public:
              std::constructible_from<T, U&&>)
         SharedPayload(U&& value) // NOLINT(google-explicit-constructor,hicpp-explicit-conversions)
         : m_value(std::make_shared<const T>(std::forward<U>(value))) {}
+    // The elements of an aggregate such as a point, as braces give them.
+    template <typename First, typename... Rest>
+    requires(sizeof...(Rest) > 0 &&
+             requires(First && first, Rest&&... rest) {
+                 T{first, rest...};
+             }) SharedPayload(First&& first, Rest&&... rest) // NOLINT(google-explicit-constructor)
+        : m_value(std::make_shared<const T>(
+              T{std::forward<First>(first), std::forward<Rest>(rest)...})) {}
 
     const T& operator*() const { return *m_value; }
     const T* operator->() const { return m_value.get(); }

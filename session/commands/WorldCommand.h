@@ -94,7 +94,8 @@ struct CutStroke {
     SharedPayload<std::vector<std::array<double, 2>>> stroke;
 };
 // The runner's --cut: every spring the plane through `point` with normal
-// `normal` (any length above 0) separates.
+// `normal` (any length above 0) separates, in the body and in a compared copy
+// alike; a compared body that stopped before the last pass is left as it is.
 struct CutPlaneThrough {
     SharedPayload<std::array<double, 3>> point;
     SharedPayload<std::array<double, 3>> normal{std::array<double, 3>{0.0, 0.0, 1.0}};
@@ -200,9 +201,12 @@ struct LoadState {
 
 // "Vergleichen": a copy of the body stepped beside it with a second
 // integrator (not done without a mesh or memory for the copy), its end, and
-// the copy's integrator changed.
+// the copy's integrator changed. A body that stops shows its last finite
+// state (the window's), or keeps the state its guard found (the runner's,
+// whose output and energy tell of it).
 struct StartComparison {
     Integrator second = Integrator::Implicit;
+    bool keepStoppedState = false;
 };
 struct EndComparison {};
 struct SetComparedIntegrator {

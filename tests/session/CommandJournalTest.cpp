@@ -139,10 +139,7 @@ TEST(CommandJournal, AReplayedJournalReproducesTheWorldBitForBit) {
         world.RunPass(CSession::PassFloor::None); // the Rotation demonstration's plain step
     }
     EXPECT_TRUE(world.EndPull());
-    EXPECT_GT(
-        world.Submit(command::CutPlaneThrough{std::array{0.0, 0.0, 0.0}, std::array{1.0, 0.0, 0.0}})
-            .removed,
-        0);
+    EXPECT_GT(world.Submit(command::CutPlaneThrough{{0.0, 0.0, 0.0}, {1.0, 0.0, 0.0}}).removed, 0);
     world.Submit(command::SetIntegrator{Integrator::Implicit});
     world.Submit(command::SetBodyConstants{0.3f, 2.0f, 0.3f, 0.0f});
     world.KeepStart();

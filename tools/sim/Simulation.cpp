@@ -80,18 +80,7 @@ int RunSimulation(const SimOptions& options, std::ostream& out, std::ostream& er
     // energy file has rows of its own).
     CSession session{CSession::StartCopy::None}; // a run never resets
     session.SetEnergyWanted(false);
-    session.Submit(command::SetParameters{scene.parameters});
-    if (scene.source) {
-        session.TakeMesh(std::move(*scene.source), std::move(scene.mesh));
-    } else {
-        session.TakeMesh(std::move(scene.mesh));
-    }
-    if (scene.constants) {
-        session.Submit(*scene.constants); // set already: a replay sets them on the rebuilt mesh
-    }
-    session.SetBodies(scene.bodies);
-    session.Submit(command::SetTime{scene.time});
-    session.Submit(command::SetFloor{scene.floorHeight});
+    TakeScene(scene, session);
     // The writers read the mesh between passes: this thread is the only one.
     CMesh* const mesh = session.Mesh();
     if (std::string error = CheckNodeIndices(options, mesh->m_nodeCount); !error.empty()) {
