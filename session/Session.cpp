@@ -120,9 +120,12 @@ bool CSession::RunComparedPass(StepRequest request, std::int64_t& torn) {
         ComparedStepper{compared.mesh.get(), compared.integrator, compared.stoppedB}};
     const float time = m_simulationTime + request.timeIncrement;
     const bool energy = m_energyWanted.load();
+    compared.steppedA = !compared.stoppedA;
+    compared.steppedB = !compared.stoppedB;
     // After each body's pass (the same pull by node index, aimed from where
     // each body's node is): an energy sample when its curve takes one (the
-    // non-finite one ends it), and a stopped body's last finite state put back.
+    // non-finite one ends it), and a stopped body's last finite state put
+    // back unless it keeps the state its guard found.
     CEnergyHistory* histories[] = {&m_energyHistory, &m_comparedHistory};
     StepComparedPass(bodies, request, [&](std::size_t b, const PassReport& pass) {
         CMesh& mesh = *bodies[b].mesh;
@@ -132,7 +135,7 @@ bool CSession::RunComparedPass(StepRequest request, std::int64_t& torn) {
             const MeshEnergy e = ComputeEnergy(mesh, m_parameters.gravity);
             histories[b]->Append({time, e.kinetic, e.spring, e.Total()});
         }
-        if (stopped) {
+        if (stopped && !compared.keepStoppedState) {
             RestoreStepStart(mesh);
         }
     });
@@ -141,11 +144,13 @@ bool CSession::RunComparedPass(StepRequest request, std::int64_t& torn) {
     return !(compared.stoppedA && compared.stoppedB);
 }
 
-bool CSession::StartComparisonLocked(Integrator second) {
+bool CSession::StartComparisonLocked(const command::StartComparison& start) {
     if (!m_mesh) {
         return false;
     }
-    m_compared = ComparedBody{nullptr, second, 0.0f, false, false};
+    m_compared = ComparedBody{};
+    m_compared->integrator = start.second;
+    m_compared->keepStoppedState = start.keepStoppedState;
     RecopyComparedBody();
     StartNewCurve();
     m_dirty = true;
@@ -154,6 +159,7 @@ bool CSession::StartComparisonLocked(Integrator second) {
 
 void CSession::RecopyComparedBody() {
     const Integrator second = m_compared->integrator;
+    const bool keepStoppedState = m_compared->keepStoppedState;
     m_compared.reset(); // the old copy goes first
     if (!m_mesh) {
         return;
@@ -162,7 +168,13 @@ void CSession::RecopyComparedBody() {
         std::unique_ptr<CMesh> copy = CopyBody(*m_mesh);
         const float offset = ComparisonOffset(*m_mesh);
         const bool stoppedA = FirstNonFiniteNode(*m_mesh).has_value();
-        m_compared = ComparedBody{std::move(copy), second, offset, stoppedA, stoppedA};
+        ComparedBody body;
+        body.mesh = std::move(copy);
+        body.integrator = second;
+        body.offset = offset;
+        body.stoppedA = body.stoppedB = stoppedA;
+        body.keepStoppedState = keepStoppedState;
+        m_compared = std::move(body);
     } catch (const std::bad_alloc&) {
         m_compared.reset(); // no memory for a copy: nothing is compared
     }

@@ -201,10 +201,10 @@ public:
     // Hands out the frame under the lock, in one call. When the picture is
     // marked dirty, the bodies are copied into `frame` (session/frame/), every
     // node's visited flag is cleared as a drawn picture clears it (applied and
-    // journaled as command::ClearVisitedFlags), and the mark is cleared; otherwise the bodies stay as they were (a mesh that
-    // went is no longer pictured). The time, the hovered node's position and
-    // the pull's line are taken every time. True when the bodies changed.
-    // Drawing then reads only the frame.
+    // journaled as command::ClearVisitedFlags), and the mark is cleared; otherwise the bodies stay
+    // as they were (a mesh that went is no longer pictured). The time, the hovered node's position
+    // and the pull's line are taken every time. True when the bodies changed. Drawing then reads
+    // only the frame.
     bool TakeFrame(WorldFrame& frame, const FrameRequest& request);
 
     // "Vergleichen": a copy of the current body (B) stepped beside it with a
@@ -291,7 +291,7 @@ private:
     bool ReplaceBodyLocked(const std::function<std::unique_ptr<CMesh>()>& make);
     void KeepStartLocked(std::optional<std::string> textureFile);
     bool ResetLocked();
-    bool StartComparisonLocked(Integrator second);
+    bool StartComparisonLocked(const command::StartComparison& start);
     void EndComparisonLocked();
 
     struct ComparedBody {
@@ -300,6 +300,10 @@ private:
         float offset = 0.0f;
         bool stoppedA = false;
         bool stoppedB = false;
+        bool keepStoppedState = false; // see command::StartComparison
+        // Stepped in the last pass (both before the first): a cut after it reaches them.
+        bool steppedA = true;
+        bool steppedB = true;
     };
     // Both bodies' pass under the lock, adding the springs torn in either to
     // `torn`; false once both stopped.

@@ -172,7 +172,13 @@ CommandOutcome CSession::Apply(const WorldCommand& command) {
                     plane.point[axis] = c.point[axis];
                     plane.normal[axis] = c.normal[axis];
                 }
-                const std::int64_t removed = CutByPlane(*mesh, plane);
+                std::int64_t removed = 0;
+                if (!m_compared || m_compared->steppedA) {
+                    removed += CutByPlane(*mesh, plane);
+                }
+                if (m_compared && m_compared->steppedB) {
+                    removed += CutByPlane(*m_compared->mesh, plane);
+                }
                 if (removed > 0) {
                     m_dirty = true;
                 }
@@ -215,9 +221,7 @@ CommandOutcome CSession::Apply(const WorldCommand& command) {
                 KeepStartLocked(c.body.textureFile);
                 return done(true);
             },
-            [&](const command::StartComparison& c) {
-                return done(StartComparisonLocked(c.second));
-            },
+            [&](const command::StartComparison& c) { return done(StartComparisonLocked(c)); },
             [&](const command::EndComparison&) {
                 EndComparisonLocked();
                 return done(true);

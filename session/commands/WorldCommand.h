@@ -90,7 +90,8 @@ struct CutStroke {
     std::vector<std::array<double, 2>> stroke;
 };
 // The runner's --cut: every spring the plane through `point` with normal
-// `normal` (any length above 0) separates.
+// `normal` (any length above 0) separates, in the body and in a compared copy
+// alike; a compared body that stopped before the last pass is left as it is.
 struct CutPlaneThrough {
     std::array<double, 3> point{};
     std::array<double, 3> normal{0.0, 0.0, 1.0};
@@ -161,9 +162,12 @@ struct LoadState {
 
 // "Vergleichen": a copy of the body stepped beside it with a second
 // integrator (not done without a mesh or memory for the copy), its end, and
-// the copy's integrator changed.
+// the copy's integrator changed. A body that stops shows its last finite
+// state (the window's), or keeps the state its guard found (the runner's,
+// whose output and energy tell of it).
 struct StartComparison {
     Integrator second = Integrator::Implicit;
+    bool keepStoppedState = false;
 };
 struct EndComparison {};
 struct SetComparedIntegrator {

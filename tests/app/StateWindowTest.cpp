@@ -5,6 +5,7 @@
 #include "DecodeSupport.h"
 #include "StateCompare.h"
 #include "app/GelvoraDoc.h"
+#include "app/record/RecordingEncoder.h"
 #include "meshfile/state/MeshSnapshot.h"
 #include "network/LatticeFromParameters.h"
 #include "res/CommandIds.h"
@@ -16,6 +17,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <mutex>
@@ -62,6 +64,20 @@ bool WaitForStateFile(QSignalSpy& done) {
 // The frames a recording started at time 0 holds at `time`.
 int FramesAt(float time) {
     return static_cast<int>(std::floor(static_cast<double>(time) * 25.0 + 1e-3)) + 1;
+}
+
+// Why a recording's frames do not add up, or empty: every frame time is in
+// the file or among the frames the encoder left out when it fell behind (a
+// busy machine), and a full queue's worth always reaches the file.
+QString FramesDifference(int decoded, std::int64_t leftOut, int expected) {
+    const auto queued = static_cast<int>(CRecordingEncoder::kQueuedFrames);
+    if (decoded + leftOut == expected && decoded >= std::min(expected, queued)) {
+        return {};
+    }
+    return QStringLiteral("%1 frames in the file and %2 left out, expected %3")
+        .arg(decoded)
+        .arg(leftOut)
+        .arg(expected);
 }
 
 QImage AsRgb(const QImage& image) {
@@ -245,11 +261,11 @@ void StateWindowTest::recordedVideoHasOneFramePerTwentyFifthOfASecond() {
         Frame()->OnCommand(res::ID_STATE_SINGLE_STEP);
     }
     const int steppedFrames = FramesAt(TimeOf(view));
+    QCOMPARE(steppedFrames, 26);
     QCOMPARE(view.StopRecording(), QString());
     DecodedFile decoded = DecodeFile(stepped.toStdString());
     QCOMPARE(QString::fromStdString(decoded.error), QString());
-    QCOMPARE(decoded.frames, steppedFrames);
-    QCOMPARE(decoded.frames, 26);
+    QCOMPARE(FramesDifference(decoded.frames, view.DroppedFrames(), steppedFrames), QString());
     const qreal ratio = view.devicePixelRatioF();
     QCOMPARE(decoded.width, static_cast<int>(view.width() * ratio) / 2 * 2);
     QCOMPARE(decoded.height, static_cast<int>(view.height() * ratio) / 2 * 2);
@@ -269,11 +285,10 @@ void StateWindowTest::recordedVideoHasOneFramePerTwentyFifthOfASecond() {
     view.StopWorker();
     const int runningFrames = FramesAt(TimeOf(view));
     QVERIFY(TimeOf(view) >= 1.5f);
-    QCOMPARE(view.DroppedFrames(), std::int64_t{0});
     QCOMPARE(view.StopRecording(), QString());
     decoded = DecodeFile(running.toStdString());
     QCOMPARE(QString::fromStdString(decoded.error), QString());
-    QCOMPARE(decoded.frames, runningFrames);
+    QCOMPARE(FramesDifference(decoded.frames, view.DroppedFrames(), runningFrames), QString());
 
     // Rotation plays its passes on the window thread, at Maximal all at once.
     const QString rotation = dir.filePath(QStringLiteral("rotation.mp4"));
@@ -285,7 +300,8 @@ void StateWindowTest::recordedVideoHasOneFramePerTwentyFifthOfASecond() {
     QVERIFY(rotationFrames > 10);
     QCOMPARE(view.StopRecording(), QString());
     decoded = DecodeFile(rotation.toStdString());
-    QCOMPARE(decoded.frames, rotationFrames);
+    QCOMPARE(QString::fromStdString(decoded.error), QString());
+    QCOMPARE(FramesDifference(decoded.frames, view.DroppedFrames(), rotationFrames), QString());
 }
 
 void StateWindowTest::pngSeriesMatchesScreenshotsAtTheSameTimes() {

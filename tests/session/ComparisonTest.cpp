@@ -4,6 +4,7 @@
 #include "session/compare/Comparison.h"
 
 #include "network/LatticeFromParameters.h"
+#include "network/cut/Cut.h"
 #include "network/step/StepPass.h"
 #include "session/Session.h"
 #include "session/commands/EditParameters.h"
@@ -141,3 +142,29 @@ TEST_F(ComparisonTest, LoadsPinsAndPullsReachTheCopyByNodeIndex) {
 }
 
 } // namespace
+
+// The runner's comparison: a stopped body keeps the state its guard found, and
+// a cut reaches both bodies until one stopped before the last pass.
+TEST_F(ComparisonTest, ARunnersStoppedBodyKeepsItsStateAndCutsReachTheBodiesThatStepped) {
+    ASSERT_TRUE(session.Submit(command::StartComparison{Integrator::Implicit, true}).done);
+    const auto cut = [&](const CutPlane& plane) {
+        const command::CutPlaneThrough through{{plane.point[0], plane.point[1], plane.point[2]},
+                                               {plane.normal[0], plane.normal[1], plane.normal[2]}};
+        return session.Submit(through).removed;
+    };
+    const CutPlane first{{-0.25, 0.0, 0.0}, {1.0, 0.0, 0.0}};
+    const CutPlane second{{0.0, -0.25, 0.0}, {0.0, 1.0, 0.0}};
+    EXPECT_EQ(cut(first), 2 * CutByPlane(*CopyBody(*session.Mesh()), first));
+
+    for (int pass = 0; pass < 200 && !session.Comparison()->stoppedA; ++pass) {
+        session.RunPass();
+    }
+    ASSERT_TRUE(session.Comparison()->stoppedA);
+    EXPECT_FALSE(AllFinite(*session.Mesh()));
+    session.RunPass();
+    const std::vector<std::uint32_t> stoppedA = PositionBits(*session.Mesh());
+    const std::int64_t inB = CutByPlane(*CopyBody(*session.ComparedMesh()), second);
+    EXPECT_GT(inB, 0);
+    EXPECT_EQ(cut(second), inB);
+    EXPECT_EQ(PositionBits(*session.Mesh()), stoppedA);
+}

@@ -9,7 +9,7 @@
 #include "network/Energy.h"
 #include "network/Mesh.h"
 #include "network/step/StepPass.h"
-#include "session/compare/Comparison.h"
+#include "session/Session.h"
 
 #include <array>
 #include <optional>
@@ -20,22 +20,24 @@ namespace {
 
 constexpr char kProgram[] = "gelvora-sim: ";
 
+// A body of the comparison as the run tells of it: A is the session's mesh, B its compared copy.
 struct Body {
-    Scene scene;
+    const CMesh* mesh = nullptr;
     Integrator integrator = Integrator::Explicit;
     std::optional<std::int32_t> badNode; // set: stopped after this node went non-finite
     std::int64_t steps = 0;
     char name = 'A';
 };
 
-void AppendRow(std::string& row, std::int64_t step, float time, const std::array<Body, 2>& bodies) {
+void AppendRow(std::string& row, std::int64_t step, float time, float gravity,
+               const std::array<Body, 2>& bodies) {
     row += std::to_string(step);
     row += ',';
     AppendFloat(row, time);
     std::array<std::optional<MeshEnergy>, 2> energy;
     for (std::size_t b = 0; b < 2; ++b) {
         if (!bodies[b].badNode || bodies[b].steps == step) {
-            energy[b] = ComputeEnergy(*bodies[b].scene.mesh, bodies[b].scene.parameters.gravity);
+            energy[b] = ComputeEnergy(*bodies[b].mesh, gravity);
         }
     }
     const auto cell = [&](const std::optional<MeshEnergy>& e, auto value) {
@@ -58,34 +60,42 @@ void AppendRow(std::string& row, std::int64_t step, float time, const std::array
 
 int RunComparison(const SimOptions& options, std::ostream& out, std::ostream& err,
                   const RunEnvironment& environment) {
+    Scene scene = BuildScene(options, environment.executableDir);
+    if (!scene.mesh) {
+        err << scene.error << '\n';
+        return kExitFailure;
+    }
+    // The run's passes as the plain run's, with the session's comparison: B
+    // is a copy of A made after the loads and the cuts before the first step,
+    // so cuts and tearing act on each body alike. A stopped body keeps the
+    // state its guard found: the output and the energy tell of it.
+    CSession session{CSession::StartCopy::None};
+    session.SetEnergyWanted(false);
+    TakeScene(scene, session);
+    CMesh* const mesh = session.Mesh();
+    if (std::string error = CheckNodeIndices(options, mesh->m_nodeCount); !error.empty()) {
+        err << kProgram << error << '\n';
+        return kExitUsage;
+    }
+    ApplyLoads(options, session);
+    CSpringRemover remover(options, session.Parameters().tearStrain);
+    remover.BeforeFirstStep(session);
+    if (!session.Submit(command::StartComparison{*options.compare, true}).done) {
+        err << kProgram << "not enough memory for the compared body\n";
+        return kExitFailure;
+    }
+    // The writers read the meshes between passes: this thread is the only one.
+    CMesh* const copy = session.ComparedMesh();
     std::array<Body, 2> bodies;
-    // Cuts and tearing act on each body alike.
-    std::array<Scene, 2> scenes;
-    for (Scene& scene : scenes) {
-        scene = BuildScene(options, environment.executableDir);
-        if (!scene.mesh) {
-            err << scene.error << '\n';
-            return kExitFailure;
-        }
-    }
-    std::array<CSpringRemover, 2> removers{
-        CSpringRemover(options, scenes[0].parameters.tearStrain),
-        CSpringRemover(options, scenes[1].parameters.tearStrain)};
     for (std::size_t b = 0; b < 2; ++b) {
-        Body& body = bodies[b];
-        body.scene = std::move(scenes[b]);
-        if (std::string error = CheckNodeIndices(options, body.scene.mesh->m_nodeCount);
-            !error.empty()) {
-            err << kProgram << error << '\n';
-            return kExitUsage;
-        }
-        ApplyLoads(options, *body.scene.mesh);
-        body.scene.mesh->SetStepThreads(static_cast<int>(options.threads));
-        body.integrator = b == 0 ? body.scene.parameters.integrator : *options.compare;
-        body.name = static_cast<char>('A' + b);
-        removers[b].BeforeFirstStep(*body.scene.mesh);
-        body.badNode = FirstNonFiniteNode(*body.scene.mesh);
+        bodies[b].mesh = b == 0 ? mesh : copy;
+        bodies[b].integrator = b == 0 ? session.Parameters().integrator : *options.compare;
+        bodies[b].name = static_cast<char>('A' + b);
+        bodies[b].badNode = FirstNonFiniteNode(*bodies[b].mesh);
     }
+    mesh->SetStepThreads(static_cast<int>(options.threads));
+    copy->SetStepThreads(static_cast<int>(options.threads));
+    const float gravity = session.Parameters().gravity;
 
     COutputFiles files;
     std::string error;
@@ -111,12 +121,12 @@ int RunComparison(const SimOptions& options, std::ostream& out, std::ostream& er
     const std::unique_ptr<CStateWriter> writer =
         MakeStreamWriter(options.format, *stateStream, stateName);
 
-    float time = bodies[0].scene.time;
+    float time = session.SimulationTime();
     std::string row;
     const auto writeRow = [&](std::int64_t step) {
         if (energy != nullptr) {
             row.clear();
-            AppendRow(row, step, time, bodies);
+            AppendRow(row, step, time, gravity, bodies);
             energy->write(row.data(), static_cast<std::streamsize>(row.size()));
         }
     };
@@ -124,29 +134,28 @@ int RunComparison(const SimOptions& options, std::ostream& out, std::ostream& er
     std::int64_t step = 0;
     while (step < options.steps && (!bodies[0].badNode || !bodies[1].badNode)) {
         ++step;
-        // The session's compared pass (both bodies were built alike, so A's
-        // request and loads are B's too): tearing in each body's pass, then its cuts.
-        std::array<ComparedStepper, 2> steppers;
+        const CSession::PassResult pass = session.RunPass();
+        const CSession::ComparisonInfo info = session.ComparisonWhileLocked().value();
+        const std::array<bool, 2> stopped{info.stoppedA, info.stoppedB};
         for (std::size_t b = 0; b < 2; ++b) {
-            steppers[b] = {bodies[b].scene.mesh.get(), bodies[b].integrator,
-                           bodies[b].badNode.has_value()};
-        }
-        const StepRequest request =
-            StepRequestFor(bodies[0].scene.parameters, bodies[0].scene.floorHeight);
-        StepComparedPass(steppers, request, [&](std::size_t b, const PassReport& pass) {
             Body& body = bodies[b];
-            body.badNode = pass.nonFiniteNode;
-            ++body.steps;
-            removers[b].AfterPass(*body.scene.mesh, step, pass.springsTorn);
-        });
-        time += bodies[0].scene.parameters.timeIncrement;
+            if (!body.badNode) {
+                ++body.steps;
+                if (stopped[b]) {
+                    body.badNode = FirstNonFiniteNode(*body.mesh);
+                }
+            }
+        }
+        // Tearing was in each body's pass; the cuts after it reach the bodies that stepped.
+        remover.AfterPass(session, step, pass.springsTorn);
+        time = session.SimulationTime();
         writeRow(step);
     }
     if (energy != nullptr && !*energy) {
         err << kProgram << "cannot write " << options.energyPath << '\n';
         return kExitFailure;
     }
-    if (!writer->Write(bodies[0].steps, time, *bodies[0].scene.mesh) || !writer->Finish()) {
+    if (!writer->Write(bodies[0].steps, time, *mesh) || !writer->Finish()) {
         err << kProgram << writer->Error() << '\n';
         return kExitFailure;
     }

@@ -131,10 +131,7 @@ Scene BuildScene(const SimOptions& options, const std::string& executableDir) {
         scene.mesh = std::move(body.mesh);
         scene.error = std::move(body.error);
     }
-    if (scene.mesh && !scene.mesh->m_isLattice && options.massGiven) {
-        const SimulationParameters& p = scene.parameters;
-        scene.mesh->SetParameters(p.nodeMass, p.springConstant, p.damping, p.preTension);
-    }
+    scene.constantsGiven = scene.mesh && !scene.mesh->m_isLattice && options.massGiven;
     return scene;
 }
 
@@ -156,6 +153,19 @@ std::string CheckNodeIndices(const SimOptions& options, std::int32_t nodeCount) 
     return {};
 }
 
+void TakeScene(Scene& scene, CSession& session) {
+    session.Submit(command::SetParameters{scene.parameters});
+    session.TakeMesh(std::move(scene.mesh));
+    session.SetBodies(scene.bodies);
+    if (scene.constantsGiven) {
+        const SimulationParameters& p = scene.parameters;
+        session.Submit(
+            command::SetBodyConstants{p.nodeMass, p.springConstant, p.damping, p.preTension});
+    }
+    session.Submit(command::SetTime{scene.time});
+    session.Submit(command::SetFloor{scene.floorHeight});
+}
+
 void ApplyLoads(const SimOptions& options, CSession& session) {
     if (options.rotationDegrees) {
         const auto& [ax, ay, az] = *options.rotationDegrees;
@@ -167,18 +177,5 @@ void ApplyLoads(const SimOptions& options, CSession& session) {
     }
     for (const std::int64_t node : options.fixedNodes) {
         session.Submit(command::SetNodeFixed{static_cast<std::int32_t>(node), true});
-    }
-}
-
-void ApplyLoads(const SimOptions& options, CMesh& mesh) {
-    if (options.rotationDegrees) {
-        const auto& [ax, ay, az] = *options.rotationDegrees;
-        mesh.Rotate(ax, ay, az);
-    }
-    for (const NodeForce& force : options.forces) {
-        mesh.Nodes()[force.node].m_externalForce.Set(force.x, force.y, force.z);
-    }
-    for (const std::int64_t node : options.fixedNodes) {
-        mesh.Nodes()[node].m_fixed = true;
     }
 }

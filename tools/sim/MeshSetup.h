@@ -21,6 +21,7 @@ struct Scene {
     std::string textureFile;          // the surface bitmap, for --save-state; empty: none
     BodyTable bodies;                 // the bodies of a scene file; empty: the mesh is one body
     float nodeSize = 0.03f;           // a loaded state's node size, for --save-state
+    bool constantsGiven = false;      // --mass on a read mesh: its constants are the parameters'
     std::string error;                // why there is no mesh
 };
 
@@ -36,9 +37,10 @@ struct Scene {
 Scene BuildScene(const SimOptions& options, const std::string& executableDir);
 // Empty when every node index of --force and --fix exists, else the message.
 std::string CheckNodeIndices(const SimOptions& options, std::int32_t nodeCount);
+// Gives the scene to the session as its commands: the parameters, the mesh
+// (the scene then holds none) with its bodies and given constants, the time
+// and the floor.
+void TakeScene(Scene& scene, CSession& session);
 // Rotation, external forces and fixed nodes, as commands of the session; the
 // indices must have been checked.
 void ApplyLoads(const SimOptions& options, CSession& session);
-// The same written into a bare mesh, for the --compare run's two bodies,
-// which are stepped without a session.
-void ApplyLoads(const SimOptions& options, CMesh& mesh);

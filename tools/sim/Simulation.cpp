@@ -80,11 +80,7 @@ int RunSimulation(const SimOptions& options, std::ostream& out, std::ostream& er
     // energy file has rows of its own).
     CSession session{CSession::StartCopy::None}; // a run never resets
     session.SetEnergyWanted(false);
-    session.Submit(command::SetParameters{scene.parameters});
-    session.TakeMesh(std::move(scene.mesh));
-    session.SetBodies(scene.bodies);
-    session.Submit(command::SetTime{scene.time});
-    session.Submit(command::SetFloor{scene.floorHeight});
+    TakeScene(scene, session);
     // The writers read the mesh between passes: this thread is the only one.
     CMesh* const mesh = session.Mesh();
     if (std::string error = CheckNodeIndices(options, mesh->m_nodeCount); !error.empty()) {
