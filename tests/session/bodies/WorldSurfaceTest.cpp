@@ -28,16 +28,15 @@ BodyRequest CubeRequest() {
 // A lattice of 3 x 3 x 3 nodes about (0, 2, 0), an imported cube about (4, 0, 0).
 struct LatticeAndCube {
     LatticeAndCube() {
-        mesh = AddToWorld(nullptr, bodies, Request(BodySource::Lattice(3, 3, 3), {0, 2, 0}, 1))
-                   .mesh;
+        mesh =
+            AddToWorld(nullptr, bodies, Request(BodySource::Lattice(3, 3, 3), {0, 2, 0}, 1)).mesh;
         mesh = AddToWorld(mesh.get(), bodies, CubeRequest()).mesh;
         mesh->m_surface.NoteFirstSides(*mesh);
     }
     std::vector<std::vector<std::int32_t>> ByBody() {
         std::vector<std::int32_t> bodyOfNode(static_cast<std::size_t>(mesh->m_nodeCount));
         for (std::int32_t n = 0; n < mesh->m_nodeCount; ++n) {
-            bodyOfNode[static_cast<std::size_t>(n)] =
-                static_cast<std::int32_t>(*bodies.BodyOf(n));
+            bodyOfNode[static_cast<std::size_t>(n)] = static_cast<std::int32_t>(*bodies.BodyOf(n));
         }
         return SurfaceTrianglesByBody(mesh->m_surface.Faces(*mesh, bodies), bodyOfNode, 2);
     }
