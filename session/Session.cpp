@@ -59,7 +59,7 @@ bool CSession::TakeFrame(WorldFrame& frame, const FrameRequest& request) {
         if (mesh != nullptr) {
             // The drawn picture leaves every flag clear; the next spring pass reads them.
             ApplyAndRecord(command::ClearVisitedFlags{});
-            TakeBodyFrame(*mesh, frame.body, request.surface);
+            TakeBodyFrame(*mesh, frame.body, request.surface, m_bodies);
             MarkObstacles(m_bodies, frame.body);
         } else {
             frame.body = BodyFrame{};
@@ -67,7 +67,7 @@ bool CSession::TakeFrame(WorldFrame& frame, const FrameRequest& request) {
         frame.comparison.reset();
         if (const std::optional<ComparisonInfo> info = ComparisonWhileLocked();
             copy != nullptr && mesh != nullptr && info) {
-            TakeBodyFrame(*copy, frame.compared, request.comparedSurface);
+            TakeBodyFrame(*copy, frame.compared, request.comparedSurface, m_bodies);
             MarkObstacles(m_bodies, frame.compared); // the copy has the body's nodes
             frame.comparison = WorldFrame::Comparison{info->integratorA, info->integratorB,
                                                       info->stoppedA, info->stoppedB, info->offset};

@@ -106,7 +106,8 @@ void CBodySurface::CollectTriangles(const CMesh& mesh, int count) {
     if (!mesh.m_surfaceTriangles.empty()) {
         const std::vector<std::int32_t>& source = mesh.m_surfaceTriangles;
         triangles.reserve(source.size());
-        bool dropped = false;
+        // Bodies one of whose faces a cut or tear left out, by body (BodyOf).
+        std::vector<std::uint8_t> dropped(m_bodyStarts.size() + 1, 0);
         std::vector<std::array<std::int32_t, 3>> given;
         for (std::size_t t = 0; t + 2 < source.size(); t += 3) {
             if (Inside(source[t], count) && Inside(source[t + 1], count) &&
@@ -115,18 +116,23 @@ void CBodySurface::CollectTriangles(const CMesh& mesh, int count) {
                 std::sort(sorted.begin(), sorted.end());
                 given.push_back(sorted);
                 if (!Kept(mesh, seen++, &source[t], 3)) {
-                    dropped = true;
+                    dropped[BodyOf(source[t])] = 1;
                     continue;
                 }
                 triangles.insert(triangles.end(), {source[t], source[t + 1], source[t + 2]});
                 triangleFace.push_back(addFace(&source[t], 3));
             }
         }
-        if (dropped) {
-            // A cut reached the surface: the faces it opened inside show.
+        if (std::find(dropped.begin(), dropped.end(), 1) != dropped.end()) {
+            // A cut reached the surface: the faces it opened inside show, in the
+            // bodies it reached. No spring joins two bodies, so neither does a
+            // tetrahedron: its faces are its first corner's body's.
             std::sort(given.begin(), given.end());
             const std::vector<std::int32_t> opened = TetrahedralSurface(mesh);
             for (std::size_t t = 0; t + 2 < opened.size(); t += 3) {
+                if (dropped[BodyOf(opened[t])] == 0) {
+                    continue;
+                }
                 std::array<std::int32_t, 3> sorted{opened[t], opened[t + 1], opened[t + 2]};
                 std::sort(sorted.begin(), sorted.end());
                 if (std::binary_search(given.begin(), given.end(), sorted)) {
@@ -180,11 +186,36 @@ void CBodySurface::NoteFirstSides(const CMesh& mesh) {
     }
 }
 
-const SurfaceFaces& CBodySurface::Faces(const CMesh& mesh) {
+bool CBodySurface::SameBodies(const BodyTable& bodies) const {
+    const std::size_t later = bodies.bodies.empty() ? 0 : bodies.bodies.size() - 1;
+    if (later != m_bodyStarts.size()) {
+        return false;
+    }
+    for (std::size_t b = 0; b < later; ++b) {
+        if (bodies.bodies[b + 1].firstNode != m_bodyStarts[b]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::size_t CBodySurface::BodyOf(std::int32_t node) const {
+    return static_cast<std::size_t>(
+        std::upper_bound(m_bodyStarts.begin(), m_bodyStarts.end(), node) - m_bodyStarts.begin());
+}
+
+const SurfaceFaces& CBodySurface::Faces(const CMesh& mesh, const BodyTable& bodies) {
     const int count = mesh.Nodes() != nullptr ? mesh.m_nodeCount : 0;
     const bool textured = mesh.m_texture != nullptr && mesh.m_quadCorners != nullptr;
+    const bool sameBodies = SameBodies(bodies);
+    if (!sameBodies) {
+        m_bodyStarts.clear();
+        for (std::size_t b = 1; b < bodies.bodies.size(); ++b) {
+            m_bodyStarts.push_back(bodies.bodies[b].firstNode);
+        }
+    }
     if (!m_sawFirst || count != m_collectedCount || mesh.TopologyVersion() != m_topologyVersion ||
-        textured != m_collectedTextured) {
+        textured != m_collectedTextured || !sameBodies) {
         Collect(mesh, count);
     }
     return m_faces;

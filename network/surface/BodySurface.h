@@ -1,5 +1,7 @@
 #pragma once
 
+#include "network/BodyTable.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -14,7 +16,9 @@ class CMesh;
 // The surface follows cuts and tears: a face (triangle, or quad of a lattice
 // or textured body) one of whose sides was a spring when the sides were first
 // noted and is one no more is left out, and when that happens on a body of
-// tetrahedra, the faces opened inside it are added.
+// tetrahedra, the faces opened inside it are added. In a world of several
+// bodies each body's faces are its own: the opened faces of a body are added
+// when one of its own faces is left out, never because another body was cut.
 struct SurfaceFaces {
     // Triangles, three node indices each, counter-clockwise seen from outside:
     // a lattice's quads as two triangles each. Empty for a textured body.
@@ -51,13 +55,16 @@ public:
     // when it first draws the body; a run without a window when the body is set up.
     void NoteFirstSides(const CMesh& mesh);
     // The current faces; the first call notes the sides if nothing did before.
-    const SurfaceFaces& Faces(const CMesh& mesh);
+    // `bodies` tells the mesh's bodies apart (empty: the mesh is one body).
+    const SurfaceFaces& Faces(const CMesh& mesh, const BodyTable& bodies = {});
     // Grows with every collection, never repeating a value across surfaces:
     // a reader that keeps a copy takes a new one when it changes.
     std::uint64_t Version() const { return m_version; }
 
 private:
     void Collect(const CMesh& mesh, int count);
+    bool SameBodies(const BodyTable& bodies) const;
+    std::size_t BodyOf(std::int32_t node) const;
     void CollectTriangles(const CMesh& mesh, int count);
     void AddFace(const CMesh& mesh, const std::int32_t* corners, std::size_t n);
     // Whether the f-th face of its kind keeps every side it had first.
@@ -70,6 +77,8 @@ private:
     std::uint64_t m_topologyVersion = 0; // of the collected faces
     int m_collectedCount = -1;           // node count when collected; -1: never
     bool m_collectedTextured = false;
+    // First node of each body after the first, as collected: empty for one body.
+    std::vector<std::int32_t> m_bodyStarts;
     std::uint64_t m_version = 0;
 };
 

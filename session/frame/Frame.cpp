@@ -35,7 +35,7 @@ void CopySpringEnds(const CMesh& mesh, BodyFrame& frame) {
 
 } // namespace
 
-void TakeBodyFrame(CMesh& mesh, BodyFrame& frame, bool surface) {
+void TakeBodyFrame(CMesh& mesh, BodyFrame& frame, bool surface, const BodyTable& bodies) {
     const CNode* nodes = mesh.Nodes();
     const auto count = static_cast<std::size_t>(nodes != nullptr ? mesh.m_nodeCount : 0);
     const bool sameSprings = frame.pictured && frame.mesh == mesh.Serial() &&
@@ -60,7 +60,7 @@ void TakeBodyFrame(CMesh& mesh, BodyFrame& frame, bool surface) {
     mesh.m_surface.NoteFirstSides(mesh); // the surface may be shown only after a cut
     frame.texture = mesh.m_texture;
     if (surface || frame.texture) {
-        const SurfaceFaces& faces = mesh.m_surface.Faces(mesh);
+        const SurfaceFaces& faces = mesh.m_surface.Faces(mesh, bodies);
         if (mesh.m_surface.Version() != frame.surfaceVersion) {
             frame.surface = faces;
             frame.surfaceVersion = mesh.m_surface.Version();

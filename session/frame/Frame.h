@@ -83,7 +83,8 @@ struct WorldFrame {
 // Copies what drawing needs of `mesh` into `frame`; the spring ends and the
 // surface only when they changed. Caller holds the world's lock. (The
 // visited flags are cleared by the session's command, which it records.)
-void TakeBodyFrame(CMesh& mesh, BodyFrame& frame, bool surface);
+// `bodies` are the mesh's bodies, each with a surface of its own.
+void TakeBodyFrame(CMesh& mesh, BodyFrame& frame, bool surface, const BodyTable& bodies = {});
 // Marks the nodes of the table's obstacles in frame.obstacle (left empty
 // when there are none).
 void MarkObstacles(const BodyTable& bodies, BodyFrame& frame);

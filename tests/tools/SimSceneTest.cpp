@@ -79,8 +79,8 @@ TEST_F(SimScene, SurfaceOutWritesAGroupPerBody) {
     EXPECT_GT(firstFaces[1], 27u);
     EXPECT_GT(firstFaces[2], vertices - 8);
 
-    // A cut through the upper lattice takes the faces it severs off that body; the lattice
-    // below keeps its own.
+    // A cut through the upper lattice takes the faces it severs off that body; the cube and
+    // the lattice below keep their own.
     const auto facesOf = [](const std::string& text) {
         std::vector<int> faces;
         for (const std::string& line : Lines(text)) {
@@ -100,6 +100,7 @@ TEST_F(SimScene, SurfaceOutWritesAGroupPerBody) {
     const std::vector<int> cut = facesOf(ReadWholeFile(obj));
     ASSERT_EQ(cut.size(), 3u);
     EXPECT_LT(cut[0], whole[0]);
+    EXPECT_EQ(cut[1], whole[1]);
     EXPECT_EQ(cut[2], whole[2]);
 }
 

@@ -43,7 +43,7 @@ void WriteSurfaceObj(std::ostream& out, CMesh& mesh, const BodyTable& bodies) {
     out << text;
     // Each triangle belongs to the body of its first corner.
     const std::vector<std::vector<std::int32_t>> byBody =
-        SurfaceTrianglesByBody(mesh.m_surface.Faces(mesh), bodyOfNode, bodies.Count());
+        SurfaceTrianglesByBody(mesh.m_surface.Faces(mesh, bodies), bodyOfNode, bodies.Count());
     for (std::size_t b = 0; b < byBody.size(); ++b) {
         text = "g " + GroupName(bodies, b) + '\n';
         const std::vector<std::int32_t>& triangles = byBody[b];
