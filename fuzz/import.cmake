@@ -4,7 +4,7 @@
 foreach(target import_volume import_surface)
   gelvora_add_fuzzer(fuzz_${target}
     FILES ${CMAKE_CURRENT_LIST_DIR}/${target}.cpp
-    LIBRARIES gelvora_numerics gelvora_network gelvora_bmp gelvora_mesherpipe gelvora_import)
+    LIBRARIES gelvora_numerics gelvora_budget gelvora_network gelvora_bmp gelvora_mesherpipe gelvora_import)
   target_compile_definitions(fuzz_${target} PRIVATE
     $<TARGET_PROPERTY:gelvora_import,COMPILE_DEFINITIONS>)
   add_dependencies(fuzz_${target} gelvora-mesher)
