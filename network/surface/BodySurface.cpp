@@ -1,5 +1,6 @@
 #include "BodySurface.h"
 
+#include "LatticeFaces.h"
 #include "network/Mesh.h"
 #include "network/Spring.h"
 #include "network/cut/OpenedFaces.h"
@@ -19,53 +20,6 @@ std::uint64_t NextVersion() {
 
 bool Inside(std::int32_t index, int count) {
     return index >= 0 && index < count;
-}
-
-// The lattice's six outer faces as triangles, counter-clockwise seen from
-// outside (node i + (j + k*ny)*nx lies at increasing x, y, z with i, j, k);
-// faceStarts gets where each face after the first begins. keep(quad) says
-// whether a quad of four corners (in order round it) is kept, as two triangles.
-template <class Keep>
-void AddLatticeFaces(const CMesh& mesh, std::vector<std::int32_t>& triangles,
-                     std::vector<std::size_t>& faceStarts, Keep keep) {
-    const std::array<int, 3> size{mesh.m_sizeX, mesh.m_sizeY, mesh.m_sizeZ};
-    if (size[0] < 2 || size[1] < 2 || size[2] < 2) {
-        return;
-    }
-    const auto index = [&](const std::array<int, 3>& at) {
-        return static_cast<std::int32_t>(at[0] + (at[1] + at[2] * size[1]) * size[0]);
-    };
-    for (int a = 0; a < 3; ++a) {
-        const int b = (a + 1) % 3;
-        const int c = (a + 2) % 3;
-        for (const int side : {0, size[a] - 1}) {
-            if (!triangles.empty()) {
-                faceStarts.push_back(triangles.size());
-            }
-            for (int u = 0; u + 1 < size[b]; ++u) {
-                for (int v = 0; v + 1 < size[c]; ++v) {
-                    std::array<int, 3> p{};
-                    p[a] = side;
-                    const auto corner = [&](int du, int dv) {
-                        p[b] = u + du;
-                        p[c] = v + dv;
-                        return index(p);
-                    };
-                    const std::int32_t q[4] = {corner(0, 0), corner(1, 0), corner(1, 1),
-                                               corner(0, 1)};
-                    if (!keep(q)) {
-                        continue;
-                    }
-                    // b x c points along +a: the far face keeps the order, the near one turns it.
-                    if (side == size[a] - 1) {
-                        triangles.insert(triangles.end(), {q[0], q[1], q[2], q[0], q[2], q[3]});
-                    } else {
-                        triangles.insert(triangles.end(), {q[0], q[2], q[1], q[0], q[3], q[2]});
-                    }
-                }
-            }
-        }
-    }
 }
 
 } // namespace
@@ -143,14 +97,19 @@ void CBodySurface::CollectTriangles(const CMesh& mesh, int count) {
             }
         }
     } else if (mesh.m_isLattice && mesh.m_sizeX * mesh.m_sizeY * mesh.m_sizeZ == count) {
-        AddLatticeFaces(mesh, triangles, m_faces.groupStarts, [&](const std::int32_t* q) {
-            if (!Kept(mesh, seen++, q, 4)) {
-                return false;
-            }
-            const std::uint32_t face = addFace(q, 4);
-            triangleFace.insert(triangleFace.end(), {face, face});
-            return true;
-        });
+        // One smooth group per side: the sides meet at sharp edges.
+        ForEachLatticeQuad({mesh.m_sizeX, mesh.m_sizeY, mesh.m_sizeZ},
+                           [&](const LatticeQuad& quad) {
+                               if (quad.sideBegins && !triangles.empty()) {
+                                   m_faces.groupStarts.push_back(triangles.size());
+                               }
+                               if (!Kept(mesh, seen++, quad.corners.data(), 4)) {
+                                   return;
+                               }
+                               const std::uint32_t face = addFace(quad.corners.data(), 4);
+                               AppendLatticeTriangles(triangles, quad);
+                               triangleFace.insert(triangleFace.end(), {face, face});
+                           });
     }
     m_faces.groupStarts.push_back(triangles.size());
 }

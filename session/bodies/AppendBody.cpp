@@ -3,7 +3,7 @@
 #include "budget/MemoryBudget.h"
 #include "network/Mesh.h"
 #include "network/MeshMemory.h"
-#include "session/bodies/LatticeFaces.h"
+#include "network/surface/LatticeFaces.h"
 
 namespace {
 

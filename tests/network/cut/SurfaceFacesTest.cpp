@@ -5,6 +5,7 @@
 #include "network/cut/ConnectedParts.h"
 #include "network/cut/Cut.h"
 #include "network/surface/BodySurface.h"
+#include "network/surface/LatticeFaces.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +15,10 @@ TEST(SurfaceFaces, ACutTakesTheLatticeFacesItCrossesAndSplitsTheBody) {
     CMesh mesh(4, 4, 4, 0.2f);
     mesh.BuildLattice(true, 1.5f, 0.4f, 0.0f);
     mesh.m_surface.NoteFirstSides(mesh);
+    // The triangles a lattice keeps when it becomes a body of a world.
+    EXPECT_EQ(SurfaceTriangles(mesh.m_surface.Faces(mesh)), LatticeSurfaceTriangles(4, 4, 4));
     EXPECT_EQ(SurfaceTriangles(mesh.m_surface.Faces(mesh)).size(), 3u * 6u * 9u * 2u);
+    EXPECT_EQ(mesh.m_surface.Faces(mesh).groupStarts.size(), 6u + 1u); // a group per side
 
     // Between the node layers x = -1 and x = -0.5: three quads on each of the
     // four faces along x.

@@ -5,7 +5,7 @@
 #include "network/Mesh.h"
 #include "network/MeshMemory.h"
 #include "network/Spring.h"
-#include "session/bodies/LatticeFaces.h"
+#include "network/surface/LatticeFaces.h"
 #include "session/bodies/Placement.h"
 #include "session/bodies/World.h"
 
