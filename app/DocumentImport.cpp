@@ -3,36 +3,13 @@
 
 #include "app/GelvoraDoc.h"
 #include "app/GelvoraView.h"
+#include "app/ImportProgress.h"
 #include "app/dialogs/ModalDialogs.h"
 #include "session/bodies/BodySource.h"
 
 #include <QDir>
-#include <QEventLoop>
 #include <QFile>
-#include <QFileInfo>
-#include <QProgressDialog>
-#include <QTimer>
 #include <atomic>
-#include <new>
-#include <thread>
-
-namespace {
-
-// How often the waiting window looks whether the import has finished, ms.
-constexpr int kImportPollMs = 10;
-
-MadeBody RunImport(const std::string& fileName, const SimulationParameters& parameters,
-                   const ImportSettings& settings) {
-    try {
-        return MakeBody(BodySource::File(fileName), parameters, settings);
-    } catch (const std::bad_alloc&) {
-        MadeBody failed;
-        failed.reason = "there is not enough memory for the body";
-        return failed;
-    }
-}
-
-} // namespace
 
 bool CGelvoraDoc::ImportDocument(const QString& path) {
     m_lastOpenCancelled = false;
@@ -40,45 +17,19 @@ bool CGelvoraDoc::ImportDocument(const QString& path) {
         return false;
     }
     const QString shownName = QDir::toNativeSeparators(path);
-    std::atomic<bool> cancel{false};
-    std::atomic<bool> finished{false};
-    ImportSettings settings = m_importSettings;
-    settings.cancel = &cancel;
-    MadeBody body;
+    const ImportSettings settings = m_importSettings;
     const SimulationParameters parameters = m_view->Session().CurrentParameters();
-    std::thread reader([&, fileName = QFile::encodeName(path).toStdString()] {
-        body = RunImport(fileName, parameters, settings);
-        finished.store(true);
-    });
-
-    {
-        // Window-modal: the window's commands wait, its worker and repaints go on.
-        QProgressDialog progress(QStringLiteral("%1 wird eingelesen …").arg(shownName),
-                                 QStringLiteral("Abbrechen"), 0, 0, m_view->window());
-        progress.setWindowTitle(QStringLiteral("Körper einlesen"));
-        progress.setWindowModality(Qt::WindowModal);
-        progress.setMinimumDuration(0);
-        progress.setAutoClose(false);
-        progress.setAutoReset(false);
-        QObject::connect(&progress, &QProgressDialog::canceled, [&cancel] { cancel.store(true); });
-        QEventLoop wait;
-        QTimer poll;
-        QObject::connect(&poll, &QTimer::timeout, &wait, [&] {
-            if (progress.wasCanceled()) {
-                cancel.store(true); // also a cancel() that no button press announced
-            }
-            if (finished.load()) {
-                wait.quit();
-            }
+    const std::string fileName = QFile::encodeName(path).toStdString();
+    ProgressRun run =
+        MakeWithProgress(m_view->window(), shownName, [&](const std::atomic<bool>* cancel) {
+            ImportSettings told = settings;
+            told.cancel = cancel;
+            return MakeBody(BodySource::File(fileName), parameters, told);
         });
-        poll.start(kImportPollMs);
-        progress.show();
-        wait.exec();
-    }
-    reader.join();
+    MadeBody& body = run.body;
 
     // A cancel pressed while the body was being finished still wins.
-    if (cancel.load() || body.cancelled) {
+    if (run.cancelled) {
         m_lastOpenCancelled = true;
         ShowMessage(m_view,
                     QStringLiteral("Das Einlesen von %1 wurde abgebrochen; der bisherige Körper "
@@ -98,11 +49,8 @@ bool CGelvoraDoc::ImportDocument(const QString& path) {
         return false;
     }
     // Built on the import's thread already; a replay imports the file again.
-    settings.cancel = nullptr;
-    m_view->ReplaceMesh(
-        command::SourcedBody{BodySource::File(QFile::encodeName(path).toStdString()), parameters,
-                             settings},
-        std::move(body.mesh));
+    m_view->ReplaceMesh(command::SourcedBody{BodySource::File(fileName), parameters, settings},
+                        std::move(body.mesh));
     m_view->SetDrawMode(DrawMode::Surface);
     m_view->RequestRedraw();
     return true;

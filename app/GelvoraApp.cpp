@@ -2,6 +2,7 @@
 
 #include "app/GelvoraDoc.h"
 #include "app/GelvoraView.h"
+#include "app/ImportProgress.h"
 #include "app/dialogs/AboutDlg.h"
 #include "app/dialogs/ImportDlg.h"
 #include "app/dialogs/ModalDialogs.h"
@@ -17,11 +18,13 @@
 #include "session/bodies/BodySource.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QSettings>
 #include <QTimer>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <iterator>
@@ -107,6 +110,11 @@ bool CGelvoraApp::InitInstance(const QStringList& arguments) {
     // 6. Shown in its normal state and painted at once.
     m_frame->showNormal();
     m_frame->repaint();
+    if (m_view->IsSceneReady() && !m_commandLine.fileName.isEmpty() &&
+        BodyFileKindOf(QFile::encodeName(m_commandLine.fileName).toStdString()) ==
+            BodyFileKind::Scene) {
+        m_view->FitCamera(); // the scene's bodies in view, as Ctrl+O shows them
+    }
     StartCommandLineRun();
     return true;
 }
@@ -365,7 +373,19 @@ void CGelvoraApp::OnAddBody() {
     request.aboveOthers = true;
     request.parameters = m_view->Session().CurrentParameters();
     request.import = m_document->GetImportSettings();
-    m_view->AddBody(request);
+    if (BodyFileKindOf(name) != BodyFileKind::Import) {
+        m_view->AddBody(request);
+        return;
+    }
+    // Imported on a thread of its own, as Ctrl+O imports; placed and appended under the lock.
+    ProgressRun run = MakeWithProgress(
+        m_frame.get(), QDir::toNativeSeparators(path), [&](const std::atomic<bool>* cancel) {
+            ImportSettings told = request.import;
+            told.cancel = cancel;
+            return MakeBody(request.source, request.parameters, told);
+        });
+    run.body.cancelled = run.cancelled;
+    m_view->AddBody(request, std::move(run.body));
 }
 
 void CGelvoraApp::OnAddLattice() {

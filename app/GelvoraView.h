@@ -129,11 +129,13 @@ public slots:
 
 public:
     // Welt: adds the body of `request` to the world (Session::AddBody) with
-    // the worker stopped, or says why not; false then. An import's progress
-    // is not shown: the window waits for it.
-    bool AddBody(const BodyRequest& request);
+    // the worker stopped and fits the camera to the world (Shift+Home), or
+    // says why not; false then. `made`: the request's body made already (an
+    // import made off the window thread), or why it was not.
+    bool AddBody(const BodyRequest& request, std::optional<MadeBody> made = std::nullopt);
     // Opens a scene file as the world (Session::OpenScene) with the worker
-    // stopped, or says why not (the world stays); false then.
+    // stopped and fits the camera to its bodies once the scene has been set
+    // up, or says why not (the world stays); false then.
     bool OpenScene(const QString& path, const ImportSettings& import);
 
 public slots:

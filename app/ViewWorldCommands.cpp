@@ -6,9 +6,20 @@
 
 #include <QFile>
 
-bool CGelvoraView::AddBody(const BodyRequest& request) {
+bool CGelvoraView::AddBody(const BodyRequest& request, std::optional<MadeBody> made) {
+    if (made && !made->mesh) {
+        if (!made->cancelled) {
+            ShowMessage(
+                this,
+                res::QtString(res::IDS_WORLD_ADD_FAILED).arg(QString::fromStdString(made->error)));
+        }
+        return false;
+    }
     StopWorker();
-    const CSession::AddResult added = Session().AddBody(request);
+    const CSession::AddResult added = Session().AddBody(request, std::move(made));
+    if (added.error.empty() && IsSceneReady()) {
+        FitCamera(); // the new body is in view, wherever it went
+    }
     RequestRedraw();
     RebaseRecording();
     if (!added.error.empty() && !added.cancelled) {
@@ -23,6 +34,9 @@ bool CGelvoraView::OpenScene(const QString& path, const ImportSettings& import) 
     StopWorker();
     const CSession::AddResult opened =
         Session().OpenScene(QFile::encodeName(path).toStdString(), import);
+    if (opened.error.empty() && IsSceneReady()) {
+        FitCamera(); // every body in view (before set-up, the start-up fits it)
+    }
     RequestRedraw();
     RebaseRecording();
     if (!opened.error.empty()) {

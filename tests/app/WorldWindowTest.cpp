@@ -10,13 +10,18 @@
 #include "res/CommandIds.h"
 #include "session/bodies/Placement.h"
 
+#include <QApplication>
 #include <QFileDialog>
 #include <QMenuBar>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <bit>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 
 using namespace apptest;
@@ -49,6 +54,35 @@ bool SamePositions(const MeshSnapshot& a, const MeshSnapshot& b) {
         }
     }
     return true;
+}
+
+// Answers "Körper hinzufügen…" with `file` and accepts the import settings.
+std::function<int(QDialog&)> ChooseFile(const QString& file) {
+    return [file](QDialog& dialog) {
+        if (auto* files = qobject_cast<QFileDialog*>(&dialog)) {
+            files->selectFile(file);
+        }
+        return int(QDialog::Accepted);
+    };
+}
+
+// Presses the progress dialog's cancel button as soon as it shows; `seen` tells whether it did.
+void CancelTheProgressDialog(bool& seen) {
+    QTimer::singleShot(0, [&seen] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (auto* progress = qobject_cast<QProgressDialog*>(widget)) {
+                seen = true;
+                QTest::mouseClick(progress->findChild<QPushButton*>(), Qt::LeftButton);
+            }
+        }
+    });
+}
+
+// The camera fits the world as Shift+Home fits it.
+bool Fitted(CGelvoraView& view) {
+    const CameraPose pose = view.Pose();
+    view.FitCamera();
+    return view.Pose() == pose;
 }
 
 } // namespace
@@ -124,6 +158,46 @@ private slots:
         // Reset puts the loaded world back, bodies and all.
         Frame()->OnCommand(res::ID_STATE_RESET);
         QCOMPARE(BodiesOf(view).bodies.size(), std::size_t(5));
+    }
+
+    // A scene opens with every body in view and an added body is brought
+    // into view; a mesh file keeps the camera as it was.
+    void aSceneAndAnAddedBodyAreFittedIntoView() {
+        Start();
+        CGelvoraView& view = *View();
+        const CameraPose start = view.Pose();
+        QVERIFY(m_app->OpenDocumentFile(
+            QStringLiteral(GELVORA_SOURCE_DATA_DIR "/gall bladder (empty).dat")));
+        QCOMPARE(view.Pose(), start);
+        QVERIFY(
+            m_app->OpenDocumentFile(QStringLiteral(GELVORA_SOURCE_DATA_DIR "/femur-scene.json")));
+        const CameraPose scene = view.Pose();
+        QVERIFY(!(scene == start));
+        QVERIFY(Fitted(view));
+        Frame()->OnCommand(res::ID_WORLD_ADD_LATTICE);
+        QVERIFY(!(view.Pose() == scene));
+        QVERIFY(Fitted(view));
+    }
+
+    // "Körper hinzufügen…" imports on a thread of its own behind the import's
+    // progress dialog, whose cancel keeps the world as it was.
+    void anAddedImportShowsItsProgressAndCanBeCancelled() {
+        Start();
+        CGelvoraView& view = *View();
+        const QString cube = QStringLiteral(GELVORA_SOURCE_DATA_DIR "/import/cube.stl");
+        m_dialogs->SetAnswer(ChooseFile(cube));
+        const std::int32_t nodes = view.Session().Body()->nodeCount;
+        bool progressShown = false;
+        CancelTheProgressDialog(progressShown);
+        Frame()->OnCommand(res::ID_WORLD_ADD_BODY);
+        QVERIFY(progressShown);
+        QCOMPARE(view.Session().Body()->nodeCount, nodes);
+        QCOMPARE(BodiesOf(view).bodies.size(), std::size_t(0));
+
+        Frame()->OnCommand(res::ID_WORLD_ADD_BODY);
+        QCOMPARE(BodiesOf(view).bodies.size(), std::size_t(2));
+        QCOMPARE(QString::fromStdString(BodiesOf(view).bodies[1].name), QStringLiteral("cube.stl"));
+        QVERIFY(Fitted(view));
     }
 
     void aBadSceneKeepsTheWorld() {
