@@ -44,8 +44,8 @@ SimulationParameters Small() {
 }
 
 std::filesystem::path WriteScene() {
-    const std::filesystem::path path = std::filesystem::temp_directory_path() /
-                                       ("replayed-scene-" + std::to_string(::getpid()) + ".json");
+    std::filesystem::path path = std::filesystem::temp_directory_path() /
+                                 ("replayed-scene-" + std::to_string(::getpid()) + ".json");
     std::ofstream(path) << R"({ "bodies": [ { "lattice": [3, 3, 3] },
         { "file": ")" << kCube
                         << R"(", "position": [0, 3, 0] } ] })";
