@@ -1,4 +1,4 @@
-#include "render/CameraControl.h"
+#include "render/camera/CameraControl.h"
 
 PointerDelta CPointerTracker::Move(int x, int y) {
     const PointerDelta delta{m_lastX - x, m_lastY - y};

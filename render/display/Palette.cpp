@@ -1,4 +1,4 @@
-#include "render/Palette.h"
+#include "render/display/Palette.h"
 
 std::uint8_t ComponentFromIndex(unsigned int pixel, int bits, int shift) {
     const unsigned int value = (shift >= 0 && shift < 32) ? pixel >> shift : 0u;

@@ -1,7 +1,7 @@
-#include "render/SurfacePicture.h"
+#include "render/pictures/SurfacePicture.h"
 
 #include "network/Mesh.h"
-#include "render/StrainColour.h"
+#include "render/pictures/StrainColour.h"
 
 #include <GL/gl.h>
 #include <algorithm>

@@ -1,6 +1,6 @@
 // CSceneView: the mouse-driven camera.
 
-#include "render/SceneView.h"
+#include "render/view/SceneView.h"
 
 #include <QMouseEvent>
 #include <QWheelEvent>

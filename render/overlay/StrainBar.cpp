@@ -1,6 +1,6 @@
-#include "render/StrainBar.h"
+#include "render/overlay/StrainBar.h"
 
-#include "render/StrainColour.h"
+#include "render/pictures/StrainColour.h"
 #include "res/Strings.h"
 
 #include <QFontMetrics>

@@ -1,7 +1,7 @@
-#include "render/MeshPicture.h"
+#include "render/pictures/MeshPicture.h"
 
 #include "network/RgbImage.h"
-#include "render/StrainColour.h"
+#include "render/pictures/StrainColour.h"
 #include "session/frame/Frame.h"
 
 #include <GL/gl.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "render/SurfacePicture.h"
+#include "render/pictures/SurfacePicture.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "render/CameraControl.h"
+#include "render/camera/CameraControl.h"
 
 #include <array>
 #include <optional>

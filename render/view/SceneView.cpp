@@ -1,11 +1,11 @@
 // CSceneView: context set-up, scene start-up, resize and teardown.
 
-#include "render/SceneView.h"
+#include "render/view/SceneView.h"
 
 #include "network/LatticeFromParameters.h"
-#include "render/FrameThrottle.h"
-#include "render/OverlayPainter.h"
-#include "render/SurfaceFormat.h"
+#include "render/display/FrameThrottle.h"
+#include "render/display/SurfaceFormat.h"
+#include "render/overlay/OverlayPainter.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>

@@ -1,9 +1,9 @@
 // CSceneView: the second body of "Vergleichen", drawn at its offset along +x,
 // and the integrators' names under both bodies.
 
-#include "render/MeshPicture.h"
-#include "render/OverlayPainter.h"
-#include "render/SceneView.h"
+#include "render/overlay/OverlayPainter.h"
+#include "render/pictures/MeshPicture.h"
+#include "render/view/SceneView.h"
 #include "res/Strings.h"
 
 #include <GL/gl.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "render/Palette.h"
+#include "render/display/Palette.h"
 
 #include <QSurfaceFormat>
 

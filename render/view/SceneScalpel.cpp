@@ -2,7 +2,7 @@
 // every spring whose drawn line it crosses, as it grows and on release
 // (CScalpel); the springs are tested where the last drawn frame shows them.
 
-#include "render/SceneView.h"
+#include "render/view/SceneView.h"
 
 #include <GL/gl.h>
 #include <algorithm>

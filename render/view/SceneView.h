@@ -1,10 +1,10 @@
 #pragma once
 
-#include "render/CameraControl.h"
-#include "render/DrawMode.h"
-#include "render/MeshPicture.h"
-#include "render/NodePicking.h"
-#include "render/Palette.h"
+#include "render/camera/CameraControl.h"
+#include "render/camera/NodePicking.h"
+#include "render/display/Palette.h"
+#include "render/pictures/MeshPicture.h"
+#include "render/view/DrawMode.h"
 #include "session/Scalpel.h"
 #include "session/Session.h"
 

@@ -1,11 +1,11 @@
 // CSceneView: the throttled paint, the frame render, the overlay and the floor.
 
-#include "render/FrameThrottle.h"
-#include "render/MeshPicture.h"
-#include "render/OverlayPainter.h"
-#include "render/OverlayText.h"
-#include "render/SceneView.h"
-#include "render/StrainBar.h"
+#include "render/display/FrameThrottle.h"
+#include "render/overlay/OverlayPainter.h"
+#include "render/overlay/OverlayText.h"
+#include "render/overlay/StrainBar.h"
+#include "render/pictures/MeshPicture.h"
+#include "render/view/SceneView.h"
 
 #include <GL/gl.h>
 #include <QTimer>

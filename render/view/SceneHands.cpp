@@ -4,8 +4,8 @@
 // and Shift+Home bring the body back into view. The hands aim at the nodes
 // where the last drawn frame shows them.
 
-#include "render/MeshPicture.h"
-#include "render/SceneView.h"
+#include "render/pictures/MeshPicture.h"
+#include "render/view/SceneView.h"
 #include "res/Strings.h"
 
 #include <GL/gl.h>

@@ -1,4 +1,4 @@
-#include "render/OverlayPainter.h"
+#include "render/overlay/OverlayPainter.h"
 
 #include <GL/gl.h>
 #include <QFontMetrics>

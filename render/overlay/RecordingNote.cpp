@@ -1,6 +1,6 @@
-#include "render/RecordingNote.h"
+#include "render/overlay/RecordingNote.h"
 
-#include "render/OverlayPainter.h"
+#include "render/overlay/OverlayPainter.h"
 
 #include <GL/gl.h>
 #include <QFontMetrics>
