@@ -4,8 +4,8 @@
 // sheet of 317 x 317 nodes (100,489 nodes, 200,000 surface triangles: a shell is the most surface a
 // body of that size has).
 
-#include "render/MeshPicture.h"
-#include "render/SceneView.h"
+#include "render/pictures/MeshPicture.h"
+#include "render/view/SceneView.h"
 
 #include <GL/gl.h>
 #include <QApplication>

@@ -4,7 +4,7 @@
 // to the next pass being possible; the first pass after it (the step's
 // tables rebuilt) and steady passes before and after the cut.
 #include "network/LatticeFromParameters.h"
-#include "render/NodePicking.h"
+#include "render/camera/NodePicking.h"
 #include "session/Scalpel.h"
 #include "session/Session.h"
 #include "session/commands/EditParameters.h"

@@ -1,5 +1,5 @@
-#include "sim/CommandLine.h"
-#include "sim/ExitStatus.h"
+#include "tools/sim/checks/ExitStatus.h"
+#include "tools/sim/options/CommandLine.h"
 
 #include <filesystem>
 #include <iostream>

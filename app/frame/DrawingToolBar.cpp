@@ -1,7 +1,7 @@
 #include "app/frame/DrawingToolBar.h"
 
 #include "app/frame/MainFrame.h"
-#include "render/DrawMode.h"
+#include "render/view/DrawMode.h"
 #include "res/CommandIds.h"
 #include "res/Resources.h"
 #include "res/Strings.h"

@@ -6,7 +6,7 @@
 #include "app/GelvoraDoc.h"
 #include "app/GelvoraView.h"
 #include "app/frame/MainFrame.h"
-#include "render/NodePicking.h"
+#include "render/camera/NodePicking.h"
 #include "res/CommandIds.h"
 
 #include <QAction>

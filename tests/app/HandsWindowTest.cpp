@@ -6,8 +6,8 @@
 #include "app/GelvoraView.h"
 #include "network/Spring.h"
 #include "network/cut/ConnectedParts.h"
-#include "render/MeshPicture.h"
-#include "render/NodePicking.h"
+#include "render/camera/NodePicking.h"
+#include "render/pictures/MeshPicture.h"
 
 #include <QMouseEvent>
 #include <QTest>

@@ -1,4 +1,4 @@
-#include "render/CameraControl.h"
+#include "render/camera/CameraControl.h"
 
 #include <gtest/gtest.h>
 

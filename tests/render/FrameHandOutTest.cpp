@@ -4,7 +4,7 @@
 
 #include "network/LatticeFromParameters.h"
 #include "network/Mesh.h"
-#include "render/MeshPicture.h"
+#include "render/pictures/MeshPicture.h"
 #include "session/Session.h"
 
 #include <atomic>

@@ -1,4 +1,4 @@
-#include "render/FrameThrottle.h"
+#include "render/display/FrameThrottle.h"
 
 #include <chrono>
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // once, ends in their own order; the pairs follow a mesh whose springs were
 // made later.
 
-#include "render/MeshPicture.h"
+#include "render/pictures/MeshPicture.h"
 
 #include "network/LatticeFromParameters.h"
 #include "network/Mesh.h"

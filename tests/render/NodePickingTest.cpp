@@ -1,4 +1,4 @@
-#include "render/NodePicking.h"
+#include "render/camera/NodePicking.h"
 
 #include "session/MeshHands.h"
 

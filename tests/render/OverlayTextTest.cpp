@@ -1,4 +1,4 @@
-#include "render/OverlayText.h"
+#include "render/overlay/OverlayText.h"
 
 #include <gtest/gtest.h>
 #include <limits>

@@ -1,4 +1,4 @@
-#include "render/Palette.h"
+#include "render/display/Palette.h"
 
 #include <gtest/gtest.h>
 

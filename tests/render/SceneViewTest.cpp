@@ -1,7 +1,7 @@
 // The view in a real window: start-up, frames read back from the frame
 // buffer, throttle, resize, mouse, floor, texture and set-up failures.
 
-#include "render/SceneView.h"
+#include "render/view/SceneView.h"
 
 #include "FrameProbe.h"
 #include "KeepGlDriverLoaded.h"

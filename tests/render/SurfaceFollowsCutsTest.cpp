@@ -6,9 +6,9 @@
 #include "network/Spring.h"
 #include "network/cut/Cut.h"
 #include "network/cut/OpenedFaces.h"
-#include "render/MeshPicture.h"
-#include "render/StrainColour.h"
-#include "render/SurfacePicture.h"
+#include "render/pictures/MeshPicture.h"
+#include "render/pictures/StrainColour.h"
+#include "render/pictures/SurfacePicture.h"
 #include "session/frame/Frame.h"
 
 #include <cmath>

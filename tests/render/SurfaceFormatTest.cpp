@@ -1,4 +1,4 @@
-#include "render/SurfaceFormat.h"
+#include "render/display/SurfaceFormat.h"
 
 #include <gtest/gtest.h>
 

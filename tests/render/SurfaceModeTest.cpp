@@ -9,8 +9,8 @@
 #include "meshfile/import/Import.h"
 #include "network/Mesh.h"
 #include "network/Spring.h"
-#include "render/MeshPicture.h"
-#include "render/SceneView.h"
+#include "render/pictures/MeshPicture.h"
+#include "render/view/SceneView.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "render/SceneView.h"
+#include "render/view/SceneView.h"
 
 #include <QAbstractButton>
 #include <QApplication>

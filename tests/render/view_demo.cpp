@@ -2,7 +2,7 @@
 // left button turns, right button shifts, middle button zooms and rolls.
 // Run: build/tests/render/gelvora_view_demo
 
-#include "render/SceneView.h"
+#include "render/view/SceneView.h"
 
 #include <QApplication>
 

@@ -1,5 +1,5 @@
 #include "SimTestSupport.h"
-#include "sim/Options.h"
+#include "tools/sim/options/Options.h"
 
 #include <filesystem>
 #include <fstream>

@@ -1,7 +1,7 @@
 #include "SimCsv.h"
 #include "SimTestSupport.h"
 #include "network/Mesh.h"
-#include "sim/FloatFormat.h"
+#include "tools/sim/writers/FloatFormat.h"
 
 #include <bit>
 #include <cfloat>

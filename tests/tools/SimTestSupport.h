@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sim/CommandLine.h"
+#include "tools/sim/options/CommandLine.h"
 
 #include <filesystem>
 #include <fstream>

@@ -1,0 +1,117 @@
+// CSceneView: the second body of "Vergleichen", drawn at its offset along +x,
+// and the integrators' names under both bodies.
+
+#include "render/overlay/OverlayPainter.h"
+#include "render/pictures/MeshPicture.h"
+#include "render/view/SceneView.h"
+#include "res/Strings.h"
+
+#include <GL/gl.h>
+#include <QImage>
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+namespace {
+
+// Below the middle of the body's box: its lowest point, centred in x and z.
+// The body's box is taken over its finite positions.
+Point3 AnchorUnder(const BodyFrame& body, float offset) {
+    double low[3] = {std::numeric_limits<double>::infinity(),
+                     std::numeric_limits<double>::infinity(),
+                     std::numeric_limits<double>::infinity()};
+    double high[3] = {-low[0], -low[1], -low[2]};
+    for (std::size_t n = 0; n < body.NodeCount(); ++n) {
+        const float* p = &body.positions[3 * n];
+        for (int axis = 0; axis < 3; ++axis) {
+            if (std::isfinite(p[axis])) {
+                low[axis] = std::min(low[axis], double(p[axis]));
+                high[axis] = std::max(high[axis], double(p[axis]));
+            }
+        }
+    }
+    if (!(low[0] <= high[0])) {
+        return {offset, 0.0, 0.0};
+    }
+    return {0.5 * (low[0] + high[0]) + offset, low[1], 0.5 * (low[2] + high[2])};
+}
+
+} // namespace
+
+void CSceneView::FitCameraToComparison() {
+    std::vector<Point3> points = m_session.NodePositions();
+    if (const std::optional<CSession::ComparisonInfo> info = m_session.Comparison()) {
+        const std::size_t count = points.size();
+        for (std::size_t n = 0; n < count; ++n) {
+            points.push_back({points[n][0] + info->offset, points[n][1], points[n][2]});
+        }
+    }
+    SetPose(FitPose(Geometry(), points));
+    RequestRedraw();
+}
+
+QString CSceneView::ComparedLabel(Integrator integrator, bool stopped) const {
+    const std::string_view code = IntegratorName(integrator);
+    const QString name = QString::fromUtf8(code.data(), static_cast<qsizetype>(code.size()));
+    return stopped ? res::QtString(res::IDS_COMPARED_STOPPED).arg(name) : name;
+}
+
+void CSceneView::TakeComparedPicture() {
+    m_comparedFrame.reset();
+    m_comparedPicture.BuildDisplayLists(m_frame.compared, m_nodeSize);
+    const std::optional<WorldFrame::Comparison>& info = m_frame.comparison;
+    if (!m_comparedPicture.Pictured() || !m_frame.body.pictured || !info) {
+        return;
+    }
+    m_comparedPicture.RefreshStrain(m_strainColours);
+    if (m_drawMode != DrawMode::Mesh) {
+        m_comparedPicture.RefreshSurface(m_frame.compared, m_strainColours);
+    }
+    m_comparedFrame = ComparedFrame{
+        info->offset,
+        {AnchorUnder(m_frame.body, 0.0f), AnchorUnder(m_frame.compared, info->offset)},
+        {ComparedLabel(info->integratorA, info->stoppedA),
+         ComparedLabel(info->integratorB, info->stoppedB)}};
+}
+
+void CSceneView::DrawComparedBody(DrawMode mode) const {
+    if (!m_comparedFrame || !m_comparedPicture.Pictured()) {
+        return;
+    }
+    const CMeshPicture* picture = &m_comparedPicture;
+    glPushMatrix();
+    glTranslatef(m_comparedFrame->offset, 0.0f, 0.0f);
+    const bool surface = mode != DrawMode::Mesh && picture->Surface().TriangleCount() != 0;
+    if (surface) {
+        picture->DrawSurface(mode == DrawMode::MeshAndSurface);
+        picture->DrawOverlays();
+    } else {
+        picture->Draw();
+    }
+    glPopMatrix();
+}
+
+void CSceneView::DrawComparedLabels() {
+    if (!m_comparedFrame) {
+        return;
+    }
+    const qreal ratio = devicePixelRatioF();
+    const int width = static_cast<int>(this->width() * ratio);
+    const int height = static_cast<int>(this->height() * ratio);
+    const ViewGeometry view = Geometry();
+    for (std::size_t b = 0; b < 2; ++b) {
+        const ProjectedPoint at = ProjectToScreen(view, m_comparedFrame->anchors[b]);
+        // A body out of sight (blown up far away) has no place for its name.
+        if (!(at.x >= 0.0 && at.x <= view.width && at.y >= 0.0 && at.y <= view.height)) {
+            continue;
+        }
+        const QImage image = TextCellImage(m_comparedFrame->labels[b], font(), ratio);
+        // Centred below the body, a few pixels clear of it, kept inside the frame.
+        const int x = std::clamp(static_cast<int>(at.x * ratio) - image.width() / 2, 0,
+                                 std::max(0, width - image.width()));
+        const int y = std::clamp(static_cast<int>((at.y + 6.0) * ratio), 0,
+                                 std::max(0, height - image.height()));
+        DrawImageAt(image, x, y, width, height);
+    }
+}
