@@ -4,6 +4,7 @@
 #include "RgbImage.h"
 #include "integrate/StepRequest.h"
 #include "surface/BodySurface.h"
+#include "surface/LatticeFaces.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -134,6 +135,9 @@ public:
     // Surface triangles of an imported body by node index, three per triangle,
     // counter-clockwise seen from outside; empty for lattices and mesh files.
     std::vector<std::int32_t> m_surfaceTriangles;
+    // The lattices among the bodies of a world, in node order: each keeps its
+    // six sides of quads. Empty for a mesh that is one body.
+    std::vector<LatticeBody> m_latticeBodies;
     // The surface as the springs now make it (network/surface/): what the
     // picture draws and what --surface-out writes.
     CBodySurface m_surface;

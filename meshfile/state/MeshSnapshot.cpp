@@ -56,6 +56,7 @@ MeshSnapshot TakeSnapshot(const CMesh& mesh) {
                                     mesh.m_quadCorners.get() + 4 * std::size_t(mesh.m_quadCount));
     }
     snapshot.surfaceTriangles = mesh.m_surfaceTriangles;
+    snapshot.latticeBodies = mesh.m_latticeBodies;
     snapshot.isLattice = mesh.m_isLattice;
     snapshot.sizeX = mesh.m_sizeX;
     snapshot.sizeY = mesh.m_sizeY;
@@ -100,6 +101,7 @@ std::unique_ptr<CMesh> BuildMesh(const MeshSnapshot& snapshot) {
         mesh->m_quadCount = static_cast<std::int32_t>(snapshot.quadCorners.size() / 4);
     }
     mesh->m_surfaceTriangles = snapshot.surfaceTriangles;
+    mesh->m_latticeBodies = snapshot.latticeBodies;
     mesh->m_isLattice = snapshot.isLattice;
     mesh->m_sizeX = snapshot.sizeX;
     mesh->m_sizeY = snapshot.sizeY;

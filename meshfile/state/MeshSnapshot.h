@@ -1,5 +1,7 @@
 #pragma once
 
+#include "network/surface/LatticeFaces.h"
+
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -43,6 +45,8 @@ struct MeshSnapshot {
     std::vector<std::int32_t> quadCorners; // four node indices per surface quad
     // Three node indices per surface triangle (CMesh::m_surfaceTriangles).
     std::vector<std::int32_t> surfaceTriangles;
+    // The lattices among a world's bodies (CMesh::m_latticeBodies).
+    std::vector<LatticeBody> latticeBodies;
     bool isLattice = false;
     std::int32_t sizeX = 0; // lattice sizes
     std::int32_t sizeY = 0;

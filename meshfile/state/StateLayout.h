@@ -25,6 +25,9 @@ inline constexpr char kBodyNodeCount[] = "bodyNodeCount"; // Int32
 inline constexpr char kBodyFixed[] = "bodyFixed";         // UInt8: 0 or 1
 inline constexpr char kBodyNames[] = "bodyNames";         // UInt8
 inline constexpr char kBodySources[] = "bodySources";     // UInt8
+// Int32 x 3: a lattice body's sizes (CMesh::m_latticeBodies), 0 0 0 for any
+// other body; absent in older states, whose lattices kept triangles.
+inline constexpr char kBodyLattice[] = "bodyLattice";
 // Int32 x 3 node indices (m_surfaceTriangles); with the bodies only.
 inline constexpr char kSurfaceTriangles[] = "surfaceTriangles";
 inline constexpr char kDiagonalSprings[] = "parameterDiagonalSprings"; // UInt8

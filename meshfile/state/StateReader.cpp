@@ -207,6 +207,10 @@ bool ReadBodies(StateArrays& arrays, MeshSnapshot& mesh, BodyTable& bodies) {
                                         nodes - 1);
         }
     }
+    std::vector<std::int64_t> lattices;
+    if (arrays.Find("FieldData", layout::kBodyLattice) != nullptr) {
+        lattices = arrays.Integers("FieldData", layout::kBodyLattice, 3, count, 0, nodes);
+    }
     if (arrays.Failed()) {
         return false;
     }
@@ -222,6 +226,18 @@ bool ReadBodies(StateArrays& arrays, MeshSnapshot& mesh, BodyTable& bodies) {
             return false;
         }
         next += sizes[b];
+        if (!lattices.empty() && lattices[3 * b] != 0) {
+            const LatticeBody lattice{static_cast<std::int32_t>(starts[b]),
+                                      {static_cast<std::int32_t>(lattices[3 * b]),
+                                       static_cast<std::int32_t>(lattices[3 * b + 1]),
+                                       static_cast<std::int32_t>(lattices[3 * b + 2])}};
+            if (std::int64_t{lattice.size[0]} * lattice.size[1] * lattice.size[2] != sizes[b]) {
+                arrays.Fail("the lattice of body " + std::to_string(b) +
+                            " does not match its node count");
+                return false;
+            }
+            mesh.latticeBodies.push_back(lattice);
+        }
         bodies.bodies.push_back(BodyEntry{names[b], static_cast<std::int32_t>(starts[b]),
                                           static_cast<std::int32_t>(sizes[b]), fixed[b] == 1,
                                           sources[b]});

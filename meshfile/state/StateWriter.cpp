@@ -3,6 +3,7 @@
 #include "StateLayout.h"
 #include "meshfile/ReplaceFile.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -115,6 +116,17 @@ void AppendBodies(std::string& text, const MeshSnapshot& mesh, const BodyTable& 
         ArrayText array(text, "UInt8", layout::kBodyFixed, 1, count, true);
         for (const BodyEntry& body : bodies.bodies) {
             array.Add(std::int64_t{body.fixed ? 1 : 0});
+        }
+    }
+    if (!mesh.latticeBodies.empty()) {
+        ArrayText array(text, "Int32", layout::kBodyLattice, 3, count, true);
+        for (const BodyEntry& body : bodies.bodies) {
+            const auto lattice =
+                std::find_if(mesh.latticeBodies.begin(), mesh.latticeBodies.end(),
+                             [&](const LatticeBody& l) { return l.firstNode == body.firstNode; });
+            for (int a = 0; a < 3; ++a) {
+                array.Add(std::int64_t{lattice != mesh.latticeBodies.end() ? lattice->size[a] : 0});
+            }
         }
     }
     FieldName(text, layout::kBodyNames, JoinedLines(bodies, &BodyEntry::name));

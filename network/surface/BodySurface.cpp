@@ -97,21 +97,37 @@ void CBodySurface::CollectTriangles(const CMesh& mesh, int count) {
             }
         }
     } else if (mesh.m_isLattice && mesh.m_sizeX * mesh.m_sizeY * mesh.m_sizeZ == count) {
-        // One smooth group per side: the sides meet at sharp edges.
-        ForEachLatticeQuad({mesh.m_sizeX, mesh.m_sizeY, mesh.m_sizeZ},
-                           [&](const LatticeQuad& quad) {
-                               if (quad.sideBegins && !triangles.empty()) {
-                                   m_faces.groupStarts.push_back(triangles.size());
-                               }
-                               if (!Kept(mesh, seen++, quad.corners.data(), 4)) {
-                                   return;
-                               }
-                               const std::uint32_t face = addFace(quad.corners.data(), 4);
-                               AppendLatticeTriangles(triangles, quad);
-                               triangleFace.insert(triangleFace.end(), {face, face});
-                           });
+        CollectLatticeQuads(mesh, LatticeBody{0, {mesh.m_sizeX, mesh.m_sizeY, mesh.m_sizeZ}}, seen);
+    }
+    for (const LatticeBody& lattice : mesh.m_latticeBodies) {
+        const std::int64_t nodes =
+            std::int64_t{lattice.size[0]} * lattice.size[1] * lattice.size[2];
+        if (lattice.firstNode >= 0 && nodes > 0 && lattice.firstNode + nodes <= count) {
+            CollectLatticeQuads(mesh, lattice, seen);
+        }
     }
     m_faces.groupStarts.push_back(triangles.size());
+}
+
+void CBodySurface::CollectLatticeQuads(const CMesh& mesh, const LatticeBody& lattice,
+                                       std::size_t& seen) {
+    std::vector<std::int32_t>& triangles = m_faces.triangles;
+    // One smooth group per side: the sides meet at sharp edges.
+    ForEachLatticeQuad(lattice.size, [&](LatticeQuad quad) {
+        for (std::int32_t& corner : quad.corners) {
+            corner += lattice.firstNode;
+        }
+        if (quad.sideBegins && !triangles.empty()) {
+            m_faces.groupStarts.push_back(triangles.size());
+        }
+        if (!Kept(mesh, seen++, quad.corners.data(), 4)) {
+            return;
+        }
+        const auto face = static_cast<std::uint32_t>(m_faces.FaceCount());
+        AddFace(mesh, quad.corners.data(), 4);
+        AppendLatticeTriangles(triangles, quad);
+        m_faces.triangleFace.insert(m_faces.triangleFace.end(), {face, face});
+    });
 }
 
 void CBodySurface::Collect(const CMesh& mesh, int count) {

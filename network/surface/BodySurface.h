@@ -1,6 +1,7 @@
 #pragma once
 
 #include "network/BodyTable.h"
+#include "network/surface/LatticeFaces.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -66,6 +67,7 @@ private:
     bool SameBodies(const BodyTable& bodies) const;
     std::size_t BodyOf(std::int32_t node) const;
     void CollectTriangles(const CMesh& mesh, int count);
+    void CollectLatticeQuads(const CMesh& mesh, const LatticeBody& lattice, std::size_t& seen);
     void AddFace(const CMesh& mesh, const std::int32_t* corners, std::size_t n);
     // Whether the f-th face of its kind keeps every side it had first.
     bool Kept(const CMesh& mesh, std::size_t f, const std::int32_t* corners, std::size_t n);

@@ -7,8 +7,17 @@
 // A lattice's six outer sides as quads of four nodes, node i + (j + k*ny)*nx
 // lying at increasing x, y, z with i, j, k. The one enumeration of them: a
 // lattice's own surface (CBodySurface) and the triangles a lattice keeps when
-// it becomes a body of a larger mesh (which is no lattice) are both made here,
-// in the same order.
+// it becomes a body of a larger mesh (LatticeBody) are both made here, in the
+// same order.
+
+// A lattice that became a body of a larger mesh: its nodes are firstNode +
+// the lattice's own indices, and its surface is still its six sides of quads.
+struct LatticeBody {
+    std::int32_t firstNode = 0;
+    std::array<std::int32_t, 3> size{};
+
+    friend bool operator==(const LatticeBody&, const LatticeBody&) = default;
+};
 
 struct LatticeQuad {
     std::array<std::int32_t, 4> corners{}; // in order round the quad

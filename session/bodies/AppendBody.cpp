@@ -7,16 +7,17 @@
 
 namespace {
 
-// A lattice about to share its mesh keeps its outer faces as triangles.
-void KeepLatticeFaces(MeshSnapshot& snapshot) {
+// A lattice about to share its mesh stays a lattice as one of its bodies,
+// its nodes from `offset` on, so that its surface is the one it has alone.
+void KeepLatticeBody(MeshSnapshot& snapshot, std::int32_t offset,
+                     std::vector<LatticeBody>& latticeBodies) {
     if (!snapshot.isLattice) {
         return;
     }
-    if (snapshot.surfaceTriangles.empty() &&
-        std::int64_t{snapshot.sizeX} * snapshot.sizeY * snapshot.sizeZ ==
-            static_cast<std::int64_t>(snapshot.nodes.size())) {
-        snapshot.surfaceTriangles =
-            LatticeSurfaceTriangles(snapshot.sizeX, snapshot.sizeY, snapshot.sizeZ);
+    if (std::int64_t{snapshot.sizeX} * snapshot.sizeY * snapshot.sizeZ ==
+        static_cast<std::int64_t>(snapshot.nodes.size())) {
+        latticeBodies.push_back(
+            LatticeBody{offset, {snapshot.sizeX, snapshot.sizeY, snapshot.sizeZ}});
     }
     snapshot.isLattice = false;
     snapshot.sizeX = snapshot.sizeY = snapshot.sizeZ = 0;
@@ -30,9 +31,13 @@ void AppendSnapshot(MeshSnapshot& world, const MeshSnapshot& body) {
         world = body;
         return;
     }
-    KeepLatticeFaces(world);
+    KeepLatticeBody(world, 0, world.latticeBodies);
     MeshSnapshot added = body;
-    KeepLatticeFaces(added);
+    KeepLatticeBody(added, offset, world.latticeBodies);
+    for (LatticeBody lattice : added.latticeBodies) {
+        lattice.firstNode += offset;
+        world.latticeBodies.push_back(lattice);
+    }
     world.nodes.insert(world.nodes.end(), added.nodes.begin(), added.nodes.end());
     world.springs.reserve(world.springs.size() + added.springs.size());
     for (SpringSnapshot spring : added.springs) {

@@ -172,12 +172,13 @@ TEST(StateFiles, WritingReplacesTheFileOnlyWhenComplete) {
 
 } // namespace
 
-// A world's state keeps its bodies and surface; a table that does not fit
-// the mesh is refused.
+// A world's state keeps its bodies, its lattice bodies and surface; a table
+// that does not fit the mesh is refused.
 TEST(StateFiles, AWorldKeepsItsBodiesAndRefusesATableThatDoesNotFit) {
     CMesh mesh(2, 2, 1, 0.2f);
     mesh.BuildLattice(true, 1.5f, 0.4f, 0.0f);
     mesh.m_surfaceTriangles = {0, 1, 2, 1, 3, 2};
+    mesh.m_latticeBodies = {{0, {3, 1, 1}}};
     StateSettings settings;
     settings.bodies.bodies = {{"unten", 0, 3, false, "lattice 3 1 1"},
                               {"Stütze", 3, 1, true, "file a b.stl"}};
@@ -186,6 +187,7 @@ TEST(StateFiles, AWorldKeepsItsBodiesAndRefusesATableThatDoesNotFit) {
     ASSERT_EQ(loaded.error, "");
     EXPECT_EQ(loaded.settings.bodies, settings.bodies);
     EXPECT_EQ(loaded.mesh->m_surfaceTriangles, mesh.m_surfaceTriangles);
+    EXPECT_EQ(loaded.mesh->m_latticeBodies, mesh.m_latticeBodies);
     EXPECT_EQ(FormatState(*loaded.mesh, loaded.settings), good);
 
     const BadState cases[] = {
@@ -206,6 +208,13 @@ TEST(StateFiles, AWorldKeepsItsBodiesAndRefusesATableThatDoesNotFit) {
                   "Name=\"surfaceTriangles\" NumberOfComponents=\"3\" NumberOfTuples=\"2\" "
                   "format=\"ascii\">\n0 1 9"),
          "'9' is not a valid value"},
+        {"a lattice of other sizes",
+         Replaced(good,
+                  "Name=\"bodyLattice\" NumberOfComponents=\"3\" NumberOfTuples=\"2\" "
+                  "format=\"ascii\">\n3 1 1",
+                  "Name=\"bodyLattice\" NumberOfComponents=\"3\" NumberOfTuples=\"2\" "
+                  "format=\"ascii\">\n2 1 1"),
+         "the lattice of body 0 does not match its node count"},
     };
     for (const BadState& bad : cases) {
         SCOPED_TRACE(bad.what);

@@ -82,11 +82,9 @@ TEST(AppendBody, ConcatenatesNodesSpringsAndSurfaces) {
         EXPECT_EQ(both.springs[s].first, a.springs[s].first);
     }
     EXPECT_FALSE(world.mesh->m_isLattice);
-    // The lattice keeps its outer faces; the second body's triangle follows them.
-    const std::vector<std::int32_t> faces = LatticeSurfaceTriangles(3, 2, 2);
-    ASSERT_EQ(both.surfaceTriangles.size(), faces.size() + 3);
-    EXPECT_TRUE(std::equal(faces.begin(), faces.end(), both.surfaceTriangles.begin()));
-    EXPECT_EQ(both.surfaceTriangles.back(), 14);
+    // Both lattices stay lattices among the bodies; the second body's triangle is moved.
+    EXPECT_EQ(both.latticeBodies, (std::vector<LatticeBody>{{0, {3, 2, 2}}, {12, {2, 2, 2}}}));
+    EXPECT_EQ(both.surfaceTriangles, (std::vector<std::int32_t>{12, 13, 14}));
     ASSERT_EQ(table.bodies.size(), 2u);
     EXPECT_EQ(table.bodies[1].firstNode, 12);
     EXPECT_EQ(table.bodies[1].nodeCount, 8);
