@@ -12,8 +12,9 @@ class CMesh;
 // Appends `body` to `world`: its nodes after the world's, its springs after
 // the world's with their ends moved by the world's node count (each node's
 // spring list keeps its order), its quads and surface triangles likewise.
-// A world of more than one body is no lattice: a lattice among them keeps its
-// outer faces as surface triangles, and LatticeNode no longer finds cells.
+// A world of more than one body is no lattice (LatticeNode no longer finds
+// cells): a lattice among them is one of its latticeBodies, keeping its six
+// sides of quads.
 void AppendSnapshot(MeshSnapshot& world, const MeshSnapshot& body);
 
 // What appending gives: the new mesh, or why there is none.

@@ -9,13 +9,16 @@
 #include "meshfile/import/Import.h"
 #include "network/Mesh.h"
 #include "network/Spring.h"
+#include "network/cut/Cut.h"
 #include "render/pictures/MeshPicture.h"
 #include "render/view/SceneView.h"
+#include "session/bodies/AppendBody.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QWheelEvent>
 #include <QtTest>
+#include <cmath>
 #include <memory>
 #include <set>
 
@@ -146,6 +149,61 @@ private slots:
         QCOMPARE(NextDrawMode(DrawMode::Mesh), DrawMode::Surface);
         QCOMPARE(NextDrawMode(DrawMode::Surface), DrawMode::MeshAndSurface);
         QCOMPARE(NextDrawMode(DrawMode::MeshAndSurface), DrawMode::Mesh);
+    }
+
+    // The default lattice with a small lattice hidden inside it is drawn as the
+    // lattice alone, pixel for pixel, whole and after a cut across its last
+    // corner: its sides of quads, their smooth groups and the quads the cut takes.
+    void latticeInAWorldIsDrawnAsAlone() {
+        TestView& v = *m_view;
+        const MeshSnapshot lattice = TakeSnapshot(*v.Session().Mesh());
+        const auto count = static_cast<std::int32_t>(lattice.nodes.size());
+        QVERIFY(count > 8);
+        double middle[3] = {0.0, 0.0, 0.0};
+        for (const NodeSnapshot& node : lattice.nodes) {
+            for (int k = 0; k < 3; ++k) {
+                middle[k] += node.position[k] / count;
+            }
+        }
+        // Half way from the corner to its neighbour along x, facing the middle:
+        // only the corner's springs cross it.
+        const float* at = lattice.nodes[count - 1].position;
+        const float* next = lattice.nodes[count - 2].position;
+        CutPlane corner;
+        double length = 0.0;
+        for (int k = 0; k < 3; ++k) {
+            corner.point[k] = 0.5 * (double{at[k]} + next[k]);
+            corner.normal[k] = middle[k] - at[k];
+            length += corner.normal[k] * corner.normal[k];
+        }
+        for (double& n : corner.normal) {
+            n /= std::sqrt(length);
+        }
+        v.SetDrawMode(DrawMode::Surface);
+        const QImage whole = v.Frame();
+        QVERIFY(CutByPlane(*v.Session().Mesh(), corner) > 0);
+        v.RequestRedraw();
+        const QImage cut = v.Frame();
+        QVERIFY(cut != whole);
+
+        auto inside = std::make_unique<CMesh>(2, 2, 2, 0.2f);
+        inside->BuildLattice(true, 1.5f, 0.4f, 0.0f);
+        for (std::int32_t n = 0; n < inside->m_nodeCount; ++n) {
+            const CVector p = inside->Nodes()[n].m_position;
+            inside->Nodes()[n].m_position.Set(static_cast<float>(middle[0] + 0.1 * p[0]),
+                                              static_cast<float>(middle[1] + 0.1 * p[1]),
+                                              static_cast<float>(middle[2] + 0.1 * p[2]));
+        }
+        BodyTable bodies;
+        AppendedWorld world = AppendBody(BuildMesh(lattice).get(), std::move(inside), bodies,
+                                         {"innen", 0, 0, false, {}});
+        QVERIFY(world.mesh != nullptr);
+        v.Session().TakeMesh(std::move(world.mesh));
+        v.RequestRedraw();
+        QCOMPARE(v.Frame(), whole);
+        QVERIFY(CutByPlane(*v.Session().Mesh(), corner) > 0);
+        v.RequestRedraw();
+        QCOMPARE(v.Frame(), cut);
     }
 
     void importedBodyShowsItsOwnSurface() {
