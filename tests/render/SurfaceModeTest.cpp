@@ -162,7 +162,7 @@ private slots:
         double middle[3] = {0.0, 0.0, 0.0};
         for (const NodeSnapshot& node : lattice.nodes) {
             for (int k = 0; k < 3; ++k) {
-                middle[k] += node.position[k] / count;
+                middle[k] += double{node.position[k]} / count;
             }
         }
         // Half way from the corner to its neighbour along x, facing the middle:
