@@ -13,11 +13,14 @@
 template <typename T> class SharedPayload {
 public:
     SharedPayload() : m_value(std::make_shared<const T>()) {}
+    // The requires-clause leaves copies and moves to the copy and move constructors.
+    // NOLINTBEGIN(bugprone-forwarding-reference-overload)
     template <typename U>
     requires(!std::same_as<std::remove_cvref_t<U>, SharedPayload> &&
              std::constructible_from<T, U&&>)
         SharedPayload(U&& value) // NOLINT(google-explicit-constructor,hicpp-explicit-conversions)
         : m_value(std::make_shared<const T>(std::forward<U>(value))) {}
+    // NOLINTEND(bugprone-forwarding-reference-overload)
     // The elements of an aggregate such as a point, as braces give them.
     template <typename First, typename... Rest>
     requires(sizeof...(Rest) > 0 &&
