@@ -15,7 +15,7 @@ void UseLattice(CSession& session, int size) {
     parameters.sizeY = size;
     parameters.sizeZ = size;
     session.ReplaceMesh([&] { return NewLatticeFrom(parameters); });
-    session.Mesh()->Nodes()[0].m_externalForce.Set(0.3f, 0.2f, -0.1f);
+    session.Submit(command::SetNodeForce{0, {0.3f, 0.2f, -0.1f}});
 }
 
 void BM_Pass(benchmark::State& state) {

@@ -96,6 +96,7 @@ public:
     // Threads of the time step: 0 chooses by the mesh's size; 1 steps on the
     // calling thread. Any choice gives the same results bit for bit.
     void SetStepThreads(int threads);
+    int StepThreads() const { return m_stepThreads; }
 
     // Deletes the given springs of this mesh, keeping every other spring's
     // place in its ends' lists (network/cut/). Springs of other meshes and

@@ -157,6 +157,22 @@ bool CSession::StartComparisonLocked(const command::StartComparison& start) {
     return m_compared.has_value();
 }
 
+void CSession::SetStepThreads(int threads) {
+    const std::lock_guard lock(m_meshMutex);
+    m_stepThreads = threads;
+    if (m_mesh) {
+        m_mesh->SetStepThreads(threads);
+    }
+    if (CMesh* const copy = ComparedMesh()) {
+        copy->SetStepThreads(threads);
+    }
+}
+
+void CSession::TakeIn(CMesh& mesh) const {
+    mesh.SetStepThreads(m_stepThreads.load());
+    mesh.m_surface.NoteFirstSides(mesh);
+}
+
 void CSession::RecopyComparedBody() {
     const Integrator second = m_compared->integrator;
     const bool keepStoppedState = m_compared->keepStoppedState;
@@ -166,6 +182,7 @@ void CSession::RecopyComparedBody() {
     }
     try {
         std::unique_ptr<CMesh> copy = CopyBody(*m_mesh);
+        TakeIn(*copy);
         const float offset = ComparisonOffset(*m_mesh);
         const bool stoppedA = FirstNonFiniteNode(*m_mesh).has_value();
         ComparedBody body;

@@ -274,6 +274,12 @@ public:
     // Every node's external force to zero.
     void ClearForces();
 
+    // Threads of every pass's step (CMesh::SetStepThreads; 0 chooses by the
+    // mesh's size): applied to the mesh, a compared copy and every mesh the
+    // session takes later. Any choice gives the same states bit for bit. Takes the lock.
+    void SetStepThreads(int threads);
+    int StepThreads() const { return m_stepThreads.load(); }
+
     // Whether the energy curve is kept. Off, no sums are computed and the
     // curve is empty; turned on, it starts at the current state.
     void SetEnergyWanted(bool wanted);
@@ -322,6 +328,10 @@ private:
     bool RunComparedPass(StepRequest request, std::int64_t& torn);
     // A fresh copy of the current mesh for B, both running; none without memory.
     void RecopyComparedBody(); // caller holds the lock
+    // What every mesh the session takes gets: the run's step threads and
+    // its first sides noted, so the faces a later cut or tear takes away go
+    // from the surface (CBodySurface::NoteFirstSides). May throw std::bad_alloc.
+    void TakeIn(CMesh& mesh) const;
     // Appends the energy of the current state. Caller holds the lock.
     void AppendEnergySample();
     void StartNewCurve(); // caller holds the lock
@@ -337,6 +347,7 @@ private:
     std::atomic<bool> m_dirty{true};
     std::atomic<std::int64_t> m_passCount{0};
     std::atomic<bool> m_energyWanted{true};
+    std::atomic<int> m_stepThreads{0};
     CEnergyHistory m_energyHistory;
     CEnergyHistory m_comparedHistory;
     std::optional<ComparedBody> m_compared;

@@ -339,6 +339,9 @@ bool CSession::ReplaceBodyLocked(const std::function<std::unique_ptr<CMesh>()>& 
     m_mesh.reset(); // the old mesh and its picture go first
     try {
         m_mesh = make();
+        if (m_mesh) {
+            TakeIn(*m_mesh);
+        }
     } catch (const std::bad_alloc&) {
         made = false;
         m_mesh = EmptyMesh(m_parameters.nodeMass);
@@ -393,6 +396,9 @@ CommandOutcome CSession::AddBodyLocked(const BodyRequest& request, CPrebuiltBody
         std::optional<MadeBody> made = prebuilt != nullptr ? prebuilt->Take() : std::nullopt;
         added = made ? AddToWorld(m_mesh.get(), m_bodies, request, std::move(*made))
                      : AddToWorld(m_mesh.get(), m_bodies, request);
+        if (added.mesh) {
+            TakeIn(*added.mesh);
+        }
     } catch (const std::bad_alloc&) {
         outcome.error = "there is not enough memory for the body";
         return outcome;

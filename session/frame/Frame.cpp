@@ -57,7 +57,7 @@ void TakeBodyFrame(CMesh& mesh, BodyFrame& frame, bool surface, const BodyTable&
         frame.topology = mesh.TopologyVersion();
         CopySpringEnds(mesh, frame);
     }
-    mesh.m_surface.NoteFirstSides(mesh); // the surface may be shown only after a cut
+    mesh.m_surface.NoteFirstSides(mesh); // done already for a mesh a session took
     frame.texture = mesh.m_texture;
     if (surface || frame.texture) {
         const SurfaceFaces& faces = mesh.m_surface.Faces(mesh, bodies);

@@ -111,6 +111,28 @@ TEST(Session, AReplacedMeshStartsAtTimeZeroAndAFailedOneLeavesAnEmptyMesh) {
     EXPECT_TRUE(session.RunPass().stable); // a pass on no nodes only advances the time
 }
 
+// The run's thread count reaches every mesh the session holds: one there
+// when it is set, one replaced, one with a body added, a compared copy and a reset one.
+TEST(Session, EveryMeshTakenKeepsTheChosenStepThreads) {
+    CSession session;
+    session.ReplaceMesh([&] { return NewLatticeFrom(session.Parameters()); });
+    session.SetStepThreads(3);
+    EXPECT_EQ(session.Mesh()->StepThreads(), 3);
+    session.ReplaceMesh([&] { return NewLatticeFrom(session.Parameters()); });
+    EXPECT_EQ(session.Mesh()->StepThreads(), 3);
+    BodyRequest request;
+    request.source = BodySource::Lattice(2, 2, 2);
+    request.parameters = session.Parameters();
+    request.aboveOthers = true;
+    ASSERT_EQ(session.AddBody(request).error, "");
+    EXPECT_EQ(session.Mesh()->StepThreads(), 3);
+    ASSERT_TRUE(session.StartComparison(Integrator::Implicit));
+    EXPECT_EQ(session.ComparedMesh()->StepThreads(), 3);
+    ASSERT_TRUE(session.ResetToStart());
+    EXPECT_EQ(session.Mesh()->StepThreads(), 3);
+    EXPECT_EQ(session.ComparedMesh()->StepThreads(), 3);
+}
+
 TEST(Session, ResetPutsBackTheStartKeptWhenTheMeshWasMadeOrLater) {
     CSession session;
     EXPECT_FALSE(session.ResetToStart()); // nothing made yet

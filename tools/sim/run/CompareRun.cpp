@@ -71,6 +71,7 @@ int RunComparison(const SimOptions& options, std::ostream& out, std::ostream& er
     // state its guard found: the output and the energy tell of it.
     CSession session{CSession::StartCopy::None};
     session.SetEnergyWanted(false);
+    session.SetStepThreads(static_cast<int>(options.threads));
     TakeScene(scene, session);
     CMesh* const mesh = session.Mesh();
     if (std::string error = CheckNodeIndices(options, mesh->m_nodeCount); !error.empty()) {
@@ -93,8 +94,6 @@ int RunComparison(const SimOptions& options, std::ostream& out, std::ostream& er
         bodies[b].name = static_cast<char>('A' + b);
         bodies[b].badNode = FirstNonFiniteNode(*bodies[b].mesh);
     }
-    mesh->SetStepThreads(static_cast<int>(options.threads));
-    copy->SetStepThreads(static_cast<int>(options.threads));
     const float gravity = session.Parameters().gravity;
 
     COutputFiles files;

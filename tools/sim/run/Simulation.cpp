@@ -80,6 +80,7 @@ int RunSimulation(const SimOptions& options, std::ostream& out, std::ostream& er
     // energy file has rows of its own).
     CSession session{CSession::StartCopy::None}; // a run never resets
     session.SetEnergyWanted(false);
+    session.SetStepThreads(static_cast<int>(options.threads));
     TakeScene(scene, session);
     // The writers read the mesh between passes: this thread is the only one.
     CMesh* const mesh = session.Mesh();
@@ -88,10 +89,6 @@ int RunSimulation(const SimOptions& options, std::ostream& out, std::ostream& er
         return kExitUsage;
     }
     ApplyLoads(options, session);
-    mesh->SetStepThreads(static_cast<int>(options.threads));
-    if (!options.surfacePath.empty()) {
-        mesh->m_surface.NoteFirstSides(*mesh); // the faces a cut or tear takes away go
-    }
     if (options.stableStep) {
         PrintStableStep(*mesh, session.Parameters(), out);
         return kExitOk;
