@@ -373,18 +373,19 @@ void CGelvoraApp::OnAddBody() {
     request.aboveOthers = true;
     request.parameters = m_view->Session().CurrentParameters();
     request.import = m_document->GetImportSettings();
-    if (BodyFileKindOf(name) != BodyFileKind::Import) {
-        m_view->AddBody(request);
-        return;
-    }
-    // Imported on a thread of its own, as Ctrl+O imports; placed and appended under the lock.
+    // Read or imported on a thread of its own, as Ctrl+O imports, so that the
+    // window never reads a file under the world's lock; placed, appended and
+    // its bitmap loaded under the lock, the journal keeping the request.
     ProgressRun run = MakeWithProgress(
         m_frame.get(), QDir::toNativeSeparators(path), [&](const std::atomic<bool>* cancel) {
             ImportSettings told = request.import;
             told.cancel = cancel;
             return MakeBody(request.source, request.parameters, told);
         });
-    run.body.cancelled = run.cancelled;
+    if (run.cancelled) {
+        run.body.mesh.reset(); // a cancel pressed while the body was being finished still wins
+        run.body.cancelled = true;
+    }
     m_view->AddBody(request, std::move(run.body));
 }
 

@@ -19,10 +19,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <functional>
 #include <mutex>
+#include <variant>
+#include <vector>
 
 using namespace apptest;
 
@@ -179,13 +182,20 @@ private slots:
         QVERIFY(Fitted(view));
     }
 
-    // "Körper hinzufügen…" imports on a thread of its own behind the import's
-    // progress dialog, whose cancel keeps the world as it was.
-    void anAddedImportShowsItsProgressAndCanBeCancelled() {
+    // "Körper hinzufügen…" reads or imports on a thread of its own behind
+    // the import's progress dialog, whose cancel keeps the world as it was.
+    void anAddedBodyShowsItsProgressAndCanBeCancelled_data() {
+        QTest::addColumn<QString>("file");
+        QTest::newRow("import") << QStringLiteral("cube.stl");
+        QTest::newRow("mesh definition") << QStringLiteral("gall bladder (empty).dat");
+    }
+    void anAddedBodyShowsItsProgressAndCanBeCancelled() {
+        QFETCH(QString, file);
         Start();
         CGelvoraView& view = *View();
-        const QString cube = QStringLiteral(GELVORA_SOURCE_DATA_DIR "/import/cube.stl");
-        m_dialogs->SetAnswer(ChooseFile(cube));
+        const QString dir = QStringLiteral(GELVORA_SOURCE_DATA_DIR);
+        const QString path = dir + (file.endsWith(".stl") ? "/import/" : "/") + file;
+        m_dialogs->SetAnswer(ChooseFile(path));
         const std::int32_t nodes = view.Session().Body()->nodeCount;
         bool progressShown = false;
         CancelTheProgressDialog(progressShown);
@@ -196,8 +206,16 @@ private slots:
 
         Frame()->OnCommand(res::ID_WORLD_ADD_BODY);
         QCOMPARE(BodiesOf(view).bodies.size(), std::size_t(2));
-        QCOMPARE(QString::fromStdString(BodiesOf(view).bodies[1].name), QStringLiteral("cube.stl"));
+        QCOMPARE(QString::fromStdString(BodiesOf(view).bodies[1].name), file);
         QVERIFY(Fitted(view));
+        // Built off the lock, the body is journalled as the file it came from.
+        const std::vector<JournalEntry> journal = view.Session().Journal();
+        const auto added = std::find_if(journal.rbegin(), journal.rend(), [](const auto& entry) {
+            return std::holds_alternative<command::AddBody>(entry.command);
+        });
+        QVERIFY(added != journal.rend());
+        QCOMPARE(std::get<command::AddBody>(added->command).request->source.path,
+                 QFile::encodeName(path).toStdString());
     }
 
     void aBadSceneKeepsTheWorld() {
