@@ -312,7 +312,7 @@ ReadScene ParseScene(std::string_view text, const std::string& fileName) {
     Json root;
     try {
         root = Json::parse(text);
-    } catch (const Json::parse_error& error) {
+    } catch (const Json::exception& error) { // bad syntax, or a number beyond a double
         result.error = Describe(fileName, {"", "not JSON: " + std::string(error.what())});
         return result;
     }

@@ -179,6 +179,7 @@ TEST_F(SimScene, BadScenesAreRefusedByKey) {
          {"bodies[1].lattice: ", "memory budget"}},
         // not JSON at all
         {R"({"bodies": [)", {}, {"not JSON"}},
+        {R"({"gravity": 1E777, "bodies": [{"lattice": [2, 2, 2]}]})", {}, {"not JSON"}},
     };
     for (const auto& c : cases) {
         WriteFile(m_scene, c.text);
