@@ -70,15 +70,11 @@ int RunComparison(const SimOptions& options, std::ostream& out, std::ostream& er
     // so cuts and tearing act on each body alike. A stopped body keeps the
     // state its guard found: the output and the energy tell of it.
     CSession session{CSession::StartCopy::None};
-    session.SetEnergyWanted(false);
-    session.SetStepThreads(static_cast<int>(options.threads));
-    TakeScene(scene, session);
-    CMesh* const mesh = session.Mesh();
-    if (std::string error = CheckNodeIndices(options, mesh->m_nodeCount); !error.empty()) {
+    if (std::string error = SetUpRun(scene, options, session); !error.empty()) {
         err << kProgram << error << '\n';
         return kExitUsage;
     }
-    ApplyLoads(options, session);
+    CMesh* const mesh = session.Mesh();
     CSpringRemover remover(options, session.Parameters().tearStrain);
     remover.BeforeFirstStep(session);
     if (!session.Submit(command::StartComparison{*options.compare, true}).done) {

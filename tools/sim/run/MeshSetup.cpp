@@ -190,3 +190,14 @@ void ApplyLoads(const SimOptions& options, CSession& session) {
         session.Submit(command::SetNodeFixed{static_cast<std::int32_t>(node), true});
     }
 }
+
+std::string SetUpRun(Scene& scene, const SimOptions& options, CSession& session) {
+    session.SetEnergyWanted(false);
+    session.SetStepThreads(static_cast<int>(options.threads));
+    TakeScene(scene, session);
+    std::string error = CheckNodeIndices(options, session.Mesh()->m_nodeCount);
+    if (error.empty()) {
+        ApplyLoads(options, session);
+    }
+    return error;
+}

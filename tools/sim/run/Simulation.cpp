@@ -76,19 +76,14 @@ int RunSimulation(const SimOptions& options, std::ostream& out, std::ostream& er
         err << scene.error << '\n';
         return kExitFailure;
     }
-    // The passes run as the window runs them, without an energy curve (the
-    // energy file has rows of its own).
+    // The passes run as the window runs them.
     CSession session{CSession::StartCopy::None}; // a run never resets
-    session.SetEnergyWanted(false);
-    session.SetStepThreads(static_cast<int>(options.threads));
-    TakeScene(scene, session);
-    // The writers read the mesh between passes: this thread is the only one.
-    CMesh* const mesh = session.Mesh();
-    if (std::string error = CheckNodeIndices(options, mesh->m_nodeCount); !error.empty()) {
+    if (std::string error = SetUpRun(scene, options, session); !error.empty()) {
         err << kProgram << error << '\n';
         return kExitUsage;
     }
-    ApplyLoads(options, session);
+    // The writers read the mesh between passes: this thread is the only one.
+    CMesh* const mesh = session.Mesh();
     if (options.stableStep) {
         PrintStableStep(*mesh, session.Parameters(), out);
         return kExitOk;
