@@ -263,6 +263,14 @@
         <source>Größe</source>
         <translation>Size</translation>
     </message>
+    <message>
+        <source>Der Körper bringt seine eigenen Werte mit; OK ändert nur die Werte, die hier geändert werden.</source>
+        <translation>The body brings its own values; OK changes only the values that are changed here.</translation>
+    </message>
+    <message>
+        <source>vom Körper</source>
+        <translation>from the body</translation>
+    </message>
 </context>
 <context>
     <name>CSceneView</name>
