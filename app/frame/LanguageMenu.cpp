@@ -26,8 +26,8 @@ void AddLanguageMenu(CMainFrame& frame, Language chosen) {
     auto* group = new QActionGroup(menu);
     group->setExclusive(true);
     // Each language by its own name, in every language.
-    for (const auto& [language, name] : {std::pair{Language::German, "Deutsch"},
-                                         std::pair{Language::English, "English"}}) {
+    for (const auto& [language, name] :
+         {std::pair{Language::German, "Deutsch"}, std::pair{Language::English, "English"}}) {
         QAction* action =
             frame.NewCommandAction(LanguageCommand(language), QString::fromLatin1(name), group);
         action->setCheckable(true);

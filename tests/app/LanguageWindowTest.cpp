@@ -3,7 +3,6 @@
 // menu stored for the next start.
 
 #include "AppTestSupport.h"
-
 #include "app/help/HelpWindow.h"
 #include "app/language/Language.h"
 #include "res/CommandIds.h"
@@ -102,22 +101,51 @@ private slots:
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<bool>("english");
         const QStringList none;
-        QTest::newRow("C locale") << "" << "" << "C" << "" << none << false;
-        QTest::newRow("no locale at all") << "" << "" << "" << "" << none << false;
-        QTest::newRow("English desktop") << "" << "" << "en_US.UTF-8" << "" << none << true;
-        QTest::newRow("German desktop") << "" << "" << "de_DE.UTF-8" << "" << none << false;
-        QTest::newRow("other language") << "" << "" << "fr_FR.UTF-8" << "" << none << false;
-        QTest::newRow("LC_MESSAGES over LANG")
-            << "" << "en_GB.UTF-8" << "de_DE.UTF-8" << "" << none << true;
-        QTest::newRow("LC_ALL over both")
-            << "de_DE.UTF-8" << "en_US.UTF-8" << "en_US.UTF-8" << "" << none << false;
-        QTest::newRow("setting over locale")
-            << "" << "" << "en_US.UTF-8" << "de" << none << false;
-        QTest::newRow("setting English under C") << "" << "" << "C" << "en" << none << true;
-        QTest::newRow("--language over setting")
-            << "" << "" << "C" << "de" << QStringList{"--language", "en"} << true;
+        QTest::newRow("C locale") << ""
+                                  << ""
+                                  << "C"
+                                  << "" << none << false;
+        QTest::newRow("no locale at all") << ""
+                                          << ""
+                                          << ""
+                                          << "" << none << false;
+        QTest::newRow("English desktop") << ""
+                                         << ""
+                                         << "en_US.UTF-8"
+                                         << "" << none << true;
+        QTest::newRow("German desktop") << ""
+                                        << ""
+                                        << "de_DE.UTF-8"
+                                        << "" << none << false;
+        QTest::newRow("other language") << ""
+                                        << ""
+                                        << "fr_FR.UTF-8"
+                                        << "" << none << false;
+        QTest::newRow("LC_MESSAGES over LANG") << ""
+                                               << "en_GB.UTF-8"
+                                               << "de_DE.UTF-8"
+                                               << "" << none << true;
+        QTest::newRow("LC_ALL over both") << "de_DE.UTF-8"
+                                          << "en_US.UTF-8"
+                                          << "en_US.UTF-8"
+                                          << "" << none << false;
+        QTest::newRow("setting over locale") << ""
+                                             << ""
+                                             << "en_US.UTF-8"
+                                             << "de" << none << false;
+        QTest::newRow("setting English under C") << ""
+                                                 << ""
+                                                 << "C"
+                                                 << "en" << none << true;
+        QTest::newRow("--language over setting") << ""
+                                                 << ""
+                                                 << "C"
+                                                 << "de" << QStringList{"--language", "en"} << true;
         QTest::newRow("--language de on an English desktop")
-            << "" << "" << "en_US.UTF-8" << "en" << QStringList{"--language", "de"} << false;
+            << ""
+            << ""
+            << "en_US.UTF-8"
+            << "en" << QStringList{"--language", "de"} << false;
     }
 
     void chosenFromLocaleSettingAndCommandLine() {
@@ -184,8 +212,10 @@ private slots:
     void helpOpensOnF1InTheLanguage_data() {
         QTest::addColumn<QString>("code");
         QTest::addColumn<QString>("heading");
-        QTest::newRow("de") << "de" << "Tasten";
-        QTest::newRow("en") << "en" << "Keys";
+        QTest::newRow("de") << "de"
+                            << "Tasten";
+        QTest::newRow("en") << "en"
+                            << "Keys";
     }
 
     void helpOpensOnF1InTheLanguage() {
