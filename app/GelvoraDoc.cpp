@@ -9,6 +9,7 @@
 #include "res/Strings.h"
 #include "session/bodies/BodySource.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -36,19 +37,22 @@ bool CGelvoraDoc::CanOpenForReading(const QString& path) const {
 }
 
 bool CGelvoraDoc::OpenDocument(const QString& path) {
-    switch (BodyFileKindOf(QFile::encodeName(path).toStdString())) {
-    case BodyFileKind::Import:
+    if (BodyFileKindOf(QFile::encodeName(path).toStdString()) == BodyFileKind::Import) {
         return ImportDocument(path);
-    case BodyFileKind::Scene:
-        m_lastOpenCancelled = false;
-        return m_view && CanOpenForReading(path) && m_view->OpenScene(path, m_importSettings);
-    case BodyFileKind::MeshDefinition:
-    case BodyFileKind::State: // read as a mesh file, as it always was: "Zustand laden" loads states
-        break;
     }
     m_lastOpenCancelled = false;
     if (!m_view || !CanOpenForReading(path)) {
         return false;
+    }
+    // A saved state or a scene opens as such whatever its name.
+    switch (BodyFileKindOfContent(QFile::encodeName(path).toStdString())) {
+    case BodyFileKind::Scene:
+        return m_view->OpenScene(path, m_importSettings);
+    case BodyFileKind::State:
+        return m_view->LoadStateNow(path);
+    case BodyFileKind::Import:
+    case BodyFileKind::MeshDefinition:
+        break;
     }
     const SimulationParameters parameters = m_view->Session().CurrentParameters();
     // The worker stops and the old mesh goes before the new file is read.
@@ -77,10 +81,17 @@ bool CGelvoraDoc::OpenDocument(const QString& path) {
     }
     if (error != Ok) {
         CErrorDlg dialog(m_view);
-        dialog.m_functionText = QString::asprintf("%s", "Function: File Open");
-        dialog.m_lineText = QString::asprintf("line: %ld", errorLine);
+        // The formats are translated whole; a translation keeps their conversions.
+        const auto format = [](const char* source) {
+            return QCoreApplication::translate("CGelvoraDoc", source).toUtf8();
+        };
+        dialog.m_functionText = QString::asprintf(
+            "%s", format(QT_TRANSLATE_NOOP("CGelvoraDoc", "Function: File Open")).constData());
+        dialog.m_lineText = QString::asprintf(
+            format(QT_TRANSLATE_NOOP("CGelvoraDoc", "line: %ld")).constData(), errorLine);
         dialog.m_errorText =
-            QString::asprintf("error: %d, %s", error, errorMessage.toUtf8().constData());
+            QString::asprintf(format(QT_TRANSLATE_NOOP("CGelvoraDoc", "error: %d, %s")).constData(),
+                              error, errorMessage.toUtf8().constData());
         dialog.DoModal();
     }
     return true;

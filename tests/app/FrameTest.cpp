@@ -118,20 +118,30 @@ private slots:
     void menuMatchesTheResource() {
         Start();
         QList<QAction*> popups = Frame()->menuBar()->actions();
-        // The resource's menus as they are; the added "Zustand" and "Welt" menus sit before the
-        // help menu.
-        QVERIFY(popups.size() >= 3);
-        QCOMPARE(popups[popups.size() - 3]->text(), QStringLiteral("&Zustand"));
-        QCOMPARE(popups[popups.size() - 2]->text(), QStringLiteral("&Welt"));
-        popups.removeAt(popups.size() - 2);
-        popups.removeAt(popups.size() - 2);
+        // The resource's menus as they are; the added "Zustand", "Welt" and "Sprache / Language"
+        // menus sit before the help menu, which begins with the added "Hilfe".
+        QVERIFY(popups.size() >= 4);
+        QCOMPARE(popups[popups.size() - 4]->text(), QStringLiteral("&Zustand"));
+        QCOMPARE(popups[popups.size() - 3]->text(), QStringLiteral("&Welt"));
+        QCOMPARE(popups[popups.size() - 2]->text(), QStringLiteral("Sprache / Language"));
+        for (int added = 0; added < 3; ++added) {
+            popups.removeAt(popups.size() - 2);
+        }
+        QList<QAction*> helpItems = popups.last()->menu()->actions();
+        QVERIFY(!helpItems.isEmpty());
+        QCOMPARE(helpItems.first()->data().toInt(), res::ID_HELP_CONTENTS);
+        QCOMPARE(helpItems.first()->text(), QStringLiteral("&Hilfe"));
+        QCOMPARE(helpItems.first()->shortcut(), QKeySequence(Qt::Key_F1));
         const auto& expected = ExpectedMenu();
         QCOMPARE(popups.size(), qsizetype(expected.size()));
         for (std::size_t p = 0; p < expected.size(); ++p) {
             QAction* popup = popups[qsizetype(p)];
             QCOMPARE(popup->text(), QString::fromUtf8(expected[p].text));
             QCOMPARE(popup->isEnabled(), expected[p].enabled);
-            const QList<QAction*> items = popup->menu()->actions();
+            QList<QAction*> items = popup->menu()->actions();
+            if (popup == popups.last()) {
+                items.removeFirst(); // "Hilfe"
+            }
             QCOMPARE(items.size(), qsizetype(expected[p].items.size()));
             for (std::size_t i = 0; i < expected[p].items.size(); ++i) {
                 const ExpectedItem& want = expected[p].items[i];
@@ -378,10 +388,12 @@ private slots:
         QTest::keyClick(Frame(), Qt::Key_O, Qt::ControlModifier);
         QCOMPARE(m_dialogs->Seen().size(), std::size_t(1));
         QCOMPARE(m_dialogs->Seen()[0].title, QStringLiteral("Öffnen"));
-        // Every file first, as before; then one filter per kind of body, one for all, and scenes.
+        // Every file first, as before; then one filter per kind of body, one for all, scenes
+        // and states.
         QCOMPARE(filters.value(0), QStringLiteral("Alle Dateien (*.*)"));
-        QCOMPARE(filters.size(), 7);
+        QCOMPARE(filters.size(), 8);
         QCOMPARE(filters.value(6), QStringLiteral("Szenen (*.json)"));
+        QVERIFY(filters.value(7).contains(QStringLiteral("*.vtu")));
         QCOMPARE(filters.value(5), QStringLiteral("Alle Körper (*.msh *.vtk *.node *.ele *.stl "
                                                   "*.obj *.ply *.off)"));
         QCOMPARE(Frame()->windowTitle(), QStringLiteral("small.dat - Gelvora"));
