@@ -86,7 +86,8 @@ const std::vector<GestureCase>& Gestures() {
              ASSERT_TRUE(w.EndPull());
          }},
         {"pin", [](CSession& w) { ASSERT_TRUE(w.TogglePin(7)); }},
-        {"cut", [](CSession& w) { EXPECT_GT(w.Submit(StrokeThroughTheMiddle(w)).removed, 0); }},
+        {"cut",
+         [](CSession& w) { EXPECT_GT(w.Submit(StrokeThroughTheMiddle(w)).removed, 0); }},
         {"force",
          [](CSession& w) {
              w.BeginGesture(); // the force dialog's two changes
@@ -101,7 +102,8 @@ const std::vector<GestureCase>& Gestures() {
              p.timeIncrement = 0.05f;
              w.Submit(command::SetParameters{p});
          }},
-        {"integrator", [](CSession& w) { w.Submit(command::SetIntegrator{Integrator::Implicit}); }},
+        {"integrator",
+         [](CSession& w) { w.Submit(command::SetIntegrator{Integrator::Implicit}); }},
         {"projective",
          [](CSession& w) { w.Submit(command::SetIntegrator{Integrator::Projective}); }},
         {"add body",
@@ -117,15 +119,14 @@ const std::vector<GestureCase>& Gestures() {
              CMesh lattice(3, 3, 3, 0.5f);
              lattice.BuildLattice(true, 3.0f, 0.2f, 0.0f);
              command::LoadedWorld loaded{
-                 command::SnapshotBody{
-                     std::make_shared<const MeshSnapshot>(TakeSnapshot(lattice)), {}, {}},
-                 w.CurrentParameters(),
-                 1.5f,
-                 -1.0f,
-                 {}};
+                 command::SnapshotBody{std::make_shared<const MeshSnapshot>(TakeSnapshot(lattice)),
+                                       {},
+                                       {}},
+                 w.CurrentParameters(), 1.5f, -1.0f, {}};
              ASSERT_TRUE(w.Submit(command::LoadState{std::move(loaded)}).done);
          }},
-        {"compare", [](CSession& w) { ASSERT_TRUE(w.StartComparison(Integrator::Symplectic)); }},
+        {"compare",
+         [](CSession& w) { ASSERT_TRUE(w.StartComparison(Integrator::Symplectic)); }},
         {"reset", [](CSession& w) { ASSERT_TRUE(w.ResetToStart()); }},
     };
     return cases;
