@@ -6,9 +6,9 @@
 #include "network/integrate/Integrator.h"
 
 #include <charconv>
-#include <limits>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <type_traits>
@@ -194,7 +194,7 @@ Json IntegratorText(Integrator integrator) {
 // ---- the values inside commands
 
 // A new parameter must be written and read here, or a lesson loses it.
-static_assert(sizeof(SimulationParameters) == 56, "SimulationParameters changed: see Parameters()");
+static_assert(sizeof(SimulationParameters) == 68, "SimulationParameters changed: see Parameters()");
 
 Json Parameters(const SimulationParameters& p) {
     return Json{{"diagonalSprings", p.diagonalSprings},
@@ -208,7 +208,10 @@ Json Parameters(const SimulationParameters& p) {
                 {"tearStrain", Number(p.tearStrain)},
                 {"gravity", Number(p.gravity)},
                 {"drag", Number(p.drag)},
-                {"integrator", IntegratorText(p.integrator)}};
+                {"integrator", IntegratorText(p.integrator)},
+                {"contact", p.contact},
+                {"friction", Number(p.friction)},
+                {"contactThickness", Number(p.contactThickness)}};
 }
 
 SimulationParameters ReadParameters(const Json& j) {
@@ -228,6 +231,9 @@ SimulationParameters ReadParameters(const Json& j) {
     p.gravity = ReadFloat(Field(j, "gravity"));
     p.drag = ReadFloat(Field(j, "drag"));
     p.integrator = ReadIntegrator(Field(j, "integrator"));
+    p.contact = ReadBool(Field(j, "contact"));
+    p.friction = ReadFloat(Field(j, "friction"));
+    p.contactThickness = ReadFloat(Field(j, "contactThickness"));
     return p;
 }
 
@@ -300,11 +306,10 @@ BodyTable ReadBodies(const Json& j) {
     }
     BodyTable table;
     for (const Json& b : j) {
-        table.bodies.push_back(BodyEntry{ReadString(Field(b, "name")),
-                                         ReadInt<std::int32_t>(Field(b, "firstNode")),
-                                         ReadInt<std::int32_t>(Field(b, "nodeCount")),
-                                         ReadBool(Field(b, "fixed")),
-                                         ReadString(Field(b, "source"))});
+        table.bodies.push_back(
+            BodyEntry{ReadString(Field(b, "name")), ReadInt<std::int32_t>(Field(b, "firstNode")),
+                      ReadInt<std::int32_t>(Field(b, "nodeCount")), ReadBool(Field(b, "fixed")),
+                      ReadString(Field(b, "source"))});
     }
     return table;
 }
@@ -337,8 +342,9 @@ Json BodyOf(const command::BodySource& source) {
                 return Json{{"kind", "lattice"}, {"parameters", Parameters(s.parameters)}};
             },
             [](const command::MeshFileBody& s) {
-                return Json{
-                    {"kind", "mesh-file"}, {"path", s.path}, {"parameters", Parameters(s.parameters)}};
+                return Json{{"kind", "mesh-file"},
+                            {"path", s.path},
+                            {"parameters", Parameters(s.parameters)}};
             },
             [](const command::SnapshotBody& s) {
                 Json j = Snapshot(s);
@@ -454,11 +460,15 @@ Json CommandText(const WorldCommand& command) {
             [](const command::SetNodeForce& c) {
                 return Json{{"c", "node-force"}, {"node", c.node}, {"force", Numbers(c.force)}};
             },
-            [](const command::ClearForces&) { return Json{{"c", "clear-forces"}}; },
+            [](const command::ClearForces&) {
+                return Json{{"c", "clear-forces"}};
+            },
             [](const command::SetNodeFixed& c) {
                 return Json{{"c", "node-fixed"}, {"node", c.node}, {"fixed", c.fixed}};
             },
-            [](const command::TogglePin& c) { return Json{{"c", "pin"}, {"node", c.node}}; },
+            [](const command::TogglePin& c) {
+                return Json{{"c", "pin"}, {"node", c.node}};
+            },
             [](const command::StartPull& c) {
                 return Json{{"c", "pull-start"}, {"node", c.node}};
             },
@@ -466,15 +476,18 @@ Json CommandText(const WorldCommand& command) {
                 return Json{{"c", "pull-aim"},
                             {"target", c.target ? Numbers(*c.target) : Json(nullptr)}};
             },
-            [](const command::EndPull&) { return Json{{"c", "pull-end"}}; },
+            [](const command::EndPull&) {
+                return Json{{"c", "pull-end"}};
+            },
             [](const command::CutStroke& c) {
                 return Json{{"c", "cut-stroke"},
                             {"onScreen", Points(*c.onScreen)},
                             {"stroke", Points(*c.stroke)}};
             },
             [](const command::CutPlaneThrough& c) {
-                return Json{
-                    {"c", "cut-plane"}, {"point", Numbers(*c.point)}, {"normal", Numbers(*c.normal)}};
+                return Json{{"c", "cut-plane"},
+                            {"point", Numbers(*c.point)},
+                            {"normal", Numbers(*c.normal)}};
             },
             [](const command::RotateBody& c) {
                 return Json{{"c", "rotate"},
@@ -484,10 +497,13 @@ Json CommandText(const WorldCommand& command) {
                 return Json{{"c", "replace-body"}, {"body", BodyOf(*c.source)}};
             },
             [](const command::KeepStart& c) {
-                return Json{{"c", "keep-start"},
-                            {"textureFile", *c.textureFile ? Json(**c.textureFile) : Json(nullptr)}};
+                return Json{
+                    {"c", "keep-start"},
+                    {"textureFile", *c.textureFile ? Json(**c.textureFile) : Json(nullptr)}};
             },
-            [](const command::ResetBody&) { return Json{{"c", "reset"}}; },
+            [](const command::ResetBody&) {
+                return Json{{"c", "reset"}};
+            },
             [](const command::AddBody& c) {
                 return Json{{"c", "add-body"}, {"request", Request(*c.request)}};
             },
@@ -508,11 +524,15 @@ Json CommandText(const WorldCommand& command) {
                             {"second", IntegratorText(c.second)},
                             {"keepStoppedState", c.keepStoppedState}};
             },
-            [](const command::EndComparison&) { return Json{{"c", "compare-end"}}; },
+            [](const command::EndComparison&) {
+                return Json{{"c", "compare-end"}};
+            },
             [](const command::SetComparedIntegrator& c) {
                 return Json{{"c", "compared-integrator"}, {"second", IntegratorText(c.second)}};
             },
-            [](const command::ClearVisitedFlags&) { return Json{{"c", "frame"}}; },
+            [](const command::ClearVisitedFlags&) {
+                return Json{{"c", "frame"}};
+            },
             [](const command::PassFloorMode& c) {
                 return Json{{"c", "floor-mode"}, {"withFloor", c.withFloor}};
             },
@@ -539,10 +559,9 @@ WorldCommand ReadCommand(const Json& j, const Context& context) {
         return command::SetFloor{ReadOptionalFloat(Field(j, "height"))};
     }
     if (name == "body-constants") {
-        return command::SetBodyConstants{ReadOptionalFloat(Field(j, "nodeMass")),
-                                         ReadOptionalFloat(Field(j, "springConstant")),
-                                         ReadOptionalFloat(Field(j, "damping")),
-                                         ReadOptionalFloat(Field(j, "preTension"))};
+        return command::SetBodyConstants{
+            ReadOptionalFloat(Field(j, "nodeMass")), ReadOptionalFloat(Field(j, "springConstant")),
+            ReadOptionalFloat(Field(j, "damping")), ReadOptionalFloat(Field(j, "preTension"))};
     }
     if (name == "node-force") {
         return command::SetNodeForce{node(), ReadFloats3(Field(j, "force"))};
@@ -568,8 +587,7 @@ WorldCommand ReadCommand(const Json& j, const Context& context) {
         return command::EndPull{};
     }
     if (name == "cut-stroke") {
-        return command::CutStroke{ReadPoints(Field(j, "onScreen")),
-                                  ReadPoints(Field(j, "stroke"))};
+        return command::CutStroke{ReadPoints(Field(j, "onScreen")), ReadPoints(Field(j, "stroke"))};
     }
     if (name == "cut-plane") {
         return command::CutPlaneThrough{ReadDoubles3(Field(j, "point")),

@@ -17,7 +17,7 @@
 // Passes and journal places count from the start.
 struct Lesson {
     MeshSnapshot startMesh;
-    StateSettings start; // its parameters, floor, time, bodies; the drawing's node size
+    StateSettings start;         // its parameters, floor, time, bodies; the drawing's node size
     bool passesWithFloor = true; // the passes at the start kept nodes above the floor
     std::vector<JournalEntry> entries;
     std::int64_t passes = 0; // passes run in all

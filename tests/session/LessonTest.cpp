@@ -54,8 +54,8 @@ void Record(CSession& world) {
     for (const CSession::Point3& at : world.NodePositions()) {
         onScreen.push_back({100.0 * at[0], 100.0 * at[1]});
     }
-    world.Submit(command::CutStroke{onScreen, std::vector<std::array<double, 2>>{{1.0, -900.0},
-                                                                                {1.0, 900.0}}});
+    world.Submit(command::CutStroke{
+        onScreen, std::vector<std::array<double, 2>>{{1.0, -900.0}, {1.0, 900.0}}});
     world.Submit(command::CutPlaneThrough{{0.0, 0.4, 0.0}, {0.0, 1.0, 0.0}});
     Passes(world, 3);
     ASSERT_TRUE(world.StartComparison(Integrator::Implicit));
@@ -81,7 +81,10 @@ void Record(CSession& world) {
     other.BuildLattice(false, 2.0f, 0.3f, 0.0f);
     world.Submit(command::LoadState{command::LoadedWorld{
         command::SnapshotBody{std::make_shared<const MeshSnapshot>(TakeSnapshot(other)), {}, {}},
-        p, 4.25f, std::nullopt, {}}});
+        p,
+        4.25f,
+        std::nullopt,
+        {}}});
     Passes(world, 3);
     world.Submit(command::SetTime{7.5f});
     Passes(world, 1);
@@ -173,12 +176,11 @@ TEST(Lesson, DamagedAndForeignFilesAreRefusedWithAMessage) {
          replaced(firstEntry, entryLine.size() - 1, R"({"p":0,"c":"time","value":0.1})"),
          "single-precision"},
         {"a pass out of order",
-         replaced(firstEntry, entryLine.size() - 1, R"({"p":99999,"c":"frame"})"),
-         "out of order"},
+         replaced(firstEntry, entryLine.size() - 1, R"({"p":99999,"c":"frame"})"), "out of order"},
         {"a damaged state", good.substr(0, good.size() - 40) + std::string(40, '#'),
          "the start's state"},
-        {"more entries than the file holds",
-         replaced(good.find("\"entries\":") + 10, 0, "99999"), "does not fit"},
+        {"more entries than the file holds", replaced(good.find("\"entries\":") + 10, 0, "99999"),
+         "does not fit"},
         {"a count past the journal", replaced(good.find("\"entries\":") + 10, 0, "1"), "not JSON"},
     };
     for (const Case& c : cases) {

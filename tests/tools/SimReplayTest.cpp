@@ -82,9 +82,9 @@ TEST(SimReplay, TheReplayedStateIsTheOneTheWindowSavedAtOneAndEightThreads) {
     const std::string beforeCut = SavedState(world);
 
     for (const char* threads : {"1", "8"}) {
-        const SimRun run = RunSim({"--replay", dir.File("run.lesson"), "--threads", threads,
-                                   "--save-state", dir.File("replayed.vtu"), "--out",
-                                   dir.File("final.csv")});
+        const SimRun run =
+            RunSim({"--replay", dir.File("run.lesson"), "--threads", threads, "--save-state",
+                    dir.File("replayed.vtu"), "--out", dir.File("final.csv")});
         ASSERT_EQ(run.status, 0) << run.err;
         EXPECT_EQ(ReadWholeFile(dir.File("replayed.vtu")), saved) << threads << " threads";
         const SimRun undone =
