@@ -3,6 +3,7 @@
 #include "app/GelvoraView.h"
 #include "app/dialogs/IntegratorChoice.h"
 #include "app/frame/DrawingToolBar.h"
+#include "app/frame/EditCommands.h"
 #include "app/frame/EnergyPanel.h"
 #include "app/frame/LanguageMenu.h"
 #include "app/frame/SimulationToolBar.h"
@@ -13,6 +14,7 @@
 #include "res/ResourceInit.h"
 #include "res/Resources.h"
 #include "res/Strings.h"
+#include "session/history/GestureGroup.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -61,6 +63,7 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
     CreateToolBar();
     m_simulationToolBar = AddSimulationToolBar(*this);
     AddSpeedChoice();
+    AddEditCommands(*this);
     AddStateCommands(*this, *m_simulationToolBar);
     AddWorldCommands(*this);
     AddLanguageMenu(*this, InstalledLanguage());
@@ -253,6 +256,11 @@ bool CMainFrame::OnCommand(int id) {
     // A new speed only changes the pace of a playing Rotation.
     if (m_view && FindById(m_speedActions, id) == nullptr) {
         m_view->EndInteractions();
+    }
+    // Whatever the command changes is one step back for Rückgängig.
+    std::optional<CGestureGroup> gesture;
+    if (m_view != nullptr && id != res::ID_EDIT_UNDO && id != res::ID_EDIT_REDO) {
+        gesture.emplace(m_view->Session());
     }
     it->second();
     ShowRunningState(); // a click on Propagate toggles its button; the worker decides

@@ -165,6 +165,17 @@
     </message>
 </context>
 <context>
+    <name>CGelvoraView</name>
+    <message>
+        <source>Lektionen (*.lesson);;Alle Dateien (*)</source>
+        <translation>Lessons (*.lesson);;All files (*)</translation>
+    </message>
+    <message>
+        <source>Die Lektion wurde nicht gespeichert: %1</source>
+        <translation>The lesson was not saved: %1</translation>
+    </message>
+</context>
+<context>
     <name>CHelpWindow</name>
     <message>
         <source>Gelvora – Hilfe</source>
@@ -289,12 +300,39 @@
         <source>eine Sprache (de, en)</source>
         <translation>a language (de, en)</translation>
     </message>
+    <message>
+        <source>%1 braucht den Namen einer Datei.</source>
+        <translation>%1 needs the name of a file.</translation>
+    </message>
 </context>
 <context>
     <name>DrawingToolBar</name>
     <message>
         <source>Darstellung</source>
         <translation>Drawing</translation>
+    </message>
+</context>
+<context>
+    <name>EditCommands</name>
+    <message>
+        <source>&amp;Rückgängig	Strg+Z</source>
+        <translation>&amp;Undo	Ctrl+Z</translation>
+    </message>
+    <message>
+        <source>&amp;Wiederherstellen	Strg+Y</source>
+        <translation>&amp;Redo	Ctrl+Y</translation>
+    </message>
+    <message>
+        <source>Lektion &amp;speichern…</source>
+        <translation>&amp;Save Lesson…</translation>
+    </message>
+    <message>
+        <source>Lektion &amp;abspielen…</source>
+        <translation>&amp;Play Lesson…</translation>
+    </message>
+    <message>
+        <source>&amp;Bearbeiten</source>
+        <translation>&amp;Edit</translation>
     </message>
 </context>
 <context>
@@ -1200,6 +1238,24 @@ Toggle Toolbar</translation>
     <message>
         <source>Aufruf: gelvora [--lattice NX NY NZ] [--propagate %1] [--quit-after SEKUNDEN] [--screenshot BILD.png] [--record VIDEO.mp4] [--tear-strain S] [--demo NAME] [--force KNOTEN FX FY FZ] [--turn AY AX] [--fit] [--cut X1 Y1 X2 Y2] [--passes N] [--strain] [--language de|en] [Netzdatei]</source>
         <translation>Usage: gelvora [--lattice NX NY NZ] [--propagate %1] [--quit-after SECONDS] [--screenshot PICTURE.png] [--record VIDEO.mp4] [--tear-strain S] [--demo NAME] [--force NODE FX FY FZ] [--turn AY AX] [--fit] [--cut X1 Y1 X2 Y2] [--passes N] [--strain] [--language de|en] [mesh file]</translation>
+    </message>
+    <message>
+        <source>Speichert den Anfangszustand und alles, was seither geschah, als Lektion.
+Lektion speichern</source>
+        <translation>Saves the start state and everything that happened since as a lesson.
+Save Lesson</translation>
+    </message>
+    <message>
+        <source>Spielt eine Lektion ab und hält bei jedem Eingriff an.
+Lektion abspielen</source>
+        <translation>Plays a lesson back, pausing at every interaction.
+Play Lesson</translation>
+    </message>
+    <message>
+        <source>Zeigt die Zeitleiste des Laufs unter der Ansicht.
+Zeitleiste</source>
+        <translation>Shows the run's timeline under the view.
+Timeline</translation>
     </message>
 </context>
 <context>
