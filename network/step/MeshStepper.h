@@ -12,6 +12,9 @@
 #include <vector>
 
 class MeshStorage;
+namespace fem {
+class ElasticElements;
+}
 
 // Runs the spring pass and the time step of one mesh on its flat storage.
 // Keeps what depends only on the connections (the topology tables and the
@@ -39,8 +42,10 @@ public:
     // forces at the velocities of the step's start, which every retry sees
     // as the nodes' own), the springs, the floor's contact and the update.
     void ComputeSpringForces(MeshStorage& storage);
+    // The elastic elements' forces, computed at the step's start, join the loads.
     void Step(MeshStorage& storage, float timeIncrement, float minNodeForce,
-              std::optional<float> floorHeight, step::FieldForces fields = {});
+              std::optional<float> floorHeight, step::FieldForces fields = {},
+              const fem::ElasticElements* elastic = nullptr);
 
     // The mesh's threads, as many as the policy gives for the current
     // topology; the topology is current.
@@ -49,7 +54,8 @@ public:
 private:
     void PrepareThreads();
     // The loads every update of the step starts from.
-    const Float4* Loads(const MeshStorage& storage, step::FieldForces fields);
+    const Float4* Loads(const MeshStorage& storage, step::FieldForces fields,
+                        const fem::ElasticElements* elastic);
     template <int attempt, bool withFloor>
     float Sweep(MeshStorage& storage, const Float4* loads, int plan, float h,
                 step::ExplicitFloor floor);
