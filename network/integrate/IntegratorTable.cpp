@@ -16,9 +16,11 @@ StepReport StepExplicit(const IntegratorStepContext& c) {
     if (c.elastic) {
         c.elastic->ComputeForces(c.stepper.Pool(), c.storage.motion.get(), c.storage.mass.get());
     }
-    c.stepper.Step(c.storage, r.timeIncrement, r.minNodeForce, r.floorHeight, r.Fields(),
-                   c.elastic);
-    return {};
+    const std::optional<std::int32_t> nonFinite = c.stepper.Step(
+        c.storage, r.timeIncrement, r.minNodeForce, r.floorHeight, r.Fields(), c.elastic);
+    StepReport report;
+    report.checkedNonFinite = nonFinite.value_or(-1);
+    return report;
 }
 
 // The other integrators share the floor's contact, done first, and the blocks.

@@ -3,6 +3,7 @@
 #include "Integrator.h"
 #include "network/step/Loads.h"
 
+#include <cstdint>
 #include <limits>
 #include <optional>
 
@@ -41,4 +42,8 @@ struct StepReport {
     double residual = 0.0;    // implicit: final relative residual
     bool converged = true;    // every solve reached its tolerance before its cap
     bool factorised = true;   // projective: false when the system was not positive definite
+    // Set by an integrator whose last node update checked every node: the
+    // first node whose position or velocity is not finite, -1 for none. The
+    // finite guard then takes it instead of reading the nodes again.
+    std::optional<std::int32_t> checkedNonFinite;
 };

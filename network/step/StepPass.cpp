@@ -35,7 +35,13 @@ PassReport StepPass(CMesh& mesh, const StepRequest& request) {
     }
     report.step = mesh.Advance(request);
     report.springsTorn = TearOverstretchedSprings(mesh, request.tearStrain);
-    report.nonFiniteNode = FirstNonFiniteNode(mesh);
+    // Tearing moves no node: what the integrator's last update found holds.
+    // A stage placed after the integrator that moves nodes must read them.
+    if (const std::optional<std::int32_t> checked = report.step.checkedNonFinite) {
+        report.nonFiniteNode = *checked >= 0 ? std::optional<std::int32_t>(*checked) : std::nullopt;
+    } else {
+        report.nonFiniteNode = FirstNonFiniteNode(mesh);
+    }
     return report;
 }
 
