@@ -43,6 +43,15 @@ struct Material;
 struct ElasticElementsDelete {
     void operator()(fem::ElasticElements* elements) const;
 };
+namespace contact {
+class ContactStage;
+}
+struct ContactStageDelete {
+    void operator()(contact::ContactStage* stage) const;
+};
+namespace step {
+class ThreadPool;
+}
 
 // The spring network as a whole: a generated lattice or a mesh read from a
 // mesh-definition file.
@@ -126,6 +135,12 @@ public:
     StepReport Advance(const StepRequest& request);
     // What the other integrators keep between steps; null until one has stepped.
     const integrate::BodyIntegrator* IntegratorState() const;
+    // What the contact stage keeps between passes (network/contact/); made on first use.
+    contact::ContactStage& Contacts();
+    const contact::ContactStage* ContactsIfAny() const { return m_contacts.get(); }
+    // The threads of the step, for the stages around the integrator; null
+    // when there is nothing to step.
+    step::ThreadPool* StepPool();
 
     // The finite elements of the mesh's elastic bodies (network/fem/); null
     // while every body is springs. The springs at an elastic body's nodes
@@ -198,6 +213,7 @@ private:
     friend MeshEnergy ComputeEnergy(const CMesh& mesh, float gravity);
     std::unique_ptr<integrate::BodyIntegrator, BodyIntegratorDelete> m_integrator;
     std::unique_ptr<fem::ElasticElements, ElasticElementsDelete> m_elastic;
+    std::unique_ptr<contact::ContactStage, ContactStageDelete> m_contacts;
 
     // Tables and threads of the time step; made on first use, also by the
     // readers of the tables (a cache: whoever uses the mesh excludes others).

@@ -33,6 +33,11 @@ struct SimulationParameters {
     // gives the material (SI units) and the spring values do not act.
     fem::MaterialKind material = fem::MaterialKind::Springs;
     fem::Material elastic{};
+    // Bodies touch (network/contact/): off, they pass through each other and
+    // the floor is the integrators' rule.
+    bool contact = false;
+    float friction = 0.3f;         // Coulomb coefficient of contact
+    float contactThickness = 0.1f; // gap kept, as a fraction of the mean surface side
 
     void SetDefaults() { *this = SimulationParameters{}; }
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Integrator.h"
+#include "network/contact/ContactSettings.h"
 #include "network/step/Loads.h"
 
 #include <cstdint>
@@ -26,6 +27,9 @@ struct StepRequest {
     // Springs stretched past rest length * (1 + tearStrain) break after the
     // step; infinity: never.
     float tearStrain = std::numeric_limits<float>::infinity();
+    // Contact between surfaces, with the floor as one of its colliders
+    // (network/contact/); none: the floor rule of the integrators.
+    std::optional<contact::ContactSettings> contact;
 
     step::FieldForces Fields() const { return {gravity, drag}; }
 };
