@@ -29,8 +29,7 @@ std::int64_t CMesh::MakeElastic(std::span<const std::array<std::int32_t, 4>> tet
             own.push_back(t);
         }
     }
-    const std::int64_t made =
-        m_elastic->Add(own, m_storage->motion.get(), m_nodeCount, material);
+    const std::int64_t made = m_elastic->Add(own, m_storage->motion.get(), m_nodeCount, material);
     m_elastic->Finish(m_nodeCount);
     HoldElasticValues();
     return made;

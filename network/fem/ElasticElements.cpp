@@ -122,9 +122,8 @@ Vector3 Gradient(const Element& e, int a) {
 
 } // namespace
 
-std::int64_t ElasticElements::Add(std::span<const Tetrahedron> tetrahedra,
-                                  const NodeMotion* motion, std::int32_t nodeCount,
-                                  const Material& material) {
+std::int64_t ElasticElements::Add(std::span<const Tetrahedron> tetrahedra, const NodeMotion* motion,
+                                  std::int32_t nodeCount, const Material& material) {
     const auto materialIndex = static_cast<std::int32_t>(m_materials.size());
     m_materials.push_back(material);
     std::int64_t added = 0;
@@ -218,34 +217,30 @@ void ElasticElements::ComputeForces(step::ThreadPool& pool, const NodeMotion* mo
     Prepare(pool);
     const auto position = [&](std::int32_t n) { return PositionOf(motion[Index(n)]); };
     const auto velocity = [&](std::int32_t n) { return VelocityOf(motion[Index(n)]); };
-    m_blocks.ForRuns(static_cast<std::int32_t>(m_elements.size()),
-                     [&](std::int32_t first, std::int32_t end) {
-                         for (std::int32_t i = first; i < end; ++i) {
-                             const Element& e = m_elements[Index(i)];
-                             const Material& m = m_materials[Index(e.material)];
-                             const Matrix3 f = Multiply(Differences(e, position), e.restInverse);
-                             const Matrix3 fDot =
-                                 Multiply(Differences(e, velocity), e.restInverse);
-                             Quaternion& q = m_rotations[Index(i)];
-                             ExtractRotation(f, q);
-                             const Matrix3 r = RotationMatrix(q);
-                             const double mu = m.Mu();
-                             const double lambda = m.Lambda();
-                             Matrix3 sigma = Stress(MultiplyTransposed(r, f), mu, lambda, true);
-                             const Matrix3 rate =
-                                 Stress(MultiplyTransposed(r, fDot), mu, lambda, false);
-                             for (int k = 0; k < 9; ++k) {
-                                 sigma[k] += m.stiffnessDamping * rate[k];
-                             }
-                             CornerForces(e, Multiply(r, sigma), -1.0,
-                                          &m_cornerValue[4 * Index(i)]);
-                         }
-                     });
+    m_blocks.ForRuns(
+        static_cast<std::int32_t>(m_elements.size()), [&](std::int32_t first, std::int32_t end) {
+            for (std::int32_t i = first; i < end; ++i) {
+                const Element& e = m_elements[Index(i)];
+                const Material& m = m_materials[Index(e.material)];
+                const Matrix3 f = Multiply(Differences(e, position), e.restInverse);
+                const Matrix3 fDot = Multiply(Differences(e, velocity), e.restInverse);
+                Quaternion& q = m_rotations[Index(i)];
+                ExtractRotation(f, q);
+                const Matrix3 r = RotationMatrix(q);
+                const double mu = m.Mu();
+                const double lambda = m.Lambda();
+                Matrix3 sigma = Stress(MultiplyTransposed(r, f), mu, lambda, true);
+                const Matrix3 rate = Stress(MultiplyTransposed(r, fDot), mu, lambda, false);
+                for (int k = 0; k < 9; ++k) {
+                    sigma[k] += m.stiffnessDamping * rate[k];
+                }
+                CornerForces(e, Multiply(r, sigma), -1.0, &m_cornerValue[4 * Index(i)]);
+            }
+        });
     m_blocks.ForEach([&](std::int32_t first, std::int32_t end) {
         for (std::int32_t n = first; n < end; ++n) {
             Vector3 sum{0.0, 0.0, 0.0};
-            for (std::int32_t i = m_cornerStart[Index(n)]; i < m_cornerStart[Index(n) + 1];
-                 ++i) {
+            for (std::int32_t i = m_cornerStart[Index(n)]; i < m_cornerStart[Index(n) + 1]; ++i) {
                 const Vector3& c = m_cornerValue[Index(m_corners[Index(i)])];
                 sum[0] += c[0];
                 sum[1] += c[1];
@@ -265,20 +260,18 @@ void ElasticElements::ElementProducts(step::ThreadPool& pool, const Vector3* p,
                                       double stiffnessScale, double dampingScale) {
     Prepare(pool);
     const auto value = [&](std::int32_t n) { return p[Index(n)]; };
-    m_blocks.ForRuns(static_cast<std::int32_t>(m_elements.size()),
-                     [&](std::int32_t first, std::int32_t end) {
-                         for (std::int32_t i = first; i < end; ++i) {
-                             const Element& e = m_elements[Index(i)];
-                             const Material& m = m_materials[Index(e.material)];
-                             const Matrix3 r = RotationMatrix(m_rotations[Index(i)]);
-                             const Matrix3 dF = Multiply(Differences(e, value), e.restInverse);
-                             const double scale = stiffnessScale + dampingScale * m.stiffnessDamping;
-                             const Matrix3 sigma =
-                                 Stress(MultiplyTransposed(r, dF), m.Mu(), m.Lambda(), false);
-                             CornerForces(e, Multiply(r, sigma), scale,
-                                          &m_cornerValue[4 * Index(i)]);
-                         }
-                     });
+    m_blocks.ForRuns(
+        static_cast<std::int32_t>(m_elements.size()), [&](std::int32_t first, std::int32_t end) {
+            for (std::int32_t i = first; i < end; ++i) {
+                const Element& e = m_elements[Index(i)];
+                const Material& m = m_materials[Index(e.material)];
+                const Matrix3 r = RotationMatrix(m_rotations[Index(i)]);
+                const Matrix3 dF = Multiply(Differences(e, value), e.restInverse);
+                const double scale = stiffnessScale + dampingScale * m.stiffnessDamping;
+                const Matrix3 sigma = Stress(MultiplyTransposed(r, dF), m.Mu(), m.Lambda(), false);
+                CornerForces(e, Multiply(r, sigma), scale, &m_cornerValue[4 * Index(i)]);
+            }
+        });
 }
 
 void ElasticElements::AddProduct(std::int32_t n, Vector3& out) const {
@@ -348,8 +341,10 @@ double ElasticElements::StiffnessBound(std::int32_t n, const float* mass) const 
             const Vector3 gb = Gradient(e, b);
             const double nb = std::sqrt(gb[0] * gb[0] + gb[1] * gb[1] + gb[2] * gb[2]);
             const double dot = ga[0] * gb[0] + ga[1] * gb[1] + ga[2] * gb[2];
-            const double block = e.volume * ((m.Lambda() + m.Mu()) * na * nb + m.Mu() * std::abs(dot));
-            const double mb = std::abs(static_cast<double>(mass[Index(e.nodes[static_cast<std::size_t>(b)])]));
+            const double block =
+                e.volume * ((m.Lambda() + m.Mu()) * na * nb + m.Mu() * std::abs(dot));
+            const double mb =
+                std::abs(static_cast<double>(mass[Index(e.nodes[static_cast<std::size_t>(b)])]));
             bound += block / std::sqrt(mn * (mb > 0.0 ? mb : mn));
         }
     }
@@ -357,7 +352,7 @@ double ElasticElements::StiffnessBound(std::int32_t n, const float* mass) const 
 }
 
 ElasticElements::Strain ElasticElements::ElementStrain(std::size_t element,
-                                                      const NodeMotion* motion) const {
+                                                       const NodeMotion* motion) const {
     const Element& e = m_elements[element];
     const auto position = [&](std::int32_t n) { return PositionOf(motion[Index(n)]); };
     const Matrix3 f = Multiply(Differences(e, position), e.restInverse);

@@ -80,7 +80,9 @@ public:
     std::span<const Material> Materials() const { return m_materials; }
     std::int32_t NodeCount() const { return m_nodeCount; }
     // Whether node n is a corner of an element.
-    bool HasNode(std::int32_t n) const { return m_cornerStart[Index(n) + 1] > m_cornerStart[Index(n)]; }
+    bool HasNode(std::int32_t n) const {
+        return m_cornerStart[Index(n) + 1] > m_cornerStart[Index(n)];
+    }
     // Rho times a quarter of the volume of each element at n, kg.
     double LumpedMass(std::int32_t n) const;
     // The mass damping of node n's material (its first element's), 1/s; 0 off the elements.

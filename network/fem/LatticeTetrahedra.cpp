@@ -6,10 +6,10 @@ namespace {
 // Cell corners by dx + 2 dy + 4 dz.
 constexpr int kSix[6][4] = {{0, 1, 3, 7}, {0, 1, 5, 7}, {0, 2, 3, 7},
                             {0, 2, 6, 7}, {0, 4, 5, 7}, {0, 4, 6, 7}};
-constexpr int kFiveEven[5][4] = {{0, 1, 2, 4}, {3, 1, 2, 7}, {5, 1, 4, 7}, {6, 2, 4, 7},
-                                 {1, 2, 4, 7}};
-constexpr int kFiveOdd[5][4] = {{1, 0, 3, 5}, {2, 0, 3, 6}, {4, 0, 5, 6}, {7, 3, 5, 6},
-                                {0, 3, 5, 6}};
+constexpr int kFiveEven[5][4] = {
+    {0, 1, 2, 4}, {3, 1, 2, 7}, {5, 1, 4, 7}, {6, 2, 4, 7}, {1, 2, 4, 7}};
+constexpr int kFiveOdd[5][4] = {
+    {1, 0, 3, 5}, {2, 0, 3, 6}, {4, 0, 5, 6}, {7, 3, 5, 6}, {0, 3, 5, 6}};
 } // namespace
 
 std::vector<Tetrahedron> LatticeTetrahedra(std::int32_t nx, std::int32_t ny, std::int32_t nz,

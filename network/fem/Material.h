@@ -19,10 +19,10 @@ std::optional<MaterialKind> MaterialFromName(std::string_view name);
 // sag of about rho g H / (2 E) = 0.7 %), soft enough to bounce visibly.
 // Damping is Rayleigh's: C = massDamping M + stiffnessDamping K.
 struct Material {
-    double young = 1.0e6;          // Young's modulus E, Pa
-    double poisson = 0.45;         // Poisson's ratio nu, in (-1, 0.5)
-    double density = 1000.0;       // rho, kg/m^3
-    double massDamping = 0.5;      // alpha, 1/s
+    double young = 1.0e6;           // Young's modulus E, Pa
+    double poisson = 0.45;          // Poisson's ratio nu, in (-1, 0.5)
+    double density = 1000.0;        // rho, kg/m^3
+    double massDamping = 0.5;       // alpha, 1/s
     double stiffnessDamping = 0.01; // beta, s
 
     // Lame's parameters, Pa.

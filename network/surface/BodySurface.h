@@ -72,6 +72,7 @@ public:
     // Grows with every collection, never repeating a value across surfaces:
     // a reader that keeps a copy takes a new one when it changes.
     std::uint64_t Version() const { return m_version; }
+
 private:
     void Collect(const CMesh& mesh, int count);
     bool SameBodies(const BodyTable& bodies) const;

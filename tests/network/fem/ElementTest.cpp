@@ -5,11 +5,10 @@
 #include "network/step/ThreadPool.h"
 #include "network/storage/MeshStorage.h"
 
-#include <gtest/gtest.h>
-
 #include <array>
 #include <cmath>
 #include <functional>
+#include <gtest/gtest.h>
 #include <vector>
 
 namespace {
@@ -210,7 +209,7 @@ TEST(Elements, StiffnessMatchesCentralDifferences) {
 TEST(Elements, InvertedAndDegenerateStayFinite) {
     std::vector<NodeMotion> motion(4);
     const float rest[4][3] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
-    const auto place = [&](const float (*x)[3]) {
+    const auto place = [&](const float(*x)[3]) {
         for (std::size_t n = 0; n < 4; ++n) {
             motion[n] = NodeMotion{};
             for (std::size_t c = 0; c < 3; ++c) {

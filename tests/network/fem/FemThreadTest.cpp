@@ -2,9 +2,8 @@
 // every integrator, a floor, gravity and a pull.
 #include "FemBodies.h"
 
-#include <gtest/gtest.h>
-
 #include <cstring>
+#include <gtest/gtest.h>
 #include <vector>
 
 namespace {
