@@ -82,7 +82,8 @@ private:
     void StageCommandLinePicture();
     // The end of --quit-after: stops the worker, writes the summary line and quits.
     void FinishTimedRun();
-    // --lesson-out and --state-out, when given; false (with the messages on stderr) when one failed.
+    // --lesson-out and --state-out, when given; false (with the messages on stderr) when one
+    // failed.
     bool WriteRunFiles();
     // Frame, document and view; the view starts on `lattice` when given.
     void CreateFrame(const std::optional<std::array<int, 3>>& lattice);
