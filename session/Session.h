@@ -287,6 +287,13 @@ public:
     // Starts a new curve at the current state. Takes the lock.
     void RestartEnergyCurve();
 
+    // Takes each mesh the session lets go of when a body is replaced or added,
+    // for whoever still points into its storage (a NumPy view of the Python
+    // module); none set, the mesh is destroyed there. Called under the lock;
+    // set it before the first command.
+    using MeshKeeper = std::function<void(std::unique_ptr<CMesh> retired)>;
+    void SetMeshKeeper(MeshKeeper keeper) { m_meshKeeper = std::move(keeper); }
+
     // What a session holds when memory ran out for a new mesh: an empty
     // lattice (no nodes), or none if even that cannot be made.
     static std::unique_ptr<CMesh> EmptyMesh(float nodeMass) noexcept;
@@ -302,6 +309,8 @@ private:
     static std::unique_ptr<CMesh> BuildBody(const command::BodySource& source,
                                             CPrebuiltBody* prebuilt);
     CommandOutcome AddBodyLocked(const BodyRequest& request, CPrebuiltBody* prebuilt);
+    // Lets go of the current mesh: to the keeper, or destroyed. Caller holds the lock.
+    void RetireMesh();
     // The applied command as the journal keeps it: what it was built from,
     // not what was built for it (command::Prebuilt, a maker, a cancel flag).
     void KeepForReplay(WorldCommand& command) const;
@@ -355,4 +364,5 @@ private:
     BodyTable m_bodies;
     StartCopy m_startCopy;
     std::optional<StartState> m_start; // window thread only
+    MeshKeeper m_meshKeeper;           // none: a replaced mesh is destroyed
 };
