@@ -251,6 +251,11 @@ def _parameter(option: str, doc: str):
     return property(get, set, doc=doc)
 
 
+def _goes_on(answer) -> bool:
+    """Whether a callback's answer lets the passes go on: anything but False."""
+    return not (answer is False or (isinstance(answer, _np.bool_) and not answer))
+
+
 class World:
     """A world of mass-spring bodies, stepped as the window and the runner step it.
 
@@ -394,15 +399,15 @@ class World:
         """Runs n passes, with the interpreter lock let go while they run.
 
         callback(world), if given, is called after every pass with the lock
-        held (a controller may read views and set forces there; False from it
-        stops the passes). Raises gelvora.UnstableError, with the runner's
+        held (a controller may read views and set forces there; returning
+        False stops the passes, any other result goes on). Raises gelvora.UnstableError, with the runner's
         message, once a pass leaves a node with a non-finite position or
         velocity; the world then steps no further.
         """
         if callback is None:
             self._w.step(n)
         else:
-            self._w.step(n, lambda: callback(self))
+            self._w.step(n, lambda: _goes_on(callback(self)))
 
     @property
     def time(self) -> float:

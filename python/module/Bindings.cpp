@@ -210,7 +210,11 @@ void Step(const std::shared_ptr<CWorld>& world, std::int64_t passes, const py::o
             const py::gil_scoped_acquire acquire;
             try {
                 const py::object answer = callback();
-                return answer.is_none() || PyObject_IsTrue(answer.ptr()) != 0;
+                const int goesOn = answer.is_none() ? 1 : PyObject_IsTrue(answer.ptr());
+                if (goesOn < 0) {
+                    throw py::error_already_set();
+                }
+                return goesOn != 0;
             } catch (py::error_already_set& error) {
                 error.restore(); // raised again once the passes have stopped
                 failed = true;

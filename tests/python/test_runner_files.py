@@ -53,8 +53,19 @@ def symplectic_with_drag_in_steps(tmp):
         w.step(2)
 
 
+def readme_example(tmp):
+    w = gelvora.World.lattice(8, 8, 8, gravity=9.81)
+    w.fix(0)
+    with w.record("run.csv", every=10, energy="energy.csv"):
+        w.step(200)
+
+
 # (script, runner command line, files both write)
 RUNS = [
+    (readme_example,
+     "--lattice 8 8 8 --gravity 9.81 --fix 0 --steps 200 --every 10 --out run.csv "
+     "--energy energy.csv",
+     ["run.csv", "energy.csv"]),
     (lattice_loads,
      "--lattice 4 4 4 --spring-constant 2.5 --damping 0.3 --gravity 9.81 --fix 0 --fix 3 "
      "--force 63 0 0.5 -0.25 --steps 20 --out out.csv --energy energy.csv",
