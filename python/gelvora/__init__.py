@@ -87,9 +87,9 @@ def _text(value) -> str:
 _SET_UP_OPTIONS = (
     "mass", "spring_constant", "damping", "pre_tension", "time_increment", "min_node_force",
     "tear_strain", "gravity", "drag", "integrator", "floor", "threads", "density", "stiffness",
-    "mesh_size", "max_memory",
+    "mesh_size", "max_memory", "friction", "contact_thickness",
 )
-_SET_UP_FLAGS = {"keep_units": "--keep-units"}
+_SET_UP_FLAGS = {"keep_units": "--keep-units", "contact": "--contact"}
 
 
 def _options(kwargs) -> list:
@@ -277,7 +277,8 @@ class World:
         Keywords are the runner's set-up options: mass, spring_constant,
         damping, pre_tension, time_increment, min_node_force, tear_strain,
         gravity, drag, integrator, floor, threads, max_memory, rotate
-        (three angles in degrees) and diagonals=False (--no-diagonals).
+        (three angles in degrees), contact=True, friction, contact_thickness
+        and diagonals=False (--no-diagonals).
         Raises ValueError with the runner's message for a value it refuses
         and gelvora.Error for a lattice over the memory budget.
         """
@@ -359,6 +360,19 @@ class World:
     drag = _parameter("drag", "Air drag: a force -drag * velocity on every node (--drag).")
     integrator = _parameter(
         "integrator", "The integrator's name: explicit, symplectic, implicit or projective (--integrator).")
+
+    friction = _parameter("friction", "Coulomb coefficient of contact (--friction).")
+    contact_thickness = _parameter(
+        "contact-thickness", "Gap contact keeps, a fraction of the mean surface side (--contact-thickness).")
+
+    @property
+    def contact(self) -> bool:
+        """Whether bodies touch: each pass pushes nodes out of the surfaces and above the floor (--contact)."""
+        return self._w.parameters()["contact"]
+
+    @contact.setter
+    def contact(self, on: bool) -> None:
+        self._w.set_option("--contact", "on" if on else "off")
 
     @property
     def tear_strain(self) -> float:

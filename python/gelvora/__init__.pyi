@@ -42,6 +42,9 @@ class World:
     tear_strain: Optional[float]
     floor: Optional[float]
     threads: int
+    contact: bool
+    friction: float
+    contact_thickness: float
     def __init__(self) -> None: ...
     @classmethod
     def lattice(
@@ -65,6 +68,9 @@ class World:
         threads: int = ...,
         max_memory: Union[int, str] = ...,
         rotate: Sequence[float] = ...,
+        contact: bool = ...,
+        friction: float = ...,
+        contact_thickness: float = ...,
     ) -> World: ...
     @classmethod
     def open(
@@ -89,6 +95,9 @@ class World:
         stiffness: float = ...,
         mesh_size: float = ...,
         keep_units: bool = ...,
+        contact: bool = ...,
+        friction: float = ...,
+        contact_thickness: float = ...,
     ) -> World: ...
     def load(self, path: PathLike, **options: object) -> None: ...
     def load_state(self, path: PathLike) -> None: ...

@@ -185,6 +185,9 @@ py::dict Parameters(const CWorld& world) {
     d["gravity"] = p.gravity;
     d["drag"] = p.drag;
     d["integrator"] = std::string(IntegratorName(p.integrator));
+    d["contact"] = p.contact;
+    d["friction"] = p.friction;
+    d["contact_thickness"] = p.contactThickness;
     const std::optional<float> floor = world.Session().FloorHeight();
     d["floor"] = floor ? py::object(py::float_(*floor)) : py::object(py::none());
     d["threads"] = world.Threads();

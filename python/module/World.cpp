@@ -107,6 +107,12 @@ void CWorld::SetUp(const std::vector<std::string>& args) {
 }
 
 void CWorld::SetOption(const std::string& option, const std::string& text) {
+    if (option == "--contact") { // a flag on the command line: "on" or "off" here
+        SimulationParameters p = m_session.Parameters();
+        p.contact = text == "on";
+        m_session.Submit(command::SetParameters{p});
+        return;
+    }
     const std::vector<std::string> args{option, text};
     const SimOptions given = ParseOptions(args);
     SimulationParameters p = m_session.Parameters();
@@ -137,6 +143,10 @@ void CWorld::SetOption(const std::string& option, const std::string& text) {
         p.gravity = g.gravity;
     } else if (option == "--drag") {
         p.drag = g.drag;
+    } else if (option == "--friction") {
+        p.friction = g.friction;
+    } else if (option == "--contact-thickness") {
+        p.contactThickness = g.contactThickness;
     } else if (option == "--mass") {
         p.nodeMass = g.nodeMass;
         bodyValue = true;

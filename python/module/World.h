@@ -53,7 +53,8 @@ public:
     // option `option` ("--time-increment", ...) with value `text` would set
     // it up: through the session's commands. The body values (--mass,
     // --spring-constant, --damping, --pre-tension) go to every node and spring
-    // (a new rest length needs a new body). Throws OptionError.
+    // (a new rest length needs a new body); --contact takes "on" or "off".
+    // Throws OptionError.
     void SetOption(const std::string& option, const std::string& text);
     // Threads of every pass (0: chosen by the mesh's size); any count gives the same bits.
     void SetThreads(int threads);

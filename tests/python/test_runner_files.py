@@ -54,16 +54,29 @@ def symplectic_with_drag_in_steps(tmp):
 
 
 def readme_example(tmp):
-    w = gelvora.World.lattice(8, 8, 8, gravity=9.81)
+    w = gelvora.World.lattice(8, 8, 8, gravity=9.81, time_increment=0.02)
     w.fix(0)
     with w.record("run.csv", every=10, energy="energy.csv"):
         w.step(200)
 
 
+def scene_with_contact(tmp):
+    (tmp / "two.json").write_text(SCENE)
+    w = gelvora.World.open("two.json", gravity=9.81, contact=True, friction=0.5)
+    w.floor = -1.5
+    with w.record("out.csv", every=10):
+        w.step(30)
+    w.save_state("state.vtu")
+
+
+SCENE = '{"bodies": [{"lattice": [3, 3, 3]}, {"lattice": [2, 2, 2], "position": [0, 1.2, 0]}]}'
+
+
 # (script, runner command line, files both write)
 RUNS = [
     (readme_example,
-     "--lattice 8 8 8 --gravity 9.81 --fix 0 --steps 200 --every 10 --out run.csv "
+     "--lattice 8 8 8 --gravity 9.81 --time-increment 0.02 --fix 0 --steps 200 --every 10 "
+     "--out run.csv "
      "--energy energy.csv",
      ["run.csv", "energy.csv"]),
     (lattice_loads,
@@ -79,6 +92,10 @@ RUNS = [
      "--lattice 3 3 3 --integrator implicit --time-increment 0.3 --force 26 0.1 0 0 --steps 10 "
      "--every 4 --format vtk --out s%d.vtk",
      ["s0.vtk", "s4.vtk", "s8.vtk", "s10.vtk"]),
+    (scene_with_contact,
+     "--scene two.json --gravity 9.81 --contact --friction 0.5 --floor -1.5 --steps 30 "
+     "--every 10 --out out.csv --save-state state.vtu",
+     ["out.csv", "state.vtu"]),
     (symplectic_with_drag_in_steps,
      "--lattice 5 2 2 --integrator symplectic --drag 0.2 --threads 3 --fix 0 "
      "--force 19 0 -1 0 --steps 10 --every 3 --out out.csv",
@@ -90,6 +107,7 @@ RUNS = [
 def test_a_script_writes_the_runners_files(sim, tmp_path, monkeypatch, script, command, files):
     (tmp_path / "runner").mkdir()
     (tmp_path / "python").mkdir()
+    (tmp_path / "runner" / "two.json").write_text(SCENE)
     status, _, err = sim(command.split(), tmp_path / "runner")
     assert status == 0, err
     monkeypatch.chdir(tmp_path / "python")
