@@ -9,9 +9,7 @@ KeptMesh KeepMesh(const CMesh& mesh) {
     kept.error = mesh.m_error;
     kept.errorLine = mesh.m_errorLine;
     kept.errorReason = mesh.m_errorReason;
-    if (const std::vector<std::uint8_t>* sides = mesh.m_surface.FirstSides()) {
-        kept.firstSides = *sides;
-    }
+    kept.firstSides = mesh.m_surface.FirstSides();
     return kept;
 }
 
