@@ -7,7 +7,7 @@ through the world's commands (the same as the window's and the runner's) and
 stepped pass by pass with the interpreter lock let go.
 
     import gelvora
-    world = gelvora.World.lattice(8, 8, 8, spring_constant=2.0)
+    world = gelvora.World.lattice(8, 8, 8, spring_constant=2.0, time_increment=0.02)
     world.gravity = 9.81
     world.fix(0)
     world.step(100)
