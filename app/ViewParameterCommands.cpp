@@ -40,7 +40,11 @@ ParameterStore SessionParameters(CSession& session, CSceneView& view) {
     return {
         [&session] { return session.CurrentParameters(); },
         [&session](const SimulationParameters& p) { session.Submit(command::SetParameters{p}); },
-        [&view] { return view.NodeSize(); }, [&view](float size) { view.SetNodeSize(size); }};
+        [&view] { return view.NodeSize(); }, [&view](float size) { view.SetNodeSize(size); },
+        [&session] {
+            const std::optional<CSession::BodyInfo> body = session.Body();
+            return body && body->keepsConstants;
+        }};
 }
 
 void CGelvoraView::OnSetParameters() {
@@ -56,7 +60,15 @@ void CGelvoraView::OnSetParameters() {
     const bool rebuild = body && body->isLattice &&
                          (p.sizeX != body->latticeSize[0] || p.sizeY != body->latticeSize[1] ||
                           p.sizeZ != body->latticeSize[2] || p.diagonalSprings != diagonalBefore);
-    if (!rebuild && body) {
+    if (!rebuild && body && body->keepsConstants) {
+        // An imported body's masses and stiffnesses follow from its volume:
+        // only what the user typed replaces them.
+        if (const BodyConstantEdits& typed = m_parameterDialog->EditedBodyConstants();
+            typed.Any()) {
+            Session().Submit(command::SetBodyConstants{typed.nodeMass, typed.springConstant,
+                                                       typed.damping, typed.preTension});
+        }
+    } else if (!rebuild && body) {
         Session().Submit(
             command::SetBodyConstants{p.nodeMass, p.springConstant, p.damping, p.preTension});
     }

@@ -202,6 +202,20 @@ void CMesh::SetParameters(float mass, float springConstant, float damping, float
     }
 }
 
+void CMesh::ChangeParameters(std::optional<float> mass, std::optional<float> springConstant,
+                             std::optional<float> damping, std::optional<float> preTension) {
+    for (std::int32_t n = 0; n < m_nodeCount; ++n) {
+        CNode& node = m_nodes[n];
+        node.m_mass = mass.value_or(node.m_mass);
+        for (node.m_springCursor = 0; CSpring* spring = node.CurrentSpring();
+             ++node.m_springCursor) {
+            spring->m_springConstant = springConstant.value_or(spring->m_springConstant);
+            spring->m_damping = damping.value_or(spring->m_damping);
+            spring->m_preTension = preTension.value_or(spring->m_preTension);
+        }
+    }
+}
+
 void CMesh::Rotate(float ax, float ay, float az) {
     if (m_nodeCount == 0) {
         return;

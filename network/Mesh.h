@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -80,6 +81,10 @@ public:
     CNode* LatticeNode(int i, int j, int k);
     // Every node gets the mass, every spring the three constants; rest lengths stay.
     void SetParameters(float mass, float springConstant, float damping, float preTension);
+    // The same for the constants given only; the others keep each node's and
+    // spring's own value (an imported body's masses and stiffnesses).
+    void ChangeParameters(std::optional<float> mass, std::optional<float> springConstant,
+                          std::optional<float> damping, std::optional<float> preTension);
     // Turns every position about the origin; angles in degrees (x, then z, then y).
     void Rotate(float ax, float ay, float az);
 

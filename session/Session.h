@@ -93,6 +93,10 @@ public:
         int error = 0;                             // the reader's code; Ok (0) when read whole
         long errorLine = 0;
         std::string errorMessage;
+        // The masses and spring constants are the body's own (an imported
+        // body, a scene's world): the parameter dialog changes only those
+        // the user changed. A lattice and a mesh-definition file take the set's.
+        bool keepsConstants = false;
     };
     // None when the session holds no mesh.
     std::optional<BodyInfo> Body() const;

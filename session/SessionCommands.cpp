@@ -142,10 +142,18 @@ CommandOutcome CSession::Apply(const WorldCommand& command) {
                 if (mesh == nullptr) {
                     return done(false);
                 }
-                mesh->SetParameters(c.nodeMass, c.springConstant, c.damping, c.preTension);
                 // A compared copy is the same body: it takes the same constants.
-                if (CMesh* copy = ComparedMesh()) {
-                    copy->SetParameters(c.nodeMass, c.springConstant, c.damping, c.preTension);
+                for (CMesh* body : {mesh, ComparedMesh()}) {
+                    if (body == nullptr) {
+                        continue;
+                    }
+                    if (c.nodeMass && c.springConstant && c.damping && c.preTension) {
+                        body->SetParameters(*c.nodeMass, *c.springConstant, *c.damping,
+                                            *c.preTension);
+                    } else {
+                        body->ChangeParameters(c.nodeMass, c.springConstant, c.damping,
+                                               c.preTension);
+                    }
                 }
                 return done(true);
             },

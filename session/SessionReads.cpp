@@ -23,8 +23,11 @@ std::optional<CSession::BodyInfo> CSession::Body() const {
         return std::nullopt;
     }
     const CMesh& mesh = *m_mesh;
+    const bool keepsConstants =
+        !mesh.m_isLattice && (!mesh.m_surfaceTriangles.empty() || !m_bodies.bodies.empty());
     return BodyInfo{mesh.m_nodeCount, mesh.m_isLattice, {mesh.m_sizeX, mesh.m_sizeY, mesh.m_sizeZ},
-                    mesh.m_error,     mesh.m_errorLine, MeshErrorMessage(mesh.m_error)};
+                    mesh.m_error,     mesh.m_errorLine, MeshErrorMessage(mesh.m_error),
+                    keepsConstants};
 }
 
 CSession::WorldState CSession::TakeWorldState() const {

@@ -161,7 +161,22 @@ void CParameterDlg::OnInitDialog() {
     SetFieldText(*m_tearStrain, std::isfinite(p.tearStrain)
                                     ? FormatFloat(p.tearStrain)
                                     : res::QtString(res::IDS_TEAR_STRAIN_OFF).toStdString());
+    m_bodyKeepsConstants = m_parameters.bodyKeepsConstants && m_parameters.bodyKeepsConstants();
+    m_bodyEdits = {};
+    for (QLineEdit* field : {m_nodeMass, m_springConstant, m_damping, m_preTension}) {
+        if (m_bodyKeepsConstants) {
+            field->setText(FromBodyText());
+            field->setToolTip(tr("Der Körper bringt seine eigenen Werte mit; OK ändert nur "
+                                 "die Werte, die hier geändert werden."));
+        } else {
+            field->setToolTip(QString());
+        }
+    }
     UpdateStableStep();
+}
+
+QString CParameterDlg::FromBodyText() {
+    return tr("vom Körper");
 }
 
 void CParameterDlg::accept() {
@@ -176,15 +191,18 @@ void CParameterDlg::accept() {
         int id;
         float* value;
         std::optional<float> (*read)(const QLineEdit&);
+        std::optional<float>* bodyEdit = nullptr; // a constant the body may keep as its own
     };
+    BodyConstantEdits bodyEdits;
     const IntField ints[] = {{res::IDC_PARAM_SIZE_X, &edited.sizeX},
                              {res::IDC_PARAM_SIZE_Y, &edited.sizeY},
                              {res::IDC_PARAM_SIZE_Z, &edited.sizeZ}};
     const FloatField floats[] = {
-        {res::IDC_PARAM_NODE_MASS, &edited.nodeMass, ReadDecimal},
-        {res::IDC_PARAM_SPRING_CONSTANT, &edited.springConstant, ReadDecimal},
-        {res::IDC_PARAM_DAMPING, &edited.damping, ReadDecimal},
-        {res::IDC_PARAM_PRETENSION, &edited.preTension, ReadDecimal},
+        {res::IDC_PARAM_NODE_MASS, &edited.nodeMass, ReadDecimal, &bodyEdits.nodeMass},
+        {res::IDC_PARAM_SPRING_CONSTANT, &edited.springConstant, ReadDecimal,
+         &bodyEdits.springConstant},
+        {res::IDC_PARAM_DAMPING, &edited.damping, ReadDecimal, &bodyEdits.damping},
+        {res::IDC_PARAM_PRETENSION, &edited.preTension, ReadDecimal, &bodyEdits.preTension},
         {res::IDC_PARAM_TIME_INCREMENT, &edited.timeIncrement, ReadDecimal},
         {res::IDC_PARAM_MIN_NODE_FORCE, &edited.minNodeForce, ReadDecimal},
         {res::IDC_PARAM_NODE_SIZE, &nodeSize, ReadDecimal},
@@ -214,12 +232,19 @@ void CParameterDlg::accept() {
         *field.value = *value;
     }
     for (const FloatField& field : floats) {
+        const bool bodyConstant = m_bodyKeepsConstants && field.bodyEdit != nullptr;
+        if (bodyConstant && edit(field.id)->text().trimmed() == FromBodyText()) {
+            continue; // the body keeps its own value, and the set its value too
+        }
         const std::optional<float> value = field.read(*edit(field.id));
         if (!value) {
             notANumber(field.id);
             return;
         }
         *field.value = *value;
+        if (bodyConstant) {
+            *field.bodyEdit = *value;
+        }
     }
     edited.diagonalSprings = m_diagonalSprings->isChecked();
     edited.integrator = SelectedIntegrator(*m_integrator);
@@ -240,5 +265,6 @@ void CParameterDlg::accept() {
     }
     m_parameters.write(edited);
     m_parameters.writeNodeSize(nodeSize);
+    m_bodyEdits = bodyEdits;
     QDialog::accept();
 }

@@ -4,6 +4,7 @@
 
 #include <QDialog>
 #include <functional>
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -19,6 +20,19 @@ struct ParameterStore {
     // The drawing's node size ("Knotengröße"), which is no value of the world.
     std::function<float()> readNodeSize;
     std::function<void(float)> writeNodeSize;
+    // Whether the body's masses and spring constants are its own (an
+    // imported body, a scene's world); none: they are the set's.
+    std::function<bool()> bodyKeepsConstants = {};
+};
+
+// The body constants typed in the dialog for a body that keeps its own; a
+// field left at "vom Körper" is none.
+struct BodyConstantEdits {
+    std::optional<float> nodeMass;
+    std::optional<float> springConstant;
+    std::optional<float> damping;
+    std::optional<float> preTension;
+    bool Any() const { return nodeMass || springConstant || damping || preTension; }
 };
 
 // The parameter dialog "Parameterfenster" (template 130). It edits the view's
@@ -51,6 +65,10 @@ public:
     // Fills the controls, then runs the dialog modally; its result code.
     int DoModal();
 
+    // For a body that keeps its own constants, the four constant fields show
+    // "vom Körper"; what the last OK read from those the user changed.
+    const BodyConstantEdits& EditedBodyConstants() const { return m_bodyEdits; }
+
 protected:
     void showEvent(QShowEvent* event) override;
 
@@ -59,6 +77,8 @@ private:
     void OnInitDialog();
     // Shows the estimate for the chosen integrator and the drag typed.
     void UpdateStableStep();
+    // What a constant field of a body that keeps its own shows.
+    static QString FromBodyText();
 
     ParameterStore m_parameters;
 
@@ -79,4 +99,6 @@ private:
     QLineEdit* m_tearStrain;
     QLabel* m_stableStep;
     StabilityEstimator m_estimator;
+    bool m_bodyKeepsConstants = false; // as the last initialisation found it
+    BodyConstantEdits m_bodyEdits;
 };

@@ -49,12 +49,13 @@ struct SetTime {
 struct SetFloor {
     std::optional<float> height;
 };
-// Mass and spring constants of every node and spring of the body and of a compared copy.
+// Mass and spring constants of every node and spring of the body and of a
+// compared copy; a constant left out keeps each node's and spring's own value.
 struct SetBodyConstants {
-    float nodeMass = 0.0f;
-    float springConstant = 0.0f;
-    float damping = 0.0f;
-    float preTension = 0.0f;
+    std::optional<float> nodeMass = 0.0f;
+    std::optional<float> springConstant = 0.0f;
+    std::optional<float> damping = 0.0f;
+    std::optional<float> preTension = 0.0f;
 };
 
 // External force of one node (zero clears it); not done when the node does not exist.

@@ -8,11 +8,13 @@
 #include "meshfile/MeshReader.h"
 #include "network/Spring.h"
 #include "res/CommandIds.h"
+#include "session/bodies/BodySource.h"
 #include "session/scenes/Demonstrations.h"
 
 #include <QDir>
 #include <QMainWindow>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
@@ -290,6 +292,61 @@ void ViewCommandsTest::fileMeshTakesTheConstantsWhateverTheSizes() {
     QCOMPARE(view.Session().Mesh()->m_nodeCount, 20);
     QCOMPARE(view.Session().Mesh()->Nodes()[4].m_mass, 0.9f);
     QCOMPARE(view.Session().Mesh()->Nodes()[4].m_springs.front()->m_damping, 0.2f);
+}
+
+void ViewCommandsTest::importedBodyKeepsItsConstantsButTheChangedOnes_data() {
+    QTest::addColumn<int>("field");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("gravity only") << int(res::IDC_PARAM_GRAVITY) << QString("9,81");
+    QTest::newRow("spring constant") << int(res::IDC_PARAM_SPRING_CONSTANT) << QString("2,5");
+    QTest::newRow("node mass") << int(res::IDC_PARAM_NODE_MASS) << QString("0.4");
+}
+
+// An imported body's masses and stiffnesses follow from its volume: OK
+// replaces only the constant whose field was changed from "vom Körper".
+void ViewCommandsTest::importedBodyKeepsItsConstantsButTheChangedOnes() {
+    QFETCH(int, field);
+    QFETCH(QString, text);
+    CountingView& view = *g_view;
+    MadeBody made = MakeBody(BodySource::File(GELVORA_SOURCE_DATA_DIR "/import/cube-2.2.msh"),
+                             view.Session().Parameters(), ImportSettings{});
+    QVERIFY(made.mesh != nullptr);
+    view.Session().TakeMesh(std::move(made.mesh));
+    const auto constants = [&view] {
+        std::vector<float> masses;
+        std::vector<float> springs;
+        const CMesh& mesh = *view.Session().Mesh();
+        for (int n = 0; n < mesh.m_nodeCount; ++n) {
+            masses.push_back(mesh.Nodes()[n].m_mass);
+            for (const CSpring* spring : mesh.Nodes()[n].m_springs) {
+                springs.push_back(spring->m_springConstant);
+            }
+        }
+        return std::pair{masses, springs};
+    };
+    const auto [massesBefore, springsBefore] = constants();
+    QVERIFY(massesBefore.front() != view.Session().Parameters().nodeMass);
+
+    QString shown;
+    const ModalScript script({[&](QDialog& dialog) {
+        shown = Edit(dialog, res::IDC_PARAM_NODE_MASS)->text();
+        return Answer({{field, text}}, {}, {res::IDOK})(dialog);
+    }});
+    view.OnSetParameters();
+    QVERIFY(script.AllAnswered());
+    QCOMPARE(shown, QString("vom Körper"));
+    const auto [masses, springs] = constants();
+    const float typed = text.replace(',', '.').toFloat();
+    if (field == res::IDC_PARAM_NODE_MASS) {
+        QVERIFY(std::ranges::all_of(masses, [typed](float m) { return m == typed; }));
+    } else {
+        QCOMPARE(masses, massesBefore);
+    }
+    if (field == res::IDC_PARAM_SPRING_CONSTANT) {
+        QVERIFY(std::ranges::all_of(springs, [typed](float k) { return k == typed; }));
+    } else {
+        QCOMPARE(springs, springsBefore);
+    }
 }
 
 void ViewCommandsTest::forceVectorGoesOnTheAddressedNode() {

@@ -14,6 +14,8 @@ private slots:
     void diagonalComparesWithTheSettingBeforeTheDialog();
     void cancelOnlyRedraws();
     void fileMeshTakesTheConstantsWhateverTheSizes();
+    void importedBodyKeepsItsConstantsButTheChangedOnes_data();
+    void importedBodyKeepsItsConstantsButTheChangedOnes();
     void forceVectorGoesOnTheAddressedNode();
     void forceVectorOnFileMeshGoesOnNodeZero();
     void forceVectorNeverReachesAMissingNode();
