@@ -111,7 +111,7 @@ bool CGelvoraApp::InitInstance(const QStringList& arguments) {
     m_frame->showNormal();
     m_frame->repaint();
     if (m_view->IsSceneReady() && !m_commandLine.fileName.isEmpty() &&
-        BodyFileKindOf(QFile::encodeName(m_commandLine.fileName).toStdString()) ==
+        BodyFileKindOfContent(QFile::encodeName(m_commandLine.fileName).toStdString()) ==
             BodyFileKind::Scene) {
         m_view->FitCamera(); // the scene's bodies in view, as Ctrl+O shows them
     }
@@ -219,6 +219,14 @@ void CGelvoraApp::CreateFrame(const std::optional<std::array<int, 3>>& lattice) 
     m_document->SetView(m_view);
     m_frame->SetRecentFiles(m_recentFiles.Files());
     WireCommands();
+    // "Zustand laden" names the document after the state, as opening it does.
+    QObject::connect(m_view, &CGelvoraView::StateLoaded, m_frame.get(),
+                     [this](const QString& path) {
+                         m_document->SetPathName(path);
+                         m_frame->UpdateFrameTitle(m_document->GetTitle());
+                         m_recentFiles.Add(path);
+                         m_frame->SetRecentFiles(m_recentFiles.Files());
+                     });
     if (lattice) {
         // The scene start-up builds this lattice instead of the default one.
         SimulationParameters parameters = m_view->Session().CurrentParameters();
@@ -323,7 +331,8 @@ void CGelvoraApp::OnFileOpen() {
     // Every file first, as before; then one filter per kind of body, one for all of them and
     // one for scene files.
     QStringList filters{res::QtString(res::IDS_ALL_FILES_FILTER)};
-    filters << ImportFileFilters() << QStringLiteral("Szenen (*.json)");
+    filters << ImportFileFilters() << QStringLiteral("Szenen (*.json)")
+            << res::QtString(res::IDS_STATE_FILTER);
     dialog.setNameFilters(filters);
     dialog.selectNameFilter(filters.first());
     // "*.*" would hide names without a dot here; the caption stays, every file is listed.

@@ -36,19 +36,22 @@ bool CGelvoraDoc::CanOpenForReading(const QString& path) const {
 }
 
 bool CGelvoraDoc::OpenDocument(const QString& path) {
-    switch (BodyFileKindOf(QFile::encodeName(path).toStdString())) {
-    case BodyFileKind::Import:
+    if (BodyFileKindOf(QFile::encodeName(path).toStdString()) == BodyFileKind::Import) {
         return ImportDocument(path);
-    case BodyFileKind::Scene:
-        m_lastOpenCancelled = false;
-        return m_view && CanOpenForReading(path) && m_view->OpenScene(path, m_importSettings);
-    case BodyFileKind::MeshDefinition:
-    case BodyFileKind::State: // read as a mesh file, as it always was: "Zustand laden" loads states
-        break;
     }
     m_lastOpenCancelled = false;
     if (!m_view || !CanOpenForReading(path)) {
         return false;
+    }
+    // A saved state or a scene opens as such whatever its name.
+    switch (BodyFileKindOfContent(QFile::encodeName(path).toStdString())) {
+    case BodyFileKind::Scene:
+        return m_view->OpenScene(path, m_importSettings);
+    case BodyFileKind::State:
+        return m_view->LoadStateNow(path);
+    case BodyFileKind::Import:
+    case BodyFileKind::MeshDefinition:
+        break;
     }
     const SimulationParameters parameters = m_view->Session().CurrentParameters();
     // The worker stops and the old mesh goes before the new file is read.

@@ -83,6 +83,9 @@ public:
     // body kept). False when earlier file work has not finished.
     bool SaveState(const QString& path);
     bool LoadState(const QString& path);
+    // Reads and loads the state on this thread (a file opened as a body);
+    // false, with the message shown, when it cannot be loaded.
+    bool LoadStateNow(const QString& path);
     bool IsStateFileBusy() const { return m_stateTask.IsBusy(); }
     // Starts recording into `path` (MP4, or a PNG series for a ".png" name)
     // at the view's size; the message on failure, empty on success.
@@ -177,6 +180,8 @@ signals:
     void CapturePosted();
     // A state file was written or read (window thread).
     void StateFileDone(bool ok);
+    // A state file was loaded as the body (window thread): its name is the document's.
+    void StateLoaded(const QString& path);
 
 protected:
     // One pass of the worker: the session's pass with the floor. Worker thread.
@@ -197,7 +202,7 @@ private:
     void ServeCapture();
     // After the time jumped (reset, load): the recording goes on from here.
     void RebaseRecording();
-    void FinishLoad(LoadedSnapshot& loaded, const QString& path);
+    bool FinishLoad(LoadedSnapshot& loaded, const QString& path);
     // The window thread's side of RepaintPosted.
     void ServeRepaint();
     CPropagationControl::Hooks WorkerHooks();

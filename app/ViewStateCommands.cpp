@@ -99,14 +99,26 @@ bool CGelvoraView::LoadState(const QString& path) {
         [this, loaded, path] { FinishLoad(*loaded, path); });
 }
 
-void CGelvoraView::FinishLoad(LoadedSnapshot& loaded, const QString& path) {
+bool CGelvoraView::LoadStateNow(const QString& path) {
+    if (m_stateTask.IsBusy()) {
+        ShowMessage(this, res::QtString(res::IDS_STATE_BUSY));
+        return false;
+    }
+    LoadedSnapshot loaded = ReadStateSnapshot(LocalPath(path));
+    return FinishLoad(loaded, path);
+}
+
+bool CGelvoraView::FinishLoad(LoadedSnapshot& loaded, const QString& path) {
     if (!loaded.error.empty()) {
         ShowMessage(
             this,
             res::QtString(res::IDS_STATE_LOAD_FAILED).arg(QString::fromStdString(loaded.error)));
         emit StateFileDone(false);
-        return;
+        return false;
     }
+    // A single imported body is shown by its surface, as when it was imported.
+    const bool surfaced =
+        !loaded.mesh.surfaceTriangles.empty() && !loaded.settings.bodies.Several();
     StopWorker();
     const StateSettings& settings = loaded.settings;
     // Built from the snapshot, its parameters and time set, and kept as the start.
@@ -119,14 +131,20 @@ void CGelvoraView::FinishLoad(LoadedSnapshot& loaded, const QString& path) {
             .done;
     if (made) {
         SetNodeSize(settings.nodeSize); // the drawing's value, kept with the state
+        if (surfaced) {
+            SetDrawMode(DrawMode::Surface);
+        }
     }
     RequestRedraw();
     RebaseRecording();
     if (!made) {
         ShowMessage(this,
                     res::QtString(res::IDS_FILE_NO_MEMORY).arg(QDir::toNativeSeparators(path)));
+    } else {
+        emit StateLoaded(path);
     }
     emit StateFileDone(made);
+    return made;
 }
 
 void CGelvoraView::OnSaveState() {

@@ -79,3 +79,19 @@ bool CMeshHands::TogglePin(CMesh& mesh, int node) {
     chosen.m_fixed = !chosen.m_fixed;
     return true;
 }
+
+CMeshHands CMeshHands::Kept(const CMesh* mesh) const {
+    CMeshHands kept = *this;
+    if (kept.m_pull && !Holds(mesh)) {
+        kept.m_pull->mesh = nullptr; // held on a mesh that went: it still lets go, of nothing
+    }
+    return kept;
+}
+
+CMeshHands CMeshHands::Rebound(const CMesh* mesh) const {
+    CMeshHands rebound = *this;
+    if (rebound.m_pull && rebound.m_pull->mesh != nullptr) {
+        rebound.m_pull->mesh = mesh;
+    }
+    return rebound;
+}

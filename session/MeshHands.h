@@ -43,6 +43,12 @@ public:
     // Fixes or releases `node`; false when it does not exist.
     static bool TogglePin(CMesh& mesh, int node);
 
+    // The hands as they are, for a world put back to an earlier state: a
+    // pull held on `mesh` comes back held on the mesh given to Rebound (the
+    // same body rebuilt), any other held pull on no mesh.
+    CMeshHands Kept(const CMesh* mesh) const;
+    CMeshHands Rebound(const CMesh* mesh) const;
+
 private:
     struct HeldPull {
         const CMesh* mesh = nullptr; // the pull ends with this mesh

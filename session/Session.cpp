@@ -10,6 +10,10 @@
 #include <mutex>
 #include <new>
 
+CSession::CSession(StartCopy startCopy) : m_startCopy(startCopy) {}
+
+CSession::~CSession() = default;
+
 bool CSession::StartComparisonLocked(const command::StartComparison& start) {
     if (!m_mesh) {
         return false;

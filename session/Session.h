@@ -12,6 +12,7 @@
 #include "session/commands/CommandQueue.h"
 #include "session/commands/WorldCommand.h"
 #include "session/frame/Frame.h"
+#include "session/history/WorldHistory.h"
 #include "session/worker/EnergyHistory.h"
 
 #include <array>
@@ -51,9 +52,10 @@ public:
     // resets goes without, saving a copy of the body's state.
     enum class StartCopy { Kept, None };
 
-    explicit CSession(StartCopy startCopy = StartCopy::Kept) : m_startCopy(startCopy) {}
+    explicit CSession(StartCopy startCopy = StartCopy::Kept);
     CSession(const CSession&) = delete;
     CSession& operator=(const CSession&) = delete;
+    ~CSession();
 
     // Taken by the drawing while it reads the mesh; nothing else outside the session takes it.
     CMeshMutex& MeshMutex() const { return m_meshMutex; }
@@ -182,8 +184,8 @@ public:
     // for the copy, or with StartCopy::None, there is no start (Start() is
     // empty). Submits the command.
     void KeepStart(std::optional<std::string> textureFile = std::nullopt);
-    // Window thread, the only one that submits bodies and starts.
-    const std::optional<StartState>& Start() const { return m_start; }
+    // Window thread, the only one that submits bodies and starts. Null: none.
+    const StartState* Start() const { return m_start.get(); }
     // command::ResetBody: a mesh built from the start (its bitmap loaded,
     // which calls the graphics seam) replaces the current one and the time
     // returns to the start's; the start itself stays. False, holding an empty
@@ -291,11 +293,58 @@ public:
     // Starts a new curve at the current state. Takes the lock.
     void RestartEnergyCurve();
 
+    // The history (off until enabled; session/history/): from here on the
+    // journal's commands are grouped into gestures, and keyframes of the
+    // world are kept within a memory budget, so that Undo takes the world
+    // back to just before the last gesture, bit for bit, by putting back the
+    // nearest keyframe before it and replaying the journal from there. What
+    // was taken back stays for Redo, which brings the world to the next
+    // gesture's start (or to where the undo was taken after the last), until
+    // a new gesture starts another branch; passes and drawn frames since the
+    // undo are dropped by a Redo. Both take the lock and return once done;
+    // false when there is nothing to take back or bring again.
+    void EnableHistory(const HistorySettings& settings = {});
+    bool Undo();
+    bool Redo();
+    // Every command submitted between BeginGesture and its EndGesture (a
+    // dialog's several changes) is one gesture. Without a group each command
+    // that changes the world by itself is one; a pull's aims and its letting
+    // go belong to the pull, a drawn frame's flag clearing and a pass's floor
+    // mode to none. Window thread; CGestureGroup keeps the pair.
+    void BeginGesture();
+    void EndGesture();
+    // What the window tells of the history.
+    struct HistoryInfo {
+        bool enabled = false;
+        bool canUndo = false;
+        bool canRedo = false;
+        std::vector<float> marks;  // each gesture's simulated start time, redoable ones too
+        std::size_t keyframes = 0; // kept now
+        std::uint64_t keyframeBytes = 0;
+    };
+    HistoryInfo History() const;
+
     // What a session holds when memory ran out for a new mesh: an empty
     // lattice (no nodes), or none if even that cannot be made.
     static std::unique_ptr<CMesh> EmptyMesh(float nodeMass) noexcept;
 
 private:
+    // The pass of RunPass after its commands: the step with the journal's
+    // floor (m_journalFloor), the time, energy and picture. Caller holds the lock.
+    PassResult StepLocked();
+    // The same, timed, after a keyframe when one is due (history on).
+    PassResult RunKeptPass();
+    // The world as a keyframe, and the world put back to one. Caller holds the lock.
+    std::shared_ptr<const WorldKeyframe> TakeKeyframe() const;
+    void PutBack(const WorldKeyframe& keyframe, std::int64_t passes);
+    void KeepKeyframe();
+    // Takes the world to `target` of the journal's history: the latest keyframe
+    // at or before it put back, then the journal replayed up to it.
+    void RestoreTo(HistoryPoint target);
+    // Marks a gesture when `command`, applied with `outcome`, starts one.
+    // `at` and `timeBefore`: where and when it was applied.
+    void MarkGesture(const WorldCommand& command, const CommandOutcome& outcome, HistoryPoint at,
+                     float timeBefore);
     // Applies what is queued, oldest first, journalling each. Caller holds the lock.
     void ApplyQueued();
     // Applies one command and journals it. Caller holds the lock.
@@ -358,5 +407,6 @@ private:
     CMeshHands m_hands;
     BodyTable m_bodies;
     StartCopy m_startCopy;
-    std::optional<StartState> m_start; // window thread only
+    std::shared_ptr<const StartState> m_start; // window thread only; shared with keyframes
+    std::unique_ptr<WorldHistory> m_history;   // null: no history kept
 };

@@ -42,9 +42,14 @@ void CSession::ApplyQueued() {
 }
 
 CommandOutcome CSession::ApplyAndRecord(WorldCommand command) {
+    const HistoryPoint at{m_journal.Entries().size(), m_passCount.load()};
+    const float timeBefore = m_simulationTime;
     CommandOutcome outcome = Apply(command);
+    if (m_history) {
+        MarkGesture(command, outcome, at, timeBefore);
+    }
     KeepForReplay(command);
-    m_journal.Append(m_passCount.load(), std::move(command));
+    m_journal.Append(at.passes, std::move(command));
     return outcome;
 }
 
@@ -250,7 +255,7 @@ CommandOutcome CSession::Apply(const WorldCommand& command) {
             },
             [&](const command::KeepStart& c) {
                 KeepStartLocked(*c.textureFile);
-                return done(m_start.has_value());
+                return done(m_start != nullptr);
             },
             [&](const command::ResetBody&) { return done(ResetLocked()); },
             [&](const command::AddBody& c) { return AddBodyLocked(*c.request, c.prebuilt.get()); },
@@ -373,7 +378,8 @@ void CSession::KeepStartLocked(std::optional<std::string> textureFile) {
         return;
     }
     try {
-        m_start = StartState{TakeSnapshot(*m_mesh), std::move(name), m_simulationTime, m_bodies};
+        m_start = std::make_shared<const StartState>(
+            StartState{TakeSnapshot(*m_mesh), std::move(name), m_simulationTime, m_bodies});
     } catch (const std::bad_alloc&) {
         m_start.reset(); // no memory for a copy: this body cannot be reset
     }

@@ -18,6 +18,14 @@ CSession::PassResult CSession::RunPass(PassFloor floor) {
     if (floor != m_journalFloor) {
         ApplyAndRecord(command::PassFloorMode{floor == PassFloor::World});
     }
+    if (m_history) {
+        return RunKeptPass();
+    }
+    return StepLocked();
+}
+
+CSession::PassResult CSession::StepLocked() {
+    const PassFloor floor = m_journalFloor;
     // Read afresh each pass: a dialog may have changed them.
     StepRequest request =
         StepRequestFor(m_parameters, floor == PassFloor::World ? m_floorHeight : std::nullopt);

@@ -56,6 +56,10 @@ MeshSnapshot TakeSnapshot(const CMesh& mesh) {
                                     mesh.m_quadCorners.get() + 4 * std::size_t(mesh.m_quadCount));
     }
     snapshot.surfaceTriangles = mesh.m_surfaceTriangles;
+    if (const std::vector<std::uint8_t>* sides = mesh.m_surface.FirstSides();
+        sides != nullptr && !mesh.m_surfaceTriangles.empty()) {
+        snapshot.surfaceFirstSides = *sides;
+    }
     snapshot.latticeBodies = mesh.m_latticeBodies;
     snapshot.isLattice = mesh.m_isLattice;
     snapshot.sizeX = mesh.m_sizeX;
@@ -101,6 +105,9 @@ std::unique_ptr<CMesh> BuildMesh(const MeshSnapshot& snapshot) {
         mesh->m_quadCount = static_cast<std::int32_t>(snapshot.quadCorners.size() / 4);
     }
     mesh->m_surfaceTriangles = snapshot.surfaceTriangles;
+    if (!snapshot.surfaceFirstSides.empty()) {
+        mesh->m_surface.TakeFirstSides(snapshot.surfaceFirstSides);
+    }
     mesh->m_latticeBodies = snapshot.latticeBodies;
     mesh->m_isLattice = snapshot.isLattice;
     mesh->m_sizeX = snapshot.sizeX;

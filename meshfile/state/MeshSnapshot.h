@@ -45,6 +45,10 @@ struct MeshSnapshot {
     std::vector<std::int32_t> quadCorners; // four node indices per surface quad
     // Three node indices per surface triangle (CMesh::m_surfaceTriangles).
     std::vector<std::int32_t> surfaceTriangles;
+    // For a body with surface triangles, the sides its faces had when its
+    // surface was first noted (CBodySurface::FirstSides): what a cut since
+    // took away. Empty: noted afresh on the built mesh.
+    std::vector<std::uint8_t> surfaceFirstSides;
     // The lattices among a world's bodies (CMesh::m_latticeBodies).
     std::vector<LatticeBody> latticeBodies;
     bool isLattice = false;

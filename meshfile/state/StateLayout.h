@@ -28,8 +28,12 @@ inline constexpr char kBodySources[] = "bodySources";     // UInt8
 // Int32 x 3: a lattice body's sizes (CMesh::m_latticeBodies), 0 0 0 for any
 // other body; absent in older states, whose lattices kept triangles.
 inline constexpr char kBodyLattice[] = "bodyLattice";
-// Int32 x 3 node indices (m_surfaceTriangles); with the bodies only.
+// Int32 x 3 node indices (m_surfaceTriangles); optional, absent for a
+// lattice and a mesh-definition file (older states: with the bodies only).
 inline constexpr char kSurfaceTriangles[] = "surfaceTriangles";
+// UInt8, one per face: the sides each face of the surface had when first
+// noted (MeshSnapshot::surfaceFirstSides); optional, with the triangles only.
+inline constexpr char kSurfaceFirstSides[] = "surfaceFirstSides";
 inline constexpr char kDiagonalSprings[] = "parameterDiagonalSprings"; // UInt8
 inline constexpr char kSizes[] = "parameterSizes";                     // Int32 x 3
 inline constexpr char kNodeMass[] = "parameterNodeMass";               // Float32 each below

@@ -197,16 +197,6 @@ bool ReadBodies(StateArrays& arrays, MeshSnapshot& mesh, BodyTable& bodies) {
         arrays.Integers("FieldData", layout::kBodyFixed, 1, count, 0, 1);
     const std::vector<std::string> names = SplitLines(arrays.Name(layout::kBodyNames));
     const std::vector<std::string> sources = SplitLines(arrays.Name(layout::kBodySources));
-    std::vector<std::int64_t> triangles;
-    if (const VtuArray* found = arrays.Find("FieldData", layout::kSurfaceTriangles);
-        found != nullptr) {
-        if (found->tuples < 0 || found->tuples > std::numeric_limits<std::int32_t>::max() / 3) {
-            arrays.Fail("array surfaceTriangles of FieldData has no valid NumberOfTuples");
-        } else {
-            triangles = arrays.Integers("FieldData", layout::kSurfaceTriangles, 3, found->tuples, 0,
-                                        nodes - 1);
-        }
-    }
     std::vector<std::int64_t> lattices;
     if (arrays.Find("FieldData", layout::kBodyLattice) != nullptr) {
         lattices = arrays.Integers("FieldData", layout::kBodyLattice, 3, count, 0, nodes);
@@ -247,7 +237,38 @@ bool ReadBodies(StateArrays& arrays, MeshSnapshot& mesh, BodyTable& bodies) {
         bodies = {};
         return false;
     }
+    return true;
+}
+
+// The surface triangles and the sides their faces had first, where the state
+// has them. False (and the message) when they do not fit the mesh.
+bool ReadSurface(StateArrays& arrays, MeshSnapshot& mesh) {
+    const VtuArray* found = arrays.Find("FieldData", layout::kSurfaceTriangles);
+    if (found == nullptr) {
+        return !arrays.Failed();
+    }
+    const auto nodes = static_cast<std::int64_t>(mesh.nodes.size());
+    if (found->tuples < 0 || found->tuples > std::numeric_limits<std::int32_t>::max() / 3) {
+        arrays.Fail("array surfaceTriangles of FieldData has no valid NumberOfTuples");
+        return false;
+    }
+    const std::vector<std::int64_t> triangles =
+        arrays.Integers("FieldData", layout::kSurfaceTriangles, 3, found->tuples, 0, nodes - 1);
+    std::vector<std::int64_t> sides;
+    if (const VtuArray* first = arrays.Find("FieldData", layout::kSurfaceFirstSides);
+        first != nullptr) {
+        // One per face: the triangles, then any lattice body's quads.
+        if (first->tuples < 0 || first->tuples > nodes * 6 + found->tuples) {
+            arrays.Fail("array surfaceFirstSides of FieldData has no valid NumberOfTuples");
+            return false;
+        }
+        sides = arrays.Integers("FieldData", layout::kSurfaceFirstSides, 1, first->tuples, 0, 15);
+    }
+    if (arrays.Failed()) {
+        return false;
+    }
     mesh.surfaceTriangles.assign(triangles.begin(), triangles.end());
+    mesh.surfaceFirstSides.assign(sides.begin(), sides.end());
     return true;
 }
 
@@ -313,7 +334,8 @@ LoadedSnapshot ParseStateSnapshot(std::string_view text, const StateReadOptions&
     LoadedSnapshot result;
     ReadSettings(arrays, result.settings);
     if (!ReadMesh(arrays, document.points, document.cells, result.mesh) ||
-        !ReadBodies(arrays, result.mesh, result.settings.bodies)) {
+        !ReadBodies(arrays, result.mesh, result.settings.bodies) ||
+        !ReadSurface(arrays, result.mesh)) {
         return Failure(arrays.Error());
     }
     return result;

@@ -131,11 +131,26 @@ void AppendBodies(std::string& text, const MeshSnapshot& mesh, const BodyTable& 
     }
     FieldName(text, layout::kBodyNames, JoinedLines(bodies, &BodyEntry::name));
     FieldName(text, layout::kBodySources, JoinedLines(bodies, &BodyEntry::source));
-    if (!mesh.surfaceTriangles.empty()) {
+}
+
+// An imported body's surface, and the sides its faces had first: loaded, it
+// shows what a cut took away and opened.
+void AppendSurface(std::string& text, const MeshSnapshot& mesh) {
+    if (mesh.surfaceTriangles.empty()) {
+        return;
+    }
+    {
         ArrayText array(text, "Int32", layout::kSurfaceTriangles, 3,
                         mesh.surfaceTriangles.size() / 3, true);
         for (const std::int32_t corner : mesh.surfaceTriangles) {
             array.Add(std::int64_t{corner});
+        }
+    }
+    if (!mesh.surfaceFirstSides.empty()) {
+        ArrayText array(text, "UInt8", layout::kSurfaceFirstSides, 1, mesh.surfaceFirstSides.size(),
+                        true);
+        for (const std::uint8_t sides : mesh.surfaceFirstSides) {
+            array.Add(std::int64_t{sides});
         }
     }
 }
@@ -162,6 +177,7 @@ void AppendFieldData(std::string& text, const MeshSnapshot& mesh, const StateSet
     if (settings.bodies.Several()) {
         AppendBodies(text, mesh, settings.bodies);
     }
+    AppendSurface(text, mesh);
     FieldFlag(text, layout::kDiagonalSprings, p.diagonalSprings);
     FieldSizes(text, layout::kSizes, p.sizeX, p.sizeY, p.sizeZ);
     FieldFloat(text, layout::kNodeMass, p.nodeMass);

@@ -5,7 +5,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
+#include <utility>
 #include <vector>
 
 class CMesh;
@@ -58,9 +60,29 @@ public:
     // The current faces; the first call notes the sides if nothing did before.
     // `bodies` tells the mesh's bodies apart (empty: the mesh is one body).
     const SurfaceFaces& Faces(const CMesh& mesh, const BodyTable& bodies = {});
+    // The sides each face had when first noted, by its place among the faces
+    // (triangles, then lattice quads; a textured body's quads); null before.
+    const std::vector<std::uint8_t>* FirstSides() const {
+        return m_sawFirst ? &m_firstSides : nullptr;
+    }
+    // Takes `sides` as the first sides instead of noting them: a body built
+    // again from a saved state shows the faces a cut took away and opened as
+    // the body it was saved from did.
+    void TakeFirstSides(std::vector<std::uint8_t> sides);
     // Grows with every collection, never repeating a value across surfaces:
     // a reader that keeps a copy takes a new one when it changes.
     std::uint64_t Version() const { return m_version; }
+    // The sides noted first (none before anything noted them), and their
+    // hand-over to the surface of a body rebuilt as it was: its faces then go
+    // with later cuts and tears as the original's would have.
+    std::optional<std::vector<std::uint8_t>> FirstSides() const {
+        return m_sawFirst ? std::optional(m_firstSides) : std::nullopt;
+    }
+    void TakeFirstSides(std::vector<std::uint8_t> sides) {
+        m_firstSides = std::move(sides);
+        m_sawFirst = true;
+        m_collectedCount = -1; // collected afresh on the next call
+    }
 
 private:
     void Collect(const CMesh& mesh, int count);

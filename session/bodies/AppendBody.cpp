@@ -81,6 +81,7 @@ AppendedWorld AppendBody(const CMesh* world, std::unique_ptr<CMesh> body, BodyTa
         table.bodies.push_back(BodyEntry{"Körper 1", 0, worldNodes, false, {}});
     }
     AppendSnapshot(combined, added);
+    combined.surfaceFirstSides.clear(); // the world's faces are noted afresh with the new body's
     result.mesh = BuildMesh(combined);
     table.bodies.push_back(std::move(entry));
     return result;

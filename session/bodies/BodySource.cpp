@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -95,6 +96,33 @@ BodyFileKind BodyFileKindOf(const std::string& path) {
         return BodyFileKind::State;
     }
     return IsImportFile(path) ? BodyFileKind::Import : BodyFileKind::MeshDefinition;
+}
+
+BodyFileKind BodyFileKindOfContent(const std::string& path) {
+    const BodyFileKind named = BodyFileKindOf(path);
+    if (named == BodyFileKind::Import) {
+        return named;
+    }
+    std::ifstream file(path, std::ios::binary);
+    char first = '\0';
+    // Blanks and a UTF-8 byte order mark go before the first sign.
+    for (int read = 0; read < 4096 && file.get(first); ++read) {
+        const auto byte = static_cast<unsigned char>(first);
+        if (std::isspace(byte) == 0 && byte != 0xEF && byte != 0xBB && byte != 0xBF) {
+            break;
+        }
+        first = '\0';
+    }
+    if (!file) {
+        return named;
+    }
+    if (first == '<') {
+        return BodyFileKind::State;
+    }
+    if (first == '{') {
+        return BodyFileKind::Scene;
+    }
+    return named == BodyFileKind::Scene ? named : BodyFileKind::MeshDefinition;
 }
 
 std::string BodySource::Describe() const {

@@ -21,6 +21,11 @@ enum class BodyFileKind {
     Scene,          // a scene file (.json): a world of bodies
 };
 BodyFileKind BodyFileKindOf(const std::string& path);
+// The same, where the name says no import, by what the file begins with:
+// "<" is a saved state, "{" a scene, anything else a mesh-definition file
+// (a ".json" name stays a scene). Where the window opens a body; an unreadable
+// file goes by its name.
+BodyFileKind BodyFileKindOfContent(const std::string& path);
 
 // What a body is made from.
 struct BodySource {

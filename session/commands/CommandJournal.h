@@ -2,7 +2,10 @@
 
 #include "session/commands/WorldCommand.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <vector>
 
 // One applied command and when: `pass` passes had run since the world was
@@ -26,6 +29,16 @@ public:
         m_entries.push_back({pass, std::move(command)});
     }
     const std::vector<JournalEntry>& Entries() const { return m_entries; }
+    // Removes the entries from `first` on and hands them out (a world taken
+    // back to an earlier point of its history).
+    std::vector<JournalEntry> TakeFrom(std::size_t first) {
+        first = std::min(first, m_entries.size());
+        std::vector<JournalEntry> later(
+            std::make_move_iterator(m_entries.begin() + static_cast<std::ptrdiff_t>(first)),
+            std::make_move_iterator(m_entries.end()));
+        m_entries.resize(first);
+        return later;
+    }
 
 private:
     std::vector<JournalEntry> m_entries;

@@ -1,6 +1,7 @@
 #include "session/worker/EnergyHistory.h"
 
 #include <cmath>
+#include <utility>
 
 bool EnergySample::IsFinite() const {
     return std::isfinite(time) && std::isfinite(kinetic) && std::isfinite(spring) &&
@@ -46,4 +47,16 @@ bool CEnergyHistory::CopyIfChanged(std::uint64_t& revision, std::vector<EnergySa
     out.assign(m_samples.begin(), m_samples.end());
     revision = m_revision;
     return true;
+}
+
+CEnergyHistory::Kept CEnergyHistory::Keep() const {
+    const std::lock_guard lock(m_mutex);
+    return Kept{m_samples, m_ended};
+}
+
+void CEnergyHistory::Restore(Kept kept) {
+    const std::lock_guard lock(m_mutex);
+    m_samples = std::move(kept.samples);
+    m_ended = kept.ended;
+    ++m_revision;
 }

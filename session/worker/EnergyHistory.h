@@ -45,6 +45,15 @@ public:
     // first, updates `revision` and returns true.
     bool CopyIfChanged(std::uint64_t& revision, std::vector<EnergySample>& out) const;
 
+    // The curve as it is, and the curve put back to it (a world taken back
+    // to an earlier state): the samples it holds and whether it had ended.
+    struct Kept {
+        std::deque<EnergySample> samples;
+        bool ended = false;
+    };
+    Kept Keep() const;
+    void Restore(Kept kept);
+
 private:
     mutable std::mutex m_mutex;
     std::deque<EnergySample> m_samples;

@@ -378,10 +378,12 @@ private slots:
         QTest::keyClick(Frame(), Qt::Key_O, Qt::ControlModifier);
         QCOMPARE(m_dialogs->Seen().size(), std::size_t(1));
         QCOMPARE(m_dialogs->Seen()[0].title, QStringLiteral("Öffnen"));
-        // Every file first, as before; then one filter per kind of body, one for all, and scenes.
+        // Every file first, as before; then one filter per kind of body, one for all, scenes
+        // and states.
         QCOMPARE(filters.value(0), QStringLiteral("Alle Dateien (*.*)"));
-        QCOMPARE(filters.size(), 7);
+        QCOMPARE(filters.size(), 8);
         QCOMPARE(filters.value(6), QStringLiteral("Szenen (*.json)"));
+        QVERIFY(filters.value(7).contains(QStringLiteral("*.vtu")));
         QCOMPARE(filters.value(5), QStringLiteral("Alle Körper (*.msh *.vtk *.node *.ele *.stl "
                                                   "*.obj *.ply *.off)"));
         QCOMPARE(Frame()->windowTitle(), QStringLiteral("small.dat - Gelvora"));

@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QImage>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -97,6 +98,7 @@ private slots:
     void singleStepRunsOnePassAndDrawsIt();
     void savedStateLoadsAndStepsOnBitForBit();
     void aFileThatIsNoStateLeavesTheBody();
+    void anImportedBodysStateKeepsItsCutSurfaceWhereverItOpens();
     void recordedVideoHasOneFramePerTwentyFifthOfASecond();
     void pngSeriesMatchesScreenshotsAtTheSameTimes();
     void closingWhileRecordingAndRunningFinishesTheVideo();
@@ -243,6 +245,56 @@ void StateWindowTest::aFileThatIsNoStateLeavesTheBody() {
     QVERIFY(WaitForStateFile(done));
     QCOMPARE(done.takeFirst().at(0).toBool(), false);
     QCOMPARE(m_dialogs->Seen().size(), std::size_t{1});
+}
+
+// The surface an imported body had when saved, with what a cut took away and
+// opened, comes back however the state is opened: "Zustand laden", or as a
+// body (Ctrl+O, the command line, the recent files), also under another name.
+void StateWindowTest::anImportedBodysStateKeepsItsCutSurfaceWhereverItOpens() {
+    QTemporaryDir dir;
+    const QString stateFile = dir.filePath(QStringLiteral("cut.vtu"));
+    const QString renamed = dir.filePath(QStringLiteral("cut.dat"));
+    Start();
+    CGelvoraView& view = *View();
+    QVERIFY(
+        m_app->OpenDocumentFile(QStringLiteral(GELVORA_SOURCE_DATA_DIR "/import/cube-2.2.msh")));
+    QVERIFY(view.Session()
+                .Submit(command::CutPlaneThrough{std::array<double, 3>{0.0, 0.0, 0.0},
+                                                 std::array<double, 3>{1.0, 0.2, 0.1}})
+                .removed > 0);
+    const auto surface = [&view] {
+        const std::lock_guard lock(view.Session().MeshMutex());
+        CMesh& mesh = *view.Session().Mesh();
+        return SurfaceTriangles(mesh.m_surface.Faces(mesh));
+    };
+    const std::vector<std::int32_t> cut = surface();
+    QSignalSpy done(&view, &CGelvoraView::StateFileDone);
+    QVERIFY(view.SaveState(stateFile));
+    QVERIFY(WaitForStateFile(done));
+    QCOMPARE(done.takeFirst().at(0).toBool(), true);
+    QVERIFY(QFile::copy(stateFile, renamed));
+
+    for (const QString& path : {stateFile, renamed}) {
+        for (const bool asBody : {false, true}) {
+            Frame()->OnCommand(res::ID_INIT_LATTICE); // another body meanwhile
+            Frame()->OnCommand(res::ID_FILE_NEW);
+            if (asBody) {
+                QVERIFY(m_app->OpenDocumentFile(path));
+            } else {
+                done.clear();
+                QVERIFY(view.LoadState(path));
+                QVERIFY(WaitForStateFile(done));
+                QVERIFY2(done.takeFirst().at(0).toBool(),
+                         qPrintable(m_dialogs->Seen().empty() ? QString()
+                                                              : m_dialogs->Seen().back().texts));
+            }
+            QCOMPARE(surface(), cut);
+            QCOMPARE(view.GetDrawMode(), DrawMode::Surface);
+            QCOMPARE(Frame()->windowTitle(),
+                     QFileInfo(path).fileName() + QStringLiteral(" - Gelvora"));
+        }
+    }
+    QVERIFY(m_dialogs->Seen().empty());
 }
 
 void StateWindowTest::recordedVideoHasOneFramePerTwentyFifthOfASecond() {

@@ -137,7 +137,7 @@ TEST(Session, ResetPutsBackTheStartKeptWhenTheMeshWasMadeOrLater) {
     CSession session;
     EXPECT_FALSE(session.ResetToStart()); // nothing made yet
     session.ReplaceMesh([&] { return NewLatticeFrom(session.Parameters()); });
-    ASSERT_TRUE(session.Start().has_value());
+    ASSERT_NE(session.Start(), nullptr);
     CSession reference;
     reference.ReplaceMesh([&] { return NewLatticeFrom(reference.Parameters()); });
     for (int i = 0; i < 3; ++i) {

@@ -223,3 +223,23 @@ TEST(StateFiles, AWorldKeepsItsBodiesAndRefusesATableThatDoesNotFit) {
         EXPECT_NE(refused.error.find(bad.message), std::string::npos) << refused.error;
     }
 }
+
+// A state of one imported body keeps its surface and the sides its faces had
+// first (what a cut took away); a lattice's state has neither.
+TEST(StateFiles, OneBodyKeepsItsSurfaceAndItsFirstSides) {
+    CMesh mesh(2, 2, 1, 0.2f);
+    mesh.BuildLattice(true, 1.5f, 0.4f, 0.0f);
+    const std::string lattice = FormatState(mesh, StateSettings{});
+    EXPECT_EQ(lattice.find("surface"), std::string::npos);
+
+    mesh.m_isLattice = false;
+    mesh.m_surfaceTriangles = {0, 1, 2, 1, 3, 2};
+    mesh.m_surface.NoteFirstSides(mesh);
+    const std::string text = FormatState(mesh, StateSettings{});
+    const LoadedState loaded = ParseState(text);
+    ASSERT_EQ(loaded.error, "");
+    EXPECT_EQ(loaded.mesh->m_surfaceTriangles, mesh.m_surfaceTriangles);
+    ASSERT_NE(loaded.mesh->m_surface.FirstSides(), nullptr);
+    EXPECT_EQ(*loaded.mesh->m_surface.FirstSides(), *mesh.m_surface.FirstSides());
+    EXPECT_EQ(FormatState(*loaded.mesh, loaded.settings), text);
+}

@@ -1,0 +1,279 @@
+// CSession: the history of its world (session/history/): gestures,
+// keyframes, undo and redo.
+
+#include "session/Session.h"
+#include "session/history/WorldKeyframe.h"
+
+#include <algorithm>
+#include <chrono>
+#include <iterator>
+#include <mutex>
+#include <new>
+#include <utility>
+#include <variant>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double SecondsSince(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// The commands that belong to no gesture of their own: a pull's aims and its
+// letting go are the pull's, a drawn frame and a pass's floor are nobody's.
+bool StartsGesture(const WorldCommand& command) {
+    return !std::holds_alternative<command::AimPull>(command) &&
+           !std::holds_alternative<command::EndPull>(command) &&
+           !std::holds_alternative<command::ClearVisitedFlags>(command) &&
+           !std::holds_alternative<command::PassFloorMode>(command);
+}
+
+} // namespace
+
+std::size_t WorldKeyframe::Bytes() const {
+    std::size_t bytes = sizeof(WorldKeyframe) + (mesh ? KeptBytes(*mesh) : 0) +
+                        (compared ? KeptBytes(compared->mesh) : 0) +
+                        (energy.samples.size() + comparedEnergy.samples.size()) *
+                            sizeof(EnergySample);
+    for (const BodyEntry& body : bodies.bodies) {
+        bytes += sizeof(body) + body.name.capacity() + body.source.capacity();
+    }
+    return bytes;
+}
+
+void CSession::EnableHistory(const HistorySettings& settings) {
+    const std::lock_guard lock(m_meshMutex);
+    ApplyQueued();
+    m_history = std::make_unique<WorldHistory>(settings);
+    KeepKeyframe();
+}
+
+std::shared_ptr<const WorldKeyframe> CSession::TakeKeyframe() const {
+    auto keyframe = std::make_shared<WorldKeyframe>();
+    if (m_mesh) {
+        keyframe->mesh = KeepMesh(*m_mesh);
+    }
+    keyframe->parameters = m_parameters;
+    keyframe->floorHeight = m_floorHeight;
+    keyframe->time = m_simulationTime;
+    keyframe->passesWithFloor = m_journalFloor == PassFloor::World;
+    keyframe->hands = m_hands.Kept(m_mesh.get());
+    keyframe->bodies = m_bodies;
+    keyframe->start = m_start;
+    if (m_compared) {
+        const ComparedBody& c = *m_compared;
+        keyframe->compared =
+            WorldKeyframe::Compared{KeepMesh(*c.mesh), c.integrator, c.offset,   c.stoppedA,
+                                    c.stoppedB,        c.keepStoppedState, c.steppedA, c.steppedB};
+    }
+    keyframe->energy = m_energyHistory.Keep();
+    keyframe->comparedEnergy = m_comparedHistory.Keep();
+    return keyframe;
+}
+
+void CSession::KeepKeyframe() {
+    const Clock::time_point start = Clock::now();
+    try {
+        std::shared_ptr<const WorldKeyframe> keyframe = TakeKeyframe();
+        const std::size_t bytes = keyframe->Bytes();
+        m_history->keyframes.Add(
+            {{m_journal.Entries().size(), m_passCount.load()}, bytes, std::move(keyframe)});
+    } catch (const std::bad_alloc&) {
+        // No memory for it: a restore starts at an earlier keyframe.
+    }
+    m_history->keyframeSeconds = SecondsSince(start);
+    m_history->passSeconds = 0.0;
+}
+
+void CSession::PutBack(const WorldKeyframe& keyframe, std::int64_t passes) {
+    m_hands = CMeshHands{};
+    m_compared.reset();
+    m_mesh.reset(); // the current mesh and its picture go first
+    if (keyframe.mesh) {
+        m_mesh = RebuildMesh(*keyframe.mesh);
+        TakeIn(*m_mesh);
+    }
+    m_parameters = keyframe.parameters;
+    m_floorHeight = keyframe.floorHeight;
+    m_simulationTime = keyframe.time;
+    m_journalFloor = keyframe.passesWithFloor ? PassFloor::World : PassFloor::None;
+    m_hands = keyframe.hands.Rebound(m_mesh.get());
+    m_bodies = keyframe.bodies;
+    m_start = keyframe.start;
+    if (keyframe.compared) {
+        const WorldKeyframe::Compared& c = *keyframe.compared;
+        ComparedBody body;
+        body.mesh = RebuildMesh(c.mesh);
+        TakeIn(*body.mesh);
+        body.integrator = c.integrator;
+        body.offset = c.offset;
+        body.stoppedA = c.stoppedA;
+        body.stoppedB = c.stoppedB;
+        body.keepStoppedState = c.keepStoppedState;
+        body.steppedA = c.steppedA;
+        body.steppedB = c.steppedB;
+        m_compared = std::move(body);
+    }
+    m_energyHistory.Restore(keyframe.energy);
+    m_comparedHistory.Restore(keyframe.comparedEnergy);
+    m_passCount = passes;
+    m_dirty = true;
+}
+
+CSession::PassResult CSession::RunKeptPass() {
+    if (!m_history->replaying && m_history->KeyframeDue(m_passCount.load())) {
+        KeepKeyframe();
+    }
+    const Clock::time_point start = Clock::now();
+    const PassResult result = StepLocked();
+    m_history->passSeconds += SecondsSince(start);
+    return result;
+}
+
+void CSession::MarkGesture(const WorldCommand& command, const CommandOutcome& outcome,
+                           HistoryPoint at, float timeBefore) {
+    WorldHistory& history = *m_history;
+    if (history.replaying || !outcome.done || !StartsGesture(command) ||
+        (history.openGroups > 0 && history.groupMarked)) {
+        return;
+    }
+    history.groupMarked = history.openGroups > 0;
+    // Acting after an undo starts a new branch: what was taken back goes.
+    history.redo.reset();
+    history.gestures.push_back({at, timeBefore});
+}
+
+void CSession::RestoreTo(HistoryPoint target) {
+    WorldHistory& history = *m_history;
+    history.keyframes.TakeAfter(target); // taken after the target: of a future now gone
+    const StoredKeyframe* keyframe = history.keyframes.LatestUpTo(target);
+    if (keyframe == nullptr) {
+        return; // never: the history's first keyframe stays
+    }
+    std::vector<JournalEntry> again = m_journal.TakeFrom(keyframe->at.entries);
+    again.resize(target.entries - keyframe->at.entries);
+    PutBack(*keyframe->world, keyframe->at.passes);
+    history.replaying = true;
+    for (JournalEntry& entry : again) {
+        while (m_passCount.load() < entry.pass) {
+            StepLocked();
+        }
+        ApplyAndRecord(std::move(entry.command));
+    }
+    while (m_passCount.load() < target.passes) {
+        StepLocked();
+    }
+    history.replaying = false;
+    history.passSeconds = 0.0;
+    m_dirty = true;
+}
+
+bool CSession::Undo() {
+    const std::lock_guard lock(m_meshMutex);
+    ApplyQueued();
+    if (!m_history || m_history->gestures.empty()) {
+        return false;
+    }
+    WorldHistory& history = *m_history;
+    const Gesture undone = history.gestures.back();
+    history.gestures.pop_back();
+    // Where the recorded history ends: the head, or after an undo where it
+    // was taken back to (what ran since is dropped).
+    const HistoryPoint head =
+        history.redo ? history.redo->from
+                     : HistoryPoint{m_journal.Entries().size(), m_passCount.load()};
+    std::vector<StoredKeyframe> later = history.keyframes.TakeAfter(undone.start);
+    std::erase_if(later, [&](const StoredKeyframe& k) { return k.at > head; });
+    std::vector<JournalEntry> entries = m_journal.TakeFrom(undone.start.entries);
+    entries.resize(head.entries - undone.start.entries);
+    // The entries up to the gesture go back to the journal for the replay.
+    if (!history.redo) {
+        history.redo = RedoBranch{undone.start, std::move(entries), head.passes, {undone},
+                                  std::move(later)};
+    } else {
+        RedoBranch& redo = *history.redo;
+        entries.insert(entries.end(), std::make_move_iterator(redo.entries.begin()),
+                       std::make_move_iterator(redo.entries.end()));
+        redo.entries = std::move(entries);
+        redo.gestures.insert(redo.gestures.begin(), undone);
+        later.insert(later.end(), std::make_move_iterator(redo.keyframes.begin()),
+                     std::make_move_iterator(redo.keyframes.end()));
+        redo.keyframes = std::move(later);
+        redo.from = undone.start;
+    }
+    RestoreTo(undone.start);
+    return true;
+}
+
+bool CSession::Redo() {
+    const std::lock_guard lock(m_meshMutex);
+    ApplyQueued();
+    if (!m_history || !m_history->redo) {
+        return false;
+    }
+    WorldHistory& history = *m_history;
+    RedoBranch& redo = *history.redo;
+    const HistoryPoint target = redo.gestures.size() > 1 ? redo.gestures[1].start : redo.End();
+    // The journal back to where the undo left it, then the branch up to the target.
+    m_journal.TakeFrom(redo.from.entries);
+    history.keyframes.TakeAfter(redo.from);
+    const std::size_t count = target.entries - redo.from.entries;
+    for (std::size_t e = 0; e < count; ++e) {
+        m_journal.Append(redo.entries[e].pass, std::move(redo.entries[e].command));
+    }
+    redo.entries.erase(redo.entries.begin(), redo.entries.begin() + std::ptrdiff_t(count));
+    const auto firstLater =
+        std::find_if(redo.keyframes.begin(), redo.keyframes.end(),
+                     [&](const StoredKeyframe& k) { return k.at > target; });
+    history.keyframes.PutBack({std::make_move_iterator(redo.keyframes.begin()),
+                               std::make_move_iterator(firstLater)});
+    redo.keyframes.erase(redo.keyframes.begin(), firstLater);
+    history.gestures.push_back(redo.gestures.front());
+    redo.gestures.erase(redo.gestures.begin());
+    redo.from = target;
+    if (redo.gestures.empty()) {
+        history.redo.reset(); // brought back to where the first undo was taken
+    }
+    RestoreTo(target);
+    return true;
+}
+
+void CSession::BeginGesture() {
+    const std::lock_guard lock(m_meshMutex);
+    ApplyQueued(); // what came before belongs to no group
+    if (m_history && m_history->openGroups++ == 0) {
+        m_history->groupMarked = false;
+    }
+}
+
+void CSession::EndGesture() {
+    const std::lock_guard lock(m_meshMutex);
+    ApplyQueued(); // the group's commands are applied within it
+    if (m_history && m_history->openGroups > 0) {
+        --m_history->openGroups;
+    }
+}
+
+CSession::HistoryInfo CSession::History() const {
+    const std::lock_guard lock(m_meshMutex);
+    HistoryInfo info;
+    if (!m_history) {
+        return info;
+    }
+    const WorldHistory& history = *m_history;
+    info.enabled = true;
+    info.canUndo = !history.gestures.empty();
+    info.canRedo = history.redo.has_value();
+    for (const Gesture& gesture : history.gestures) {
+        info.marks.push_back(gesture.time);
+    }
+    if (history.redo) {
+        for (const Gesture& gesture : history.redo->gestures) {
+            info.marks.push_back(gesture.time);
+        }
+    }
+    info.keyframes = history.keyframes.Kept().size();
+    info.keyframeBytes = history.keyframes.Bytes();
+    return info;
+}
