@@ -87,11 +87,11 @@ ImportedBody BodyFromBytes(ImportKind kind, std::string_view bytes, std::string_
                            const ImportSettings& settings, std::string_view partner) {
     switch (kind) {
     case ImportKind::GmshMesh:
-        return FromVolume(ReadGmshMesh(bytes), settings);
+        return FromVolume(ReadGmshMesh(bytes, settings.memoryLimit), settings);
     case ImportKind::Vtk:
-        return FromVolume(ReadVtkMesh(bytes), settings);
+        return FromVolume(ReadVtkMesh(bytes, settings.memoryLimit), settings);
     case ImportKind::TetGen:
-        return FromVolume(ReadTetGenMesh(bytes, partner), settings);
+        return FromVolume(ReadTetGenMesh(bytes, partner, settings.memoryLimit), settings);
     case ImportKind::Surface:
         return FromSurface(ReadSurface(bytes, extension, 0, settings.cancel,
                                        RemainingMemoryBudget(settings.memoryLimit)),
