@@ -7,6 +7,7 @@
 #include "res/Strings.h"
 #include "session/scenes/DemoNames.h"
 
+#include <QCoreApplication>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -248,6 +249,19 @@ CommandLineInfo ParseCommandLine(const QStringList& arguments) {
             i += 3;
         } else if (argument == QLatin1String("--propagate")) {
             if (!ReadSpeed(arguments, i, info)) {
+                return info;
+            }
+            ++i;
+        } else if (argument == QLatin1String("--language")) {
+            const QString what =
+                QCoreApplication::translate("CommandLine", "eine Sprache (de, en)");
+            if (!HasValues(arguments, i, 1, info, what)) {
+                return info;
+            }
+            info.language = LanguageNamed(arguments[i + 1]);
+            if (!info.language) {
+                info.error =
+                    res::QtString(res::IDS_OPTION_NEEDS_NOT).arg(argument, what, arguments[i + 1]);
                 return info;
             }
             ++i;

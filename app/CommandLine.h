@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/language/Language.h"
 #include "session/worker/PropagationSpeed.h"
 
 #include <QString>
@@ -22,6 +23,7 @@
 // into the view (Shift+Home), then
 // "--cut X1 Y1 X2 Y2" (a scalpel stroke in client pixels) and "--passes N"
 // (N single steps) run in the order given; "--strain" shows the strain colours.
+// "--language de|en" chooses the language of the window's texts.
 struct CommandLineInfo {
     QString fileName;                          // mesh file to open; empty: a new document
     QString screenshotPath;                    // empty: run interactively
@@ -44,8 +46,9 @@ struct CommandLineInfo {
         int passes = 0;
     };
     std::vector<StageStep> stage;
-    bool strain = false; // strain colours on
-    QString error;       // non-empty: the command line cannot be carried out (one line)
+    bool strain = false;              // strain colours on
+    std::optional<Language> language; // wins over the stored choice and the locale
+    QString error; // non-empty: the command line cannot be carried out (one line)
 };
 
 // `arguments` without the program name (Qt's own options already removed).

@@ -7,6 +7,7 @@
 #include "app/dialogs/ModalDialogs.h"
 #include "session/bodies/BodySource.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <atomic>
@@ -32,8 +33,9 @@ bool CGelvoraDoc::ImportDocument(const QString& path) {
     if (run.cancelled) {
         m_lastOpenCancelled = true;
         ShowMessage(m_view,
-                    QStringLiteral("Das Einlesen von %1 wurde abgebrochen; der bisherige Körper "
-                                   "bleibt.")
+                    QCoreApplication::translate("CGelvoraDoc",
+                                                "Das Einlesen von %1 wurde abgebrochen; der "
+                                                "bisherige Körper bleibt.")
                         .arg(shownName),
                     false);
         return false;
@@ -41,11 +43,12 @@ bool CGelvoraDoc::ImportDocument(const QString& path) {
     if (!body.mesh) {
         QString reason = QString::fromStdString(body.reason);
         if (body.errorLine > 0) {
-            reason += QStringLiteral(" (Zeile %1)").arg(body.errorLine);
+            reason += QCoreApplication::translate("CGelvoraDoc", " (Zeile %1)").arg(body.errorLine);
         }
-        ShowMessage(m_view,
-                    QStringLiteral("%1 ergibt keinen Körper; der bisherige Körper bleibt.\n\n%2")
-                        .arg(shownName, reason));
+        ShowMessage(m_view, QCoreApplication::translate(
+                                "CGelvoraDoc",
+                                "%1 ergibt keinen Körper; der bisherige Körper bleibt.\n\n%2")
+                                .arg(shownName, reason));
         return false;
     }
     // Built on the import's thread already; a replay imports the file again.

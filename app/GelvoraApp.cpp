@@ -7,7 +7,10 @@
 #include "app/dialogs/ImportDlg.h"
 #include "app/dialogs/ModalDialogs.h"
 #include "app/frame/DrawingToolBar.h"
+#include "app/frame/LanguageMenu.h"
 #include "app/frame/MainFrame.h"
+#include "app/help/HelpWindow.h"
+#include "app/language/Language.h"
 #include "budget/MemoryBudget.h"
 #include "meshfile/MeshError.h"
 #include "meshfile/Messages.h"
@@ -76,6 +79,13 @@ bool CGelvoraApp::InitInstance(const QStringList& arguments) {
         cap != 0) {
         SetMemoryBudgetCap(cap);
     }
+
+    // The language first, so that every text from here on is in it, the command line's
+    // messages too. A --language that names none leaves the choice to the others and is
+    // reported with the rest of the command line.
+    const std::optional<QString> asked = LanguageArgument(arguments);
+    InstallLanguage(ChooseLanguage(asked ? LanguageNamed(*asked) : std::nullopt,
+                                   StoredLanguage(*m_settings), LanguageOfEnvironment()));
 
     // 4. and 5. Document, frame and view, then the command line.
     m_commandLine = ParseCommandLine(arguments);
@@ -249,6 +259,12 @@ void CGelvoraApp::WireCommands() {
     CMainFrame& frame = *m_frame;
     CGelvoraView* view = m_view;
     frame.SetCommandHandler(res::ID_APP_ABOUT, [this] { OnAppAbout(); });
+    frame.SetCommandHandler(res::ID_HELP_CONTENTS, [this] { OnHelp(); });
+    for (const Language language : {Language::German, Language::English}) {
+        frame.SetCommandHandler(language == Language::English ? res::ID_LANGUAGE_ENGLISH
+                                                              : res::ID_LANGUAGE_GERMAN,
+                                [this, language] { OnChooseLanguage(language); });
+    }
     frame.SetCommandHandler(res::ID_FILE_NEW, [this] { OnFileNew(); });
     frame.SetCommandHandler(res::ID_FILE_OPEN, [this] { OnFileOpen(); });
     for (int i = 0; i < m_recentFiles.MaxSize(); ++i) {
@@ -303,6 +319,7 @@ void CGelvoraApp::ExitInstance() {
     // The view's destructor stops the worker before the mesh goes.
     m_frame.reset();
     m_view = nullptr;
+    m_help = nullptr; // went with the frame
     m_document.reset();
     if (m_settings) {
         m_recentFiles.WriteList(*m_settings);
@@ -314,6 +331,32 @@ void CGelvoraApp::ExitInstance() {
 void CGelvoraApp::OnAppAbout() {
     CAboutDlg dialog(m_frame.get());
     dialog.DoModal();
+}
+
+void CGelvoraApp::OnHelp() {
+    if (m_help == nullptr) {
+        m_help = new CHelpWindow(m_frame.get()); // a window of its own, owned by the frame
+    }
+    m_help->ShowPage(InstalledLanguage());
+}
+
+void CGelvoraApp::OnChooseLanguage(Language language) {
+    CheckLanguage(*m_frame, language);
+    if (m_settings) {
+        StoreLanguage(*m_settings, language);
+        m_settings->sync();
+    }
+    if (language == InstalledLanguage()) {
+        return;
+    }
+    // The texts already on screen were looked up at start; the next start shows them all in
+    // the new language. Said in both, since the reader chose the other one.
+    ShowMessage(m_frame.get(),
+                QStringLiteral("Gelvora zeigt die Sprache „%1“ ab dem nächsten Start.\n\n"
+                               "Gelvora shows the language “%1” from its next start.")
+                    .arg(language == Language::English ? QStringLiteral("English")
+                                                       : QStringLiteral("Deutsch")),
+                false);
 }
 
 void CGelvoraApp::OnFileNew() {
@@ -331,8 +374,7 @@ void CGelvoraApp::OnFileOpen() {
     // Every file first, as before; then one filter per kind of body, one for all of them and
     // one for scene files.
     QStringList filters{res::QtString(res::IDS_ALL_FILES_FILTER)};
-    filters << ImportFileFilters() << QStringLiteral("Szenen (*.json)")
-            << res::QtString(res::IDS_STATE_FILTER);
+    filters << ImportFileFilters() << tr("Szenen (*.json)") << res::QtString(res::IDS_STATE_FILTER);
     dialog.setNameFilters(filters);
     dialog.selectNameFilter(filters.first());
     // "*.*" would hide names without a dot here; the caption stays, every file is listed.
@@ -349,14 +391,13 @@ void CGelvoraApp::OnFileOpen() {
 }
 
 QStringList CGelvoraApp::ImportFileFilters() {
-    return {QStringLiteral("Gmsh-Volumennetze (*.msh)"), QStringLiteral("VTK-Volumennetze (*.vtk)"),
-            QStringLiteral("TetGen-Volumennetze (*.node *.ele)"),
-            QStringLiteral("Oberflächen (*.stl *.obj *.ply *.off)"),
-            QStringLiteral("Alle Körper (*.msh *.vtk *.node *.ele *.stl *.obj *.ply *.off)")};
+    return {tr("Gmsh-Volumennetze (*.msh)"), tr("VTK-Volumennetze (*.vtk)"),
+            tr("TetGen-Volumennetze (*.node *.ele)"), tr("Oberflächen (*.stl *.obj *.ply *.off)"),
+            tr("Alle Körper (*.msh *.vtk *.node *.ele *.stl *.obj *.ply *.off)")};
 }
 
 void CGelvoraApp::OnAddBody() {
-    QFileDialog dialog(m_frame.get(), QStringLiteral("Körper hinzufügen"), QString(),
+    QFileDialog dialog(m_frame.get(), tr("Körper hinzufügen"), QString(),
                        res::QtString(res::IDS_ALL_FILES_FILTER));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setFileMode(QFileDialog::ExistingFile);

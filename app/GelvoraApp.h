@@ -11,6 +11,7 @@
 #include <memory>
 
 class CGelvoraDoc;
+class CHelpWindow;
 class CGelvoraView;
 class CMainFrame;
 class QSettings;
@@ -42,6 +43,11 @@ public:
 
     // 57664: the about box.
     void OnAppAbout();
+    // F1: the help window, in the installed language.
+    void OnHelp();
+    // The language menu: stores the choice, which the next start shows.
+    void OnChooseLanguage(Language language);
+    CHelpWindow* HelpWindow() const { return m_help; }
     // 57600: a new document; the scene stays as it is.
     void OnFileNew();
     // 57601: the file-open dialog, then OpenDocumentFile.
@@ -81,6 +87,7 @@ private:
     std::unique_ptr<CGelvoraDoc> m_document;
     std::unique_ptr<CMainFrame> m_frame;
     CGelvoraView* m_view = nullptr; // owned by m_frame
+    CHelpWindow* m_help = nullptr;  // owned by m_frame; made at the first F1
     bool m_started = false;
     QElapsedTimer m_runClock; // wall time since the frame was shown
 };

@@ -9,6 +9,7 @@
 #include "res/Strings.h"
 #include "session/bodies/BodySource.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -80,10 +81,17 @@ bool CGelvoraDoc::OpenDocument(const QString& path) {
     }
     if (error != Ok) {
         CErrorDlg dialog(m_view);
-        dialog.m_functionText = QString::asprintf("%s", "Function: File Open");
-        dialog.m_lineText = QString::asprintf("line: %ld", errorLine);
+        // The formats are translated whole; a translation keeps their conversions.
+        const auto format = [](const char* source) {
+            return QCoreApplication::translate("CGelvoraDoc", source).toUtf8();
+        };
+        dialog.m_functionText = QString::asprintf(
+            "%s", format(QT_TRANSLATE_NOOP("CGelvoraDoc", "Function: File Open")).constData());
+        dialog.m_lineText = QString::asprintf(
+            format(QT_TRANSLATE_NOOP("CGelvoraDoc", "line: %ld")).constData(), errorLine);
         dialog.m_errorText =
-            QString::asprintf("error: %d, %s", error, errorMessage.toUtf8().constData());
+            QString::asprintf(format(QT_TRANSLATE_NOOP("CGelvoraDoc", "error: %d, %s")).constData(),
+                              error, errorMessage.toUtf8().constData());
         dialog.DoModal();
     }
     return true;

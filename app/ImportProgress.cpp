@@ -2,6 +2,7 @@
 
 #include "network/Mesh.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QProgressDialog>
 #include <QTimer>
@@ -31,9 +32,10 @@ ProgressRun MakeWithProgress(QWidget* window, const QString& shownName,
         finished.store(true);
     });
     {
-        QProgressDialog progress(QStringLiteral("%1 wird eingelesen …").arg(shownName),
-                                 QStringLiteral("Abbrechen"), 0, 0, window);
-        progress.setWindowTitle(QStringLiteral("Körper einlesen"));
+        QProgressDialog progress(
+            QCoreApplication::translate("ImportProgress", "%1 wird eingelesen …").arg(shownName),
+            QCoreApplication::translate("ImportProgress", "Abbrechen"), 0, 0, window);
+        progress.setWindowTitle(QCoreApplication::translate("ImportProgress", "Körper einlesen"));
         progress.setWindowModality(Qt::WindowModal);
         progress.setMinimumDuration(0);
         progress.setAutoClose(false);

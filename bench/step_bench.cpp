@@ -2,6 +2,7 @@
 // heap allocations per step, and the peak memory of building a large lattice.
 #include "network/Mesh.h"
 #include "network/SimulationParameters.h"
+#include "network/step/Instructions.h"
 
 #include <benchmark/benchmark.h>
 #include <cstddef>
@@ -94,6 +95,34 @@ BENCHMARK(BM_StepFourPasses)
     ->ArgsProduct({{8, 16, 32, 48, 64}, {1, 2, 4, 8, 0}})
     ->ArgNames({"n", "threads"})
     ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+
+// The spring pass alone on either instruction set (0: SSE2, 1: AVX2 where the
+// processor has it): the same bits, the time per spring.
+void BM_SpringPass(benchmark::State& state) {
+    const step::Instructions wanted =
+        state.range(1) == 0 ? step::Instructions::Sse2 : step::Instructions::Avx2;
+    const step::Instructions before = step::ActiveInstructions();
+    if (step::UseInstructions(wanted) != wanted) {
+        step::UseInstructions(before);
+        state.SkipWithError("the processor has no AVX2");
+        return;
+    }
+    Lattice lattice(static_cast<int>(state.range(0)));
+    lattice.mesh.SetStepThreads(1);
+    lattice.mesh.ComputeSpringForces();
+    for (auto _ : state) {
+        lattice.mesh.ComputeSpringForces();
+        benchmark::ClobberMemory();
+    }
+    step::UseInstructions(before);
+    state.counters["ns/spring"] = benchmark::Counter(static_cast<double>(lattice.springs),
+                                                     benchmark::Counter::kIsIterationInvariantRate |
+                                                         benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_SpringPass)
+    ->ArgsProduct({{16, 32}, {0, 1}})
+    ->ArgNames({"n", "avx2"})
     ->Unit(benchmark::kMillisecond);
 
 // The worker's step with the default parameters: retries as the forces demand.

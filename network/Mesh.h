@@ -35,6 +35,15 @@ class BodyIntegrator;
 struct BodyIntegratorDelete {
     void operator()(integrate::BodyIntegrator* integrator) const;
 };
+namespace contact {
+class ContactStage;
+}
+struct ContactStageDelete {
+    void operator()(contact::ContactStage* stage) const;
+};
+namespace step {
+class ThreadPool;
+}
 
 // The spring network as a whole: a generated lattice or a mesh read from a
 // mesh-definition file.
@@ -115,6 +124,12 @@ public:
     StepReport Advance(const StepRequest& request);
     // What the other integrators keep between steps; null until one has stepped.
     const integrate::BodyIntegrator* IntegratorState() const;
+    // What the contact stage keeps between passes (network/contact/); made on first use.
+    contact::ContactStage& Contacts();
+    const contact::ContactStage* ContactsIfAny() const { return m_contacts.get(); }
+    // The threads of the step, for the stages around the integrator; null
+    // when there is nothing to step.
+    step::ThreadPool* StepPool();
 
     // Grows with every change of the nodes' spring lists and with every new
     // node array, never repeating a value: whatever shows the springs
@@ -168,6 +183,7 @@ private:
     MeshStepper* PreparedStepper() const;
     friend MeshEnergy ComputeEnergy(const CMesh& mesh, float gravity);
     std::unique_ptr<integrate::BodyIntegrator, BodyIntegratorDelete> m_integrator;
+    std::unique_ptr<contact::ContactStage, ContactStageDelete> m_contacts;
 
     // Tables and threads of the time step; made on first use, also by the
     // readers of the tables (a cache: whoever uses the mesh excludes others).

@@ -25,6 +25,11 @@ struct SimulationParameters {
     float gravity = 0.0f; // m/s^2 along -y on every node
     float drag = 0.0f;    // air drag: a force -drag * velocity on every node
     Integrator integrator = Integrator::Explicit;
+    // Bodies touch (network/contact/): off, they pass through each other and
+    // the floor is the integrators' rule.
+    bool contact = false;
+    float friction = 0.3f;         // Coulomb coefficient of contact
+    float contactThickness = 0.1f; // gap kept, as a fraction of the mean surface side
 
     void SetDefaults() { *this = SimulationParameters{}; }
 };

@@ -1,5 +1,6 @@
 #include "Mesh.h"
 #include "Spring.h"
+#include "contact/ContactStage.h"
 #include "step/MeshStepper.h"
 #include "step/Topology.h"
 #include "storage/MeshStorage.h"
@@ -64,6 +65,22 @@ MeshStepper* CMesh::PreparedStepper() const {
         stepper.SetTopology(ReadTopology(m_nodes.get(), count, *m_storage), *m_storage);
     }
     return &stepper;
+}
+
+void ContactStageDelete::operator()(contact::ContactStage* stage) const {
+    delete stage;
+}
+
+contact::ContactStage& CMesh::Contacts() {
+    if (!m_contacts) {
+        m_contacts.reset(new contact::ContactStage());
+    }
+    return *m_contacts;
+}
+
+step::ThreadPool* CMesh::StepPool() {
+    MeshStepper* stepper = PreparedStepper();
+    return stepper != nullptr ? &stepper->Pool() : nullptr;
 }
 
 // Flags are never reset around the pass, so a pass that starts with flags

@@ -88,6 +88,11 @@ inline constexpr int ID_VIEW_DRAWING_TOOLBAR = 32851; // window id of the drawin
 inline constexpr int ID_VIEW_STRAIN = 32852;          // "Dehnung": strain colours on and off
 
 // Dialogs.
+// The language menu and the help window.
+inline constexpr int ID_LANGUAGE_GERMAN = 32880;
+inline constexpr int ID_LANGUAGE_ENGLISH = 32881;
+inline constexpr int ID_HELP_CONTENTS = 32882; // F1: the help window
+
 inline constexpr int IDD_ABOUTBOX = 100;
 inline constexpr int IDD_PARAMETERS = 130;
 inline constexpr int IDD_FORCE_VECTOR = 132;

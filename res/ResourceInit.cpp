@@ -5,6 +5,7 @@
 // Outside any namespace, as the resource compiler's init function requires.
 static void InitGelvoraResources() {
     Q_INIT_RESOURCE(gelvora);
+    Q_INIT_RESOURCE(gelvora_translations);
 }
 
 namespace res {

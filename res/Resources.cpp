@@ -2,42 +2,45 @@
 
 #include "res/CommandIds.h"
 
+#include <QtGlobal>
 #include <array>
 
 namespace res {
 namespace {
 
 constexpr std::array kFileItems = {
-    MenuItem{ID_FILE_NEW, "&New\tCtrl+N", true},
-    MenuItem{ID_FILE_OPEN, "&Open...\tCtrl+O", true},
-    MenuItem{ID_FILE_SAVE, "&Save\tStrg+S", true},
-    MenuItem{ID_FILE_SAVE_AS, "Save &As...", true},
+    MenuItem{ID_FILE_NEW, QT_TRANSLATE_NOOP("Menu", "&New\tCtrl+N"), true},
+    MenuItem{ID_FILE_OPEN, QT_TRANSLATE_NOOP("Menu", "&Open...\tCtrl+O"), true},
+    MenuItem{ID_FILE_SAVE, QT_TRANSLATE_NOOP("Menu", "&Save\tStrg+S"), true},
+    MenuItem{ID_FILE_SAVE_AS, QT_TRANSLATE_NOOP("Menu", "Save &As..."), true},
     MenuItem{0, "", false},
-    MenuItem{ID_FILE_MRU_FILE1, "Recent File", true},
+    MenuItem{ID_FILE_MRU_FILE1, QT_TRANSLATE_NOOP("Menu", "Recent File"), true},
     MenuItem{0, "", false},
-    MenuItem{ID_APP_EXIT, "E&xit", false},
+    MenuItem{ID_APP_EXIT, QT_TRANSLATE_NOOP("Menu", "E&xit"), false},
 };
 
 constexpr std::array kDemoItems = {
-    MenuItem{ID_DEMO_ROTATION, "&Rotation", false},
-    MenuItem{ID_DEMO_CRASH, "&Crash", false},
-    MenuItem{ID_DEMO_FULL_GALL_BLADDER, "Shaking &full gall bladder", false},
-    MenuItem{ID_DEMO_EMPTY_GALL_BLADDER, "Shaking &empty gall bladder", false},
+    MenuItem{ID_DEMO_ROTATION, QT_TRANSLATE_NOOP("Menu", "&Rotation"), false},
+    MenuItem{ID_DEMO_CRASH, QT_TRANSLATE_NOOP("Menu", "&Crash"), false},
+    MenuItem{ID_DEMO_FULL_GALL_BLADDER, QT_TRANSLATE_NOOP("Menu", "Shaking &full gall bladder"),
+             false},
+    MenuItem{ID_DEMO_EMPTY_GALL_BLADDER, QT_TRANSLATE_NOOP("Menu", "Shaking &empty gall bladder"),
+             false},
 };
 
 constexpr std::array kViewItems = {
-    MenuItem{ID_VIEW_TOOLBAR, "&Toolbar", false},
+    MenuItem{ID_VIEW_TOOLBAR, QT_TRANSLATE_NOOP("Menu", "&Toolbar"), false},
 };
 
 constexpr std::array kHelpItems = {
-    MenuItem{ID_APP_ABOUT, "&About Gelvora...", false},
+    MenuItem{ID_APP_ABOUT, QT_TRANSLATE_NOOP("Menu", "&About Gelvora..."), false},
 };
 
 constexpr std::array kMenu = {
-    MenuPopup{"&File", true, kFileItems},
-    MenuPopup{"&Demos", false, kDemoItems},
-    MenuPopup{"&View", false, kViewItems},
-    MenuPopup{"&?", false, kHelpItems},
+    MenuPopup{QT_TRANSLATE_NOOP("Menu", "&File"), true, kFileItems},
+    MenuPopup{QT_TRANSLATE_NOOP("Menu", "&Demos"), false, kDemoItems},
+    MenuPopup{QT_TRANSLATE_NOOP("Menu", "&View"), false, kViewItems},
+    MenuPopup{QT_TRANSLATE_NOOP("Menu", "&?"), false, kHelpItems},
 };
 
 constexpr std::array kAccelerators = {
@@ -60,11 +63,11 @@ constexpr std::array kToolbar = {
 };
 
 constexpr std::array kSpeedButtons = {
-    SpeedButton{ID_SPEED_QUARTER, "¼×", "Ctrl+1"},
-    SpeedButton{ID_SPEED_REALTIME, "Echtzeit", "Ctrl+2"},
-    SpeedButton{ID_SPEED_FOUR, "4×", "Ctrl+3"},
-    SpeedButton{ID_SPEED_SIXTEEN, "16×", "Ctrl+4"},
-    SpeedButton{ID_SPEED_MAXIMUM, "Maximal", "Ctrl+5"},
+    SpeedButton{ID_SPEED_QUARTER, QT_TRANSLATE_NOOP("Menu", "¼×"), "Ctrl+1"},
+    SpeedButton{ID_SPEED_REALTIME, QT_TRANSLATE_NOOP("Menu", "Echtzeit"), "Ctrl+2"},
+    SpeedButton{ID_SPEED_FOUR, QT_TRANSLATE_NOOP("Menu", "4×"), "Ctrl+3"},
+    SpeedButton{ID_SPEED_SIXTEEN, QT_TRANSLATE_NOOP("Menu", "16×"), "Ctrl+4"},
+    SpeedButton{ID_SPEED_MAXIMUM, QT_TRANSLATE_NOOP("Menu", "Maximal"), "Ctrl+5"},
 };
 
 } // namespace

@@ -7,8 +7,11 @@
 
 namespace res {
 
+inline constexpr const char* kMenuContext = "Menu";
+
 // One entry of a popup; id 0 is a separator. Text as in the resource: "&"
-// marks the mnemonic, a tab separates the shortcut text.
+// marks the mnemonic, a tab separates the shortcut text. The texts of the
+// menu and of the speed buttons are translation sources of context "Menu".
 struct MenuItem {
     int id;
     const char* text;

@@ -4,7 +4,8 @@
 #include <string_view>
 
 // The string table. Each command string is a status prompt, a line feed
-// and a tool tip; either part may be empty. Texts are UTF-8.
+// and a tool tip; either part may be empty. Texts are UTF-8 and German, the
+// source language of the translations (context "Strings").
 
 namespace res {
 
@@ -108,7 +109,9 @@ std::string_view ToolTipOf(int id);
 // document name, new-file type, filter name, extension, type id, description.
 std::string_view DocumentTypeField(int index);
 
+// The row in the installed language: translated whole, then split.
 QString QtString(int id);
+QString QtPrompt(int id);
 QString QtToolTip(int id);
 
 } // namespace res

@@ -22,7 +22,7 @@ packages=(
   build-essential cmake ninja-build pkg-config python3
   libgtest-dev libgmock-dev libbenchmark-dev libeigen3-dev
   libgmsh-dev libassimp-dev nlohmann-json3-dev
-  qt6-base-dev libqt6opengl6-dev qt6-charts-dev qt6-qpa-plugins
+  qt6-base-dev libqt6opengl6-dev qt6-charts-dev qt6-qpa-plugins qt6-tools-dev qt6-l10n-tools
   libgl1-mesa-dev libglu1-mesa-dev libgl1-mesa-dri
   xvfb xauth fonts-dejavu-core
   libavcodec-dev libavformat-dev libswscale-dev libavutil-dev

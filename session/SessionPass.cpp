@@ -41,7 +41,7 @@ CSession::PassResult CSession::StepLocked() {
         return {timeIncrement, stable, torn};
     }
     if (m_mesh) {
-        const PassReport pass = StepPass(*m_mesh, request);
+        const PassReport pass = StepPass(*m_mesh, request, m_bodies);
         torn = pass.springsTorn;
         stable = pass.Stable();
     }
@@ -134,7 +134,7 @@ bool CSession::RunComparedPass(StepRequest request, std::int64_t& torn) {
     // non-finite one ends it), and a stopped body's last finite state put
     // back unless it keeps the state its guard found.
     CEnergyHistory* histories[] = {&m_energyHistory, &m_comparedHistory};
-    StepComparedPass(bodies, request, [&](std::size_t b, const PassReport& pass) {
+    StepComparedPass(bodies, request, m_bodies, [&](std::size_t b, const PassReport& pass) {
         CMesh& mesh = *bodies[b].mesh;
         const bool stopped = bodies[b].stopped;
         torn += pass.springsTorn;

@@ -13,11 +13,14 @@ namespace {
 
 constexpr const char* kContact = "maintainers@users.noreply.c-seed-2774ae73.example";
 
-// The two columns of four lines under the description.
+// The two columns of four lines under the description; translated in context "CAboutDlg"
+// (the names and the address are the same in every language).
 constexpr const char* kColumns[2][4] = {
-    {"Gelvora project", "Feder-Masse-Netze", "Qt 6 und OpenGL 1.1", "Version 1.0"},
-    {"Kontakt: Gelvora maintainers", "Fehlerberichte und Fragen", "über das Projektarchiv",
-     kContact},
+    {"Gelvora project", QT_TRANSLATE_NOOP("CAboutDlg", "Feder-Masse-Netze"),
+     QT_TRANSLATE_NOOP("CAboutDlg", "Qt 6 und OpenGL 1.1"), "Version 1.0"},
+    {QT_TRANSLATE_NOOP("CAboutDlg", "Kontakt: Gelvora maintainers"),
+     QT_TRANSLATE_NOOP("CAboutDlg", "Fehlerberichte und Fragen"),
+     QT_TRANSLATE_NOOP("CAboutDlg", "über das Projektarchiv"), kContact},
 };
 constexpr int kColumnX[2] = {9, 136};
 constexpr int kColumnWidth[2] = {125, 166};
@@ -42,7 +45,7 @@ void ShrinkToFit(QLabel* label) {
 } // namespace
 
 CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
-    setWindowTitle(QStringLiteral("Info about Gelvora"));
+    setWindowTitle(tr("Info about Gelvora"));
     setFont(DialogFont(8));
     const CDialogUnits du(font());
     SetTemplateSize(*this, du, 309, 114);
@@ -52,26 +55,25 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
     icon->setPixmap(QIcon(QStringLiteral(":/res/images/gelvora_32.png")).pixmap(32, 32));
     icon->setGeometry(du.X(7), du.Y(7), 32, 32);
 
-    AddText(this, QStringLiteral("Gelvora, Demoprogram"), du.Rect(40, 10, 119, 8));
+    AddText(this, tr("Gelvora, Demoprogram"), du.Rect(40, 10, 119, 8));
     AddText(this, QStringLiteral("2026"), du.Rect(40, 20, 119, 8));
 
-    QPushButton* ok =
-        CDialogControls(*this, du).AddButton(res::IDOK, QStringLiteral("OK"), 270, 7, 32, 14);
+    QPushButton* ok = CDialogControls(*this, du).AddButton(res::IDOK, tr("OK"), 270, 7, 32, 14);
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
 
-    QLabel* description = AddText(
-        this,
-        QStringLiteral("Diese Demonstration zeigt, wie sich deformierbare Objekte unter äußeren "
-                       "Kräften verhalten. Die Simulation verwendet neuronale Netze. Die "
-                       "Lernkomponente ist nicht Teil dieser Demonstration."),
-        du.Rect(7, 43, 295, 22));
+    QLabel* description =
+        AddText(this,
+                tr("Diese Demonstration zeigt, wie sich deformierbare Objekte unter äußeren "
+                   "Kräften verhalten. Die Simulation verwendet neuronale Netze. Die "
+                   "Lernkomponente ist nicht Teil dieser Demonstration."),
+                du.Rect(7, 43, 295, 22));
     description->setWordWrap(true);
 
     for (int column = 0; column < 2; ++column) {
         for (int line = 0; line < 4; ++line) {
             QLabel* label =
-                AddText(this, QString::fromUtf8(kColumns[column][line]),
+                AddText(this, tr(kColumns[column][line]),
                         du.Rect(kColumnX[column], kLineY[line], kColumnWidth[column], 8));
             ShrinkToFit(label);
         }

@@ -18,17 +18,16 @@ QLabel* AddStatic(QWidget* dialog, const CDialogUnits& du, int id, const QString
 } // namespace
 
 CErrorDlg::CErrorDlg(QWidget* parent) : QDialog(parent) {
-    setWindowTitle(QStringLiteral("Error"));
+    setWindowTitle(tr("Error"));
     setFont(DialogFont(10));
     const CDialogUnits du(font());
     SetTemplateSize(*this, du, 187, 82);
 
-    m_function = AddStatic(this, du, res::IDC_ERROR_FUNCTION, QStringLiteral("Function"), 7);
-    m_line = AddStatic(this, du, res::IDC_ERROR_LINE, QStringLiteral("Row"), 24);
-    m_error = AddStatic(this, du, res::IDC_ERROR_MESSAGE, QStringLiteral("Error message"), 42);
+    m_function = AddStatic(this, du, res::IDC_ERROR_FUNCTION, tr("Function"), 7);
+    m_line = AddStatic(this, du, res::IDC_ERROR_LINE, tr("Row"), 24);
+    m_error = AddStatic(this, du, res::IDC_ERROR_MESSAGE, tr("Error message"), 42);
 
-    QPushButton* ok =
-        CDialogControls(*this, du).AddButton(res::IDOK, QStringLiteral("OK"), 70, 61, 50, 14);
+    QPushButton* ok = CDialogControls(*this, du).AddButton(res::IDOK, tr("OK"), 70, 61, 50, 14);
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
 }

@@ -15,32 +15,31 @@ CForceVectorDlg::CForceVectorDlg(QWidget* parent) : QDialog(parent) {
     m_forceVector.SetSize(3);
     m_forceVector.Fill(0.0f);
 
-    setWindowTitle(QStringLiteral("Kraftvektor eingeben"));
+    setWindowTitle(tr("Kraftvektor eingeben"));
     setFont(DialogFont(8));
     const CDialogUnits units(font());
     SetTemplateSize(*this, units, 165, 111);
 
     // In template order, which is also the tab order.
     CDialogControls add(*this, units);
-    QPushButton* ok = add.AddButton(res::IDOK, QStringLiteral("OK"), 108, 7, 50, 14);
+    QPushButton* ok = add.AddButton(res::IDOK, tr("OK"), 108, 7, 50, 14);
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(add.AddButton(res::IDCANCEL, QStringLiteral("Cancel"), 108, 24, 50, 14),
-            &QPushButton::clicked, this, &QDialog::reject);
+    connect(add.AddButton(res::IDCANCEL, tr("Cancel"), 108, 24, 50, 14), &QPushButton::clicked,
+            this, &QDialog::reject);
 
-    add.AddLabel(QStringLiteral("Force vector"), 7, 7, 33, 8, true);
+    add.AddLabel(tr("Force vector"), 7, 7, 33, 8, true);
     m_forceEdits[0] = add.AddEdit(res::IDC_FORCE_X, 7, 20, 33, 12, false, true);
     m_forceEdits[1] = add.AddEdit(res::IDC_FORCE_Y, 7, 33, 33, 12, false, true);
     m_forceEdits[2] = add.AddEdit(res::IDC_FORCE_Z, 7, 45, 33, 12, false, true);
-    add.AddLabel(QStringLiteral("Node"), 57, 7, 33, 8, true);
+    add.AddLabel(tr("Node"), 57, 7, 33, 8, true);
     m_nodeXEdit = add.AddEdit(res::IDC_FORCE_NODE_X, 57, 20, 33, 12, true, true);
     m_nodeYEdit = add.AddEdit(res::IDC_FORCE_NODE_Y, 57, 33, 33, 12, true, true);
     m_nodeZEdit = add.AddEdit(res::IDC_FORCE_NODE_Z, 57, 45, 33, 12, true, true);
-    add.AddLabel(QStringLiteral("Vector"), 7, 74, 21, 8);
+    add.AddLabel(tr("Vector"), 7, 74, 21, 8);
     m_timeStepsEdit = add.AddEdit(res::IDC_FORCE_TIME_STEPS, 32, 72, 33, 12, true, true);
-    add.AddLabel(QStringLiteral("Zeitschritte anlegen und dann freisetzen."), 73, 72, 74, 17);
-    m_fixNodeBox = add.AddCheckBox(res::IDC_FORCE_FIX_NODE, QStringLiteral("Knoten festsetzen"), 7,
-                                   92, 63, 12);
+    add.AddLabel(tr("Zeitschritte anlegen und dann freisetzen."), 73, 72, 74, 17);
+    m_fixNodeBox = add.AddCheckBox(res::IDC_FORCE_FIX_NODE, tr("Knoten festsetzen"), 7, 92, 63, 12);
 }
 
 int CForceVectorDlg::DoModal() {
@@ -75,8 +74,7 @@ void CForceVectorDlg::accept() {
         if (const auto parsed = ParseLeadingFloat(FieldText(*m_forceEdits[axis]))) {
             if (!std::isfinite(*parsed)) {
                 static const char* const kAxes[] = {"x", "y", "z"};
-                ShowMessage(this, QStringLiteral(
-                                      "Die Kraftkomponente %1 liegt außerhalb des Zahlenbereichs.")
+                ShowMessage(this, tr("Die Kraftkomponente %1 liegt außerhalb des Zahlenbereichs.")
                                       .arg(QLatin1String(kAxes[axis])));
                 m_forceEdits[axis]->setFocus();
                 m_forceEdits[axis]->selectAll();

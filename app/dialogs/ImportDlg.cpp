@@ -38,22 +38,22 @@ QDoubleSpinBox* NewBox(const Field& field, const ImportSettings& settings, int d
 
 CImportDlg::CImportDlg(const ImportSettings& settings, QWidget* parent)
     : QDialog(parent), m_settings(settings) {
-    setWindowTitle(QStringLiteral("Körper einlesen"));
+    setWindowTitle(tr("Körper einlesen"));
     auto* form = new QFormLayout(this);
     m_meshSize = NewBox(kFields[0], settings, 3, this);
     m_meshSize->setSingleStep(0.01);
-    m_meshSize->setToolTip(QStringLiteral(
-        "Kantenlänge der Tetraeder beim Füllen einer Oberfläche, bezogen auf die größte "
-        "Ausdehnung des Körpers"));
+    m_meshSize->setToolTip(
+        tr("Kantenlänge der Tetraeder beim Füllen einer Oberfläche, bezogen auf die größte "
+           "Ausdehnung des Körpers"));
     m_density = NewBox(kFields[1], settings, 2, this);
-    m_density->setSpecialValueText(QStringLiteral("automatisch"));
+    m_density->setSpecialValueText(tr("automatisch"));
     m_stiffness = NewBox(kFields[2], settings, 3, this);
     m_dampingTime = NewBox(kFields[3], settings, 3, this);
     m_dampingTime->setSingleStep(0.1);
-    form->addRow(QStringLiteral("Netzweite:"), m_meshSize);
-    form->addRow(QStringLiteral("Dichte:"), m_density);
-    form->addRow(QStringLiteral("Steifigkeit:"), m_stiffness);
-    form->addRow(QStringLiteral("Dämpfung (s):"), m_dampingTime);
+    form->addRow(tr("Netzweite:"), m_meshSize);
+    form->addRow(tr("Dichte:"), m_density);
+    form->addRow(tr("Steifigkeit:"), m_stiffness);
+    form->addRow(tr("Dämpfung (s):"), m_dampingTime);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);

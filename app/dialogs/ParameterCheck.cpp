@@ -2,10 +2,21 @@
 
 #include "res/CommandIds.h"
 
+#include <QCoreApplication>
+#include <QString>
 #include <cmath>
 #include <utility>
 
 namespace {
+
+// A message in the installed language, UTF-8.
+std::string Tr(const char* source, const QString& a = {}, const QString& b = {}) {
+    QString text = QCoreApplication::translate("ParameterCheck", source);
+    if (!a.isNull()) {
+        text = b.isNull() ? text.arg(a) : text.arg(a, b);
+    }
+    return text.toStdString();
+}
 
 struct FloatField {
     int controlId;
@@ -20,23 +31,23 @@ std::string ParameterFieldLabel(int controlId) {
         const char* text;
     };
     static constexpr Label kLabels[] = {
-        {res::IDC_PARAM_SIZE_X, "Größe x"},
-        {res::IDC_PARAM_SIZE_Y, "Größe y"},
-        {res::IDC_PARAM_SIZE_Z, "Größe z"},
-        {res::IDC_PARAM_NODE_MASS, "Knotenmasse"},
-        {res::IDC_PARAM_SPRING_CONSTANT, "Federkonstante"},
-        {res::IDC_PARAM_DAMPING, "Dämpfung"},
-        {res::IDC_PARAM_PRETENSION, "Vorspannung"},
-        {res::IDC_PARAM_TIME_INCREMENT, "Zeitinkrement"},
-        {res::IDC_PARAM_NODE_SIZE, "Knotengröße"},
-        {res::IDC_PARAM_MIN_NODE_FORCE, "min. Knotenkraft"},
-        {res::IDC_PARAM_GRAVITY, "Schwerkraft"},
-        {res::IDC_PARAM_DRAG, "Luftwiderstand"},
-        {res::IDC_PARAM_TEAR_STRAIN, "Reißdehnung"},
+        {res::IDC_PARAM_SIZE_X, QT_TRANSLATE_NOOP("ParameterCheck", "Größe x")},
+        {res::IDC_PARAM_SIZE_Y, QT_TRANSLATE_NOOP("ParameterCheck", "Größe y")},
+        {res::IDC_PARAM_SIZE_Z, QT_TRANSLATE_NOOP("ParameterCheck", "Größe z")},
+        {res::IDC_PARAM_NODE_MASS, QT_TRANSLATE_NOOP("ParameterCheck", "Knotenmasse")},
+        {res::IDC_PARAM_SPRING_CONSTANT, QT_TRANSLATE_NOOP("ParameterCheck", "Federkonstante")},
+        {res::IDC_PARAM_DAMPING, QT_TRANSLATE_NOOP("ParameterCheck", "Dämpfung")},
+        {res::IDC_PARAM_PRETENSION, QT_TRANSLATE_NOOP("ParameterCheck", "Vorspannung")},
+        {res::IDC_PARAM_TIME_INCREMENT, QT_TRANSLATE_NOOP("ParameterCheck", "Zeitinkrement")},
+        {res::IDC_PARAM_NODE_SIZE, QT_TRANSLATE_NOOP("ParameterCheck", "Knotengröße")},
+        {res::IDC_PARAM_MIN_NODE_FORCE, QT_TRANSLATE_NOOP("ParameterCheck", "min. Knotenkraft")},
+        {res::IDC_PARAM_GRAVITY, QT_TRANSLATE_NOOP("ParameterCheck", "Schwerkraft")},
+        {res::IDC_PARAM_DRAG, QT_TRANSLATE_NOOP("ParameterCheck", "Luftwiderstand")},
+        {res::IDC_PARAM_TEAR_STRAIN, QT_TRANSLATE_NOOP("ParameterCheck", "Reißdehnung")},
     };
     for (const Label& label : kLabels) {
         if (label.controlId == controlId) {
-            return label.text;
+            return QCoreApplication::translate("ParameterCheck", label.text).toStdString();
         }
     }
     return {};
@@ -49,22 +60,29 @@ std::optional<ParameterProblem> FindParameterProblem(const SimulationParameters&
                                                   {res::IDC_PARAM_SIZE_Z, p.sizeZ}};
     for (const auto& [id, size] : sizes) {
         if (size < 1) {
-            return ParameterProblem{id,
-                                    "Die Gittergröße muss in jeder Richtung mindestens 1 sein."};
+            return ParameterProblem{
+                id,
+                Tr(QT_TRANSLATE_NOOP("ParameterCheck",
+                                     "Die Gittergröße muss in jeder Richtung mindestens 1 sein."))};
         }
     }
-    const std::string tooLarge =
-        "Das Gitter darf höchstens " + std::to_string(kMaxLatticeNodes) + " Knoten haben";
+    const QString limit = QString::number(kMaxLatticeNodes);
     for (const auto& [id, size] : sizes) {
         if (size > kMaxLatticeNodes) {
-            return ParameterProblem{id, tooLarge + "."};
+            return ParameterProblem{
+                id, Tr(QT_TRANSLATE_NOOP("ParameterCheck",
+                                         "Das Gitter darf höchstens %1 Knoten haben."),
+                       limit)};
         }
     }
     // Each size is at most the limit now, so the product fits in 64 bits.
     const std::int64_t nodes = std::int64_t{p.sizeX} * p.sizeY * p.sizeZ;
     if (nodes > kMaxLatticeNodes) {
-        return ParameterProblem{res::IDC_PARAM_SIZE_X,
-                                tooLarge + "; x · y · z ergibt " + std::to_string(nodes) + "."};
+        return ParameterProblem{
+            res::IDC_PARAM_SIZE_X,
+            Tr(QT_TRANSLATE_NOOP("ParameterCheck",
+                                 "Das Gitter darf höchstens %1 Knoten haben; x · y · z ergibt %2."),
+               limit, QString::number(nodes))};
     }
     const FloatField floats[] = {
         {res::IDC_PARAM_NODE_MASS, p.nodeMass},
@@ -79,23 +97,29 @@ std::optional<ParameterProblem> FindParameterProblem(const SimulationParameters&
     };
     for (const FloatField& field : floats) {
         if (!std::isfinite(field.value)) {
-            return ParameterProblem{field.controlId, "Der Wert für „" +
-                                                         ParameterFieldLabel(field.controlId) +
-                                                         "“ liegt außerhalb des Zahlenbereichs."};
+            return ParameterProblem{
+                field.controlId,
+                Tr(QT_TRANSLATE_NOOP("ParameterCheck",
+                                     "Der Wert für „%1“ liegt außerhalb des Zahlenbereichs."),
+                   QString::fromStdString(ParameterFieldLabel(field.controlId)))};
         }
     }
     if (!(p.tearStrain >= 0.0f)) {
-        return ParameterProblem{res::IDC_PARAM_TEAR_STRAIN,
-                                "Die " + ParameterFieldLabel(res::IDC_PARAM_TEAR_STRAIN) +
-                                    " darf nicht negativ sein; leer oder „∞“: keine."};
+        return ParameterProblem{
+            res::IDC_PARAM_TEAR_STRAIN,
+            Tr(QT_TRANSLATE_NOOP("ParameterCheck",
+                                 "Die %1 darf nicht negativ sein; leer oder „∞“: keine."),
+               QString::fromStdString(ParameterFieldLabel(res::IDC_PARAM_TEAR_STRAIN)))};
     }
     if (!(p.nodeMass > 0.0f)) {
-        return ParameterProblem{res::IDC_PARAM_NODE_MASS,
-                                "Die Knotenmasse muss größer als 0 sein."};
+        return ParameterProblem{
+            res::IDC_PARAM_NODE_MASS,
+            Tr(QT_TRANSLATE_NOOP("ParameterCheck", "Die Knotenmasse muss größer als 0 sein."))};
     }
     if (!(p.timeIncrement > 0.0f)) {
-        return ParameterProblem{res::IDC_PARAM_TIME_INCREMENT,
-                                "Das Zeitinkrement muss größer als 0 sein."};
+        return ParameterProblem{
+            res::IDC_PARAM_TIME_INCREMENT,
+            Tr(QT_TRANSLATE_NOOP("ParameterCheck", "Das Zeitinkrement muss größer als 0 sein."))};
     }
     return std::nullopt;
 }

@@ -11,7 +11,7 @@
 inline constexpr std::int64_t kMaxLatticeNodes = 100000;
 
 // What is wrong with a parameter set: the control of the parameter dialog to
-// correct and a German message for the user.
+// correct and a message for the user in the installed language (German source).
 struct ParameterProblem {
     int controlId;
     std::string message;

@@ -46,38 +46,38 @@ std::optional<float> ReadTearStrain(const QLineEdit& edit) {
 
 CParameterDlg::CParameterDlg(ParameterStore parameters, QWidget* parent)
     : QDialog(parent), m_parameters(std::move(parameters)) {
-    setWindowTitle(QStringLiteral("Parameterfenster"));
+    setWindowTitle(tr("Parameterfenster"));
     setFont(DialogFont(8));
     const CDialogUnits units(font());
     SetTemplateSize(*this, units, 217, 220);
 
     // In template order, which is also the tab order.
     CDialogControls add(*this, units);
-    QPushButton* ok = add.AddButton(res::IDOK, QStringLiteral("OK"), 160, 7, 50, 14);
+    QPushButton* ok = add.AddButton(res::IDOK, tr("OK"), 160, 7, 50, 14);
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(add.AddButton(res::IDCANCEL, QStringLiteral("Cancel"), 160, 24, 50, 14),
-            &QPushButton::clicked, this, &QDialog::reject);
-    connect(add.AddButton(res::IDC_DEFAULTS, QStringLiteral("Standardwerte"), 160, 52, 50, 14),
+    connect(add.AddButton(res::IDCANCEL, tr("Cancel"), 160, 24, 50, 14), &QPushButton::clicked,
+            this, &QDialog::reject);
+    connect(add.AddButton(res::IDC_DEFAULTS, tr("Standardwerte"), 160, 52, 50, 14),
             &QPushButton::clicked, this, &CParameterDlg::SetDefaults);
 
-    add.AddLabel(QStringLiteral("Knotenmasse"), 7, 7, 41, 9);
+    add.AddLabel(tr("Knotenmasse"), 7, 7, 41, 9);
     m_nodeMass = add.AddEdit(res::IDC_PARAM_NODE_MASS, 62, 7, 52, 12);
-    add.AddLabel(QStringLiteral("Federkonstante"), 7, 20, 53, 9);
+    add.AddLabel(tr("Federkonstante"), 7, 20, 53, 9);
     m_springConstant = add.AddEdit(res::IDC_PARAM_SPRING_CONSTANT, 62, 19, 52, 12);
-    add.AddLabel(QStringLiteral("Dämpfung"), 7, 34, 41, 9);
+    add.AddLabel(tr("Dämpfung"), 7, 34, 41, 9);
     m_damping = add.AddEdit(res::IDC_PARAM_DAMPING, 62, 31, 52, 12);
-    add.AddLabel(QStringLiteral("Vorspannung"), 7, 47, 41, 9);
+    add.AddLabel(tr("Vorspannung"), 7, 47, 41, 9);
     m_preTension = add.AddEdit(res::IDC_PARAM_PRETENSION, 62, 43, 52, 12);
     m_diagonalSprings =
-        add.AddCheckBox(res::IDC_PARAM_DIAGONAL, QStringLiteral("Diagonalfedern"), 7, 62, 62, 10);
-    add.AddLabel(QStringLiteral("Zeitinkrement"), 7, 80, 41, 9);
+        add.AddCheckBox(res::IDC_PARAM_DIAGONAL, tr("Diagonalfedern"), 7, 62, 62, 10);
+    add.AddLabel(tr("Zeitinkrement"), 7, 80, 41, 9);
     m_timeIncrement = add.AddEdit(res::IDC_PARAM_TIME_INCREMENT, 62, 77, 52, 12);
-    add.AddLabel(QStringLiteral("Knotengröße"), 7, 98, 41, 9);
+    add.AddLabel(tr("Knotengröße"), 7, 98, 41, 9);
     m_nodeSize = add.AddEdit(res::IDC_PARAM_NODE_SIZE, 62, 96, 52, 12);
-    add.AddLabel(QStringLiteral("min. Knotenkraft"), 139, 82, 50, 9);
+    add.AddLabel(tr("min. Knotenkraft"), 139, 82, 50, 9);
     m_minNodeForce = add.AddEdit(res::IDC_PARAM_MIN_NODE_FORCE, 139, 96, 52, 12);
-    add.AddLabel(QStringLiteral("Größe"), 83, 116, 41, 9, true);
+    add.AddLabel(tr("Größe"), 83, 116, 41, 9, true);
     add.AddLabel(QStringLiteral("x"), 7, 129, 14, 11, true);
     m_sizeX = add.AddEdit(res::IDC_PARAM_SIZE_X, 24, 128, 40, 12, true);
     add.AddLabel(QStringLiteral("y"), 66, 129, 14, 11, true);

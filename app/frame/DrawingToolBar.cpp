@@ -7,12 +7,14 @@
 #include "res/Strings.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QIcon>
 #include <QKeySequence>
 #include <QToolBar>
 
 QToolBar* AddDrawingToolBar(CMainFrame& frame) {
-    auto* toolBar = new QToolBar(QStringLiteral("Darstellung"), &frame);
+    auto* toolBar =
+        new QToolBar(QCoreApplication::translate("DrawingToolBar", "Darstellung"), &frame);
     toolBar->setObjectName(QStringLiteral("toolbar%1").arg(res::ID_VIEW_DRAWING_TOOLBAR));
     toolBar->setIconSize(QSize(res::kToolbarImageWidth, res::kToolbarImageHeight));
     toolBar->setMovable(true);

@@ -44,8 +44,6 @@ constexpr double kHeadroom = 0.05;
 // with the decades shown (10, 100, 1000, ...).
 constexpr int kMaxLogLabels = 8;
 
-const QString kEnergyTitle = res::QtString(res::IDS_ENERGY_AXIS);
-
 void ShowInLegend(QChart& chart, QLineSeries* series, bool shown) {
     series->setVisible(shown);
     for (QLegendMarker* marker : chart.legend()->markers(series)) {
@@ -80,16 +78,17 @@ CEnergyPanel::CEnergyPanel(CSession& session, QWidget* parent)
     m_chart->setLocale(numbers);
     m_chart->setLocalizeNumbers(true);
 
+    const QString energyTitle = res::QtString(res::IDS_ENERGY_AXIS);
     m_timeAxis = new QValueAxis(m_chart);
     m_timeAxis->setTitleText(res::QtString(res::IDS_ENERGY_TIME_AXIS));
     m_timeAxis->setLabelFormat(QStringLiteral("%.1f"));
     m_timeAxis->setRange(0.0, CEnergyHistory::kSpan);
     m_energyAxis = new QValueAxis(m_chart);
-    m_energyAxis->setTitleText(kEnergyTitle);
+    m_energyAxis->setTitleText(energyTitle);
     m_energyAxis->setLabelFormat(QStringLiteral("%.3g"));
     m_energyAxis->setRange(0.0, 1.0);
     m_logEnergyAxis = new QLogValueAxis(m_chart);
-    m_logEnergyAxis->setTitleText(kEnergyTitle);
+    m_logEnergyAxis->setTitleText(energyTitle);
     m_logEnergyAxis->setLabelFormat(QStringLiteral("%.0e"));
     m_logEnergyAxis->setRange(1e-3, 1.0);
     m_logEnergyAxis->setVisible(false);
@@ -112,7 +111,7 @@ CEnergyPanel::CEnergyPanel(CSession& session, QWidget* parent)
     auto* view = new QChartView(m_chart, content); // owns the chart
     view->setRenderHint(QPainter::Antialiasing);
     // Tall enough that the energy axis's title, written along it, is never cut.
-    const int titleLength = QFontMetrics(m_energyAxis->titleFont()).horizontalAdvance(kEnergyTitle);
+    const int titleLength = QFontMetrics(m_energyAxis->titleFont()).horizontalAdvance(energyTitle);
     // Title, legend and time axis take about 200 px of the view's height.
     view->setMinimumSize(360, std::max(240, titleLength + 220));
     layout->addWidget(view, 1);

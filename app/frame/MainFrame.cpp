@@ -4,6 +4,7 @@
 #include "app/dialogs/IntegratorChoice.h"
 #include "app/frame/DrawingToolBar.h"
 #include "app/frame/EnergyPanel.h"
+#include "app/frame/LanguageMenu.h"
 #include "app/frame/SimulationToolBar.h"
 #include "app/frame/StateCommands.h"
 #include "app/frame/ToolBarKeyTip.h"
@@ -17,6 +18,7 @@
 #include <QActionGroup>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QIcon>
 #include <QKeySequence>
@@ -30,6 +32,11 @@ namespace {
 
 QString FromUtf8(const char* text) {
     return QString::fromUtf8(text);
+}
+
+// A text of the menu tables in the installed language.
+QString MenuText(const char* text) {
+    return QCoreApplication::translate(res::kMenuContext, text);
 }
 
 QAction* FindById(const QList<QAction*>& actions, int id) {
@@ -56,6 +63,8 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
     AddSpeedChoice();
     AddStateCommands(*this, *m_simulationToolBar);
     AddWorldCommands(*this);
+    AddLanguageMenu(*this, InstalledLanguage());
+    AddHelpEntry(*this);
     m_integrators = AddIntegratorChoice(*this, *m_simulationToolBar);
     CreateCameraKeys();
     ShowKeysOverToolBar(*m_toolBar);
@@ -76,16 +85,14 @@ QAction* CMainFrame::NewCommandAction(int id, const QString& text, QObject* owne
     auto* action = new QAction(text, owner);
     action->setData(id);
     action->setMenuRole(QAction::NoRole);
-    const QString prompt = QString::fromUtf8(res::PromptOf(id).data(),
-                                             static_cast<qsizetype>(res::PromptOf(id).size()));
-    action->setStatusTip(prompt);
+    action->setStatusTip(res::QtPrompt(id));
     connect(action, &QAction::triggered, this, [this, id] { OnCommand(id); });
     return action;
 }
 
 void CMainFrame::CreateMenu() {
     for (const res::MenuPopup& popup : res::MainMenu()) {
-        QMenu* menu = menuBar()->addMenu(FromUtf8(popup.text));
+        QMenu* menu = menuBar()->addMenu(MenuText(popup.text));
         menu->menuAction()->setEnabled(!popup.grayed);
         for (const res::MenuItem& item : popup.items) {
             if (item.id == 0) {
@@ -95,13 +102,13 @@ void CMainFrame::CreateMenu() {
             QAction* action = nullptr;
             if (item.id == res::ID_VIEW_TOOLBAR) {
                 // Checked while the toolbar is shown; handled by the frame itself.
-                action = new QAction(FromUtf8(item.text), menu);
+                action = new QAction(MenuText(item.text), menu);
                 action->setData(item.id);
                 action->setCheckable(true);
                 action->setChecked(true);
                 connect(action, &QAction::triggered, this, &CMainFrame::OnViewToolbar);
             } else {
-                action = NewCommandAction(item.id, FromUtf8(item.text), menu);
+                action = NewCommandAction(item.id, MenuText(item.text), menu);
             }
             action->setEnabled(!item.grayed);
             menu->addAction(action);
@@ -127,7 +134,7 @@ void CMainFrame::CreateAccelerators() {
 }
 
 void CMainFrame::CreateToolBar() {
-    m_toolBar = new QToolBar(QStringLiteral("Symbolleiste"), this);
+    m_toolBar = new QToolBar(tr("Symbolleiste"), this);
     m_toolBar->setObjectName(QStringLiteral("toolbar%1").arg(res::ID_VIEW_TOOLBAR));
     m_toolBar->setIconSize(QSize(res::kToolbarImageWidth, res::kToolbarImageHeight));
     m_toolBar->setMovable(true);
@@ -156,7 +163,7 @@ void CMainFrame::AddSpeedChoice() {
     auto* speeds = new QActionGroup(m_simulationToolBar);
     speeds->setExclusive(true);
     for (const res::SpeedButton& button : res::SpeedButtons()) {
-        QAction* action = NewCommandAction(button.id, FromUtf8(button.label), speeds);
+        QAction* action = NewCommandAction(button.id, MenuText(button.label), speeds);
         action->setCheckable(true);
         action->setToolTip(res::QtToolTip(button.id));
         action->setShortcut(QKeySequence(FromUtf8(button.key), QKeySequence::PortableText));

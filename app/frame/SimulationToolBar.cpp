@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QIcon>
 #include <QKeySequence>
 #include <QLabel>
@@ -43,7 +44,8 @@ constexpr CommandKey kMainToolbarKeys[] = {
 } // namespace
 
 QToolBar* AddSimulationToolBar(CMainFrame& frame) {
-    auto* toolBar = new QToolBar(QStringLiteral("Simulation"), &frame);
+    auto* toolBar =
+        new QToolBar(QCoreApplication::translate("SimulationToolBar", "Simulation"), &frame);
     toolBar->setObjectName(QStringLiteral("toolbar%1").arg(res::ID_VIEW_SIMULATION_TOOLBAR));
     toolBar->setIconSize(QSize(res::kToolbarImageWidth, res::kToolbarImageHeight));
     toolBar->setMovable(true);

@@ -5,6 +5,7 @@
 #include "res/Strings.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
@@ -15,23 +16,23 @@ namespace {
 
 struct StateCommand {
     int id;
-    const char* text; // menu text: "&" marks the mnemonic
+    const char* text; // menu text, context "StateCommands": "&" marks the mnemonic
     QStyle::StandardPixmap icon;
     QKeyCombination key; // none: Qt::Key_unknown
     bool separatorBefore;
 };
 
 constexpr StateCommand kCommands[] = {
-    {res::ID_STATE_RESET, "&Zurücksetzen", QStyle::SP_MediaSkipBackward,
-     QKeyCombination(Qt::ControlModifier, Qt::Key_R), false},
-    {res::ID_STATE_SINGLE_STEP, "&Einzelschritt", QStyle::SP_MediaSeekForward,
-     QKeyCombination(Qt::Key_F7), false},
-    {res::ID_STATE_SAVE, "Zustand &speichern…", QStyle::SP_DialogSaveButton,
-     QKeyCombination(Qt::Key_unknown), true},
-    {res::ID_STATE_LOAD, "Zustand &laden…", QStyle::SP_DialogOpenButton,
-     QKeyCombination(Qt::Key_unknown), false},
-    {res::ID_STATE_RECORD, "&Aufnahme…", QStyle::SP_DialogNoButton,
-     QKeyCombination(Qt::Key_unknown), true},
+    {res::ID_STATE_RESET, QT_TRANSLATE_NOOP("StateCommands", "&Zurücksetzen"),
+     QStyle::SP_MediaSkipBackward, QKeyCombination(Qt::ControlModifier, Qt::Key_R), false},
+    {res::ID_STATE_SINGLE_STEP, QT_TRANSLATE_NOOP("StateCommands", "&Einzelschritt"),
+     QStyle::SP_MediaSeekForward, QKeyCombination(Qt::Key_F7), false},
+    {res::ID_STATE_SAVE, QT_TRANSLATE_NOOP("StateCommands", "Zustand &speichern…"),
+     QStyle::SP_DialogSaveButton, QKeyCombination(Qt::Key_unknown), true},
+    {res::ID_STATE_LOAD, QT_TRANSLATE_NOOP("StateCommands", "Zustand &laden…"),
+     QStyle::SP_DialogOpenButton, QKeyCombination(Qt::Key_unknown), false},
+    {res::ID_STATE_RECORD, QT_TRANSLATE_NOOP("StateCommands", "&Aufnahme…"),
+     QStyle::SP_DialogNoButton, QKeyCombination(Qt::Key_unknown), true},
 };
 
 } // namespace
@@ -46,7 +47,8 @@ void AddStateCommands(CMainFrame& frame, QToolBar& simulationToolBar) {
         if (command.separatorBefore) {
             menu->addSeparator();
         }
-        QAction* action = frame.NewCommandAction(command.id, QString::fromUtf8(command.text), menu);
+        QAction* action = frame.NewCommandAction(
+            command.id, QCoreApplication::translate("StateCommands", command.text), menu);
         action->setIcon(frame.style()->standardIcon(command.icon));
         action->setToolTip(res::QtToolTip(command.id)); // names the key, as the string table has it
         if (command.key.key() != Qt::Key_unknown) {

@@ -1,5 +1,6 @@
 #include "app/frame/ToolBarKeyTip.h"
 
+#include <QCoreApplication>
 #include <QHelpEvent>
 #include <QToolBar>
 #include <QToolButton>
@@ -32,13 +33,14 @@ private:
 } // namespace
 
 QString ViewKeysText() {
-    return QString::fromUtf8("F5 Propagieren · Umschalt+F5 Stop · F8 Kräfte löschen\n"
-                             "F2 Parameter · F3 Kraftvektor · F4 Gitter · Strg+1 … Strg+5 Tempo\n"
-                             "F9 Energie · F11 Dehnung · F12 Darstellung\n"
-                             "Pos1 Kamera zurücksetzen · Umschalt+Pos1 Körper einpassen\n"
-                             "Strg+Linksziehen Knoten ziehen · Strg+Rechtsklick Knoten "
-                             "festsetzen/freigeben · Strg Knoten zeigen\n"
-                             "Strg+Umschalt+Linksziehen schneiden");
+    return QCoreApplication::translate(
+        "ToolBarKeyTip", "F5 Propagieren · Umschalt+F5 Stop · F8 Kräfte löschen\n"
+                         "F2 Parameter · F3 Kraftvektor · F4 Gitter · Strg+1 … Strg+5 Tempo\n"
+                         "F9 Energie · F11 Dehnung · F12 Darstellung\n"
+                         "Pos1 Kamera zurücksetzen · Umschalt+Pos1 Körper einpassen\n"
+                         "Strg+Linksziehen Knoten ziehen · Strg+Rechtsklick Knoten "
+                         "festsetzen/freigeben · Strg Knoten zeigen\n"
+                         "Strg+Umschalt+Linksziehen schneiden");
 }
 
 void ShowKeysOverToolBar(QToolBar& toolBar) {

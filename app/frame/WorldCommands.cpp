@@ -5,6 +5,7 @@
 #include "res/Strings.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -13,9 +14,13 @@ void AddWorldCommands(CMainFrame& frame) {
     const QList<QAction*> menus = frame.menuBar()->actions();
     // Before the help menu, which stays last.
     frame.menuBar()->insertMenu(menus.isEmpty() ? nullptr : menus.last(), menu);
-    for (const auto& [id, text] : {std::pair{res::ID_WORLD_ADD_BODY, "&Körper hinzufügen…"},
-                                   std::pair{res::ID_WORLD_ADD_LATTICE, "&Gitter hinzufügen"}}) {
-        QAction* action = frame.NewCommandAction(id, QString::fromUtf8(text), menu);
+    for (const auto& [id, text] :
+         {std::pair{res::ID_WORLD_ADD_BODY,
+                    QT_TRANSLATE_NOOP("WorldCommands", "&Körper hinzufügen…")},
+          std::pair{res::ID_WORLD_ADD_LATTICE,
+                    QT_TRANSLATE_NOOP("WorldCommands", "&Gitter hinzufügen")}}) {
+        QAction* action =
+            frame.NewCommandAction(id, QCoreApplication::translate("WorldCommands", text), menu);
         action->setToolTip(res::QtToolTip(id));
         menu->addAction(action);
     }

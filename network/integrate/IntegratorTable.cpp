@@ -12,8 +12,11 @@ namespace {
 
 StepReport StepExplicit(const IntegratorStepContext& c) {
     const StepRequest& r = c.request;
-    c.stepper.Step(c.storage, r.timeIncrement, r.minNodeForce, r.floorHeight, r.Fields());
-    return {};
+    const std::optional<std::int32_t> nonFinite =
+        c.stepper.Step(c.storage, r.timeIncrement, r.minNodeForce, r.floorHeight, r.Fields());
+    StepReport report;
+    report.checkedNonFinite = nonFinite.value_or(-1);
+    return report;
 }
 
 // The other integrators share the floor's contact, done first, and the blocks.

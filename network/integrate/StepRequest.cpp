@@ -12,5 +12,9 @@ StepRequest StepRequestFor(const SimulationParameters& parameters,
     request.drag = parameters.drag;
     request.floorHeight = floorHeight;
     request.tearStrain = parameters.tearStrain;
+    if (parameters.contact) {
+        request.contact =
+            contact::ContactSettings{parameters.friction, parameters.contactThickness};
+    }
     return request;
 }

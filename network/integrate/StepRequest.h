@@ -1,8 +1,10 @@
 #pragma once
 
 #include "Integrator.h"
+#include "network/contact/ContactSettings.h"
 #include "network/step/Loads.h"
 
+#include <cstdint>
 #include <limits>
 #include <optional>
 
@@ -25,6 +27,9 @@ struct StepRequest {
     // Springs stretched past rest length * (1 + tearStrain) break after the
     // step; infinity: never.
     float tearStrain = std::numeric_limits<float>::infinity();
+    // Contact between surfaces, with the floor as one of its colliders
+    // (network/contact/); none: the floor rule of the integrators.
+    std::optional<contact::ContactSettings> contact;
 
     step::FieldForces Fields() const { return {gravity, drag}; }
 };
@@ -41,4 +46,8 @@ struct StepReport {
     double residual = 0.0;    // implicit: final relative residual
     bool converged = true;    // every solve reached its tolerance before its cap
     bool factorised = true;   // projective: false when the system was not positive definite
+    // Set by an integrator whose last node update checked every node: the
+    // first node whose position or velocity is not finite, -1 for none. The
+    // finite guard then takes it instead of reading the nodes again.
+    std::optional<std::int32_t> checkedNonFinite;
 };

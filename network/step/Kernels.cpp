@@ -1,5 +1,7 @@
 #include "Kernels.h"
 
+#include "Instructions.h"
+#include "KernelPaths.h"
 #include "Lanes.h"
 #include "NodeRule.h"
 #include "SpringRule.h"
@@ -60,8 +62,56 @@ inline __m128 SignOf(std::uint32_t entry) {
                                             std::size_t{2} * (entry & Topology::kSecondEnd));
 }
 
+// The running sum plus the force of one entry.
+[[gnu::always_inline]] inline __m128 AddEntry(__m128 sum, const std::byte* forces,
+                                              std::uint32_t e) {
+    return AddSignedForce(sum, reinterpret_cast<const float*>(forces + Topology::RecordOf(e)),
+                          SignOf(e));
+}
+
+// The spring force sums of the `count` nodes from `n` on, each starting
+// from its load, side by side: every node keeps its own order of additions,
+// and the independent chains overlap.
+constexpr int kSumNodes = 4;
+template <int count>
+[[gnu::always_inline]] inline void SumForces(const StepArrays& a, std::int32_t n, __m128* sums) {
+    const auto* forces = reinterpret_cast<const std::byte*>(a.forces);
+    const std::int32_t* start = a.entryStart + n;
+    std::int32_t common = start[1] - start[0];
+#pragma GCC unroll 4
+    for (int k = 0; k < count; ++k) {
+        sums[k] = _mm_load_ps(a.load[n + k].v);
+        const std::int32_t length = start[k + 1] - start[k];
+        common = length < common ? length : common;
+    }
+    for (std::int32_t i = 0; i < common; ++i) {
+#pragma GCC unroll 4
+        for (int k = 0; k < count; ++k) {
+            sums[k] = AddEntry(sums[k], forces, a.entries[start[k] + i]);
+        }
+    }
+#pragma GCC unroll 4
+    for (int k = 0; k < count; ++k) {
+        for (std::int32_t e = start[k] + common; e < start[k + 1]; ++e) {
+            sums[k] = AddEntry(sums[k], forces, a.entries[e]);
+        }
+    }
+}
+
+// True when x, y or z of the position or the velocity is infinite or NaN
+// (all exponent bits set); an integer test, so that it raises no flags.
+inline bool NonFinite(const NodeMotion& node) {
+    const __m128i exponent = _mm_set1_epi32(0x7f800000);
+    const __m128i p = _mm_and_si128(_mm_castps_si128(_mm_load_ps(node.position)), exponent);
+    const __m128i v = _mm_and_si128(_mm_castps_si128(_mm_load_ps(node.velocity)), exponent);
+    const __m128i bad = _mm_or_si128(_mm_cmpeq_epi32(p, exponent), _mm_cmpeq_epi32(v, exponent));
+    return (_mm_movemask_ps(_mm_castsi128_ps(bad)) & 0x7) != 0;
+}
+
+// One node's update from its summed forces `sum`.
 template <Attempt attempt, bool withFloor>
-inline float UpdateOne(const StepArrays& a, std::int32_t n, float h, ExplicitFloor floor) {
+[[gnu::always_inline]] inline float UpdateOne(const StepArrays& a, std::int32_t n, float h,
+                                              ExplicitFloor floor, __m128 sum) {
     NodeMotion& now = a.motion[n];
     NodeMotion& saved = a.saved[n];
     // Contacts: the floor raises the node before it is saved, and stops the
@@ -82,23 +132,21 @@ inline float UpdateOne(const StepArrays& a, std::int32_t n, float h, ExplicitFlo
                          a.mass[n],
                          a.lastForceMagnitude[n],
                          a.fixed[n]};
-    const float change = UpdateNode(node, h, [&](__m128 force) {
-        const std::uint32_t* entry = a.entries + a.entryStart[n];
-        const std::uint32_t* end = a.entries + a.entryStart[n + 1];
-        const auto* forces = reinterpret_cast<const std::byte*>(a.forces);
-        for (; entry != end; ++entry) {
-            const std::uint32_t e = *entry;
-            force = AddSignedForce(
-                force, reinterpret_cast<const float*>(forces + Topology::RecordOf(e)), SignOf(e));
-        }
-        return force;
-    });
+    const float change = UpdateNode(node, h, [sum](__m128) { return sum; });
     return std::fabs(change);
 }
 
 } // namespace
 
 void EvaluateSprings(const StepArrays& arrays, const PassSpring* springs, std::int32_t count) {
+    if (ActiveInstructions() == Instructions::Avx2) {
+        EvaluateSpringsAvx2(arrays, springs, count);
+    } else {
+        EvaluateSpringsSse2(arrays, springs, count);
+    }
+}
+
+void EvaluateSpringsSse2(const StepArrays& arrays, const PassSpring* springs, std::int32_t count) {
     const StepArrays a = arrays; // see UpdateNodes
     std::int32_t s = 0;
     // Eight at a time: two independent groups the processor can overlap.
@@ -118,28 +166,49 @@ void EvaluateSprings(const StepArrays& arrays, const PassSpring* springs, std::i
     }
 }
 
+// One node's update from its summed forces, and what it adds to the run.
 template <Attempt attempt, bool withFloor>
-float UpdateNodes(const StepArrays& arrays, std::int32_t first, std::int32_t end, float h,
-                  ExplicitFloor floor) {
-    // A copy the stores cannot alias, so that the pointers stay in registers.
-    const StepArrays a = arrays;
-    float largest = 0.0f;
-    for (std::int32_t n = first; n < end; ++n) {
-        const float c = UpdateOne<attempt, withFloor>(a, n, h, floor);
-        if (c > largest) {
-            largest = c;
-        }
+[[gnu::always_inline]] inline void UpdateInto(NodeRun& run, const StepArrays& a, std::int32_t n,
+                                              float h, ExplicitFloor floor, __m128 sum) {
+    const float c = UpdateOne<attempt, withFloor>(a, n, h, floor, sum);
+    if (c > run.largestChange) {
+        run.largestChange = c;
     }
-    return largest;
+    if (run.firstNonFinite < 0 && NonFinite(a.motion[n])) {
+        run.firstNonFinite = n;
+    }
 }
 
-template float UpdateNodes<Attempt::First, false>(const StepArrays&, std::int32_t, std::int32_t,
-                                                  float, ExplicitFloor);
-template float UpdateNodes<Attempt::First, true>(const StepArrays&, std::int32_t, std::int32_t,
-                                                 float, ExplicitFloor);
-template float UpdateNodes<Attempt::Retry, false>(const StepArrays&, std::int32_t, std::int32_t,
-                                                  float, ExplicitFloor);
-template float UpdateNodes<Attempt::Retry, true>(const StepArrays&, std::int32_t, std::int32_t,
-                                                 float, ExplicitFloor);
+template <Attempt attempt, bool withFloor>
+NodeRun UpdateNodes(const StepArrays& arrays, std::int32_t first, std::int32_t end, float h,
+                    ExplicitFloor floor) {
+    // A copy the stores cannot alias, so that the pointers stay in registers.
+    const StepArrays a = arrays;
+    NodeRun run;
+    std::int32_t n = first;
+    for (; n + kSumNodes <= end; n += kSumNodes) {
+        __m128 sums[kSumNodes];
+        SumForces<kSumNodes>(a, n, sums);
+#pragma GCC unroll 4
+        for (int k = 0; k < kSumNodes; ++k) {
+            UpdateInto<attempt, withFloor>(run, a, n + k, h, floor, sums[k]);
+        }
+    }
+    for (; n < end; ++n) {
+        __m128 sum;
+        SumForces<1>(a, n, &sum);
+        UpdateInto<attempt, withFloor>(run, a, n, h, floor, sum);
+    }
+    return run;
+}
+
+template NodeRun UpdateNodes<Attempt::First, false>(const StepArrays&, std::int32_t, std::int32_t,
+                                                    float, ExplicitFloor);
+template NodeRun UpdateNodes<Attempt::First, true>(const StepArrays&, std::int32_t, std::int32_t,
+                                                   float, ExplicitFloor);
+template NodeRun UpdateNodes<Attempt::Retry, false>(const StepArrays&, std::int32_t, std::int32_t,
+                                                    float, ExplicitFloor);
+template NodeRun UpdateNodes<Attempt::Retry, true>(const StepArrays&, std::int32_t, std::int32_t,
+                                                   float, ExplicitFloor);
 
 } // namespace step

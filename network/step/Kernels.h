@@ -57,14 +57,24 @@ struct StepArrays {
 
 enum class Attempt { First, Retry };
 
-// The spring law for `count` springs.
+// The spring law for `count` springs, on the active instructions
+// (Instructions.h): the same bits on either.
 void EvaluateSprings(const StepArrays& arrays, const PassSpring* springs, std::int32_t count);
+
+// What a run of node updates found.
+struct NodeRun {
+    float largestChange = 0.0f; // the largest absolute force change
+    // The first node of the run whose position or velocity (x, y, z) is
+    // infinite or NaN after its update, -1 for none: the finite guard's
+    // answer for the run, a fixed node included.
+    std::int32_t firstNonFinite = -1;
+};
 
 // The node updates of nodes [first, end), each starting from its load, with
 // the contact of `floor` where `withFloor` (the first attempt saves each
-// node's state first); returns the largest absolute force change of the run.
+// node's state first).
 template <Attempt attempt, bool withFloor>
-float UpdateNodes(const StepArrays& arrays, std::int32_t first, std::int32_t end, float h,
-                  ExplicitFloor floor);
+NodeRun UpdateNodes(const StepArrays& arrays, std::int32_t first, std::int32_t end, float h,
+                    ExplicitFloor floor);
 
 } // namespace step

@@ -32,7 +32,7 @@ void MeshStepper::PrepareThreads() {
         m_firstBlock[static_cast<std::size_t>(t)] =
             static_cast<std::int32_t>(std::int64_t{blocks} * t / threads);
     }
-    m_largest.assign(static_cast<std::size_t>(threads), 0.0f);
+    m_runs.assign(static_cast<std::size_t>(threads), step::NodeRun{});
 }
 
 // One spring pass and one attempt of node updates over the whole mesh. Each
@@ -42,8 +42,8 @@ void MeshStepper::PrepareThreads() {
 // of the whole pass followed by every update, in any order, since an update
 // reads only its own node and the forces of its springs.
 template <int attempt, bool withFloor>
-float MeshStepper::Sweep(MeshStorage& storage, const Float4* loads, int planIndex, float h,
-                         step::ExplicitFloor floor) {
+step::NodeRun MeshStepper::Sweep(MeshStorage& storage, const Float4* loads, int planIndex, float h,
+                                 step::ExplicitFloor floor) {
     step::StepArrays arrays(storage, m_topology);
     arrays.load = loads;
     const step::PassPlan& plan = m_plans.Plan(planIndex);
@@ -60,13 +60,17 @@ float MeshStepper::Sweep(MeshStorage& storage, const Float4* loads, int planInde
         const std::int32_t endBlock = m_firstBlock[static_cast<std::size_t>(t) + 1];
         const std::int32_t firstNode = firstBlock * step::kBlockNodes;
         const std::int32_t endNode = std::min(count, endBlock * step::kBlockNodes);
-        // The largest of the runs' largest changes is the largest change.
-        float largest = 0.0f;
+        // The largest of the runs' largest changes is the largest change;
+        // the runs go up the thread's nodes, so the first non-finite is theirs.
+        step::NodeRun all;
         const auto updateTo = [&](std::int32_t& next, std::int32_t end) {
             if (next < end) {
-                const float c = update(arrays, next, end, h, floor);
-                if (c > largest) {
-                    largest = c;
+                const step::NodeRun run = update(arrays, next, end, h, floor);
+                if (run.largestChange > all.largestChange) {
+                    all.largestChange = run.largestChange;
+                }
+                if (all.firstNonFinite < 0) {
+                    all.firstNonFinite = run.firstNonFinite;
                 }
                 next = end;
             }
@@ -82,18 +86,23 @@ float MeshStepper::Sweep(MeshStorage& storage, const Float4* loads, int planInde
         }
         m_pool->Barrier();
         updateTo(next, endNode);
-        m_largest[static_cast<std::size_t>(t)] = largest;
+        m_runs[static_cast<std::size_t>(t)] = all;
     };
     m_pool->Run(job);
 
     // Fixed order, the rule's comparison: every thread count decides alike.
-    float largest = 0.0f;
-    for (const float c : m_largest) {
-        if (c > largest) {
-            largest = c;
+    // The threads own ascending ranges of nodes: the first that found a
+    // non-finite node found the mesh's first.
+    step::NodeRun all;
+    for (const step::NodeRun& run : m_runs) {
+        if (run.largestChange > all.largestChange) {
+            all.largestChange = run.largestChange;
+        }
+        if (all.firstNonFinite < 0) {
+            all.firstNonFinite = run.firstNonFinite;
         }
     }
-    return largest;
+    return all;
 }
 
 void MeshStepper::EvaluateOnly(MeshStorage& storage, int planIndex) {
@@ -140,21 +149,29 @@ const Float4* MeshStepper::Loads(const MeshStorage& storage, step::FieldForces f
     return m_loads.data();
 }
 
-void MeshStepper::Step(MeshStorage& storage, float timeIncrement, float minNodeForce,
-                       std::optional<float> floorHeight, step::FieldForces fields) {
+std::optional<std::int32_t> MeshStepper::Step(MeshStorage& storage, float timeIncrement,
+                                              float minNodeForce, std::optional<float> floorHeight,
+                                              step::FieldForces fields) {
     PrepareThreads();
     const Float4* loads = Loads(storage, fields);
     const step::ExplicitFloor floor{floorHeight.value_or(0.0f)};
     int plan = m_plans.Find(m_topology, storage.visited.get());
+    step::NodeRun last;
     step::RunAttempts(timeIncrement, minNodeForce, [&](bool first, float h) {
         if (first) {
-            return floorHeight ? Sweep<0, true>(storage, loads, plan, h, floor)
+            last = floorHeight ? Sweep<0, true>(storage, loads, plan, h, floor)
                                : Sweep<0, false>(storage, loads, plan, h, floor);
+            return last.largestChange;
         }
         // Each retry's pass starts from the flags the previous one left.
         plan = m_plans.Next(m_topology, plan);
-        return floorHeight ? Sweep<1, true>(storage, loads, plan, h, floor)
+        last = floorHeight ? Sweep<1, true>(storage, loads, plan, h, floor)
                            : Sweep<1, false>(storage, loads, plan, h, floor);
+        return last.largestChange;
     });
     Finish(storage, plan);
+    if (last.firstNonFinite < 0) {
+        return std::nullopt;
+    }
+    return last.firstNonFinite;
 }

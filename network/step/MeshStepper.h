@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Contacts.h"
+#include "Kernels.h"
 #include "Loads.h"
 #include "PassPlans.h"
 #include "ThreadPool.h"
@@ -39,8 +40,11 @@ public:
     // forces at the velocities of the step's start, which every retry sees
     // as the nodes' own), the springs, the floor's contact and the update.
     void ComputeSpringForces(MeshStorage& storage);
-    void Step(MeshStorage& storage, float timeIncrement, float minNodeForce,
-              std::optional<float> floorHeight, step::FieldForces fields = {});
+    // Returns the first node whose position or velocity is not finite after
+    // the step, found by the last update itself.
+    std::optional<std::int32_t> Step(MeshStorage& storage, float timeIncrement, float minNodeForce,
+                                     std::optional<float> floorHeight,
+                                     step::FieldForces fields = {});
 
     // The mesh's threads, as many as the policy gives for the current
     // topology; the topology is current.
@@ -51,8 +55,8 @@ private:
     // The loads every update of the step starts from.
     const Float4* Loads(const MeshStorage& storage, step::FieldForces fields);
     template <int attempt, bool withFloor>
-    float Sweep(MeshStorage& storage, const Float4* loads, int plan, float h,
-                step::ExplicitFloor floor);
+    step::NodeRun Sweep(MeshStorage& storage, const Float4* loads, int plan, float h,
+                        step::ExplicitFloor floor);
     void EvaluateOnly(MeshStorage& storage, int plan);
     void Finish(MeshStorage& storage, int plan);
 
@@ -62,8 +66,8 @@ private:
     step::Topology m_topology;
     step::PassPlans m_plans;
     std::unique_ptr<step::ThreadPool> m_pool;
-    // Per thread: first block, and the largest change of its last sweep.
+    // Per thread: first block, and what its last sweep's updates found.
     std::vector<std::int32_t> m_firstBlock;
-    std::vector<float> m_largest;
+    std::vector<step::NodeRun> m_runs;
     std::vector<Float4> m_loads; // the step's loads with field forces
 };

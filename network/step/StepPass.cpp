@@ -1,6 +1,7 @@
 #include "StepPass.h"
 
 #include "network/Mesh.h"
+#include "network/contact/ContactPass.h"
 #include "network/cut/Tear.h"
 
 #include <cmath>
@@ -28,14 +29,27 @@ void ApplyPull(CMesh& mesh, const step::Pull& pull) {
                              static_cast<float>(force[2]));
 }
 
-PassReport StepPass(CMesh& mesh, const StepRequest& request) {
+PassReport StepPass(CMesh& mesh, const StepRequest& request, const BodyTable& bodies) {
     PassReport report;
     if (request.pull) {
         ApplyPull(mesh, *request.pull);
     }
-    report.step = mesh.Advance(request);
+    if (request.contact) {
+        contact::ContactReport contacts;
+        report.step = contact::AdvanceWithContact(mesh, request, bodies, contacts);
+        report.faceContacts = contacts.faceContacts;
+        report.floorContacts = contacts.floorContacts;
+    } else {
+        report.step = mesh.Advance(request);
+    }
     report.springsTorn = TearOverstretchedSprings(mesh, request.tearStrain);
-    report.nonFiniteNode = FirstNonFiniteNode(mesh);
+    // Tearing moves no node: what the integrator's last update found holds.
+    // A stage placed after the integrator that moves nodes must read them.
+    if (const std::optional<std::int32_t> checked = report.step.checkedNonFinite) {
+        report.nonFiniteNode = *checked >= 0 ? std::optional<std::int32_t>(*checked) : std::nullopt;
+    } else {
+        report.nonFiniteNode = FirstNonFiniteNode(mesh);
+    }
     return report;
 }
 

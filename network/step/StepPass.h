@@ -1,5 +1,6 @@
 #pragma once
 
+#include "network/BodyTable.h"
 #include "network/integrate/StepRequest.h"
 
 #include <cstdint>
@@ -12,6 +13,8 @@ struct PassReport {
     StepReport step;                           // the integrator's report
     std::int64_t springsTorn = 0;              // springs the tearing removed
     std::optional<std::int32_t> nonFiniteNode; // the guard's first non-finite node
+    std::int32_t faceContacts = 0;             // with contact: pairs of surfaces that pushed
+    std::int32_t floorContacts = 0;            // with contact: nodes the floor held
 
     bool Stable() const { return !nonFiniteNode; }
 };
@@ -23,7 +26,9 @@ struct PassReport {
 // strain removed at once: the next pass, the picture and the sums see the new
 // topology) and the finite guard. Every stage depends on positions and
 // velocities only, not on the thread count.
-PassReport StepPass(CMesh& mesh, const StepRequest& request);
+// With request.contact the contacts come after the integrator instead, for
+// every surface of `bodies` and the floor (network/contact/ContactPass.h).
+PassReport StepPass(CMesh& mesh, const StepRequest& request, const BodyTable& bodies = {});
 
 // The loads stage's pull: its force replaces the external force of its node
 // (when the mesh has it), aimed from where the node is now.

@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
-#include <utility>
 
 namespace {
 
@@ -160,12 +159,6 @@ void CBodySurface::NoteFirstSides(const CMesh& mesh) {
     if (!m_sawFirst) {
         Collect(mesh, mesh.Nodes() != nullptr ? mesh.m_nodeCount : 0);
     }
-}
-
-void CBodySurface::TakeFirstSides(std::vector<std::uint8_t> sides) {
-    m_firstSides = std::move(sides);
-    m_sawFirst = true;
-    m_collectedCount = -1; // collected afresh against these
 }
 
 bool CBodySurface::SameBodies(const BodyTable& bodies) const {

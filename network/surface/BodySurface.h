@@ -60,15 +60,6 @@ public:
     // The current faces; the first call notes the sides if nothing did before.
     // `bodies` tells the mesh's bodies apart (empty: the mesh is one body).
     const SurfaceFaces& Faces(const CMesh& mesh, const BodyTable& bodies = {});
-    // The sides each face had when first noted, by its place among the faces
-    // (triangles, then lattice quads; a textured body's quads); null before.
-    const std::vector<std::uint8_t>* FirstSides() const {
-        return m_sawFirst ? &m_firstSides : nullptr;
-    }
-    // Takes `sides` as the first sides instead of noting them: a body built
-    // again from a saved state shows the faces a cut took away and opened as
-    // the body it was saved from did.
-    void TakeFirstSides(std::vector<std::uint8_t> sides);
     // Grows with every collection, never repeating a value across surfaces:
     // a reader that keeps a copy takes a new one when it changes.
     std::uint64_t Version() const { return m_version; }

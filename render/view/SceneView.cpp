@@ -106,9 +106,8 @@ bool CSceneView::SetupPixelFormat() {
         return true;
     }
     m_setupFailed = true;
-    const QString text = failure == SetupFailure::ChoosePixelFormat
-                             ? QStringLiteral("ChoosePixelFormat failed")
-                             : QStringLiteral("SetPixelFormat failed");
+    const QString text = failure == SetupFailure::ChoosePixelFormat ? tr("ChoosePixelFormat failed")
+                                                                    : tr("SetPixelFormat failed");
     QMessageBox box(QMessageBox::NoIcon, ApplicationTitle(), text, QMessageBox::Ok, this);
     RunMessageBox(box);
     return false;

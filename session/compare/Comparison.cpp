@@ -55,6 +55,7 @@ std::unique_ptr<CMesh> CopyBody(const CMesh& mesh) {
 }
 
 void StepComparedPass(std::array<ComparedStepper, 2>& bodies, StepRequest request,
+                      const BodyTable& table,
                       const std::function<void(std::size_t, const PassReport&)>& afterPass) {
     for (std::size_t b = 0; b < bodies.size(); ++b) {
         ComparedStepper& body = bodies[b];
@@ -65,7 +66,7 @@ void StepComparedPass(std::array<ComparedStepper, 2>& bodies, StepRequest reques
             continue;
         }
         request.integrator = body.integrator;
-        const PassReport pass = StepPass(*body.mesh, request);
+        const PassReport pass = StepPass(*body.mesh, request, table);
         body.stopped = !pass.Stable();
         afterPass(b, pass);
     }

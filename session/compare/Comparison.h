@@ -39,9 +39,10 @@ struct ComparedStepper {
 // through StepPass with `request` and its own integrator. A stopped body is
 // left as it is; one whose guard finds a non-finite node stops.
 // `afterPass(b, pass)` follows the pass of each body b (0: A, 1: B) that
-// stepped: its energy, its cuts, what a stopped body shows.
+// stepped: its energy, its cuts, what a stopped body shows. `table` names
+// the bodies both meshes are made of (for contact).
 void StepComparedPass(
-    std::array<ComparedStepper, 2>& bodies, StepRequest request,
+    std::array<ComparedStepper, 2>& bodies, StepRequest request, const BodyTable& table,
     const std::function<void(std::size_t body, const PassReport& pass)>& afterPass);
 
 // Gives `to` the external forces and fixed flags of `from`, node by node

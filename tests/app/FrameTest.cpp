@@ -118,20 +118,30 @@ private slots:
     void menuMatchesTheResource() {
         Start();
         QList<QAction*> popups = Frame()->menuBar()->actions();
-        // The resource's menus as they are; the added "Zustand" and "Welt" menus sit before the
-        // help menu.
-        QVERIFY(popups.size() >= 3);
-        QCOMPARE(popups[popups.size() - 3]->text(), QStringLiteral("&Zustand"));
-        QCOMPARE(popups[popups.size() - 2]->text(), QStringLiteral("&Welt"));
-        popups.removeAt(popups.size() - 2);
-        popups.removeAt(popups.size() - 2);
+        // The resource's menus as they are; the added "Zustand", "Welt" and "Sprache / Language"
+        // menus sit before the help menu, which begins with the added "Hilfe".
+        QVERIFY(popups.size() >= 4);
+        QCOMPARE(popups[popups.size() - 4]->text(), QStringLiteral("&Zustand"));
+        QCOMPARE(popups[popups.size() - 3]->text(), QStringLiteral("&Welt"));
+        QCOMPARE(popups[popups.size() - 2]->text(), QStringLiteral("Sprache / Language"));
+        for (int added = 0; added < 3; ++added) {
+            popups.removeAt(popups.size() - 2);
+        }
+        QList<QAction*> helpItems = popups.last()->menu()->actions();
+        QVERIFY(!helpItems.isEmpty());
+        QCOMPARE(helpItems.first()->data().toInt(), res::ID_HELP_CONTENTS);
+        QCOMPARE(helpItems.first()->text(), QStringLiteral("&Hilfe"));
+        QCOMPARE(helpItems.first()->shortcut(), QKeySequence(Qt::Key_F1));
         const auto& expected = ExpectedMenu();
         QCOMPARE(popups.size(), qsizetype(expected.size()));
         for (std::size_t p = 0; p < expected.size(); ++p) {
             QAction* popup = popups[qsizetype(p)];
             QCOMPARE(popup->text(), QString::fromUtf8(expected[p].text));
             QCOMPARE(popup->isEnabled(), expected[p].enabled);
-            const QList<QAction*> items = popup->menu()->actions();
+            QList<QAction*> items = popup->menu()->actions();
+            if (popup == popups.last()) {
+                items.removeFirst(); // "Hilfe"
+            }
             QCOMPARE(items.size(), qsizetype(expected[p].items.size()));
             for (std::size_t i = 0; i < expected[p].items.size(); ++i) {
                 const ExpectedItem& want = expected[p].items[i];

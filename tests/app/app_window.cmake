@@ -14,8 +14,10 @@ function(gelvora_app_window_test name source)
   add_test(NAME ${name} COMMAND ${name})
   # One X display serves the whole run, and only one window can be active on
   # it: tests that wait for their window's activation take turns.
+  # The window speaks the locale's language: the tests expect the German texts whatever the
+  # desktop of the one who runs them speaks.
   set_tests_properties(${name} PROPERTIES TIMEOUT 120 LABELS "window;${ARGN}"
-                       RESOURCE_LOCK window_activation)
+                       RESOURCE_LOCK window_activation ENVIRONMENT "LC_ALL=C.UTF-8")
 endfunction()
 
 gelvora_app_window_test(gelvora_frame_tests FrameTest.cpp)
@@ -52,3 +54,6 @@ target_compile_definitions(gelvora_import_window_tests
 gelvora_app_window_test(gelvora_world_window_tests WorldWindowTest.cpp)
 target_compile_definitions(gelvora_world_window_tests
   PRIVATE GELVORA_SOURCE_DATA_DIR="${PROJECT_SOURCE_DIR}/data")
+
+# The language of the window's texts and the help window.
+gelvora_app_window_test(gelvora_language_window_tests LanguageWindowTest.cpp)

@@ -1,8 +1,12 @@
 // The fast time step against the literal reference step, bit for bit, on
-// every field the step touches, for every thread count.
+// every field the step touches, for every thread count and both instruction
+// sets of the spring evaluation.
 #include "ReferenceStep.h"
 #include "network/Mesh.h"
 #include "network/Spring.h"
+#include "network/integrate/StepRequest.h"
+#include "network/step/Instructions.h"
+#include "network/step/StepPass.h"
 
 #include <bit>
 #include <cmath>
@@ -10,6 +14,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <random>
 #include <stdexcept>
@@ -194,12 +199,29 @@ const std::vector<Scenario>& Scenarios() {
 struct Case {
     int scenario;
     int threads;
+    step::Instructions instructions;
 };
 
 std::string NameOf(const Case& c) {
     return Scenarios()[static_cast<std::size_t>(c.scenario)].name + "_" +
-           std::to_string(c.threads) + "Threads";
+           std::to_string(c.threads) + "Threads_" + step::InstructionsName(c.instructions);
 }
+
+// The instruction set of a case for the life of the test, or a skip where
+// the processor lacks it.
+class UsedInstructions {
+public:
+    explicit UsedInstructions(step::Instructions wanted)
+        : m_before(step::ActiveInstructions()), m_used(step::UseInstructions(wanted)) {}
+    UsedInstructions(const UsedInstructions&) = delete;
+    UsedInstructions& operator=(const UsedInstructions&) = delete;
+    ~UsedInstructions() { step::UseInstructions(m_before); }
+    bool Available(step::Instructions wanted) const { return m_used == wanted; }
+
+private:
+    step::Instructions m_before;
+    step::Instructions m_used;
+};
 
 void PrintTo(const Case& c, std::ostream* out) {
     *out << NameOf(c);
@@ -259,6 +281,10 @@ bool AnyNonFinite(const CMesh& mesh) {
 class StepEquivalenceTest : public ::testing::TestWithParam<Case> {};
 
 TEST_P(StepEquivalenceTest, FastStepMatchesTheReferenceBitForBit) {
+    const UsedInstructions used(GetParam().instructions);
+    if (!used.Available(GetParam().instructions)) {
+        GTEST_SKIP() << "the processor has no AVX2";
+    }
     const Scenario& s = Scenarios()[static_cast<std::size_t>(GetParam().scenario)];
     auto fast = s.build();
     auto reference = s.build();
@@ -288,11 +314,43 @@ TEST_P(StepEquivalenceTest, FastStepMatchesTheReferenceBitForBit) {
     }
 }
 
+// The pass's finite guard takes the last update's own check: it names the
+// node a scan of every node names, after every step, including the steps
+// after the state went non-finite.
+TEST_P(StepEquivalenceTest, GuardNamesTheFirstNonFiniteNode) {
+    const UsedInstructions used(GetParam().instructions);
+    if (!used.Available(GetParam().instructions)) {
+        GTEST_SKIP() << "the processor has no AVX2";
+    }
+    const Scenario& s = Scenarios()[static_cast<std::size_t>(GetParam().scenario)];
+    auto mesh = s.build();
+    mesh->SetStepThreads(GetParam().threads);
+    StepRequest request;
+    request.timeIncrement = s.timeIncrement;
+    request.minNodeForce = s.minNodeForce;
+    if (s.floor) {
+        request.floorHeight = -1.2f;
+    }
+    bool wentNonFinite = false;
+    for (int step = 1; step <= s.steps; ++step) {
+        const PassReport pass = StepPass(*mesh, request);
+        const std::optional<std::int32_t> scanned = FirstNonFiniteNode(*mesh);
+        ASSERT_EQ(pass.nonFiniteNode, scanned) << "step " << step;
+        wentNonFinite = wentNonFinite || scanned.has_value();
+    }
+    if (s.name.find("NonFinite") != std::string::npos) {
+        EXPECT_TRUE(wentNonFinite) << "the scenario should turn non-finite";
+    }
+}
+
 std::vector<Case> Cases() {
     std::vector<Case> cases;
     for (int s = 0; s < static_cast<int>(Scenarios().size()); ++s) {
         for (int threads : {1, 2, 3, 8}) {
-            cases.push_back({s, threads});
+            for (const step::Instructions i :
+                 {step::Instructions::Sse2, step::Instructions::Avx2}) {
+                cases.push_back({s, threads, i});
+            }
         }
     }
     return cases;

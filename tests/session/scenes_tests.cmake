@@ -13,3 +13,6 @@ gelvora_target_defaults(gelvora_scenes_tests)
 target_compile_definitions(gelvora_scenes_tests
   PRIVATE GELVORA_SOURCE_DATA_DIR="${PROJECT_SOURCE_DIR}/data")
 gtest_discover_tests(gelvora_scenes_tests)
+# Again on the SSE2 spring evaluation, which gives the bits AVX2 gives.
+gtest_discover_tests(gelvora_scenes_tests TEST_SUFFIX .Sse2
+  PROPERTIES ENVIRONMENT GELVORA_INSTRUCTIONS=sse2)

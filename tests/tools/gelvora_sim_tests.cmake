@@ -16,6 +16,9 @@ gelvora_target_defaults(gelvora_sim_tests)
 target_compile_definitions(gelvora_sim_tests
   PRIVATE GELVORA_SOURCE_DATA_DIR="${PROJECT_SOURCE_DIR}/data")
 gtest_discover_tests(gelvora_sim_tests)
+# Again on the SSE2 spring evaluation, which gives the bits AVX2 gives.
+gtest_discover_tests(gelvora_sim_tests TEST_SUFFIX .Sse2
+  PROPERTIES ENVIRONMENT GELVORA_INSTRUCTIONS=sse2)
 
 # name, expected exit status, arguments
 function(gelvora_sim_status_test name status)

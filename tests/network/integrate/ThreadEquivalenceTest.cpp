@@ -1,6 +1,9 @@
-// Every integrator gives the same bits at any thread count: sums run over
-// fixed blocks, combined in block order.
+// Every integrator gives the same bits at any thread count and on either
+// instruction set of the spring evaluation: sums run over fixed blocks,
+// combined in block order, and both instruction sets perform the same
+// operations.
 #include "Bodies.h"
+#include "network/step/Instructions.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +16,9 @@ struct Case {
 
 class IntegratorThreads : public ::testing::TestWithParam<Case> {};
 
-std::vector<std::uint32_t> Stepped(const Case& c, int threads) {
+std::vector<std::uint32_t> Stepped(const Case& c, int threads, step::Instructions instructions) {
+    const step::Instructions before = step::ActiveInstructions();
+    step::UseInstructions(instructions);
     // 16 x 16 x 17 nodes: past the size at which threads are used, and not a
     // whole number of blocks.
     auto mesh = testbodies::Lattice(16, 16, 17);
@@ -33,13 +38,21 @@ std::vector<std::uint32_t> Stepped(const Case& c, int threads) {
     for (int s = 0; s < 4; ++s) {
         mesh->Advance(request);
     }
+    step::UseInstructions(before);
     return testbodies::State(*mesh);
 }
 
-TEST_P(IntegratorThreads, OneTwoThreeAndEightThreadsGiveTheSameBits) {
-    const std::vector<std::uint32_t> one = Stepped(GetParam(), 1);
-    for (const int threads : {2, 3, 8}) {
-        EXPECT_EQ(Stepped(GetParam(), threads), one) << threads << " threads";
+TEST_P(IntegratorThreads, EveryThreadCountOnEitherInstructionSetGivesTheSameBits) {
+    const std::vector<std::uint32_t> one = Stepped(GetParam(), 1, step::Instructions::Sse2);
+    for (const step::Instructions instructions :
+         {step::Instructions::Sse2, step::Instructions::Avx2}) {
+        for (const int threads : {1, 2, 3, 8}) {
+            if (threads == 1 && instructions == step::Instructions::Sse2) {
+                continue;
+            }
+            EXPECT_EQ(Stepped(GetParam(), threads, instructions), one)
+                << threads << " threads, " << step::InstructionsName(instructions);
+        }
     }
 }
 

@@ -333,6 +333,32 @@ std::string ApplyDrag(SimOptions& options, Values values) {
     options.dragGiven = true;
     return ReadFloat(values[0], options.parameters.drag);
 }
+std::string ApplyContact(SimOptions& options, Values) {
+    options.contactGiven = true;
+    options.parameters.contact = true;
+    return {};
+}
+std::string ApplyFriction(SimOptions& options, Values values) {
+    options.frictionGiven = true;
+    if (std::string error = ReadFloat(values[0], options.parameters.friction); !error.empty()) {
+        return error;
+    }
+    if (!(options.parameters.friction >= 0.0f)) {
+        return Quoted(values[0]) + " is below 0";
+    }
+    return {};
+}
+std::string ApplyContactThickness(SimOptions& options, Values values) {
+    options.contactThicknessGiven = true;
+    if (std::string error = ReadFloat(values[0], options.parameters.contactThickness);
+        !error.empty()) {
+        return error;
+    }
+    if (!(options.parameters.contactThickness > 0.0f)) {
+        return Quoted(values[0]) + " is not greater than 0";
+    }
+    return {};
+}
 std::string ApplyStableStep(SimOptions& options, Values) {
     options.stableStep = true;
     return {};
@@ -380,6 +406,9 @@ constexpr OptionRule kOptions[] = {
     {"--gravity", 1, ApplyGravity},
     {"--drag", 1, ApplyDrag},
     {"--stable-step", 0, ApplyStableStep},
+    {"--contact", 0, ApplyContact},
+    {"--friction", 1, ApplyFriction},
+    {"--contact-thickness", 1, ApplyContactThickness},
     {"--compare", 1, ApplyCompare},
 };
 

@@ -73,6 +73,11 @@ struct SimOptions {
     bool integratorGiven = false;
     bool gravityGiven = false;
     bool dragGiven = false;
+    // --contact, --friction, --contact-thickness (parameters.contact, friction,
+    // contactThickness): given, they replace a scene's or a state's.
+    bool contactGiven = false;
+    bool frictionGiven = false;
+    bool contactThicknessGiven = false;
     bool stableStep = false;           // print the stable increment estimate and stop
     std::optional<Integrator> compare; // step a second copy with this integrator
 };

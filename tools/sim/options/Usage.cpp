@@ -70,6 +70,14 @@ Stepping:
   --compare NAME          also step a copy of the body with integrator NAME;
                           --energy then writes step,time,total_A,total_B and
                           the columns of both bodies
+  --contact               bodies touch: no node enters another surface or
+                          passes through its own (triangles sharing the node
+                          aside), and the floor holds them as a collider of the
+                          same kind; scene files have it on unless they say
+                          "contact": false
+  --friction MU           Coulomb friction of contact (default 0.3)
+  --contact-thickness F   gap kept between surfaces, as a fraction of the mean
+                          surface side (default 0.1)
   --steps N               number of steps (default 0)
   --tear-strain S         a spring breaks at the end of a step when its length
                           exceeds its rest length * (1 + S) (default: never)

@@ -53,6 +53,15 @@ void ApplyGivenValues(const SimOptions& options, SimulationParameters& parameter
     if (options.tearStrainGiven) {
         parameters.tearStrain = options.parameters.tearStrain;
     }
+    if (options.contactGiven) {
+        parameters.contact = true;
+    }
+    if (options.frictionGiven) {
+        parameters.friction = options.parameters.friction;
+    }
+    if (options.contactThicknessGiven) {
+        parameters.contactThickness = options.parameters.contactThickness;
+    }
 }
 
 // A scene file's world, with the values given on the command line over its own.
