@@ -9,7 +9,9 @@ KeptMesh KeepMesh(const CMesh& mesh) {
     kept.error = mesh.m_error;
     kept.errorLine = mesh.m_errorLine;
     kept.errorReason = mesh.m_errorReason;
-    kept.firstSides = mesh.m_surface.FirstSides();
+    if (const std::vector<std::uint8_t>* sides = mesh.m_surface.FirstSides()) {
+        kept.firstSides = *sides;
+    }
     return kept;
 }
 
