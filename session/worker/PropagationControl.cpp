@@ -79,13 +79,15 @@ void CPropagationControl::RunWorkerLoop() {
             }
             break;
         }
-        RepaintWhenDue();
-        Pace(pacer, speedGeneration, pass.timeIncrement);
+        const Clock::duration wait = PassWait(pacer, speedGeneration, pass.timeIncrement);
+        RepaintWhenDue(wait);
+        Pace(pacer, speedGeneration, wait);
     }
 }
 
-void CPropagationControl::RepaintWhenDue() {
-    if (!m_hooks.postRepaint || !m_handshake.FrameDue(CRepaintHandshake::Clock::now())) {
+void CPropagationControl::RepaintWhenDue(Clock::duration idle) {
+    if (!m_hooks.postRepaint ||
+        !m_handshake.FrameDueBeforeNextPass(CRepaintHandshake::Clock::now(), idle)) {
         return; // no frame due: the window thread is not waited for
     }
     const std::uint64_t ticket = m_handshake.Post();
@@ -93,18 +95,27 @@ void CPropagationControl::RepaintWhenDue() {
     m_handshake.WaitAnswered(ticket, m_running);
 }
 
-void CPropagationControl::Pace(CPacer& pacer, std::uint64_t& speedGeneration, double increment) {
+CPropagationControl::Clock::duration
+CPropagationControl::PassWait(CPacer& pacer, std::uint64_t& speedGeneration, double increment) {
     if (m_speedGeneration.load() != speedGeneration) {
         // A new speed starts a new interval from now; nothing to wait for.
         speedGeneration = m_speedGeneration.load();
         const double factor = m_speedFactor.load();
         pacer.Restart(factor, factor > 0.0 ? Now() : Clock::time_point{});
-        return;
+        return Clock::duration::zero();
     }
     if (!pacer.IsPaced()) {
-        return; // back to back: no clock, no wait
+        return Clock::duration::zero(); // back to back: no clock, no wait
     }
-    Clock::duration wait = pacer.AfterPass(increment, Now());
+    return pacer.AfterPass(increment, Now());
+}
+
+void CPropagationControl::Pace(const CPacer& pacer, std::uint64_t speedGeneration,
+                               Clock::duration wait) {
+    if (wait <= Clock::duration::zero()) {
+        return;
+    }
+    wait = pacer.WaitAt(Now()); // less the time the frame's answer took
     std::unique_lock lock(m_waitMutex);
     while (wait > Clock::duration::zero() && m_running.load() &&
            m_speedGeneration.load() == speedGeneration) {

@@ -89,11 +89,14 @@ public:
 
 private:
     void RunWorkerLoop();
-    // When a frame is due: posts a repaint and waits until its picture is
-    // taken or m_running is cleared.
-    void RepaintWhenDue();
+    // When a frame is due before the next pass, `idle` from now: posts a
+    // repaint and waits until its picture is taken or m_running is cleared.
+    void RepaintWhenDue(Clock::duration idle);
+    // The pass advanced simulated time by `increment`: the wait before the
+    // next pass (none unpaced or after a change of speed, which restarts the pacer).
+    Clock::duration PassWait(CPacer& pacer, std::uint64_t& speedGeneration, double increment);
     // Waits until the simulated time is due, the speed changes or a stop.
-    void Pace(CPacer& pacer, std::uint64_t& speedGeneration, double increment);
+    void Pace(const CPacer& pacer, std::uint64_t speedGeneration, Clock::duration wait);
     Clock::time_point Now() const;
 
     Hooks m_hooks;

@@ -7,6 +7,10 @@ bool CRepaintHandshake::FrameDue(Clock::time_point now) const {
     return now.time_since_epoch().count() >= m_nextFrame.load(std::memory_order_relaxed);
 }
 
+bool CRepaintHandshake::FrameDueBeforeNextPass(Clock::time_point now, Clock::duration idle) const {
+    return FrameDue(now + idle);
+}
+
 std::uint64_t CRepaintHandshake::Post() {
     return ++m_posted;
 }

@@ -29,6 +29,12 @@ public:
 
     // Worker: true when a frame is due at `now` (none drawn for kFrameInterval).
     bool FrameDue(Clock::time_point now) const;
+    // Worker: true when a frame is due by the time the next pass starts,
+    // `idle` after `now` (the pacer's wait): the mesh stays as this pass left
+    // it until then, so the frame, drawn when the throttle lets it through,
+    // shows this pass. Passes paced exactly a frame interval apart are each
+    // drawn, not every other one.
+    bool FrameDueBeforeNextPass(Clock::time_point now, Clock::duration idle) const;
     // Worker: asks for a frame; returns its ticket.
     std::uint64_t Post();
     // Worker: waits until the ticket is answered or `running` is cleared.

@@ -20,11 +20,11 @@ using namespace std::chrono_literals;
 constexpr auto kPatience = 10s;
 
 // A control whose pass only counts, and whose repaints are served either at
-// once (a free window thread that draws no frame) or only when the test
-// serves them.
+// once (a free window thread that draws no frame, or one that draws each
+// frame at once) or only when the test serves them.
 class FakePropagation {
 public:
-    enum class Repaints { Immediate, Manual };
+    enum class Repaints { Immediate, Draws, Manual };
 
     explicit FakePropagation(Repaints repaints = Repaints::Immediate)
         : m_repaints(repaints), m_control(Hooks()) {}
@@ -70,6 +70,12 @@ private:
             ++repaints;
             if (m_repaints == Repaints::Immediate) {
                 m_control.Handshake().AnswerPosted();
+                return;
+            }
+            if (m_repaints == Repaints::Draws) {
+                const auto taken = CRepaintHandshake::Clock::now();
+                m_control.Handshake().PictureTaken();
+                m_control.Handshake().FrameDrawn(taken, CRepaintHandshake::Clock::now());
                 return;
             }
             std::lock_guard lock(m_mutex);
@@ -191,6 +197,20 @@ TEST(PropagationControl, NoFrameIsDueWhileOneRenders) {
     handshake.FrameDrawn(start, start + 10s);
     EXPECT_FALSE(handshake.FrameDue(start + 10s));
     EXPECT_TRUE(handshake.FrameDue(start + 10s + CRepaintHandshake::kFrameInterval / 2));
+}
+
+// A frame not yet due when a pass ends is asked for when it falls due before
+// the next pass starts: the mesh shows this pass until then.
+TEST(PropagationControl, AFrameDueBeforeTheNextPassIsAskedForNow) {
+    CRepaintHandshake handshake;
+    const auto start = CRepaintHandshake::Clock::now();
+    handshake.PictureTaken();
+    handshake.FrameDrawn(start, start + 5ms);
+    const auto passEnd = start + 100ms; // a pass paced a frame interval later
+    EXPECT_FALSE(handshake.FrameDue(passEnd));
+    EXPECT_FALSE(handshake.FrameDueBeforeNextPass(passEnd, 0ms)); // back to back: not yet
+    EXPECT_TRUE(handshake.FrameDueBeforeNextPass(passEnd, 99ms));
+    EXPECT_FALSE(handshake.FrameDueBeforeNextPass(start + 20ms, 80ms));
 }
 
 TEST(PropagationControl, StopWorkerDoesNotWaitForAnUnservedRepaint) {
@@ -321,6 +341,18 @@ TEST(PropagationPacing, MaximalNeverReadsTheClock) {
     control->StopWorker();
     EXPECT_EQ(clock.readings, 0);
     EXPECT_EQ(control.repaints, control.passes); // one repaint per pass, as unpaced
+}
+
+// Passes paced a frame interval apart (0.1 s of simulated time at real time)
+// are each drawn when drawing is quick, not every other one.
+TEST(PropagationPacing, PassesPacedAFrameIntervalApartAreEachDrawn) {
+    FakePropagation control(FakePropagation::Repaints::Draws);
+    control->SetSpeed(1.0);
+    control.increment = 0.1;
+    control->StartPropagation();
+    ASSERT_TRUE(WaitUntil([&] { return control.passes >= 6; }));
+    control->StopWorker();
+    EXPECT_GE(control.repaints, control.passes - 1);
 }
 
 TEST(PropagationInstability, AnUnstablePassEndsTheWorkerWithoutARepaint) {

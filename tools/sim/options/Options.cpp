@@ -289,6 +289,13 @@ std::string ApplySaveState(SimOptions& options, Values values) {
     return ReadFileName(values[0], options.saveStatePath);
 }
 
+std::string ApplyReplay(SimOptions& options, Values values) {
+    return ReadFileName(values[0], options.replayPath);
+}
+std::string ApplyUndo(SimOptions& options, Values values) {
+    return ReadInteger(values[0], 1, options.undo);
+}
+
 std::string ApplyMaxMemory(SimOptions& options, Values values) {
     const std::optional<std::uint64_t> bytes = ParseByteSize(values[0]);
     if (!bytes) {
@@ -410,6 +417,8 @@ constexpr OptionRule kOptions[] = {
     {"--friction", 1, ApplyFriction},
     {"--contact-thickness", 1, ApplyContactThickness},
     {"--compare", 1, ApplyCompare},
+    {"--replay", 1, ApplyReplay},
+    {"--undo", 1, ApplyUndo},
 };
 
 // The options --check takes besides its files.
@@ -420,6 +429,21 @@ bool IsCheckOption(std::string_view name) {
 
 // Conflicts between options that each parsed on their own.
 std::string CheckCombination(const SimOptions& options) {
+    if (options.undo > 0 && options.replayPath.empty()) {
+        return "--undo takes back gestures of a lesson: give --replay";
+    }
+    if (!options.replayPath.empty() &&
+        (options.demo || options.latticeGiven || !options.meshPath.empty() ||
+         !options.scenePath.empty() || !options.loadStatePath.empty() || options.massGiven ||
+         options.springValuesGiven || options.steps > 0 || !options.forces.empty() ||
+         !options.fixedNodes.empty() || !options.cuts.empty() || options.rotationDegrees ||
+         options.every > 0 || !options.energyPath.empty() || options.compare ||
+         options.stableStep || options.floorHeight || options.tearStrainGiven ||
+         options.timeIncrementGiven || options.minNodeForceGiven || options.integratorGiven ||
+         options.gravityGiven || options.dragGiven || options.importGiven)) {
+        return "--replay brings its world and everything done to it: only --undo, --out, "
+               "--format, --save-state, --surface-out, --threads and --max-memory apply";
+    }
     if (options.compare && (options.every > 0 || !options.saveStatePath.empty())) {
         return "--compare writes body A's last state only: --every and --save-state do not apply";
     }

@@ -80,6 +80,10 @@ struct SimOptions {
     bool contactThicknessGiven = false;
     bool stableStep = false;           // print the stable increment estimate and stop
     std::optional<Integrator> compare; // step a second copy with this integrator
+    // --replay: the world and its journal come from this lesson file, replayed
+    // to its end; --undo then takes back its last `undo` gestures.
+    std::string replayPath;
+    std::int64_t undo = 0;
 };
 
 struct ParsedCommandLine {

@@ -51,6 +51,13 @@ State files (VTK unstructured grid, .vtu; ParaView opens them):
   --surface-out FILE.obj  write every body's surface triangles after the last
                           step as a Wavefront OBJ, one group (g) per body
 
+Lessons (a start state and the journal of a window's run; see the README):
+  --replay FILE           replay the lesson to its end instead of building and
+                          stepping a body; the outputs are written as for a
+                          run: the final state, --save-state, --surface-out
+  --undo N                then take back its last N gestures as the window's
+                          undo does (with --replay)
+
 Loads:
   --force I FX FY FZ      external force on node I (repeatable; the last one
                           given for a node counts)
