@@ -194,7 +194,8 @@ Json IntegratorText(Integrator integrator) {
 // ---- the values inside commands
 
 // A new parameter must be written and read here, or a lesson loses it.
-static_assert(sizeof(SimulationParameters) == 68, "SimulationParameters changed: see Parameters()");
+static_assert(sizeof(SimulationParameters) == 120,
+              "SimulationParameters changed: see Parameters()");
 
 Json Parameters(const SimulationParameters& p) {
     return Json{{"diagonalSprings", p.diagonalSprings},
@@ -211,7 +212,14 @@ Json Parameters(const SimulationParameters& p) {
                 {"integrator", IntegratorText(p.integrator)},
                 {"contact", p.contact},
                 {"friction", Number(p.friction)},
-                {"contactThickness", Number(p.contactThickness)}};
+                {"contactThickness", Number(p.contactThickness)},
+                {"latticeSpacing", Number(p.latticeSpacing)},
+                {"material", std::string(fem::MaterialName(p.material))},
+                {"young", Number(p.elastic.young)},
+                {"poisson", Number(p.elastic.poisson)},
+                {"density", Number(p.elastic.density)},
+                {"massDamping", Number(p.elastic.massDamping)},
+                {"stiffnessDamping", Number(p.elastic.stiffnessDamping)}};
 }
 
 SimulationParameters ReadParameters(const Json& j) {
@@ -234,6 +242,21 @@ SimulationParameters ReadParameters(const Json& j) {
     p.contact = ReadBool(Field(j, "contact"));
     p.friction = ReadFloat(Field(j, "friction"));
     p.contactThickness = ReadFloat(Field(j, "contactThickness"));
+    // The lattice spacing and the material came later: a lesson without them has springs.
+    if (j.contains("material")) {
+        p.latticeSpacing = ReadFloat(Field(j, "latticeSpacing"));
+        const std::optional<fem::MaterialKind> material =
+            fem::MaterialFromName(ReadString(Field(j, "material")));
+        if (!material) {
+            throw Refused("unknown material '" + ReadString(Field(j, "material")) + "'");
+        }
+        p.material = *material;
+        p.elastic.young = ReadDouble(Field(j, "young"));
+        p.elastic.poisson = ReadDouble(Field(j, "poisson"));
+        p.elastic.density = ReadDouble(Field(j, "density"));
+        p.elastic.massDamping = ReadDouble(Field(j, "massDamping"));
+        p.elastic.stiffnessDamping = ReadDouble(Field(j, "stiffnessDamping"));
+    }
     return p;
 }
 
