@@ -386,7 +386,7 @@ void CGelvoraApp::OnFileOpen() {
     }
     const QStringList files = dialog.selectedFiles();
     if (!files.isEmpty() && AskImportSettings(files.first())) {
-        OpenDocumentFile(files.first());
+        SettleImportSettings(OpenDocumentFile(files.first()));
     }
 }
 
@@ -436,7 +436,7 @@ void CGelvoraApp::OnAddBody() {
         run.body.mesh.reset(); // a cancel pressed while the body was being finished still wins
         run.body.cancelled = true;
     }
-    m_view->AddBody(request, std::move(run.body));
+    SettleImportSettings(m_view->AddBody(request, std::move(run.body)));
 }
 
 void CGelvoraApp::OnAddLattice() {
@@ -453,14 +453,25 @@ bool CGelvoraApp::AskImportSettings(const QString& path) {
         return true;
     }
     CImportDlg dialog(m_document->GetImportSettings(), m_frame.get());
+    dialog.ShowWhatApplies(path);
     if (dialog.DoModal() != QDialog::Accepted) {
         return false;
     }
+    m_importBefore = m_document->GetImportSettings();
     m_document->SetImportSettings(dialog.Settings());
-    if (m_settings) {
-        WriteImportSettings(*m_settings, dialog.Settings());
-    }
     return true;
+}
+
+void CGelvoraApp::SettleImportSettings(bool carriedOut) {
+    if (!m_importBefore) {
+        return;
+    }
+    if (!carriedOut) {
+        m_document->SetImportSettings(*m_importBefore);
+    } else if (m_settings) {
+        WriteImportSettings(*m_settings, m_document->GetImportSettings());
+    }
+    m_importBefore.reset();
 }
 
 void CGelvoraApp::OnOpenRecentFile(int index) {
@@ -470,7 +481,9 @@ void CGelvoraApp::OnOpenRecentFile(int index) {
     if (!AskImportSettings(m_recentFiles.Files()[index])) {
         return;
     }
-    if (!OpenDocumentFile(m_recentFiles.Files()[index]) && !m_document->LastOpenCancelled()) {
+    const bool opened = OpenDocumentFile(m_recentFiles.Files()[index]);
+    SettleImportSettings(opened);
+    if (!opened && !m_document->LastOpenCancelled()) {
         m_recentFiles.Remove(index);
         m_frame->SetRecentFiles(m_recentFiles.Files());
     }
@@ -484,6 +497,9 @@ bool CGelvoraApp::OpenDocumentFile(const QString& path) {
     m_frame->UpdateFrameTitle(m_document->GetTitle());
     m_recentFiles.Add(path);
     m_frame->SetRecentFiles(m_recentFiles.Files());
+    m_frame->ShowImportNote(IsImportFile(QFile::encodeName(path).toStdString())
+                                ? DescribeImportSettings(m_document->GetImportSettings())
+                                : QString());
     return true;
 }
 

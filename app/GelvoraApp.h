@@ -2,6 +2,7 @@
 
 #include "app/CommandLine.h"
 #include "app/RecentFileList.h"
+#include "meshfile/import/ImportSettings.h"
 
 #include <QElapsedTimer>
 #include <QImage>
@@ -9,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <optional>
 
 class CGelvoraDoc;
 class CHelpWindow;
@@ -62,9 +64,12 @@ public:
 
     // The open dialog's filters for imported bodies: one per kind, then all kinds.
     static QStringList ImportFileFilters();
-    // For a file to import: the import dialog, its values then kept (also in
-    // the settings). False when it was cancelled; true at once for other files.
+    // For a file to import: the import dialog, its values then in force for
+    // this import. False when it was cancelled; true at once for other files.
     bool AskImportSettings(const QString& path);
+    // After the import AskImportSettings asked for: its values are kept (also
+    // in the settings) when it was carried out, else the ones before come back.
+    void SettleImportSettings(bool carriedOut);
 
     // --screenshot: draws a frame and saves it as PNG. False with `error` set on failure.
     bool SaveScreenshot(const QString& path, QString& error);
@@ -82,6 +87,8 @@ private:
     void WireCommands();
 
     std::unique_ptr<QSettings> m_settings;
+    // The import values before the dialog's, while its import is under way.
+    std::optional<ImportSettings> m_importBefore;
     CRecentFileList m_recentFiles;
     CommandLineInfo m_commandLine;
     std::unique_ptr<CGelvoraDoc> m_document;

@@ -1,9 +1,9 @@
 #include "app/GelvoraView.h"
 #include "app/dialogs/ModalDialogs.h"
 #include "meshfile/state/StateFile.h"
-#include "network/integrate/Integrator.h"
 #include "res/CommandIds.h"
 #include "res/Strings.h"
+#include "session/SavedState.h"
 
 #include <QDir>
 #include <QFile>
@@ -63,17 +63,9 @@ bool CGelvoraView::SaveState(const QString& path) {
     // The snapshot is taken under the session's lock; formatting and writing run on the task's
     // thread.
     CSession::WorldState state = Session().TakeWorldState();
+    auto settings =
+        std::make_shared<StateSettings>(SavedStateSettings(state, Session().Start(), NodeSize()));
     auto snapshot = std::make_shared<MeshSnapshot>(std::move(state.mesh));
-    auto settings = std::make_shared<StateSettings>();
-    settings->parameters = state.parameters;
-    settings->integrator = std::string(IntegratorName(settings->parameters.integrator));
-    settings->floorHeight = state.floorHeight;
-    settings->time = state.time;
-    settings->bodies = std::move(state.bodies);
-    settings->nodeSize = NodeSize();
-    if (Session().Start()) {
-        settings->textureFile = Session().Start()->textureFile;
-    }
     auto error = std::make_shared<std::string>();
     return m_stateTask.Run(
         [fileName = LocalPath(path), snapshot, settings, error] {

@@ -1,5 +1,6 @@
 #include "Mesh.h"
 #include "Spring.h"
+#include "fem/ElasticElements.h"
 #include "numerics/Matrix.h"
 #include "storage/MeshStorage.h"
 
@@ -26,7 +27,8 @@ CMesh::CMesh(int nx, int ny, int nz, float mass) {
     m_isLattice = true;
 }
 
-void CMesh::BuildLattice(bool diagonal, float springConstant, float damping, float preTension) {
+void CMesh::BuildLattice(bool diagonal, float springConstant, float damping, float preTension,
+                         float spacing) {
     if (!m_isLattice || m_nodeCount == 0) {
         return;
     }
@@ -34,7 +36,10 @@ void CMesh::BuildLattice(bool diagonal, float springConstant, float damping, flo
     const int ny = m_sizeY;
     const int nz = m_sizeZ;
     const float half = static_cast<float>(std::max({nx, ny, nz}) * 0.5);
-    const auto coordinate = [half](int n) {
+    const auto coordinate = [half, spacing](int n) {
+        if (spacing > 0.0f) {
+            return static_cast<float>((double(n) - double(half)) * double(spacing));
+        }
         return static_cast<float>(double(n) / double(half) - 1.0);
     };
 
@@ -199,6 +204,9 @@ void CMesh::SetParameters(float mass, float springConstant, float damping, float
             spring->m_damping = damping;
             spring->m_preTension = preTension;
         }
+    }
+    if (m_elastic) {
+        HoldElasticValues();
     }
 }
 

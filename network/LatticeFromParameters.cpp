@@ -2,6 +2,7 @@
 
 #include "MeshMemory.h"
 #include "budget/MemoryBudget.h"
+#include "fem/LatticeTetrahedra.h"
 
 #include <algorithm>
 #include <new>
@@ -16,6 +17,11 @@ std::unique_ptr<CMesh> NewLatticeFrom(const SimulationParameters& p) {
         throw std::bad_alloc();
     }
     auto mesh = std::make_unique<CMesh>(p.sizeX, p.sizeY, p.sizeZ, p.nodeMass);
-    mesh->BuildLattice(p.diagonalSprings, p.springConstant, p.damping, p.preTension);
+    mesh->BuildLattice(p.diagonalSprings, p.springConstant, p.damping, p.preTension,
+                       p.latticeSpacing);
+    if (p.material == fem::MaterialKind::Elastic) {
+        mesh->MakeElastic(fem::LatticeTetrahedra(p.sizeX, p.sizeY, p.sizeZ, fem::kLatticeSplit),
+                          p.elastic, 0, mesh->m_nodeCount);
+    }
     return mesh;
 }

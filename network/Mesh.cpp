@@ -29,6 +29,7 @@ void CMesh::CreateNodes(std::int32_t count) {
     auto storage = std::unique_ptr<MeshStorage, MeshStorageDelete>(new MeshStorage(count));
     void* memory = ::operator new(n * sizeof(CNode));
     m_stepper.reset();
+    m_elastic.reset(); // its node indices were the old array's
     ReleaseSprings();
     m_nodes.reset();
     m_topologyVersionBase = TopologyVersion() + 1;
@@ -58,6 +59,7 @@ CMesh::~CMesh() {
 
 void CMesh::ReleaseNodes() noexcept {
     m_stepper.reset();
+    m_elastic.reset();
     ReleaseSprings();
     m_nodes.reset();
     m_storage.reset();

@@ -6,6 +6,7 @@
 #include "surface/BodySurface.h"
 #include "surface/LatticeFaces.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -34,6 +35,13 @@ class BodyIntegrator;
 }
 struct BodyIntegratorDelete {
     void operator()(integrate::BodyIntegrator* integrator) const;
+};
+namespace fem {
+class ElasticElements;
+struct Material;
+} // namespace fem
+struct ElasticElementsDelete {
+    void operator()(fem::ElasticElements* elements) const;
 };
 namespace contact {
 class ContactStage;
@@ -83,8 +91,11 @@ public:
     ~CMesh(); // nothing derives from a mesh
 
     // Places the lattice nodes and creates the springs in the fixed order that
-    // decides the results. Does nothing on a mesh read from a file.
-    void BuildLattice(bool diagonal, float springConstant, float damping, float preTension);
+    // decides the results. Does nothing on a mesh read from a file. A
+    // spacing above 0 places the nodes that far apart, centred as the
+    // default, which spans -1 to 1 along the longest side.
+    void BuildLattice(bool diagonal, float springConstant, float damping, float preTension,
+                      float spacing = 0.0f);
     // Lattice: node i + (j + k*ny)*nx, null outside the lattice.
     // File mesh: node 0, or null when empty.
     CNode* LatticeNode(int i, int j, int k);
@@ -131,6 +142,21 @@ public:
     // when there is nothing to step.
     step::ThreadPool* StepPool();
 
+    // The finite elements of the mesh's elastic bodies (network/fem/); null
+    // while every body is springs. The springs at an elastic body's nodes
+    // stay (drawing, picking and cutting follow them) but exert no force, and
+    // its nodes' masses are the elements' lumped masses.
+    fem::ElasticElements* Elastic() { return m_elastic.get(); }
+    const fem::ElasticElements* Elastic() const { return m_elastic.get(); }
+    // Makes nodes [firstNode, firstNode + nodeCount) a body of `material` on
+    // `tetrahedra` (mesh node indices), their rest shape the current
+    // positions; returns the elements made (network/fem/ElasticBody.cpp).
+    std::int64_t MakeElastic(std::span<const std::array<std::int32_t, 4>> tetrahedra,
+                             const fem::Material& material, std::int32_t firstNode,
+                             std::int32_t nodeCount);
+    // Replaces the elements (null: none), as a copied state brings them.
+    void SetElastic(std::unique_ptr<fem::ElasticElements, ElasticElementsDelete> elements);
+
     // Grows with every change of the nodes' spring lists and with every new
     // node array, never repeating a value: whatever shows the springs
     // rebuilds when it changes.
@@ -175,6 +201,9 @@ public:
     std::string m_errorReason;    // why reading stopped, where the reader knows it; else empty
 
 private:
+    // Gives the elastic bodies' nodes their lumped masses and their springs
+    // no force again (after SetParameters).
+    void HoldElasticValues();
     // Deletes every spring of the array in time linear in their number.
     void ReleaseSprings() noexcept;
     MeshStepper& Stepper() const; // made on first use
@@ -183,6 +212,7 @@ private:
     MeshStepper* PreparedStepper() const;
     friend MeshEnergy ComputeEnergy(const CMesh& mesh, float gravity);
     std::unique_ptr<integrate::BodyIntegrator, BodyIntegratorDelete> m_integrator;
+    std::unique_ptr<fem::ElasticElements, ElasticElementsDelete> m_elastic;
     std::unique_ptr<contact::ContactStage, ContactStageDelete> m_contacts;
 
     // Tables and threads of the time step; made on first use, also by the

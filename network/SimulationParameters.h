@@ -1,5 +1,6 @@
 #pragma once
 
+#include "fem/Material.h"
 #include "integrate/Integrator.h"
 
 #include <cstdint>
@@ -25,6 +26,13 @@ struct SimulationParameters {
     float gravity = 0.0f; // m/s^2 along -y on every node
     float drag = 0.0f;    // air drag: a force -drag * velocity on every node
     Integrator integrator = Integrator::Explicit;
+    // Node distance of a lattice, m; 0: 2 / the largest size (a lattice
+    // spanning -1 to 1 along its longest side).
+    float latticeSpacing = 0.0f;
+    // What lattices and imported bodies are made of; with Elastic, `elastic`
+    // gives the material (SI units) and the spring values do not act.
+    fem::MaterialKind material = fem::MaterialKind::Springs;
+    fem::Material elastic{};
     // Bodies touch (network/contact/): off, they pass through each other and
     // the floor is the integrators' rule.
     bool contact = false;

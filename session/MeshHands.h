@@ -48,6 +48,8 @@ public:
     // same body rebuilt), any other held pull on no mesh.
     CMeshHands Kept(const CMesh* mesh) const;
     CMeshHands Rebound(const CMesh* mesh) const;
+    // Anything held, on any mesh.
+    bool Holding() const { return m_pull.has_value(); }
 
 private:
     struct HeldPull {

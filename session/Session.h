@@ -12,6 +12,7 @@
 #include "session/commands/CommandQueue.h"
 #include "session/commands/WorldCommand.h"
 #include "session/frame/Frame.h"
+#include "session/history/LessonFile.h"
 #include "session/history/WorldHistory.h"
 #include "session/worker/EnergyHistory.h"
 
@@ -323,6 +324,12 @@ public:
         std::uint64_t keyframeBytes = 0;
     };
     HistoryInfo History() const;
+    // The history so far as a lesson (session/history/LessonFile.h): the
+    // world where it began, with the drawing's `nodeSize`, and the journal
+    // since, after any undo as the world now stands. None, with the reason,
+    // without a history or one that began without a body, with a held pull
+    // or during a comparison.
+    std::optional<Lesson> TakeLesson(float nodeSize, std::string& error) const;
 
     // What a session holds when memory ran out for a new mesh: an empty
     // lattice (no nodes), or none if even that cannot be made.

@@ -1,6 +1,7 @@
 // CSession: the history of its world (session/history/): gestures,
 // keyframes, undo and redo.
 
+#include "network/integrate/Integrator.h"
 #include "session/Session.h"
 #include "session/history/WorldKeyframe.h"
 
@@ -32,10 +33,10 @@ bool StartsGesture(const WorldCommand& command) {
 } // namespace
 
 std::size_t WorldKeyframe::Bytes() const {
-    std::size_t bytes = sizeof(WorldKeyframe) + (mesh ? KeptBytes(*mesh) : 0) +
-                        (compared ? KeptBytes(compared->mesh) : 0) +
-                        (energy.samples.size() + comparedEnergy.samples.size()) *
-                            sizeof(EnergySample);
+    std::size_t bytes =
+        sizeof(WorldKeyframe) + (mesh ? KeptBytes(*mesh) : 0) +
+        (compared ? KeptBytes(compared->mesh) : 0) +
+        (energy.samples.size() + comparedEnergy.samples.size()) * sizeof(EnergySample);
     for (const BodyEntry& body : bodies.bodies) {
         bytes += sizeof(body) + body.name.capacity() + body.source.capacity();
     }
@@ -64,7 +65,7 @@ std::shared_ptr<const WorldKeyframe> CSession::TakeKeyframe() const {
     if (m_compared) {
         const ComparedBody& c = *m_compared;
         keyframe->compared =
-            WorldKeyframe::Compared{KeepMesh(*c.mesh), c.integrator, c.offset,   c.stoppedA,
+            WorldKeyframe::Compared{KeepMesh(*c.mesh), c.integrator,       c.offset,   c.stoppedA,
                                     c.stoppedB,        c.keepStoppedState, c.steppedA, c.steppedB};
     }
     keyframe->energy = m_energyHistory.Keep();
@@ -180,17 +181,17 @@ bool CSession::Undo() {
     history.gestures.pop_back();
     // Where the recorded history ends: the head, or after an undo where it
     // was taken back to (what ran since is dropped).
-    const HistoryPoint head =
-        history.redo ? history.redo->from
-                     : HistoryPoint{m_journal.Entries().size(), m_passCount.load()};
+    const HistoryPoint head = history.redo
+                                  ? history.redo->from
+                                  : HistoryPoint{m_journal.Entries().size(), m_passCount.load()};
     std::vector<StoredKeyframe> later = history.keyframes.TakeAfter(undone.start);
     std::erase_if(later, [&](const StoredKeyframe& k) { return k.at > head; });
     std::vector<JournalEntry> entries = m_journal.TakeFrom(undone.start.entries);
     entries.resize(head.entries - undone.start.entries);
     // The entries up to the gesture go back to the journal for the replay.
     if (!history.redo) {
-        history.redo = RedoBranch{undone.start, std::move(entries), head.passes, {undone},
-                                  std::move(later)};
+        history.redo =
+            RedoBranch{undone.start, std::move(entries), head.passes, {undone}, std::move(later)};
     } else {
         RedoBranch& redo = *history.redo;
         entries.insert(entries.end(), std::make_move_iterator(redo.entries.begin()),
@@ -223,11 +224,10 @@ bool CSession::Redo() {
         m_journal.Append(redo.entries[e].pass, std::move(redo.entries[e].command));
     }
     redo.entries.erase(redo.entries.begin(), redo.entries.begin() + std::ptrdiff_t(count));
-    const auto firstLater =
-        std::find_if(redo.keyframes.begin(), redo.keyframes.end(),
-                     [&](const StoredKeyframe& k) { return k.at > target; });
-    history.keyframes.PutBack({std::make_move_iterator(redo.keyframes.begin()),
-                               std::make_move_iterator(firstLater)});
+    const auto firstLater = std::find_if(redo.keyframes.begin(), redo.keyframes.end(),
+                                         [&](const StoredKeyframe& k) { return k.at > target; });
+    history.keyframes.PutBack(
+        {std::make_move_iterator(redo.keyframes.begin()), std::make_move_iterator(firstLater)});
     redo.keyframes.erase(redo.keyframes.begin(), firstLater);
     history.gestures.push_back(redo.gestures.front());
     redo.gestures.erase(redo.gestures.begin());
@@ -276,4 +276,43 @@ CSession::HistoryInfo CSession::History() const {
     info.keyframes = history.keyframes.Kept().size();
     info.keyframeBytes = history.keyframes.Bytes();
     return info;
+}
+
+std::optional<Lesson> CSession::TakeLesson(float nodeSize, std::string& error) const {
+    const std::lock_guard lock(m_meshMutex);
+    if (!m_history) {
+        error = "the world keeps no history";
+        return std::nullopt;
+    }
+    const WorldHistory& history = *m_history;
+    const StoredKeyframe& base = history.keyframes.Kept().front();
+    const WorldKeyframe& world = *base.world;
+    if (!world.mesh || world.compared || world.hands.Holding()) {
+        error = "the history began without a body, with a held pull or during a comparison";
+        return std::nullopt;
+    }
+    Lesson lesson;
+    lesson.startMesh = world.mesh->snapshot;
+    StateSettings& start = lesson.start;
+    start.parameters = world.parameters;
+    start.integrator = std::string(IntegratorName(world.parameters.integrator));
+    start.floorHeight = world.floorHeight;
+    start.time = world.time;
+    start.textureFile = world.start ? world.start->textureFile : std::string();
+    start.bodies = world.bodies;
+    start.nodeSize = nodeSize;
+    lesson.passesWithFloor = world.passesWithFloor;
+    const std::vector<JournalEntry>& entries = m_journal.Entries();
+    for (std::size_t e = base.at.entries; e < entries.size(); ++e) {
+        lesson.entries.push_back({entries[e].pass - base.at.passes, entries[e].command});
+    }
+    lesson.passes = m_passCount.load() - base.at.passes;
+    for (const Gesture& g : history.gestures) {
+        lesson.gestures.push_back(
+            {{g.start.entries - base.at.entries, g.start.passes - base.at.passes}, g.time});
+    }
+    for (const StoredKeyframe& k : history.keyframes.Kept()) {
+        lesson.keyframes.push_back({k.at.passes - base.at.passes, k.world->time});
+    }
+    return lesson;
 }

@@ -8,6 +8,7 @@
 #include <QIcon>
 #include <QLabel>
 #include <QPushButton>
+#include <algorithm>
 
 namespace {
 
@@ -69,6 +70,11 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
                    "Lernkomponente ist nicht Teil dieser Demonstration."),
                 du.Rect(7, 43, 295, 22));
     description->setWordWrap(true);
+    // Three lines in a wider substitute font need more than the template's two-line box; it
+    // grows downwards into the free space above the columns, never shrinks.
+    description->resize(
+        description->width(),
+        std::max(description->height(), description->heightForWidth(description->width())));
 
     for (int column = 0; column < 2; ++column) {
         for (int line = 0; line < 4; ++line) {

@@ -1,10 +1,13 @@
 #include "app/dialogs/ImportDlg.h"
 
 #include "app/dialogs/ModalDialogs.h"
+#include "meshfile/import/Import.h"
 
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
+#include <QFile>
 #include <QFormLayout>
+#include <QLocale>
 #include <QSettings>
 #include <cmath>
 
@@ -25,9 +28,35 @@ constexpr Field kFields[] = {
     {"Import/DampingTime", &ImportSettings::dampingTime, 0.0, 100.0},
 };
 
+// Takes a decimal point and a decimal comma alike, whatever the locale.
+class CDecimalSpinBox : public QDoubleSpinBox {
+public:
+    using QDoubleSpinBox::QDoubleSpinBox;
+
+    QValidator::State validate(QString& text, int& pos) const override {
+        text = WithLocaleMark(text);
+        return QDoubleSpinBox::validate(text, pos);
+    }
+    double valueFromText(const QString& text) const override {
+        return QDoubleSpinBox::valueFromText(WithLocaleMark(text));
+    }
+
+private:
+    QString WithLocaleMark(QString text) const {
+        const QString mark = locale().decimalPoint();
+        for (const QChar other : {QChar(u'.'), QChar(u',')}) {
+            if (QString(other) != mark) {
+                text.replace(other, mark);
+            }
+        }
+        return text;
+    }
+};
+
 QDoubleSpinBox* NewBox(const Field& field, const ImportSettings& settings, int decimals,
                        QWidget* parent) {
-    auto* box = new QDoubleSpinBox(parent);
+    auto* box = new CDecimalSpinBox(parent);
+    box->setGroupSeparatorShown(false);
     box->setDecimals(decimals);
     box->setRange(field.least, field.most);
     box->setValue(settings.*field.value);
@@ -71,6 +100,27 @@ ImportSettings CImportDlg::Settings() const {
     values.stiffness = static_cast<float>(m_stiffness->value());
     values.dampingTime = static_cast<float>(m_dampingTime->value());
     return values;
+}
+
+void CImportDlg::ShowWhatApplies(const QString& path) {
+    const ImportKind kind = ImportKindOf(QFile::encodeName(path).toStdString());
+    const bool filled = kind == ImportKind::Surface;
+    m_meshSize->setEnabled(filled);
+    if (!filled) {
+        m_meshSize->setToolTip(tr("Ein Volumennetz wird so übernommen, wie es ist: die Netzweite "
+                                  "gilt nur für Oberflächen, die gefüllt werden."));
+    }
+}
+
+QString DescribeImportSettings(const ImportSettings& settings) {
+    const QLocale locale;
+    const QString density = settings.density > 0.0f
+                                ? locale.toString(double(settings.density), 'g', 4)
+                                : CImportDlg::tr("automatisch");
+    return CImportDlg::tr("Eingelesen mit Netzweite %1, Dichte %2, Steifigkeit %3, Dämpfung %4 s")
+        .arg(locale.toString(double(settings.meshSize), 'g', 4), density,
+             locale.toString(double(settings.stiffness), 'g', 4),
+             locale.toString(double(settings.dampingTime), 'g', 4));
 }
 
 ImportSettings ReadImportSettings(const QSettings& settings) {

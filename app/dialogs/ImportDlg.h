@@ -19,6 +19,9 @@ public:
     int DoModal();
     // The values shown, or as accepted; every other field as given.
     ImportSettings Settings() const;
+    // Disables the fields that have no effect on the file to be imported
+    // (the mesh size of a volume mesh, which is taken as it is).
+    void ShowWhatApplies(const QString& path);
 
     QDoubleSpinBox* m_meshSize = nullptr;
     QDoubleSpinBox* m_density = nullptr;
@@ -28,6 +31,9 @@ public:
 private:
     ImportSettings m_settings;
 };
+
+// The values an import was carried out with, for the status bar.
+QString DescribeImportSettings(const ImportSettings& settings);
 
 // The values the dialog remembers, in the group "Import"; absent or unusable
 // ones keep the defaults of ImportSettings.

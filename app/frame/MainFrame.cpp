@@ -22,9 +22,11 @@
 #include <QDir>
 #include <QIcon>
 #include <QKeySequence>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSignalBlocker>
+#include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
 
@@ -80,6 +82,26 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
 }
 
 CMainFrame::~CMainFrame() = default;
+
+void CMainFrame::ShowImportNote(const QString& text) {
+    if (text.isEmpty()) {
+        if (m_importNote != nullptr) {
+            m_importNote->clear();
+            statusBar()->hide();
+        }
+        return;
+    }
+    if (m_importNote == nullptr) {
+        m_importNote = new QLabel(this);
+        statusBar()->addWidget(m_importNote, 1);
+    }
+    m_importNote->setText(text);
+    statusBar()->show();
+}
+
+QString CMainFrame::ImportNote() const {
+    return m_importNote != nullptr ? m_importNote->text() : QString();
+}
 
 QAction* CMainFrame::NewCommandAction(int id, const QString& text, QObject* owner) {
     auto* action = new QAction(text, owner);

@@ -9,6 +9,7 @@
 
 class CEnergyPanel;
 class CGelvoraView;
+class QLabel;
 class QAction;
 class QMenu;
 class QToolBar;
@@ -64,6 +65,11 @@ public:
     // the integrator choices and "Vergleichen" show the view's state.
     void ShowRunningState();
 
+    // The values an imported body was made with, in a status bar shown only
+    // while there is such a note; empty: no note, no status bar.
+    void ShowImportNote(const QString& text);
+    QString ImportNote() const;
+
     // An action owned by `owner` that issues command `id`, with the command's
     // prompt as its status tip.
     QAction* NewCommandAction(int id, const QString& text, QObject* owner);
@@ -91,6 +97,7 @@ private:
     IntegratorControls m_integrators;
     QList<QAction*> m_cameraKeys;
     QMenu* m_fileMenu = nullptr;
+    QLabel* m_importNote = nullptr;         // in the status bar, made with the first note
     QAction* m_recentPlaceholder = nullptr; // "Recent File", grayed; shown while the list is empty
     QList<QAction*> m_recentActions;
     QList<QAction*> m_accelerators;

@@ -16,6 +16,9 @@ struct ImportedBody {
     // for a volume; the shell's own triangles for an open surface.
     std::vector<std::array<std::int32_t, 3>> surface;
     std::int64_t tetrahedra = 0; // 0 for a shell
+    // The tetrahedra by node index, positive volume (empty for a shell): the
+    // elements of the body when it is made of the elastic material.
+    std::vector<std::array<std::int32_t, 4>> cells;
     std::int64_t springs = 0;
     double volume = 0.0;            // enclosed volume in the file's own units (0 for a shell)
     double density = 0.0;           // mass per unit volume in model units, as given or chosen

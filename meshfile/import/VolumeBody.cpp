@@ -129,5 +129,6 @@ ImportedBody BuildVolumeBody(const VolumeMesh& volume, const ImportSettings& set
     body.springs = std::int64_t(edges.size());
     body.density = LumpMasses(masses, edges, positions, settings, body.notes);
     body.mesh = MakeMesh(positions, masses, edges, settings);
+    body.cells = std::move(tetrahedra);
     return body;
 }

@@ -4,7 +4,6 @@
 #include "network/Mesh.h"
 #include "network/Spring.h"
 
-#include <optional>
 
 namespace {
 
@@ -58,8 +57,8 @@ MeshSnapshot TakeSnapshot(const CMesh& mesh) {
                                     mesh.m_quadCorners.get() + 4 * std::size_t(mesh.m_quadCount));
     }
     snapshot.surfaceTriangles = mesh.m_surfaceTriangles;
-    if (const std::optional<std::vector<std::uint8_t>> sides = mesh.m_surface.FirstSides();
-        sides && !mesh.m_surfaceTriangles.empty()) {
+    if (const std::vector<std::uint8_t>* sides = mesh.m_surface.FirstSides();
+        sides != nullptr && !mesh.m_surfaceTriangles.empty()) {
         snapshot.surfaceFirstSides = *sides;
     }
     snapshot.latticeBodies = mesh.m_latticeBodies;

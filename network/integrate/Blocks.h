@@ -19,6 +19,7 @@ public:
     // `count` nodes on `pool`'s threads; the pool outlives the work.
     void Prepare(std::int32_t count, step::ThreadPool& pool);
     std::int32_t Count() const { return m_count; }
+    step::ThreadPool& Pool() const { return *m_pool; }
     int Threads() const { return m_pool->Threads(); }
 
     // body(first, end) over every block.

@@ -1,6 +1,7 @@
 #include "Implicit.h"
 
 #include "NodeForces.h"
+#include "network/fem/ElasticElements.h"
 
 #include <algorithm>
 #include <cmath>
@@ -56,7 +57,59 @@ void ImplicitSolver::Multiply(const step::StepArrays& a, std::int32_t first, std
     }
 }
 
-StepReport ImplicitSolver::Step(Blocks& blocks, const step::StepArrays& a, const StepRequest& r) {
+void ImplicitSolver::AddElastic(const step::StepArrays& a, std::int32_t first, std::int32_t end,
+                                const std::vector<D3>& p, std::vector<D3>& out) const {
+    for (std::int32_t n = first; n < end; ++n) {
+        if (!Moves(a, n) || !m_elastic->HasNode(n)) {
+            continue;
+        }
+        const auto un = static_cast<std::size_t>(n);
+        const double damping = m_h * m_elastic->MassDamping(n) * static_cast<double>(a.mass[n]);
+        D3& y = out[un];
+        for (std::size_t c = 0; c < 3; ++c) {
+            y[c] += damping * p[un][c];
+        }
+        m_elastic->AddProduct(n, y);
+    }
+}
+
+// After the solve: a held node still moving down (it lay on the floor) stays
+// on it, and the floor's reactions decide which nodes the next step frees.
+void ImplicitSolver::HoldOnFloor(Blocks& blocks, const step::StepArrays& a, const StepRequest& r,
+                                 double pending) {
+    const std::int32_t count = a.topology->nodeCount;
+    std::fill(m_release.begin(), m_release.end(), 0);
+    if (!r.floorHeight ||
+        std::none_of(m_onFloor.begin(), m_onFloor.end(), [](char held) { return held != 0; })) {
+        return;
+    }
+    const float floor = *r.floorHeight;
+    for (std::int32_t n = 0; n < count; ++n) {
+        const auto un = static_cast<std::size_t>(n);
+        for (std::size_t c = 0; c < 3; ++c) {
+            m_z[un][c] = m_x[un][c] + pending * m_p[un][c];
+        }
+        NodeMotion& m = a.motion[n];
+        if (m_onFloor[un] != 0 && m.velocity[1] < 0.0f) {
+            m.velocity[1] = 0.0f;
+            m.position[1] = floor;
+        }
+    }
+    // dv_y is 0 at a held node: its row of A dv is the elements' coupling alone.
+    m_elastic->ElementProducts(blocks.Pool(), m_z.data(), m_h * m_h, m_h);
+    for (std::int32_t n = 0; n < count; ++n) {
+        const auto un = static_cast<std::size_t>(n);
+        if (m_onFloor[un] != 0) {
+            D3 row{0.0, 0.0, 0.0};
+            m_elastic->AddProduct(n, row);
+            m_release[un] = row[1] - m_floorB[un] < 0.0 ? 1 : 0;
+        }
+    }
+}
+
+StepReport ImplicitSolver::Step(Blocks& blocks, const step::StepArrays& a, const StepRequest& r,
+                                fem::ElasticElements* elastic) {
+    m_elastic = elastic;
     const auto& t = *a.topology;
     const std::int32_t count = t.nodeCount;
     const auto size = static_cast<std::size_t>(count) + 1;
@@ -110,6 +163,20 @@ StepReport ImplicitSolver::Step(Blocks& blocks, const step::StepArrays& a, const
             }
         });
 
+    // The elements' h K v, for b, with m_q holding v (0 at fixed nodes).
+    if (m_elastic) {
+        for (std::int32_t n = 0; n < count; ++n) {
+            const float* v = a.motion[n].velocity;
+            m_q[static_cast<std::size_t>(n)] =
+                a.fixed[n] ? D3{0.0, 0.0, 0.0} : D3{v[0], v[1], v[2]};
+        }
+        m_elastic->ElementProducts(blocks.Pool(), m_q.data(), h, 0.0);
+        m_onFloor.assign(static_cast<std::size_t>(count), 0);
+        m_floorB.assign(static_cast<std::size_t>(count), 0.0);
+        if (m_release.size() != static_cast<std::size_t>(count)) {
+            m_release.assign(static_cast<std::size_t>(count), 0);
+        }
+    }
     // b = h (f - h K v), with the velocity of a fixed node taken as 0 (it
     // does not move); the diagonal of A for the preconditioner.
     const double bb = blocks.Sum([&](std::int32_t first, std::int32_t end) {
@@ -145,6 +212,24 @@ StepReport ImplicitSolver::Step(Blocks& blocks, const step::StepArrays& a, const
                     diagonal[c] += block[kBlockOrder[c]];
                 }
             }
+            if (m_elastic && m_elastic->HasNode(n)) {
+                D3 hkv{0.0, 0.0, 0.0};
+                m_elastic->AddProduct(n, hkv);
+                const fem::Vector3 k = m_elastic->Diagonal(n, h * h, h);
+                const double damping =
+                    h * m_elastic->MassDamping(n) * static_cast<double>(a.mass[n]);
+                for (std::size_t c = 0; c < 3; ++c) {
+                    b[c] -= hkv[c];
+                    diagonal[c] += k[c] + damping;
+                }
+                if (r.floorHeight && a.motion[n].position[1] <= *r.floorHeight &&
+                    a.motion[n].velocity[1] <= 0.0f && m_release[un] == 0) {
+                    m_onFloor[un] = 1;
+                    m_floorB[un] = b[1] * h;
+                    b[1] = 0.0;
+                    diagonal[1] = 0.0; // r_y and q_y stay 0, and so does dv_y
+                }
+            }
             for (int c = 0; c < 3; ++c) {
                 b[c] *= h;
                 m_inverseDiagonal[un][c] = diagonal[c] > 0.0 ? 1.0 / diagonal[c] : 1.0;
@@ -176,9 +261,21 @@ StepReport ImplicitSolver::Step(Blocks& blocks, const step::StepArrays& a, const
     // The step along p that the next pass over p adds to x (the two share
     // their pass over memory), or the last one, added with the result.
     double pending = 0.0;
-    while (rr > target && report.iterations < kMaxIterations) {
+    const int cap = m_elastic ? kMaxElasticIterations : kMaxIterations;
+    while (rr > target && report.iterations < cap) {
+        if (m_elastic) {
+            m_elastic->ElementProducts(blocks.Pool(), m_p.data(), h * h, h);
+        }
         const double pq = blocks.Sum([&](std::int32_t first, std::int32_t end) {
             Multiply(a, first, end, m_p, m_q);
+            if (m_elastic) {
+                AddElastic(a, first, end, m_p, m_q);
+                for (std::int32_t n = first; n < end; ++n) {
+                    if (m_onFloor[static_cast<std::size_t>(n)] != 0) {
+                        m_q[static_cast<std::size_t>(n)][1] = 0.0;
+                    }
+                }
+            }
             double sum = 0.0;
             for (std::int32_t n = first; n < end; ++n) {
                 sum += Dot(m_p[static_cast<std::size_t>(n)], m_q[static_cast<std::size_t>(n)]);
@@ -242,6 +339,9 @@ StepReport ImplicitSolver::Step(Blocks& blocks, const step::StepArrays& a, const
             }
         }
     });
+    if (m_elastic) {
+        HoldOnFloor(blocks, a, r, pending);
+    }
     return report;
 }
 

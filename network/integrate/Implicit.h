@@ -8,6 +8,10 @@
 #include <array>
 #include <vector>
 
+namespace fem {
+class ElasticElements;
+}
+
 namespace integrate {
 
 // Backward Euler linearised once per step: one Newton step solving
@@ -15,15 +19,27 @@ namespace integrate {
 // by conjugate gradients preconditioned with the diagonal, matrix-free over
 // the springs' Jacobians (SpringJacobian.h), then v' = v + dv, x' = x + h v'.
 // Fixed nodes and nodes of a mass that cannot accelerate are filtered out of
-// the system (dv = 0 there).
+// the system (dv = 0 there). Elastic elements join with df/dx = -K (their
+// corotated stiffness, the rotations of the step's force evaluation) and
+// df/dv = -(alpha M + beta K), products formed per element (matrix-free).
+// An element node on or below the floor and not rising is held on it through
+// the solve: its y component is filtered out like a fixed node's, so that a
+// stiff body rests on the floor instead of sinking through it within one long
+// step. Where the floor then had to pull it down (the reaction
+// (A dv)_y - b_y < 0), the node is free in the next step: it can lift off.
 class ImplicitSolver {
 public:
     // The solve stops when |r| <= kTolerance |b| (Euclidean norms over every
     // free component) or after kMaxIterations.
     static constexpr double kTolerance = 1e-5;
     static constexpr int kMaxIterations = 200;
+    // The cap with elastic elements, whose stiffness spans far more decades
+    // than a spring network's: the solve then mostly converges instead of
+    // leaving each step's error behind as motion.
+    static constexpr int kMaxElasticIterations = 4000;
 
-    StepReport Step(Blocks& blocks, const step::StepArrays& arrays, const StepRequest& request);
+    StepReport Step(Blocks& blocks, const step::StepArrays& arrays, const StepRequest& request,
+                    fem::ElasticElements* elastic = nullptr);
 
 private:
     using D3 = std::array<double, 3>;
@@ -35,6 +51,17 @@ private:
     void Multiply(const step::StepArrays& a, std::int32_t first, std::int32_t end,
                   const std::vector<D3>& p, std::vector<D3>& out) const;
 
+    // The elements' share of A p on nodes [first, end), added to `out`.
+    void AddElastic(const step::StepArrays& a, std::int32_t first, std::int32_t end,
+                    const std::vector<D3>& p, std::vector<D3>& out) const;
+
+    void HoldOnFloor(Blocks& blocks, const step::StepArrays& a, const StepRequest& r,
+                     double pending);
+
+    fem::ElasticElements* m_elastic = nullptr; // of the step under way
+    std::vector<char> m_onFloor;  // by node: an element node held on the floor this step
+    std::vector<char> m_release;  // by node: the floor pulled it in the last step
+    std::vector<double> m_floorB; // by node: b_y of a held node
     double m_h = 0.0;
     double m_drag = 0.0;
     // By spring record: its entry in the first and the second end's list (-1:

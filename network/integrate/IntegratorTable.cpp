@@ -3,6 +3,7 @@
 #include "BodyIntegrator.h"
 #include "StabilityEstimate.h"
 #include "Symplectic.h"
+#include "network/fem/ElasticElements.h"
 #include "network/step/MeshStepper.h"
 
 #include <array>
@@ -12,8 +13,11 @@ namespace {
 
 StepReport StepExplicit(const IntegratorStepContext& c) {
     const StepRequest& r = c.request;
-    const std::optional<std::int32_t> nonFinite =
-        c.stepper.Step(c.storage, r.timeIncrement, r.minNodeForce, r.floorHeight, r.Fields());
+    if (c.elastic) {
+        c.elastic->ComputeForces(c.stepper.Pool(), c.storage.motion.get(), c.storage.mass.get());
+    }
+    const std::optional<std::int32_t> nonFinite = c.stepper.Step(
+        c.storage, r.timeIncrement, r.minNodeForce, r.floorHeight, r.Fields(), c.elastic);
     StepReport report;
     report.checkedNonFinite = nonFinite.value_or(-1);
     return report;
@@ -21,7 +25,8 @@ StepReport StepExplicit(const IntegratorStepContext& c) {
 
 // The other integrators share the floor's contact, done first, and the blocks.
 template <class Solve> StepReport StepBody(const IntegratorStepContext& c, Solve solve) {
-    return c.state->Step(c.storage, c.stepper.Topology(), c.stepper.Pool(), c.request, solve);
+    return c.state->Step(c.storage, c.stepper.Topology(), c.stepper.Pool(), c.request, solve,
+                         c.elastic);
 }
 
 StepReport StepSymplectic(const IntegratorStepContext& c) {
@@ -35,7 +40,7 @@ StepReport StepSymplectic(const IntegratorStepContext& c) {
 StepReport StepImplicit(const IntegratorStepContext& c) {
     return StepBody(c, [](integrate::BodyIntegrator& state, integrate::Blocks& blocks,
                           const step::StepArrays& arrays, const StepRequest& request) {
-        return state.Implicit().Step(blocks, arrays, request);
+        return state.Implicit().Step(blocks, arrays, request, state.Elastic());
     });
 }
 

@@ -11,6 +11,9 @@ class MeshStepper;
 namespace integrate {
 class BodyIntegrator;
 }
+namespace fem {
+class ElasticElements;
+}
 
 // What one step of an integrator works on: the mesh's storage, its stepper
 // (the topology and the mesh's pool) and, for an integrator that keeps
@@ -20,6 +23,7 @@ struct IntegratorStepContext {
     MeshStepper& stepper;
     integrate::BodyIntegrator* state;
     const StepRequest& request;
+    fem::ElasticElements* elastic = nullptr; // the mesh's elements; null: none
 };
 
 // One integrator, as the rest of the program knows it: a row of the table.

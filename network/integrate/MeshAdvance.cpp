@@ -2,6 +2,7 @@
 #include "BodyIntegrator.h"
 #include "IntegratorTable.h"
 #include "network/Mesh.h"
+#include "network/fem/ElasticElements.h"
 #include "network/step/MeshStepper.h"
 #include "network/storage/MeshStorage.h"
 
@@ -18,7 +19,8 @@ StepReport CMesh::Advance(const StepRequest& request) {
     if (row.keepsState && !m_integrator) {
         m_integrator.reset(new integrate::BodyIntegrator());
     }
-    return row.step({*m_storage, *stepper, m_integrator.get(), request});
+    fem::ElasticElements* elastic = m_elastic && !m_elastic->Empty() ? m_elastic.get() : nullptr;
+    return row.step({*m_storage, *stepper, m_integrator.get(), request, elastic});
 }
 
 const integrate::BodyIntegrator* CMesh::IntegratorState() const {

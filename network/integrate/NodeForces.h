@@ -39,11 +39,12 @@ inline void EvaluateAllSprings(Blocks& blocks, const step::StepArrays& a) {
                    });
 }
 
-// The force on node n: its external force, its signed spring forces in list
+// The force on node n: its load (its external force, with the elastic
+// elements' force where there are elements), its signed spring forces in list
 // order, then the loads stage's field forces (weight and drag at the current
 // velocity), each addition rounded to float.
 inline Vec3 NodeForce(const step::StepArrays& a, std::int32_t n, const StepRequest& r) {
-    const float* e = a.externalForce[n].v;
+    const float* e = a.load[n].v;
     Vec3 sum{e[0], e[1], e[2]}; // in registers: an array here slows the sum down
     const auto& t = *a.topology;
     for (std::int32_t i = t.entryStart[static_cast<std::size_t>(n)];

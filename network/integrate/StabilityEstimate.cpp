@@ -4,6 +4,7 @@
 #include "SpringJacobian.h"
 #include "network/Mesh.h"
 #include "network/Spring.h"
+#include "network/fem/ElasticElements.h"
 #include "network/step/MassRule.h"
 #include "network/storage/MeshStorage.h"
 
@@ -120,6 +121,13 @@ private:
     std::unordered_map<Key, double, KeyHash> m_seen;
 };
 
+// Rayleigh damping of a mode of squared frequency omega^2 at node n:
+// alpha + beta omega^2 with the node's material.
+double ElasticDampingRate(const fem::ElasticElements& elastic, std::int32_t n,
+                          double omegaSquared) {
+    return elastic.MassDamping(n) + elastic.StiffnessDamping(n) * omegaSquared;
+}
+
 } // namespace
 
 StabilityEstimate EstimateStability(const CMesh& mesh, Integrator integrator, float drag) {
@@ -127,6 +135,7 @@ StabilityEstimate EstimateStability(const CMesh& mesh, Integrator integrator, fl
     e.stableIncrement = kAny;
     ModeMemo memo;
     const CNode* nodes = mesh.Nodes();
+    const fem::ElasticElements* elastic = mesh.Elastic();
     for (std::int32_t n = 0; nodes && n < mesh.m_nodeCount; ++n) {
         const CNode& node = nodes[n];
         const float mass = node.m_mass;
@@ -134,6 +143,19 @@ StabilityEstimate EstimateStability(const CMesh& mesh, Integrator integrator, fl
             continue;
         }
         MeshStorage& storage = *node.Storage();
+        if (elastic && elastic->HasNode(n)) {
+            // The elements' bound, one mode; the node's springs exert no force.
+            const double omegaSquared = elastic->StiffnessBound(n, storage.mass.get());
+            const double gamma =
+                ElasticDampingRate(*elastic, n, omegaSquared) +
+                std::abs(static_cast<double>(drag)) / std::abs(static_cast<double>(mass));
+            e.omegaSquared = std::max(e.omegaSquared, omegaSquared);
+            e.dampingRate = std::max(e.dampingRate, gamma);
+            e.stableIncrement =
+                std::min(e.stableIncrement,
+                         memo.Increment(integrator, omegaSquared, gamma, e.stableIncrement));
+            continue;
+        }
         Eigen::Matrix3d stiffness = Eigen::Matrix3d::Zero();
         Eigen::Vector3d damping = Eigen::Vector3d::Zero();
         for (const CSpring* spring : node.m_springs) {

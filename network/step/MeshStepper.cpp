@@ -3,6 +3,7 @@
 #include "Kernels.h"
 #include "RetryRule.h"
 #include "ThreadPolicy.h"
+#include "network/fem/ElasticElements.h"
 #include "network/storage/MeshStorage.h"
 
 #include <algorithm>
@@ -136,12 +137,19 @@ void MeshStepper::ComputeSpringForces(MeshStorage& storage) {
     Finish(storage, plan);
 }
 
-const Float4* MeshStepper::Loads(const MeshStorage& storage, step::FieldForces fields) {
-    if (!fields.Any()) {
+const Float4* MeshStepper::Loads(const MeshStorage& storage, step::FieldForces fields,
+                                 const fem::ElasticElements* elastic) {
+    if (!fields.Any() && !elastic) {
         return storage.externalForce.get();
     }
     const auto count = static_cast<std::size_t>(m_topology.nodeCount);
     m_loads.assign(storage.externalForce.get(), storage.externalForce.get() + count);
+    if (elastic) {
+        fem::AddElasticForces(*elastic, m_loads.data(), m_topology.nodeCount);
+        if (!fields.Any()) {
+            return m_loads.data();
+        }
+    }
     for (std::size_t n = 0; n < count; ++n) {
         step::SubtractFieldForces<step::ZeroFieldTerms::Subtracted>(
             m_loads[n].v, storage.mass[n], storage.motion[n].velocity, fields);
@@ -151,9 +159,10 @@ const Float4* MeshStepper::Loads(const MeshStorage& storage, step::FieldForces f
 
 std::optional<std::int32_t> MeshStepper::Step(MeshStorage& storage, float timeIncrement,
                                               float minNodeForce, std::optional<float> floorHeight,
-                                              step::FieldForces fields) {
+                                              step::FieldForces fields,
+                                              const fem::ElasticElements* elastic) {
     PrepareThreads();
-    const Float4* loads = Loads(storage, fields);
+    const Float4* loads = Loads(storage, fields, elastic);
     const step::ExplicitFloor floor{floorHeight.value_or(0.0f)};
     int plan = m_plans.Find(m_topology, storage.visited.get());
     step::NodeRun last;

@@ -13,6 +13,9 @@
 #include <vector>
 
 class MeshStorage;
+namespace fem {
+class ElasticElements;
+}
 
 // Runs the spring pass and the time step of one mesh on its flat storage.
 // Keeps what depends only on the connections (the topology tables and the
@@ -41,10 +44,12 @@ public:
     // as the nodes' own), the springs, the floor's contact and the update.
     void ComputeSpringForces(MeshStorage& storage);
     // Returns the first node whose position or velocity is not finite after
-    // the step, found by the last update itself.
+    // the step, found by the last update itself. The elastic elements'
+    // forces, computed at the step's start, join the loads.
     std::optional<std::int32_t> Step(MeshStorage& storage, float timeIncrement, float minNodeForce,
                                      std::optional<float> floorHeight,
-                                     step::FieldForces fields = {});
+                                     step::FieldForces fields = {},
+                                     const fem::ElasticElements* elastic = nullptr);
 
     // The mesh's threads, as many as the policy gives for the current
     // topology; the topology is current.
@@ -53,7 +58,8 @@ public:
 private:
     void PrepareThreads();
     // The loads every update of the step starts from.
-    const Float4* Loads(const MeshStorage& storage, step::FieldForces fields);
+    const Float4* Loads(const MeshStorage& storage, step::FieldForces fields,
+                        const fem::ElasticElements* elastic);
     template <int attempt, bool withFloor>
     step::NodeRun Sweep(MeshStorage& storage, const Float4* loads, int plan, float h,
                         step::ExplicitFloor floor);

@@ -60,6 +60,19 @@ public:
     // The current faces; the first call notes the sides if nothing did before.
     // `bodies` tells the mesh's bodies apart (empty: the mesh is one body).
     const SurfaceFaces& Faces(const CMesh& mesh, const BodyTable& bodies = {});
+    // The sides each face had when first noted, by its place among the faces
+    // (triangles, then lattice quads; a textured body's quads); null before.
+    const std::vector<std::uint8_t>* FirstSides() const {
+        return m_sawFirst ? &m_firstSides : nullptr;
+    }
+    // Takes `sides` as the first sides instead of noting them: a body rebuilt
+    // as it was (a saved state, a kept copy) shows the faces a cut took away
+    // and opened as the body it was taken from did, and goes on so.
+    void TakeFirstSides(std::vector<std::uint8_t> sides) {
+        m_firstSides = std::move(sides);
+        m_sawFirst = true;
+        m_collectedCount = -1; // collected afresh on the next call
+    }
     // Grows with every collection, never repeating a value across surfaces:
     // a reader that keeps a copy takes a new one when it changes.
     std::uint64_t Version() const { return m_version; }

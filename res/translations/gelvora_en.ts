@@ -201,6 +201,14 @@
         <source>Dämpfung (s):</source>
         <translation>Damping (s):</translation>
     </message>
+    <message>
+        <source>Ein Volumennetz wird so übernommen, wie es ist: die Netzweite gilt nur für Oberflächen, die gefüllt werden.</source>
+        <translation>A volume mesh is taken as it is: the mesh size applies only to surfaces that are filled.</translation>
+    </message>
+    <message>
+        <source>Eingelesen mit Netzweite %1, Dichte %2, Steifigkeit %3, Dämpfung %4 s</source>
+        <translation>Imported with mesh size %1, density %2, stiffness %3, damping %4 s</translation>
+    </message>
 </context>
 <context>
     <name>CMainFrame</name>

@@ -56,6 +56,9 @@ MadeBody MakeFromFile(const std::string& path, const SimulationParameters& p,
             made.errorLine = body.errorLine;
             made.cancelled = body.cancelled;
         }
+        if (body.mesh && p.material == fem::MaterialKind::Elastic) {
+            body.mesh->MakeElastic(body.cells, p.elastic, 0, body.mesh->m_nodeCount);
+        }
         made.mesh = std::move(body.mesh);
         return made;
     }

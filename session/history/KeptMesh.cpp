@@ -9,7 +9,6 @@ KeptMesh KeepMesh(const CMesh& mesh) {
     kept.error = mesh.m_error;
     kept.errorLine = mesh.m_errorLine;
     kept.errorReason = mesh.m_errorReason;
-    kept.firstSides = mesh.m_surface.FirstSides();
     return kept;
 }
 
@@ -19,9 +18,6 @@ std::unique_ptr<CMesh> RebuildMesh(const KeptMesh& kept) {
     mesh->m_error = kept.error;
     mesh->m_errorLine = kept.errorLine;
     mesh->m_errorReason = kept.errorReason;
-    if (kept.firstSides) {
-        mesh->m_surface.TakeFirstSides(*kept.firstSides);
-    }
     return mesh;
 }
 
@@ -30,6 +26,6 @@ std::size_t KeptBytes(const KeptMesh& kept) {
     return sizeof(KeptMesh) + s.nodes.capacity() * sizeof(NodeSnapshot) +
            s.springs.capacity() * sizeof(SpringSnapshot) +
            (s.quadCorners.capacity() + s.surfaceTriangles.capacity()) * sizeof(std::int32_t) +
-           s.latticeBodies.capacity() * sizeof(LatticeBody) + kept.errorReason.capacity() +
-           (kept.firstSides ? kept.firstSides->capacity() : 0);
+           s.latticeBodies.capacity() * sizeof(LatticeBody) + s.surfaceFirstSides.capacity() +
+           kept.errorReason.capacity();
 }

@@ -6,23 +6,21 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
 class CMesh;
 
 // A mesh held in memory as plain values, so that it can be built again as
-// it was: its snapshot (every field a pass reads), the bitmap it showed
-// (shared, never changed), how its reading ended and the surface sides it
-// noted first, which decide the faces later cuts take away.
+// it was: its snapshot (every field a pass reads, and the surface sides it
+// noted first, which decide the faces later cuts take away), the bitmap it
+// showed (shared, never changed) and how its reading ended.
 struct KeptMesh {
     MeshSnapshot snapshot;
     std::shared_ptr<RgbImage> texture;
     std::int32_t error = 0;
     std::int32_t errorLine = 0;
     std::string errorReason;
-    std::optional<std::vector<std::uint8_t>> firstSides;
 };
 
 // Throws std::bad_alloc when memory runs out.

@@ -19,7 +19,8 @@ void CKeyframeStore::Thin() {
         double narrowest = 0.0;
         for (std::size_t k = 1; k + 1 < m_kept.size(); ++k) {
             const auto gap = double(m_kept[k + 1].at.passes - m_kept[k - 1].at.passes);
-            const double forAge = gap / double(std::max<std::int64_t>(1, newest - m_kept[k].at.passes));
+            const double forAge =
+                gap / double(std::max<std::int64_t>(1, newest - m_kept[k].at.passes));
             if (gone == 0 || forAge < narrowest) {
                 narrowest = forAge;
                 gone = k;

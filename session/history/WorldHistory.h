@@ -47,10 +47,10 @@ struct WorldHistory {
     CKeyframeStore keyframes;
     std::vector<Gesture> gestures;
     std::optional<RedoBranch> redo;
-    int openGroups = 0;         // CSession::BeginGesture's guards alive
-    bool groupMarked = false;   // the open group has its gesture
-    bool replaying = false;     // the session replays its journal: nothing new is marked
-    double passSeconds = 0.0;   // spent in passes since the last keyframe
+    int openGroups = 0;           // CSession::BeginGesture's guards alive
+    bool groupMarked = false;     // the open group has its gesture
+    bool replaying = false;       // the session replays its journal: nothing new is marked
+    double passSeconds = 0.0;     // spent in passes since the last keyframe
     double keyframeSeconds = 0.0; // what taking the last keyframe took
 
     bool KeyframeDue(std::int64_t passes) const {

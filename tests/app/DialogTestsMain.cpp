@@ -1,3 +1,4 @@
+#include "DialogFitTest.h"
 #include "ForceVectorDlgTest.h"
 #include "ParameterDlgTest.h"
 
@@ -13,6 +14,10 @@ int main(int argc, char** argv) {
     }
     {
         ForceVectorDlgTest test;
+        failures += QTest::qExec(&test, argc, argv);
+    }
+    {
+        DialogFitTest test;
         failures += QTest::qExec(&test, argc, argv);
     }
     return failures == 0 ? 0 : 1;

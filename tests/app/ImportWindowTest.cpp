@@ -14,8 +14,10 @@
 #include <QDoubleSpinBox>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLocale>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTest>
 #include <QTimer>
 
@@ -127,6 +129,85 @@ private slots:
         m_app->Document()->SetImportSettings(fine);
         QVERIFY(m_app->OpenDocumentFile(Sample("cube.stl")));
         QVERIFY(View()->Session().Mesh()->m_nodeCount > coarse);
+    }
+
+    void importDialogTakesBothDecimalMarks_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("comma") << QStringLiteral("0,012");
+        QTest::newRow("point") << QStringLiteral("0.012");
+    }
+    void importDialogTakesBothDecimalMarks() {
+        QFETCH(QString, typed);
+        CImportDlg dialog(ImportSettings{});
+        dialog.show();
+        dialog.m_meshSize->selectAll();
+        QTest::keyClicks(dialog.m_meshSize, typed);
+        dialog.m_meshSize->interpretText();
+        QCOMPARE(dialog.Settings().meshSize, 0.012f);
+    }
+
+    // The mesh size fills a surface; a volume mesh is taken as it is.
+    void importDialogDisablesWhatDoesNotApply() {
+        CImportDlg dialog(ImportSettings{});
+        for (const auto& [name, filled] : {std::pair{"cube.stl", true},
+                                           {"cube.off", true},
+                                           {"cube-2.2.msh", false},
+                                           {"cube.vtk", false},
+                                           {"cube.node", false}}) {
+            dialog.ShowWhatApplies(Sample(name));
+            QCOMPARE(dialog.m_meshSize->isEnabled(), filled);
+            QVERIFY(dialog.m_stiffness->isEnabled());
+        }
+    }
+
+    // Values asked for an import that was then cancelled are not kept, neither
+    // for the next import nor for the next start; an import carried out keeps
+    // them and the status bar tells them.
+    void onlyAnImportCarriedOutKeepsItsValues() {
+        Start();
+        Activate();
+        const ImportSettings before = m_app->Document()->GetImportSettings();
+        m_dialogs->SetAnswer([](QDialog& dialog) {
+            if (auto* files = qobject_cast<QFileDialog*>(&dialog)) {
+                files->selectFile(Sample("cube.stl"));
+            } else if (auto* import = qobject_cast<CImportDlg*>(&dialog)) {
+                import->m_meshSize->setValue(0.25);
+            }
+            return int(QDialog::Accepted);
+        });
+        CancelTheProgressDialog();
+        QTest::keyClick(Frame(), Qt::Key_O, Qt::ControlModifier);
+        QVERIFY(m_app->Document()->LastOpenCancelled());
+        QCOMPARE(m_app->Document()->GetImportSettings().meshSize, before.meshSize);
+        QCOMPARE(Frame()->ImportNote(), QString());
+        EndApp();
+
+        BeginDialogs();
+        Start();
+        QCOMPARE(m_app->Document()->GetImportSettings().meshSize, before.meshSize);
+        Activate();
+        m_dialogs->SetAnswer([](QDialog& dialog) {
+            if (auto* files = qobject_cast<QFileDialog*>(&dialog)) {
+                files->selectFile(Sample("cube.stl"));
+            } else if (auto* import = qobject_cast<CImportDlg*>(&dialog)) {
+                import->m_meshSize->setValue(0.25);
+            }
+            return int(QDialog::Accepted);
+        });
+        QTest::keyClick(Frame(), Qt::Key_O, Qt::ControlModifier);
+        QCOMPARE(m_app->Document()->GetImportSettings().meshSize, 0.25f);
+        QVERIFY2(Frame()->ImportNote().contains(QLocale().toString(0.25)),
+                 qPrintable(Frame()->ImportNote()));
+        QVERIFY(Frame()->statusBar()->isVisible());
+        // A lattice-free mesh file again: no note, no status bar.
+        QTemporaryDir dir;
+        QVERIFY(m_app->OpenDocumentFile(WriteFile(dir, QStringLiteral("m.dat"), SmallMesh())));
+        QCOMPARE(Frame()->ImportNote(), QString());
+        QVERIFY(!Frame()->statusBar()->isVisible());
+        EndApp();
+        BeginDialogs();
+        Start();
+        QCOMPARE(m_app->Document()->GetImportSettings().meshSize, 0.25f);
     }
 
     void aFileThatIsNoBodyKeepsTheBodyAndSaysWhy_data() {

@@ -1,7 +1,10 @@
-# The parameter and force vector dialogs as widgets (Qt Test, offscreen).
+# The parameter and force vector dialogs as widgets, and every dialog's texts in both
+# languages (Qt Test, offscreen).
 find_package(Qt6 REQUIRED COMPONENTS Widgets Test)
 add_executable(gelvora_dialog_tests
   ${CMAKE_CURRENT_LIST_DIR}/DialogTestSupport.h
+  ${CMAKE_CURRENT_LIST_DIR}/DialogFitTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/DialogFitTest.h
   ${CMAKE_CURRENT_LIST_DIR}/DialogTestsMain.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ForceVectorDlgTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ForceVectorDlgTest.h

@@ -1,8 +1,7 @@
 // The world's history: each kind of gesture taken back and brought again
 // bit for bit, back to the start and forward again, while a worker runs, and
 // the keyframes thinned within their budget.
-#include "meshfile/state/StateFile.h"
-#include "network/integrate/Integrator.h"
+#include "WorldText.h"
 #include "session/Session.h"
 #include "session/commands/Replay.h"
 #include "session/history/KeyframeStore.h"
@@ -16,24 +15,6 @@
 #include <vector>
 
 namespace {
-
-// The world as a state file holds it, a compared copy's too, and the passes run.
-std::string StateText(const CSession& world) {
-    const CSession::WorldState state = world.TakeWorldState();
-    StateSettings settings;
-    settings.parameters = state.parameters;
-    settings.integrator = std::string(IntegratorName(state.parameters.integrator));
-    settings.floorHeight = state.floorHeight;
-    settings.time = state.time;
-    settings.bodies = state.bodies;
-    std::string text = FormatState(state.mesh, settings);
-    if (const CMesh* copy = world.ComparedMesh()) {
-        text += FormatState(TakeSnapshot(*copy), settings);
-    }
-    const std::optional<int> pulled = world.PulledNode();
-    return text + "\npasses " + std::to_string(world.PassCount()) + " pulled " +
-           std::to_string(pulled.value_or(-1));
-}
 
 void Passes(CSession& world, int n) {
     for (int i = 0; i < n; ++i) {
@@ -86,8 +67,7 @@ const std::vector<GestureCase>& Gestures() {
              ASSERT_TRUE(w.EndPull());
          }},
         {"pin", [](CSession& w) { ASSERT_TRUE(w.TogglePin(7)); }},
-        {"cut",
-         [](CSession& w) { EXPECT_GT(w.Submit(StrokeThroughTheMiddle(w)).removed, 0); }},
+        {"cut", [](CSession& w) { EXPECT_GT(w.Submit(StrokeThroughTheMiddle(w)).removed, 0); }},
         {"force",
          [](CSession& w) {
              w.BeginGesture(); // the force dialog's two changes
@@ -102,8 +82,7 @@ const std::vector<GestureCase>& Gestures() {
              p.timeIncrement = 0.05f;
              w.Submit(command::SetParameters{p});
          }},
-        {"integrator",
-         [](CSession& w) { w.Submit(command::SetIntegrator{Integrator::Implicit}); }},
+        {"integrator", [](CSession& w) { w.Submit(command::SetIntegrator{Integrator::Implicit}); }},
         {"projective",
          [](CSession& w) { w.Submit(command::SetIntegrator{Integrator::Projective}); }},
         {"add body",
@@ -119,14 +98,15 @@ const std::vector<GestureCase>& Gestures() {
              CMesh lattice(3, 3, 3, 0.5f);
              lattice.BuildLattice(true, 3.0f, 0.2f, 0.0f);
              command::LoadedWorld loaded{
-                 command::SnapshotBody{std::make_shared<const MeshSnapshot>(TakeSnapshot(lattice)),
-                                       {},
-                                       {}},
-                 w.CurrentParameters(), 1.5f, -1.0f, {}};
+                 command::SnapshotBody{
+                     std::make_shared<const MeshSnapshot>(TakeSnapshot(lattice)), {}, {}},
+                 w.CurrentParameters(),
+                 1.5f,
+                 -1.0f,
+                 {}};
              ASSERT_TRUE(w.Submit(command::LoadState{std::move(loaded)}).done);
          }},
-        {"compare",
-         [](CSession& w) { ASSERT_TRUE(w.StartComparison(Integrator::Symplectic)); }},
+        {"compare", [](CSession& w) { ASSERT_TRUE(w.StartComparison(Integrator::Symplectic)); }},
         {"reset", [](CSession& w) { ASSERT_TRUE(w.ResetToStart()); }},
     };
     return cases;

@@ -8,6 +8,7 @@ add_executable(gelvora_propagation_tests
   ${CMAKE_CURRENT_LIST_DIR}/SessionTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CommandJournalTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/HistoryTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/LessonTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ComparisonTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ScalpelTest.cpp)
 target_link_libraries(gelvora_propagation_tests PRIVATE gelvora_session GTest::gtest_main)

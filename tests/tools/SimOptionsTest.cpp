@@ -94,7 +94,19 @@ INSTANTIATE_TEST_SUITE_P(
         BadCommandLine{{"--max-memory", "20000000T"}, "is not a size"},
         BadCommandLine{{"--max-memory", "x", "--check", "m.dat"},
                        "--max-memory: 'x' is not a size"},
-        BadCommandLine{{"--max-memory", "1G", "--check"}, "--check needs at least one mesh file"}));
+        BadCommandLine{{"--max-memory", "1G", "--check"}, "--check needs at least one mesh file"},
+        BadCommandLine{{"--material", "clay"}, "'clay' is not a material (springs or fem)"},
+        BadCommandLine{{"--young", "1e6"}, "apply to --material fem"},
+        BadCommandLine{{"--material", "fem", "--poisson", "0.5"}, "must lie between -1 and 0.5"},
+        BadCommandLine{{"--material", "fem", "--young", "0"}, "'0' must be greater than 0"},
+        BadCommandLine{{"--material", "fem", "--integrator", "projective"},
+                       "--material fem steps with the explicit, symplectic or implicit"},
+        BadCommandLine{{"--material", "fem", "--mass", "1"},
+                       "--mass does not apply to --material fem"},
+        BadCommandLine{{"--material", "fem", "--demo", "crash"}, "--material fem applies to"},
+        BadCommandLine{{"--density", "5"}, "apply to an imported body"},
+        BadCommandLine{{"--spacing", "0"}, "'0' must be greater than 0"},
+        BadCommandLine{{"--fix-box", "0", "0", "0", "1", "1"}, "--fix-box needs 6 values"}));
 
 TEST(SimOptions, MaxMemoryTakesBinaryUnits) {
     const std::pair<const char*, std::uint64_t> sizes[] = {
@@ -220,6 +232,42 @@ TEST(SimOptions, EveryOptionReachesItsField) {
     EXPECT_EQ(o.every, 3);
     EXPECT_EQ(o.format, OutputFormat::Vtk);
     EXPECT_EQ(o.outPath, "s%d.vtk");
+}
+
+TEST(SimOptions, ElasticMaterialOptionsReachTheirFields) {
+    const std::vector<std::string> args = {"--material",
+                                           "fem",
+                                           "--young",
+                                           "2e9",
+                                           "--poisson",
+                                           "0.25",
+                                           "--density",
+                                           "2500",
+                                           "--mass-damping",
+                                           "0.1",
+                                           "--stiffness-damping",
+                                           "0.002",
+                                           "--spacing",
+                                           "0.05",
+                                           "--fix-box",
+                                           "-1",
+                                           "-2",
+                                           "-3",
+                                           "1",
+                                           "2",
+                                           "3"};
+    const ParsedCommandLine parsed = ParseCommandLine(args);
+    ASSERT_TRUE(parsed.error.empty()) << parsed.error;
+    const SimulationParameters& p = parsed.options.parameters;
+    EXPECT_EQ(p.material, fem::MaterialKind::Elastic);
+    EXPECT_EQ(p.elastic.young, 2e9);
+    EXPECT_EQ(p.elastic.poisson, 0.25);
+    EXPECT_EQ(p.elastic.density, 2500.0);
+    EXPECT_EQ(p.elastic.massDamping, double(0.1f));
+    EXPECT_EQ(p.elastic.stiffnessDamping, double(0.002f));
+    EXPECT_EQ(p.latticeSpacing, 0.05f);
+    EXPECT_EQ(parsed.options.fixBoxes,
+              (std::vector<std::array<float, 6>>{{-1.0f, -2.0f, -3.0f, 1.0f, 2.0f, 3.0f}}));
 }
 
 TEST(SimOptions, FailedWriteOfStandardOutputExitsOne) {

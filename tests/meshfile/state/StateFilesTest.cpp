@@ -239,7 +239,7 @@ TEST(StateFiles, OneBodyKeepsItsSurfaceAndItsFirstSides) {
     const LoadedState loaded = ParseState(text);
     ASSERT_EQ(loaded.error, "");
     EXPECT_EQ(loaded.mesh->m_surfaceTriangles, mesh.m_surfaceTriangles);
-    ASSERT_TRUE(loaded.mesh->m_surface.FirstSides().has_value());
+    ASSERT_NE(loaded.mesh->m_surface.FirstSides(), nullptr);
     EXPECT_EQ(*loaded.mesh->m_surface.FirstSides(), *mesh.m_surface.FirstSides());
     EXPECT_EQ(FormatState(*loaded.mesh, loaded.settings), text);
 }

@@ -158,8 +158,83 @@ std::string ApplyCut(SimOptions& options, Values values) {
 }
 
 std::string ApplyDensity(SimOptions& options, Values values) {
-    options.importGiven = true;
-    return ReadPositiveFloat(values[0], options.import.density);
+    options.densityGiven = true;
+    if (std::string error = ReadPositiveFloat(values[0], options.import.density); !error.empty()) {
+        return error;
+    }
+    options.parameters.elastic.density = options.import.density;
+    return {};
+}
+
+std::string ApplyMaterial(SimOptions& options, Values values) {
+    const std::optional<fem::MaterialKind> kind = fem::MaterialFromName(values[0]);
+    if (!kind) {
+        return Quoted(values[0]) + " is not a material (springs or fem)";
+    }
+    options.parameters.material = *kind;
+    return {};
+}
+
+// A value of the elastic material, double precision.
+std::string ReadElastic(SimOptions& options, const std::string& token, double& out) {
+    float value = 0.0f;
+    if (std::string error = ReadFloat(token, value); !error.empty()) {
+        return error;
+    }
+    options.elasticGiven = true;
+    out = static_cast<double>(value);
+    return {};
+}
+std::string ApplyYoung(SimOptions& options, Values values) {
+    if (std::string error = ReadElastic(options, values[0], options.parameters.elastic.young);
+        !error.empty()) {
+        return error;
+    }
+    return options.parameters.elastic.young > 0.0 ? ""
+                                                  : Quoted(values[0]) + " must be greater than 0";
+}
+std::string ApplyPoisson(SimOptions& options, Values values) {
+    if (std::string error = ReadElastic(options, values[0], options.parameters.elastic.poisson);
+        !error.empty()) {
+        return error;
+    }
+    const double nu = options.parameters.elastic.poisson;
+    return nu > -1.0 && nu < 0.5
+               ? ""
+               : Quoted(values[0]) + " must lie between -1 and 0.5 (both excluded)";
+}
+std::string ApplyMassDamping(SimOptions& options, Values values) {
+    if (std::string error = ReadElastic(options, values[0], options.parameters.elastic.massDamping);
+        !error.empty()) {
+        return error;
+    }
+    return options.parameters.elastic.massDamping >= 0.0
+               ? ""
+               : Quoted(values[0]) + " must not be negative";
+}
+std::string ApplyStiffnessDamping(SimOptions& options, Values values) {
+    if (std::string error =
+            ReadElastic(options, values[0], options.parameters.elastic.stiffnessDamping);
+        !error.empty()) {
+        return error;
+    }
+    return options.parameters.elastic.stiffnessDamping >= 0.0
+               ? ""
+               : Quoted(values[0]) + " must not be negative";
+}
+std::string ApplySpacing(SimOptions& options, Values values) {
+    options.latticeGiven = true;
+    return ReadPositiveFloat(values[0], options.parameters.latticeSpacing);
+}
+std::string ApplyFixBox(SimOptions& options, Values values) {
+    std::array<float, 6> box{};
+    for (std::size_t i = 0; i < 6; ++i) {
+        if (std::string error = ReadFloat(values[i], box[i]); !error.empty()) {
+            return error;
+        }
+    }
+    options.fixBoxes.push_back(box);
+    return {};
 }
 std::string ApplyStiffness(SimOptions& options, Values values) {
     options.importGiven = true;
@@ -289,6 +364,13 @@ std::string ApplySaveState(SimOptions& options, Values values) {
     return ReadFileName(values[0], options.saveStatePath);
 }
 
+std::string ApplyReplay(SimOptions& options, Values values) {
+    return ReadFileName(values[0], options.replayPath);
+}
+std::string ApplyUndo(SimOptions& options, Values values) {
+    return ReadInteger(values[0], 1, options.undo);
+}
+
 std::string ApplyMaxMemory(SimOptions& options, Values values) {
     const std::optional<std::uint64_t> bytes = ParseByteSize(values[0]);
     if (!bytes) {
@@ -385,6 +467,13 @@ constexpr OptionRule kOptions[] = {
     {"--rotate", 3, ApplyRotate},
     {"--force", 4, ApplyForce},
     {"--fix", 1, ApplyFix},
+    {"--fix-box", 6, ApplyFixBox},
+    {"--material", 1, ApplyMaterial},
+    {"--young", 1, ApplyYoung},
+    {"--poisson", 1, ApplyPoisson},
+    {"--mass-damping", 1, ApplyMassDamping},
+    {"--stiffness-damping", 1, ApplyStiffnessDamping},
+    {"--spacing", 1, ApplySpacing},
     {"--floor", 1, ApplyFloor},
     {"--steps", 1, ApplySteps},
     {"--cut", 7, ApplyCut},
@@ -410,6 +499,8 @@ constexpr OptionRule kOptions[] = {
     {"--friction", 1, ApplyFriction},
     {"--contact-thickness", 1, ApplyContactThickness},
     {"--compare", 1, ApplyCompare},
+    {"--replay", 1, ApplyReplay},
+    {"--undo", 1, ApplyUndo},
 };
 
 // The options --check takes besides its files.
@@ -420,6 +511,21 @@ bool IsCheckOption(std::string_view name) {
 
 // Conflicts between options that each parsed on their own.
 std::string CheckCombination(const SimOptions& options) {
+    if (options.undo > 0 && options.replayPath.empty()) {
+        return "--undo takes back gestures of a lesson: give --replay";
+    }
+    if (!options.replayPath.empty() &&
+        (options.demo || options.latticeGiven || !options.meshPath.empty() ||
+         !options.scenePath.empty() || !options.loadStatePath.empty() || options.massGiven ||
+         options.springValuesGiven || options.steps > 0 || !options.forces.empty() ||
+         !options.fixedNodes.empty() || !options.cuts.empty() || options.rotationDegrees ||
+         options.every > 0 || !options.energyPath.empty() || options.compare ||
+         options.stableStep || options.floorHeight || options.tearStrainGiven ||
+         options.timeIncrementGiven || options.minNodeForceGiven || options.integratorGiven ||
+         options.gravityGiven || options.dragGiven || options.importGiven)) {
+        return "--replay brings its world and everything done to it: only --undo, --out, "
+               "--format, --save-state, --surface-out, --threads and --max-memory apply";
+    }
     if (options.compare && (options.every > 0 || !options.saveStatePath.empty())) {
         return "--compare writes body A's last state only: --every and --save-state do not apply";
     }
@@ -441,7 +547,19 @@ std::string CheckCombination(const SimOptions& options) {
     if (!options.meshPath.empty() && options.latticeGiven) {
         return "--mesh reads the mesh from a file: --lattice and --no-diagonals do not apply";
     }
-    if (options.importGiven && options.scenePath.empty() &&
+    const bool elastic = options.parameters.material == fem::MaterialKind::Elastic;
+    if (options.elasticGiven && !elastic) {
+        return "--young, --poisson, --mass-damping and --stiffness-damping apply to --material fem";
+    }
+    if (elastic && (options.demo || !options.loadStatePath.empty() || !options.scenePath.empty() ||
+                    (!options.meshPath.empty() && !IsImportFile(options.meshPath)))) {
+        return "--material fem applies to a lattice or an imported volume (--mesh with a .msh, "
+               ".vtk, .node, .ele, .stl, .obj, .ply or .off file)";
+    }
+    if (elastic && options.parameters.integrator == Integrator::Projective) {
+        return "--material fem steps with the explicit, symplectic or implicit integrator";
+    }
+    if ((options.importGiven || (options.densityGiven && !elastic)) && options.scenePath.empty() &&
         (options.demo || !IsImportFile(options.meshPath))) {
         return "--density, --stiffness, --mesh-size and --keep-units apply to an imported body "
                "(--mesh with a .msh, .vtk, .node, .ele, .stl, .obj, .ply or .off file, or "
@@ -449,6 +567,9 @@ std::string CheckCombination(const SimOptions& options) {
     }
     if (options.massGiven && IsImportFile(options.meshPath)) {
         return "--mass does not apply to an imported body: its masses come from --density";
+    }
+    if (options.massGiven && elastic) {
+        return "--mass does not apply to --material fem: its masses come from --density";
     }
     if (options.springValuesGiven && IsImportFile(options.meshPath)) {
         return "--spring-constant, --damping and --pre-tension do not apply to an imported body: "

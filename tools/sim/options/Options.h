@@ -48,6 +48,9 @@ struct SimOptions {
     std::optional<std::array<float, 3>> rotationDegrees; // about x, then z, then y
     std::vector<NodeForce> forces; // a later force on the same node replaces an earlier one
     std::vector<std::int64_t> fixedNodes;
+    // --fix-box: every node whose position as built lies in the box
+    // (x0, y0, z0, x1, y1, z1, bounds included) is fixed.
+    std::vector<std::array<float, 6>> fixBoxes;
     std::optional<float> floorHeight; // step with the floor clamp when set (demonstrations: -2)
     std::int64_t steps = 0;
     std::vector<ScheduledCut> cuts; // in command-line order, also within one step
@@ -68,7 +71,9 @@ struct SimOptions {
     bool minNodeForceGiven = false;
     bool springValuesGiven = false; // --spring-constant, --damping or --pre-tension
     ImportSettings import;          // --density, --stiffness, --mesh-size, --keep-units
-    bool importGiven = false;       // any of them: they apply to imported bodies only
+    bool importGiven = false;       // any but --density: they apply to imported bodies only
+    bool densityGiven = false;      // --density: an imported body's, or the elastic material's
+    bool elasticGiven = false;      // --young, --poisson or a damping of the elastic material
     // The integrator, gravity and drag are in `parameters`; given, they replace a loaded state's.
     bool integratorGiven = false;
     bool gravityGiven = false;
@@ -80,6 +85,10 @@ struct SimOptions {
     bool contactThicknessGiven = false;
     bool stableStep = false;           // print the stable increment estimate and stop
     std::optional<Integrator> compare; // step a second copy with this integrator
+    // --replay: the world and its journal come from this lesson file, replayed
+    // to its end; --undo then takes back its last `undo` gestures.
+    std::string replayPath;
+    std::int64_t undo = 0;
 };
 
 struct ParsedCommandLine {

@@ -30,6 +30,18 @@ Mesh:
                           the body's largest extent (default 0.06)
   --keep-units            imported body: keep the file's coordinates instead
                           of scaling the largest extent to 3 and centring
+  --spacing S             lattice node distance in metres (default: 2 / the
+                          largest lattice size)
+  --material NAME         springs (default) or fem: the lattice's cells (five
+                          tetrahedra each) or the imported tetrahedra become
+                          corotational linear finite elements; lengths are
+                          metres, and the spring values do not act
+  --young E               fem: Young's modulus in Pa (default 1e6)
+  --poisson NU            fem: Poisson's ratio (default 0.45)
+  --density RHO           fem: density in kg/m^3 (default 1000); node masses
+                          are rho times the elements' volumes, lumped
+  --mass-damping A        fem: Rayleigh damping A M, in 1/s (default 0.5)
+  --stiffness-damping B   fem: Rayleigh damping B K, in s (default 0.01)
   --rotate AX AY AZ       turn the mesh once, in degrees (about x, then z, then y)
   --scene FILE            build a world of several bodies and obstacles from a
                           scene file (JSON; see the README); --mass, the spring
@@ -51,10 +63,20 @@ State files (VTK unstructured grid, .vtu; ParaView opens them):
   --surface-out FILE.obj  write every body's surface triangles after the last
                           step as a Wavefront OBJ, one group (g) per body
 
+Lessons (a start state and the journal of a window's run; see the README):
+  --replay FILE           replay the lesson to its end instead of building and
+                          stepping a body; the outputs are written as for a
+                          run: the final state, --save-state, --surface-out
+  --undo N                then take back its last N gestures as the window's
+                          undo does (with --replay)
+
 Loads:
   --force I FX FY FZ      external force on node I (repeatable; the last one
                           given for a node counts)
   --fix I                 hold node I fixed (repeatable)
+  --fix-box X0 Y0 Z0 X1 Y1 Z1
+                          hold every node fixed whose position as built
+                          (before --rotate) lies in the box (repeatable)
 
 Stepping:
   --time-increment DT     time step in seconds (default 0.1)

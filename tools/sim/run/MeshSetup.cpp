@@ -10,6 +10,8 @@
 #include "session/scenes/Demonstrations.h"
 #include "tools/sim/run/DemoSetup.h"
 
+#include <algorithm>
+
 namespace {
 
 // The body of a source, or null with the runner's message: a file's own
@@ -187,6 +189,20 @@ void TakeScene(Scene& scene, CSession& session) {
 }
 
 void ApplyLoads(const SimOptions& options, CSession& session) {
+    // The boxes hold the nodes where they were built, before any turn.
+    if (!options.fixBoxes.empty()) {
+        const CMesh& mesh = *session.Mesh();
+        for (std::int32_t n = 0; n < mesh.m_nodeCount; ++n) {
+            const CVectorView& p = mesh.Nodes()[n].m_position;
+            const auto inside = [&](const std::array<float, 6>& box) {
+                return p[0] >= box[0] && p[1] >= box[1] && p[2] >= box[2] && p[0] <= box[3] &&
+                       p[1] <= box[4] && p[2] <= box[5];
+            };
+            if (std::any_of(options.fixBoxes.begin(), options.fixBoxes.end(), inside)) {
+                session.Submit(command::SetNodeFixed{n, true});
+            }
+        }
+    }
     if (options.rotationDegrees) {
         const auto& [ax, ay, az] = *options.rotationDegrees;
         session.Submit(command::RotateBody{ax, ay, az});

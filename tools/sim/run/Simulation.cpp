@@ -10,6 +10,7 @@
 #include "tools/sim/run/CompareRun.h"
 #include "tools/sim/run/MeshSetup.h"
 #include "tools/sim/run/Progress.h"
+#include "tools/sim/run/ReplayRun.h"
 #include "tools/sim/run/SpringRemover.h"
 #include "tools/sim/run/SurfaceExport.h"
 #include "tools/sim/writers/EnergyWriter.h"
@@ -68,6 +69,9 @@ void PrintStableStep(const CMesh& mesh, const SimulationParameters& parameters, 
 
 int RunSimulation(const SimOptions& options, std::ostream& out, std::ostream& err,
                   const RunEnvironment& environment) {
+    if (!options.replayPath.empty()) {
+        return RunReplay(options, out, err);
+    }
     if (options.compare && !options.stableStep) {
         return RunComparison(options, out, err, environment);
     }
