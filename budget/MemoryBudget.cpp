@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <fstream>
 #include <limits>
+#include <string>
 #include <unistd.h>
 
 namespace {
@@ -63,6 +65,29 @@ void SetMemoryBudgetCap(std::uint64_t bytes) {
 
 std::uint64_t MemoryBudgetCap() {
     return g_budgetCap.load(std::memory_order_relaxed);
+}
+
+std::uint64_t ResidentBytes(int pid) {
+    std::ifstream statm(pid == 0 ? std::string("/proc/self/statm")
+                                 : "/proc/" + std::to_string(pid) + "/statm");
+    std::uint64_t size = 0;
+    std::uint64_t resident = 0;
+    const long pageSize = ::sysconf(_SC_PAGESIZE);
+    if (!(statm >> size >> resident) || pageSize <= 0) {
+        return 0;
+    }
+    return resident * static_cast<std::uint64_t>(pageSize);
+}
+
+std::uint64_t RemainingMemoryBudget(std::uint64_t budget) {
+    if (budget == 0) {
+        budget = MemoryBudgetBytes();
+    }
+    if (budget == kSaturated) {
+        return 0;
+    }
+    const std::uint64_t held = ResidentBytes();
+    return held >= budget ? 1 : budget - held;
 }
 
 std::string DescribeMemoryShortage(std::uint64_t needed, std::uint64_t budget) {

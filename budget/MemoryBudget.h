@@ -25,6 +25,15 @@ std::uint64_t MemoryBudgetBytes();
 void SetMemoryBudgetCap(std::uint64_t bytes);
 std::uint64_t MemoryBudgetCap();
 
+// Resident memory of the process `pid` (0: this process) in bytes, from
+// /proc; 0 when it cannot be read.
+std::uint64_t ResidentBytes(int pid = 0);
+
+// What the budget leaves for a helper process of this one: the memory budget
+// (or `budget` when not 0) less what this process holds now; 0 when there is
+// no budget to keep to (none known, no cap), 1 when nothing is left.
+std::uint64_t RemainingMemoryBudget(std::uint64_t budget = 0);
+
 // "needs about 1.5 GiB of memory; the memory budget is 768.0 MiB" for the two
 // byte counts.
 std::string DescribeMemoryShortage(std::uint64_t needed, std::uint64_t budget);

@@ -28,10 +28,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     static constexpr const char* kExtensions[] = {"stl", "obj", "ply", "off"};
     const std::string_view bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
-    // Assimp runs in a child; one that hangs is stopped well within the fuzzer's timeout.
+    // Assimp runs in a child; one that hangs is stopped well within the
+    // fuzzer's timeout, one that grows within the fuzzer's memory limit.
     constexpr int kReaderTimeoutSeconds = 3;
+    constexpr std::uint64_t kHelperMemory = std::uint64_t{512} << 20;
     const ReadOutcome<TriangleSurface> read =
-        ReadSurface(bytes, kExtensions[data[0] % 4], kReaderTimeoutSeconds);
+        ReadSurface(bytes, kExtensions[data[0] % 4], kReaderTimeoutSeconds, nullptr, kHelperMemory);
     if (read.failed) {
         Require(!read.failure.message.empty());
         return 0;

@@ -83,6 +83,9 @@ std::unique_ptr<VideoSink> VideoSink::Open(const std::string& fileName, int widt
         error = what + (code < 0 ? ": " + FfmpegError(code) : std::string());
         return nullptr;
     };
+    if (s.target.writeName.empty()) {
+        return fail("cannot create " + fileName, 0);
+    }
 
     const AVCodec* codec = FindH264Encoder();
     if (codec == nullptr) {

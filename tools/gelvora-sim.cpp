@@ -1,5 +1,6 @@
 #include "tools/sim/checks/ExitStatus.h"
 #include "tools/sim/options/CommandLine.h"
+#include "tools/sim/run/Interruption.h"
 
 #include <filesystem>
 #include <iostream>
@@ -23,11 +24,15 @@ std::string ExecutableDir() {
 int main(int argc, char** argv) {
     std::ios::sync_with_stdio(false);
     const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+    CatchInterruptions();
+    int status = kExitFailure;
     try {
         const RunEnvironment environment{isatty(STDERR_FILENO) != 0, ExecutableDir()};
-        return RunCommandLine(args, std::cout, std::cerr, environment);
+        status = RunCommandLine(args, std::cout, std::cerr, environment);
     } catch (const std::bad_alloc&) {
         std::cerr << "gelvora-sim: out of memory\n";
-        return kExitFailure;
     }
+    std::cout.flush();
+    EndByInterruption(); // after the run has removed what it had not finished
+    return status;
 }

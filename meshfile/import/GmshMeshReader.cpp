@@ -37,11 +37,20 @@ struct Format {
 
 class CGmshReader {
 public:
-    explicit CGmshReader(std::string_view bytes) : m_bytes(bytes), m_text(bytes) {}
+    CGmshReader(std::string_view bytes, std::uint64_t budget)
+        : m_bytes(bytes), m_text(bytes), m_budget(budget) {}
 
     ReadOutcome<VolumeMesh> Read();
 
 private:
+    // False, failing, when the points and tetrahedra read so far and
+    // `points` and `tetrahedra` more would make an import larger than the budget.
+    bool Affordable(std::uint64_t points, std::uint64_t more = 0) {
+        const std::uint64_t nodes = m_outcome.mesh.points.size() + points;
+        const std::uint64_t tetrahedra = m_outcome.mesh.tetrahedra.size() + more;
+        const std::uint64_t needed = ImportBytes(nodes, tetrahedra);
+        return needed <= m_budget || Fail(ImportTooLarge(nodes, tetrahedra, needed, m_budget));
+    }
     bool Fail(std::string message) {
         if (!m_outcome.failed) {
             m_outcome.failed = true;
@@ -67,6 +76,7 @@ private:
 
     std::string_view m_bytes;
     CTextCursor m_text;
+    std::uint64_t m_budget;
     Format m_format;
     CNodeTags m_tags;
     std::map<std::int64_t, std::int64_t> m_skippedTypes; // element type -> count
@@ -202,6 +212,9 @@ bool CGmshReader::AddNode(std::int64_t tag, const Point3& point) {
     if (!m_tags.Add(tag, static_cast<std::int32_t>(points.size()))) {
         return Fail("node " + std::to_string(tag) + " is given twice");
     }
+    if (!Affordable(1)) {
+        return false;
+    }
     points.push_back(point);
     return true;
 }
@@ -220,6 +233,10 @@ bool CGmshReader::AddElement(std::int64_t type, const std::int64_t* nodeTags) {
                         ", which the file does not give");
         }
     }
+    // Checked one by one: the file's element count holds every kind.
+    if (!Affordable(0, 1)) {
+        return false;
+    }
     m_outcome.mesh.tetrahedra.push_back(corners);
     return true;
 }
@@ -234,6 +251,9 @@ bool CGmshReader::ReadNodes2() {
         CBinaryCursor in = Binary();
         if (!CountFits(count, 4 + 3 * 8, in.Remaining())) {
             return Fail(CountTooLarge("nodes", count));
+        }
+        if (!Affordable(std::uint64_t(count))) {
+            return false;
         }
         m_outcome.mesh.points.reserve(static_cast<std::size_t>(count));
         m_tags.Reserve(static_cast<std::size_t>(count));
@@ -250,6 +270,9 @@ bool CGmshReader::ReadNodes2() {
     }
     if (!CountFits(count, 8, m_text.Remaining())) {
         return Fail(CountTooLarge("nodes", count));
+    }
+    if (!Affordable(std::uint64_t(count))) {
+        return false;
     }
     m_outcome.mesh.points.reserve(static_cast<std::size_t>(count));
     m_tags.Reserve(static_cast<std::size_t>(count));
@@ -361,6 +384,9 @@ bool CGmshReader::ReadNodes4() {
             return Fail(CountTooLarge("nodes", std::int64_t(header[1] & 0x7FFFFFFFFFFFFFFF)));
         }
         count = std::int64_t(header[1]);
+        if (!Affordable(std::uint64_t(count))) {
+            return false;
+        }
         m_outcome.mesh.points.reserve(std::size_t(count));
         m_tags.Reserve(std::size_t(count));
         std::int64_t done = 0;
@@ -401,6 +427,9 @@ bool CGmshReader::ReadNodes4() {
     }
     if (!CountFits(count, 8, m_text.Remaining()) || !CountFits(blocks, 8, m_text.Remaining())) {
         return Fail(CountTooLarge("nodes", count));
+    }
+    if (!Affordable(std::uint64_t(count))) {
+        return false;
     }
     m_outcome.mesh.points.reserve(std::size_t(count));
     m_tags.Reserve(std::size_t(count));
@@ -539,6 +568,6 @@ bool CGmshReader::ReadElements4() {
 
 } // namespace
 
-ReadOutcome<VolumeMesh> ReadGmshMesh(std::string_view bytes) {
-    return CGmshReader(bytes).Read();
+ReadOutcome<VolumeMesh> ReadGmshMesh(std::string_view bytes, std::uint64_t memoryLimit) {
+    return CGmshReader(bytes, ImportBudget(memoryLimit)).Read();
 }

@@ -8,9 +8,12 @@
 #include "SurfaceReader.h"
 #include "TetGenReader.h"
 #include "VtkReader.h"
+#include "budget/MemoryBudget.h"
+#include "meshfile/RegularFile.h"
 
 #include <algorithm>
 #include <cctype>
+#include <sys/stat.h>
 
 namespace {
 
@@ -84,14 +87,15 @@ ImportedBody BodyFromBytes(ImportKind kind, std::string_view bytes, std::string_
                            const ImportSettings& settings, std::string_view partner) {
     switch (kind) {
     case ImportKind::GmshMesh:
-        return FromVolume(ReadGmshMesh(bytes), settings);
+        return FromVolume(ReadGmshMesh(bytes, settings.memoryLimit), settings);
     case ImportKind::Vtk:
-        return FromVolume(ReadVtkMesh(bytes), settings);
+        return FromVolume(ReadVtkMesh(bytes, settings.memoryLimit), settings);
     case ImportKind::TetGen:
-        return FromVolume(ReadTetGenMesh(bytes, partner), settings);
+        return FromVolume(ReadTetGenMesh(bytes, partner, settings.memoryLimit), settings);
     case ImportKind::Surface:
-        return FromSurface(
-            ReadSurface(bytes, extension, kSurfaceReaderTimeoutSeconds, settings.cancel), settings);
+        return FromSurface(ReadSurface(bytes, extension, 0, settings.cancel,
+                                       RemainingMemoryBudget(settings.memoryLimit)),
+                           settings);
     case ImportKind::MeshDefinition:
         break;
     }
@@ -100,12 +104,8 @@ ImportedBody BodyFromBytes(ImportKind kind, std::string_view bytes, std::string_
     return body;
 }
 
-} // namespace
-
-ImportedBody ImportBodyFromBytes(ImportKind kind, std::string_view bytes,
-                                 std::string_view extension, const ImportSettings& settings,
-                                 std::string_view partner) {
-    ImportedBody body = BodyFromBytes(kind, bytes, extension, settings, partner);
+// The body's surface put into its mesh, unless the import was cancelled.
+ImportedBody Finished(ImportedBody body, const ImportSettings& settings) {
     // A cancel that came while the body was built still wins: the caller gave up on it.
     if (settings.cancel != nullptr && settings.cancel->load()) {
         ImportedBody cancelled;
@@ -124,10 +124,36 @@ ImportedBody ImportBodyFromBytes(ImportKind kind, std::string_view bytes,
     return body;
 }
 
+} // namespace
+
+ImportedBody ImportBodyFromBytes(ImportKind kind, std::string_view bytes,
+                                 std::string_view extension, const ImportSettings& settings,
+                                 std::string_view partner) {
+    return Finished(BodyFromBytes(kind, bytes, extension, settings, partner), settings);
+}
+
 ImportedBody ImportBody(const std::string& fileName, const ImportSettings& settings) {
     const ImportKind kind = ImportKindOf(fileName);
     std::string error;
     ImportedBody failed;
+    if (kind == ImportKind::Surface && LowerExtension(fileName) != "off") {
+        // The helper maps the file itself: the program holds no copy of it.
+        const FileHandle file = OpenRegularFile(fileName);
+        struct stat status {};
+        if (!file || ::fstat(::fileno(file.get()), &status) != 0) {
+            failed.error = "cannot open the file (missing, unreadable or not a regular file)";
+            return failed;
+        }
+        if (std::uint64_t(status.st_size) > kMaxImportFileBytes) {
+            failed.error =
+                "the file is larger than " + std::to_string(kMaxImportFileBytes >> 20) + " MiB";
+            return failed;
+        }
+        ReadOutcome<TriangleSurface> read = ReadSurfaceFile(
+            ::fileno(file.get()), std::uint64_t(status.st_size), LowerExtension(fileName), 0,
+            settings.cancel, RemainingMemoryBudget(settings.memoryLimit));
+        return Finished(FromSurface(std::move(read), settings), settings);
+    }
     const std::optional<std::string> bytes = ReadFileBytes(fileName, kMaxImportFileBytes, error);
     if (!bytes) {
         failed.error = error;

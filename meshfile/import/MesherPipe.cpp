@@ -6,21 +6,40 @@
 
 namespace {
 
-// Plain values as their bytes, texts as a length and their bytes.
+// Plain values as their bytes, texts as a length and their bytes. With a
+// descriptor the bytes go there in pieces as they are packed, so that a job
+// is never held whole beside the mesh it was packed from.
 class CPacker {
 public:
-    CPacker() { Put(kMesherPipeVersion); }
+    explicit CPacker(int fd = -1) : m_fd(fd) { Put(kMesherPipeVersion); }
     template <typename T> void Put(const T& value) {
         m_bytes.append(reinterpret_cast<const char*>(&value), sizeof value);
+        FlushWhenFull();
     }
     void Put(const std::string& text) {
         Put(std::uint64_t(text.size()));
         m_bytes += text;
+        FlushWhenFull();
     }
     const std::string& Bytes() const { return m_bytes; }
+    std::string& Bytes() { return m_bytes; }
+    // True when everything packed reached the descriptor.
+    bool Flush() {
+        m_written = m_written && WriteAllBytes(m_fd, m_bytes);
+        m_bytes.clear();
+        return m_written;
+    }
 
 private:
+    void FlushWhenFull() {
+        if (m_fd >= 0 && m_bytes.size() >= (std::size_t{1} << 16)) {
+            Flush();
+        }
+    }
+
     std::string m_bytes;
+    int m_fd;
+    bool m_written = true;
 };
 
 class CUnpacker {
@@ -128,21 +147,34 @@ template <typename Mesh> bool GetMesh(CUnpacker& in, Mesh& mesh) {
 std::string PackJob(const SurfaceReadJob& job) {
     CPacker out;
     out.Put(job.extension);
-    out.Put(job.bytes);
     return out.Bytes();
 }
 
+namespace {
+
+void PutFillJob(CPacker& out, const TriangleSurface& surface, double size, bool remesh) {
+    out.Put(size);
+    out.Put(std::uint8_t(remesh ? 1 : 0));
+    PutMesh(out, surface);
+}
+
+} // namespace
+
 std::string PackJob(const SurfaceFillJob& job) {
     CPacker out;
-    out.Put(job.size);
-    out.Put(std::uint8_t(job.remesh ? 1 : 0));
-    PutMesh(out, job.surface);
+    PutFillJob(out, job.surface, job.size, job.remesh);
     return out.Bytes();
+}
+
+bool WriteFillJob(int fd, const TriangleSurface& surface, double size, bool remesh) {
+    CPacker out(fd);
+    PutFillJob(out, surface, size, remesh);
+    return out.Flush();
 }
 
 bool UnpackJob(const std::string& bytes, SurfaceReadJob& job) {
     CUnpacker in(bytes);
-    return in.Valid() && in.Get(job.extension) && in.Get(job.bytes) && in.AtEnd();
+    return in.Valid() && in.Get(job.extension) && in.AtEnd();
 }
 
 bool UnpackJob(const std::string& bytes, SurfaceFillJob& job) {
@@ -157,18 +189,33 @@ bool UnpackJob(const std::string& bytes, SurfaceFillJob& job) {
 
 template <typename Mesh> std::string PackOutcome(const ReadOutcome<Mesh>& outcome) {
     CPacker out;
+    out.Put(std::uint64_t{0}); // the length, set below
     out.Put(std::uint8_t(outcome.failed ? 1 : 0));
     out.Put(outcome.failure.message);
     out.Put(outcome.failure.line);
     PutMesh(out, outcome.mesh);
-    return out.Bytes();
+    std::string& bytes = out.Bytes();
+    const std::uint64_t length = bytes.size() - kOutcomeHeaderBytes;
+    std::memcpy(bytes.data() + sizeof kMesherPipeVersion, &length, sizeof length);
+    return bytes;
+}
+
+bool ReadOutcomeHeader(std::string_view bytes, std::uint32_t& version, std::uint64_t& length) {
+    if (bytes.size() < kOutcomeHeaderBytes) {
+        return false;
+    }
+    std::memcpy(&version, bytes.data(), sizeof version);
+    std::memcpy(&length, bytes.data() + sizeof version, sizeof length);
+    return true;
 }
 
 template <typename Mesh> bool UnpackOutcome(const std::string& bytes, ReadOutcome<Mesh>& outcome) {
     CUnpacker in(bytes);
     std::uint8_t failed = 0;
-    if (!in.Valid() || !in.Get(failed) || !in.Get(outcome.failure.message) ||
-        !in.Get(outcome.failure.line) || !GetMesh(in, outcome.mesh)) {
+    std::uint64_t length = 0;
+    if (!in.Valid() || !in.Get(length) || length != bytes.size() - kOutcomeHeaderBytes ||
+        !in.Get(failed) || !in.Get(outcome.failure.message) || !in.Get(outcome.failure.line) ||
+        !GetMesh(in, outcome.mesh)) {
         return false;
     }
     outcome.failed = failed != 0;
@@ -180,7 +227,7 @@ template std::string PackOutcome(const ReadOutcome<VolumeMesh>&);
 template bool UnpackOutcome(const std::string&, ReadOutcome<TriangleSurface>&);
 template bool UnpackOutcome(const std::string&, ReadOutcome<VolumeMesh>&);
 
-bool WriteAllBytes(int fd, const std::string& bytes) {
+bool WriteAllBytes(int fd, std::string_view bytes) {
     std::size_t done = 0;
     while (done < bytes.size()) {
         const ssize_t written = ::write(fd, bytes.data() + done, bytes.size() - done);

@@ -2,6 +2,7 @@
 
 #include "IsolatedRead.h"
 #include "MesherPipe.h"
+#include "budget/MemoryBudget.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,8 +16,6 @@ namespace {
 constexpr std::size_t kMaxSubdividedTriangles = 200000;
 // Triangles are split while their longest edge exceeds this many mesh sizes.
 constexpr double kSplitAbove = 2.0;
-// Longest fill before the child that runs Gmsh is stopped.
-constexpr int kFillTimeoutSeconds = 600;
 
 std::uint64_t EdgeKey(std::int32_t a, std::int32_t b) {
     const auto lo = std::uint32_t(std::min(a, b));
@@ -43,6 +42,17 @@ double LargestExtent(const std::vector<Point3>& points) {
     return extent;
 }
 
+double LongestEdge(const TriangleSurface& surface) {
+    double edge = 0.0;
+    for (const auto& t : surface.triangles) {
+        for (int i = 0; i < 3; ++i) {
+            edge = std::max(edge, Distance(surface.points[std::size_t(t[i])],
+                                           surface.points[std::size_t(t[(i + 1) % 3])]));
+        }
+    }
+    return edge;
+}
+
 // One fill at a time: each child holds a whole mesh and Gmsh's working copy.
 std::mutex& GmshMutex() {
     static std::mutex mutex;
@@ -63,16 +73,14 @@ bool IsClosedSurface(const TriangleSurface& surface) {
            std::all_of(uses.begin(), uses.end(), [](const auto& use) { return use.second == 2; });
 }
 
+int FillTimeoutSeconds(std::size_t triangles) {
+    constexpr std::size_t kTrianglesPerSecond = 2000;
+    return int(std::min<std::size_t>(30 + triangles / kTrianglesPerSecond, 600));
+}
+
 void SubdivideSurface(TriangleSurface& surface, double longest, std::size_t maxTriangles) {
     while (4 * surface.triangles.size() <= maxTriangles) {
-        double edge = 0.0;
-        for (const auto& t : surface.triangles) {
-            for (int i = 0; i < 3; ++i) {
-                edge = std::max(edge, Distance(surface.points[std::size_t(t[i])],
-                                               surface.points[std::size_t(t[(i + 1) % 3])]));
-            }
-        }
-        if (!(edge > longest)) {
+        if (!(LongestEdge(surface) > longest)) {
             return;
         }
         std::unordered_map<std::uint64_t, std::int32_t> midpoints;
@@ -111,21 +119,36 @@ ReadOutcome<VolumeMesh> FillSurface(const TriangleSurface& input, const ImportSe
         outcome.failure.message = "the surface is flat or the mesh size is not positive";
         return outcome;
     }
-    TriangleSurface surface = input;
-    if (!settings.remesh) {
-        const std::size_t before = surface.triangles.size();
-        SubdivideSurface(surface, kSplitAbove * size, kMaxSubdividedTriangles);
-        if (surface.triangles.size() > before) {
-            outcome.mesh.notes.push_back("surface triangles split into " +
-                                         std::to_string(surface.triangles.size() / before) +
-                                         " each before filling");
-        }
+    // A copy only where triangles are split: the job is packed from the surface itself.
+    TriangleSurface split;
+    const TriangleSurface* surface = &input;
+    if (!settings.remesh && 4 * input.triangles.size() <= kMaxSubdividedTriangles &&
+        LongestEdge(input) > kSplitAbove * size) {
+        split = input;
+        SubdivideSurface(split, kSplitAbove * size, kMaxSubdividedTriangles);
+        outcome.mesh.notes.push_back(
+            "surface triangles split into " +
+            std::to_string(split.triangles.size() / input.triangles.size()) +
+            " each before filling");
+        surface = &split;
     }
 
+    ChildRunOptions options;
+    options.memoryLimit = RemainingMemoryBudget(settings.memoryLimit);
+    const std::uint64_t needed = kLeastFillBytesPerTriangle * surface->triangles.size();
+    if (options.memoryLimit != 0 && needed > options.memoryLimit) {
+        ReadOutcome<VolumeMesh> refused;
+        refused.failed = true;
+        refused.failure.message = "filling the surface needs about " + DescribeBytes(needed) +
+                                  " of memory; the memory budget leaves " +
+                                  DescribeBytes(options.memoryLimit) + " for it";
+        return refused;
+    }
     const std::lock_guard<std::mutex> lock(GmshMutex());
+    options.writeJob = [&](int fd) { return WriteFillJob(fd, *surface, size, settings.remesh); };
     ReadOutcome<VolumeMesh> filled = RunInChildProcess<VolumeMesh>(
-        "Gmsh", kMesherFillTask, PackJob(SurfaceFillJob{std::move(surface), size, settings.remesh}),
-        kFillTimeoutSeconds, settings.cancel);
+        "Gmsh", kMesherFillTask, {}, FillTimeoutSeconds(surface->triangles.size()), settings.cancel,
+        options);
     filled.mesh.notes.insert(filled.mesh.notes.begin(), outcome.mesh.notes.begin(),
                              outcome.mesh.notes.end());
     return filled;

@@ -8,22 +8,20 @@
 #include <cmath>
 #include <numeric>
 #include <string>
+#include <sys/mman.h>
+#include <unistd.h>
 
-ReadOutcome<TriangleSurface> ReadSurface(std::string_view bytes, std::string_view extension,
-                                         int timeoutSeconds, const std::atomic<bool>* cancel) {
-    if (bytes.empty()) {
-        ReadOutcome<TriangleSurface> empty;
-        empty.failed = true;
-        empty.failure.message = "the file is empty";
-        return empty;
-    }
-    ReadOutcome<TriangleSurface> outcome =
-        extension == "off"
-            ? ReadOffSurface(bytes)
-            : RunInChildProcess<TriangleSurface>(
-                  "Assimp", kMesherReadTask,
-                  PackJob(SurfaceReadJob{std::string(extension.substr(0, 16)), std::string(bytes)}),
-                  timeoutSeconds, cancel);
+namespace {
+
+ReadOutcome<TriangleSurface> Failed(const char* message) {
+    ReadOutcome<TriangleSurface> failed;
+    failed.failed = true;
+    failed.failure.message = message;
+    return failed;
+}
+
+// Points joined and the triangles that lost a corner left out.
+ReadOutcome<TriangleSurface> Welded(ReadOutcome<TriangleSurface> outcome) {
     if (outcome.failed) {
         return outcome;
     }
@@ -32,6 +30,49 @@ ReadOutcome<TriangleSurface> ReadSurface(std::string_view bytes, std::string_vie
         outcome.failed = true;
         outcome.failure.message = "no triangle of the file has three different corners";
     }
+    return outcome;
+}
+
+} // namespace
+
+int SurfaceReadTimeoutSeconds(std::uint64_t bytes) {
+    constexpr std::uint64_t kBytesPerSecond = std::uint64_t{8} << 20;
+    return int(20 + std::min<std::uint64_t>(bytes, std::uint64_t{1} << 40) / kBytesPerSecond);
+}
+
+ReadOutcome<TriangleSurface> ReadSurfaceFile(int fd, std::uint64_t size, std::string_view extension,
+                                             int timeoutSeconds, const std::atomic<bool>* cancel,
+                                             std::uint64_t memoryLimit) {
+    if (size == 0) {
+        return Failed("the file is empty");
+    }
+    ChildRunOptions options;
+    options.dataFd = fd;
+    options.memoryLimit = memoryLimit;
+    return Welded(RunInChildProcess<TriangleSurface>(
+        "Assimp", kMesherReadTask, PackJob(SurfaceReadJob{std::string(extension.substr(0, 16))}),
+        timeoutSeconds > 0 ? timeoutSeconds : SurfaceReadTimeoutSeconds(size), cancel, options));
+}
+
+ReadOutcome<TriangleSurface> ReadSurface(std::string_view bytes, std::string_view extension,
+                                         int timeoutSeconds, const std::atomic<bool>* cancel,
+                                         std::uint64_t memoryLimit) {
+    if (bytes.empty()) {
+        return Failed("the file is empty");
+    }
+    if (extension == "off") {
+        return Welded(ReadOffSurface(bytes));
+    }
+    // Bytes in memory reach the helper as an unnamed file it maps.
+    const int fd = ::memfd_create("gelvora-import-surface", MFD_CLOEXEC);
+    if (fd < 0) {
+        return Failed("cannot start Assimp (no room for the file)");
+    }
+    ReadOutcome<TriangleSurface> outcome =
+        WriteAllBytes(fd, bytes)
+            ? ReadSurfaceFile(fd, bytes.size(), extension, timeoutSeconds, cancel, memoryLimit)
+            : Failed("cannot start Assimp (no room for the file)");
+    ::close(fd);
     return outcome;
 }
 

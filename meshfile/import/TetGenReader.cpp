@@ -3,6 +3,8 @@
 #include "ReaderLimits.h"
 #include "TextCursor.h"
 
+#include <cctype>
+
 namespace {
 
 ReadOutcome<VolumeMesh> Failed(const char* file, const std::string& message, std::int64_t line) {
@@ -14,7 +16,9 @@ ReadOutcome<VolumeMesh> Failed(const char* file, const std::string& message, std
 
 } // namespace
 
-ReadOutcome<VolumeMesh> ReadTetGenMesh(std::string_view nodeText, std::string_view eleText) {
+ReadOutcome<VolumeMesh> ReadTetGenMesh(std::string_view nodeText, std::string_view eleText,
+                                       std::uint64_t memoryLimit) {
+    const std::uint64_t budget = ImportBudget(memoryLimit);
     ReadOutcome<VolumeMesh> outcome;
     VolumeMesh& mesh = outcome.mesh;
 
@@ -39,6 +43,12 @@ ReadOutcome<VolumeMesh> ReadTetGenMesh(std::string_view nodeText, std::string_vi
     }
     if (!CountFits(count, 8, nodes.Remaining())) {
         return Failed(".node", CountTooLarge("points", count), nodes.Line());
+    }
+    if (ImportBytes(std::uint64_t(count), 0) > budget) {
+        return Failed(
+            ".node",
+            ImportTooLarge(std::uint64_t(count), 0, ImportBytes(std::uint64_t(count), 0), budget),
+            nodes.Line());
     }
     mesh.points.resize(std::size_t(count));
     std::int64_t base = 0;
@@ -88,6 +98,12 @@ ReadOutcome<VolumeMesh> ReadTetGenMesh(std::string_view nodeText, std::string_vi
     if (!CountFits(tetCount, 10, elements.Remaining())) {
         return Failed(".ele", CountTooLarge("tetrahedra", tetCount), elements.Line());
     }
+    if (const std::uint64_t needed = ImportBytes(std::uint64_t(count), std::uint64_t(tetCount));
+        needed > budget) {
+        return Failed(".ele",
+                      ImportTooLarge(std::uint64_t(count), std::uint64_t(tetCount), needed, budget),
+                      elements.Line());
+    }
     mesh.tetrahedra.resize(std::size_t(tetCount));
     for (std::int64_t t = 0; t < tetCount; ++t) {
         std::int64_t number = 0;
@@ -125,14 +141,29 @@ ReadOutcome<VolumeMesh> ReadTetGenMesh(std::string_view nodeText, std::string_vi
 }
 
 std::string TetGenPartner(const std::string& fileName) {
-    const auto swapped = [&](const std::string& from, const std::string& to) {
-        return fileName.substr(0, fileName.size() - from.size()) + to;
+    // In the case of the name's own extension: "UP.NODE" pairs with "UP.ELE".
+    const auto swapped = [&](std::string_view from, std::string_view to) -> std::string {
+        if (fileName.size() < from.size()) {
+            return {};
+        }
+        const std::string_view extension =
+            std::string_view(fileName).substr(fileName.size() - from.size());
+        bool upper = true;
+        for (std::size_t i = 0; i < from.size(); ++i) {
+            const char c = extension[i];
+            if (std::tolower(static_cast<unsigned char>(c)) != from[i]) {
+                return {};
+            }
+            upper = upper && (c == '.' || std::isupper(static_cast<unsigned char>(c)));
+        }
+        std::string partner = fileName.substr(0, fileName.size() - from.size());
+        for (const char c : to) {
+            partner += upper ? char(std::toupper(static_cast<unsigned char>(c))) : c;
+        }
+        return partner;
     };
-    if (fileName.ends_with(".node")) {
-        return swapped(".node", ".ele");
+    if (std::string node = swapped(".node", ".ele"); !node.empty()) {
+        return node;
     }
-    if (fileName.ends_with(".ele")) {
-        return swapped(".ele", ".node");
-    }
-    return {};
+    return swapped(".ele", ".node");
 }

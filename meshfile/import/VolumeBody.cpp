@@ -3,6 +3,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <numeric>
+#include <vector>
 
 using namespace bodyparts;
 
@@ -11,6 +14,39 @@ namespace {
 // A tetrahedron is degenerate when its volume is below this fraction of the
 // cube of the body's largest extent.
 constexpr double kDegenerateVolume = 1e-12;
+
+// Removes the tetrahedra with the same four corners as one before them, in
+// any order: stacked copies would add their volume and stiffness again. The
+// first of each stays where it was; returns how many went.
+std::size_t RemoveRepeatedTetrahedra(std::vector<std::array<std::int32_t, 4>>& tetrahedra) {
+    std::vector<std::array<std::int32_t, 4>> keys = tetrahedra;
+    for (auto& key : keys) {
+        std::sort(key.begin(), key.end());
+    }
+    std::vector<std::uint32_t> order(tetrahedra.size());
+    std::iota(order.begin(), order.end(), 0u);
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::uint32_t a, std::uint32_t b) { return keys[a] < keys[b]; });
+    std::vector<bool> repeated(tetrahedra.size(), false);
+    std::size_t count = 0;
+    for (std::size_t i = 1; i < order.size(); ++i) {
+        if (keys[order[i]] == keys[order[i - 1]]) {
+            repeated[order[i]] = true;
+            ++count;
+        }
+    }
+    if (count == 0) {
+        return 0;
+    }
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < tetrahedra.size(); ++i) {
+        if (!repeated[i]) {
+            tetrahedra[kept++] = tetrahedra[i];
+        }
+    }
+    tetrahedra.resize(kept);
+    return count;
+}
 
 } // namespace
 
@@ -44,6 +80,10 @@ ImportedBody BuildVolumeBody(const VolumeMesh& volume, const ImportSettings& set
     if (tetrahedra.empty()) {
         body.error = "every tetrahedron of the file is degenerate (has no volume)";
         return body;
+    }
+    if (const std::size_t repeated = RemoveRepeatedTetrahedra(tetrahedra); repeated > 0) {
+        body.notes.push_back(std::to_string(repeated) +
+                             " repeated tetrahedra (the same four corners as another) merged");
     }
     used = UsedPoints(volume.points.size(), tetrahedra, newIndex);
     if (used.size() < volume.points.size()) {

@@ -42,10 +42,17 @@ bool IsFloatType(const std::string& type) {
 
 class CVtkReader {
 public:
-    explicit CVtkReader(std::string_view bytes) : m_bytes(bytes), m_text(bytes) {}
+    CVtkReader(std::string_view bytes, std::uint64_t budget)
+        : m_bytes(bytes), m_text(bytes), m_budget(budget) {}
     ReadOutcome<VolumeMesh> Read();
 
 private:
+    // False, failing, when `points` points, `tetrahedra` tetrahedra and
+    // `lists` bytes of cell lists would make an import larger than the budget.
+    bool Affordable(std::uint64_t points, std::uint64_t tetrahedra, std::uint64_t lists = 0) {
+        const std::uint64_t needed = ImportBytes(points, tetrahedra) + lists;
+        return needed <= m_budget || Fail(ImportTooLarge(points, tetrahedra, needed, m_budget));
+    }
     bool Fail(std::string message) {
         if (!m_outcome.failed) {
             m_outcome.failed = true;
@@ -72,6 +79,7 @@ private:
     std::vector<std::int64_t> m_offsets;      // cell i: connectivity [offsets[i], offsets[i+1])
     std::vector<std::int64_t> m_connectivity; // point indices of all cells
     std::vector<std::int64_t> m_types;
+    std::uint64_t m_budget;
     ReadOutcome<VolumeMesh> m_outcome;
 };
 
@@ -176,6 +184,11 @@ bool CVtkReader::ReadPoints() {
     }
     const std::string type = Upper(m_text.Word());
     std::vector<double> values;
+    // The values as read, then as points.
+    if (count <= kMaxRecords / 3 &&
+        !Affordable(std::uint64_t(count), 0, 3 * sizeof(double) * std::uint64_t(count))) {
+        return false;
+    }
     if (count > kMaxRecords / 3 || !ReadNumbers(3 * count, type, values)) {
         return Fail(CountTooLarge("points", count));
     }
@@ -191,6 +204,13 @@ bool CVtkReader::ReadCells() {
     std::int64_t second = 0;
     if (!m_text.Integer(first) || !m_text.Integer(second) || first < 0 || second < 0) {
         return Fail("CELLS needs two counts");
+    }
+    // The lists as read, and the cells' types and offsets; any cell of four
+    // points or more may be a tetrahedron.
+    if (first <= kMaxRecords && second <= kMaxRecords &&
+        !Affordable(m_outcome.mesh.points.size(), std::uint64_t(std::min(first, second / 4)),
+                    2 * sizeof(std::int64_t) * std::uint64_t(first + second))) {
+        return false;
     }
     // 5.x: the counts of offsets and connectivity, then the two arrays.
     const CTextCursor mark = m_text;
@@ -362,6 +382,6 @@ ReadOutcome<VolumeMesh> CVtkReader::Read() {
 
 } // namespace
 
-ReadOutcome<VolumeMesh> ReadVtkMesh(std::string_view bytes) {
-    return CVtkReader(bytes).Read();
+ReadOutcome<VolumeMesh> ReadVtkMesh(std::string_view bytes, std::uint64_t memoryLimit) {
+    return CVtkReader(bytes, ImportBudget(memoryLimit)).Read();
 }

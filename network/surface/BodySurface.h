@@ -76,17 +76,6 @@ public:
     // Grows with every collection, never repeating a value across surfaces:
     // a reader that keeps a copy takes a new one when it changes.
     std::uint64_t Version() const { return m_version; }
-    // The sides noted first (none before anything noted them), and their
-    // hand-over to the surface of a body rebuilt as it was: its faces then go
-    // with later cuts and tears as the original's would have.
-    std::optional<std::vector<std::uint8_t>> FirstSides() const {
-        return m_sawFirst ? std::optional(m_firstSides) : std::nullopt;
-    }
-    void TakeFirstSides(std::vector<std::uint8_t> sides) {
-        m_firstSides = std::move(sides);
-        m_sawFirst = true;
-        m_collectedCount = -1; // collected afresh on the next call
-    }
 
 private:
     void Collect(const CMesh& mesh, int count);

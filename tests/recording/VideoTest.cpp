@@ -2,7 +2,12 @@
 // at their size and at 25 frames per second.
 #include "DecodeSupport.h"
 
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
+#include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -151,6 +156,40 @@ TEST(VideoFinish, ADeviceIsWrittenNotReplacedAndALinksTargetIsReplaced) {
     ASSERT_EQ(recorder.Close(), "");
     EXPECT_TRUE(std::filesystem::is_symlink(link));
     EXPECT_EQ(DecodeFile(dir.File("clip.mp4")).frames, 1);
+}
+
+// A link planted where a temporary file could be guessed never redirects a
+// recording: neither the video's nor a picture's of a series.
+TEST(VideoFinish, ALinkPlantedBesideTheFileIsNeverFollowed) {
+    const std::vector<std::uint8_t> pixels = TestPicture(16, 16, 0, FramePixels::Rgb);
+    RecordingDir dir("video-planted");
+    const std::string victim = dir.File("victim.txt");
+    std::ofstream(victim) << "victim";
+    const std::string pid = std::to_string(::getpid());
+    for (const std::string& name : {std::string("rec.mp4"), std::string("rec.png")}) {
+        SCOPED_TRACE(name);
+        const std::string first = name.ends_with(".png")
+                                      ? CFrameRecorder::PngFrameName(dir.File(name), 0)
+                                      : dir.File(name);
+        std::filesystem::create_symlink("victim.txt", first + ".part-" + pid);
+        {
+            CFrameRecorder recorder;
+            ASSERT_EQ(recorder.Open(dir.File(name), 16, 16), "");
+            ASSERT_EQ(recorder.AddFrame({pixels.data(), 16, 16}), "");
+            ASSERT_EQ(recorder.Close(), "");
+        }
+        std::ifstream text(victim);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(text), {}), "victim");
+        EXPECT_TRUE(std::filesystem::is_regular_file(first));
+        EXPECT_GT(std::filesystem::file_size(first), 0u);
+    }
+    EXPECT_EQ(DecodeFile(dir.File("rec.mp4")).frames, 1);
+    // Nothing but the files, the victim and the planted links is left.
+    int entries = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.File(""))) {
+        ++entries;
+    }
+    EXPECT_EQ(entries, 5);
 }
 
 } // namespace

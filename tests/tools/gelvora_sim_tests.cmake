@@ -49,3 +49,8 @@ endif()
 # A closed pipe ends the runner by SIGPIPE, without a message.
 add_test(NAME gelvora_sim_closed_pipe
   COMMAND ${CMAKE_CURRENT_LIST_DIR}/scripts/closed_pipe_test.sh $<TARGET_FILE:gelvora-sim>)
+
+# SIGINT, SIGTERM and SIGHUP end a run without leaving its files, and stop a check's fill.
+add_test(NAME gelvora_sim_interrupted
+  COMMAND ${CMAKE_CURRENT_LIST_DIR}/scripts/interrupted_run_test.sh $<TARGET_FILE:gelvora-sim>
+          ${PROJECT_SOURCE_DIR}/data/import/cube.stl)

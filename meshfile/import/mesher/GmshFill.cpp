@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <gmsh.h>
+#include <new>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -172,6 +173,8 @@ ReadOutcome<VolumeMesh> FillWithGmsh(const TriangleSurface& surface, double size
             outcome.mesh = {};
             return outcome;
         }
+    } catch (const std::bad_alloc&) {
+        throw; // the helper reports its limit
     } catch (...) {
         const std::string reason = LastGmshError();
         outcome.failed = true;

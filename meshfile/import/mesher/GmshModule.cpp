@@ -5,13 +5,19 @@
 
 #include "GmshFill.h"
 
+#include <new>
+
 extern "C" void GelvoraFillWithGmsh(const SurfaceFillJob* job,
                                     ReadOutcome<VolumeMesh>* outcome) noexcept {
     try {
         *outcome = FillWithGmsh(job->surface, job->size, job->remesh);
+    } catch (const std::bad_alloc&) {
+        *outcome = {};
+        outcome->failed = true;
+        outcome->failure.message = "std::bad_alloc"; // the helper names its limit
     } catch (...) {
         *outcome = {};
         outcome->failed = true;
-        outcome->failure.message = "Gmsh gave up (out of memory?)";
+        outcome->failure.message = "Gmsh gave up on this surface";
     }
 }

@@ -17,6 +17,7 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -54,13 +55,70 @@ TEST_F(IsolatedRead, TheChildsMeshComesBackWhole) {
     ReadOutcome<TriangleSurface> dangling = sent;
     dangling.mesh.triangles = {{0, 1, 3}};
     std::string otherVersion = PackOutcome(sent);
-    otherVersion[0] ^= 0x40;
-    for (const std::string& input : {PackOutcome(dangling), otherVersion}) {
-        const ReadOutcome<TriangleSurface> bad =
-            RunInChildProcess<TriangleSurface>("reader", "echo-surface", input, 10);
-        EXPECT_TRUE(bad.failed);
-        EXPECT_EQ(bad.failure.message, "reader ended without a result");
+    otherVersion[0] = 1;
+    const std::string helper = GELVORA_FAKE_MESHER;
+    const std::pair<std::string, std::string> bad[] = {
+        {PackOutcome(dangling),
+         "the import helper " + helper + " sent an answer the program cannot read"},
+        {otherVersion, "the import helper " + helper +
+                           " is of another build (its pipe version is 1, the program's 2)"},
+    };
+    for (const auto& [input, message] : bad) {
+        const ReadOutcome<TriangleSurface> refused =
+            RunInChildProcess<TriangleSurface>("reader", "raw", input, 10);
+        EXPECT_TRUE(refused.failed);
+        EXPECT_EQ(refused.failure.message, message);
     }
+}
+
+// A helper that keeps to no limit is held to one from here: its memory, the
+// length of its answer against what it announced and against its limit.
+TEST_F(IsolatedRead, AHelperIsHeldToItsLimits) {
+    struct Case {
+        const char* task;
+        std::string input;
+        std::string message;
+    };
+    const std::string helper = GELVORA_FAKE_MESHER;
+    const Case cases[] = {
+        {"hog", {}, "reader ran out of memory (the import helper's limit is 64.0 MiB)"},
+        {"zeros",
+         {},
+         "the import helper " + helper +
+             " is of another build (its pipe version is 0, the program's 2)"},
+        {"flood", std::to_string(std::uint64_t{1} << 40),
+         "the import helper announced an answer of 1.0 TiB, more than its memory limit of 64.0 "
+         "MiB"},
+        {"flood", "1000", "the import helper sent more than the 1000 bytes it announced"},
+    };
+    ChildRunOptions options;
+    options.memoryLimit = std::uint64_t{64} << 20;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.task);
+        const ReadOutcome<TriangleSurface> refused =
+            RunInChildProcess<TriangleSurface>("reader", c.task, c.input, 60, nullptr, options);
+        EXPECT_TRUE(refused.failed);
+        EXPECT_EQ(refused.failure.message, c.message);
+    }
+}
+
+// What the helper started ends with it.
+TEST_F(IsolatedRead, TheHelpersChildrenEndWithIt) {
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    const ReadOutcome<VolumeMesh> hung =
+        RunInChildProcess<VolumeMesh>("Gmsh", "grandchild", std::to_string(fds[1]), 1);
+    EXPECT_EQ(hung.failure.message, "Gmsh took longer than 1 s and was stopped");
+    pid_t grandchild = 0;
+    ASSERT_EQ(::read(fds[0], &grandchild, sizeof grandchild), ssize_t(sizeof grandchild));
+    bool gone = false;
+    for (int attempt = 0; attempt < 100 && !gone; ++attempt) {
+        gone = ::kill(grandchild, 0) != 0;
+        ::usleep(20000);
+    }
+    EXPECT_TRUE(gone);
+    ::close(fds[0]);
+    ::close(fds[1]);
 }
 
 TEST_F(IsolatedRead, ACrashOrAHangOfTheChildIsAFailure) {

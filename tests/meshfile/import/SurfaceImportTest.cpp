@@ -1,10 +1,12 @@
 #include "CubeMeshes.h"
+#include "meshfile/import/AnnouncedCounts.h"
 #include "meshfile/import/Import.h"
 #include "meshfile/import/SurfaceFill.h"
 #include "meshfile/import/SurfaceReader.h"
 
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <string>
@@ -100,6 +102,51 @@ TEST(SurfaceImport, FilesThatCannotBecomeABodySayWhy) {
         ImportBodyFromBytes(ImportKind::Surface, "solid\x01\x02", "stl", {});
     EXPECT_FALSE(garbage.mesh);
     EXPECT_FALSE(garbage.error.empty());
+}
+
+// Counts a file announces are checked in the helper before Assimp sizes
+// anything by them: against the bytes that follow and against its memory.
+TEST(SurfaceImport, AnnouncedCountsBeyondTheBytesOrTheMemoryAreRefused) {
+    const std::string plyHead = "ply\nformat ascii 1.0\nelement vertex ";
+    const std::string plyTail = "\nproperty float x\nproperty float y\nproperty float z\n"
+                                "element face 1\nproperty list uchar int vertex_indices\n"
+                                "end_header\n";
+    std::string plyBody;
+    for (int i = 0; i < 100000; ++i) {
+        plyBody += "0 0 0\n";
+    }
+    plyBody += "3 0 1 2\n";
+    std::string stl(84, '\0');
+    const std::uint32_t triangles = 1000000;
+    std::memcpy(stl.data() + 80, &triangles, sizeof triangles);
+    struct Case {
+        std::string bytes;
+        const char* extension;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"ply\nformat ascii 1.0\nelement vertex 1000000000\nproperty float x\nproperty float "
+         "y\nproperty float z\nelement face 1000000000\nproperty list uchar int "
+         "vertex_indices\nend_header\n0 0 0\n",
+         "ply",
+         "the file announces 1000000000 vertex elements, more than the rest of the file can "
+         "hold"},
+        {plyHead + "100000" + plyTail + plyBody, "ply",
+         "the file needs about 6.1 MiB of memory; the memory budget is 4.0 MiB"},
+        {stl, "stl",
+         "the file announces 1000000 triangles, more than the rest of the file can hold"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        EXPECT_EQ(CheckAnnouncedCounts(c.bytes, c.extension, std::uint64_t{4} << 20), c.message);
+    }
+    // The helper refuses the first at once, within a budget far below its count.
+    const ReadOutcome<TriangleSurface> read =
+        ReadSurface(cases[0].bytes, "ply", 0, nullptr, std::uint64_t{256} << 20);
+    EXPECT_TRUE(read.failed);
+    EXPECT_EQ(read.failure.message, cases[0].message);
+    // Within its bytes and its memory the same file reads.
+    EXPECT_EQ(CheckAnnouncedCounts(cases[1].bytes, "ply", std::uint64_t{64} << 20), "");
 }
 
 TEST(SurfaceImport, ASelfIntersectingSurfaceIsRefused) {

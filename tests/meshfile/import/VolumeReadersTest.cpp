@@ -3,6 +3,7 @@
 #include "meshfile/import/TetGenReader.h"
 #include "meshfile/import/VtkReader.h"
 
+#include <cstdint>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -142,9 +143,64 @@ TEST(VolumeReaders, TextErrorsNameTheirLine) {
     EXPECT_EQ(read.failure.line, 13);
 }
 
+// Counts whose import would pass the budget are refused while they are read,
+// in every reader; within it the same files are bodies.
+TEST(VolumeReaders, CountsBeyondTheBudgetAreRefusedBeforeTheyAreRead) {
+    constexpr int kTetrahedra = 400;
+    std::string ele = std::to_string(kTetrahedra) + " 4 0\n";
+    std::string mshElements = std::to_string(kTetrahedra) + "\n";
+    std::string vtkCells =
+        "CELLS " + std::to_string(kTetrahedra) + " " + std::to_string(5 * kTetrahedra) + "\n";
+    std::string vtkTypes = "CELL_TYPES " + std::to_string(kTetrahedra) + "\n";
+    for (int t = 0; t < kTetrahedra; ++t) {
+        ele += std::to_string(t) + " 0 1 2 3\n";
+        mshElements += std::to_string(t + 1) + " 4 0 1 2 3 4\n";
+        vtkCells += "4 0 1 2 3\n";
+        vtkTypes += "10\n";
+    }
+    const std::string vtk = "# vtk DataFile Version 3.0\nt\nASCII\nDATASET UNSTRUCTURED_GRID\n"
+                            "POINTS 4 float\n0 0 0 1 0 0 0 1 0 0 0 1\n" +
+                            vtkCells + vtkTypes;
+    const std::string node = "4 3 0 0\n0 0 0 0\n1 1 0 0\n2 0 1 0\n3 0 0 1\n";
+    const std::uint64_t small = 64 * 1024;
+    const std::string refused = "the file's 4 points and ";
+    const ReadOutcome<VolumeMesh> read[] = {
+        ReadTetGenMesh(node, ele, small),
+        ReadGmshMesh(Msh22(kTetNodes, mshElements), small),
+        ReadVtkMesh(vtk, small),
+    };
+    for (const ReadOutcome<VolumeMesh>& outcome : read) {
+        EXPECT_TRUE(outcome.failed);
+        EXPECT_NE(outcome.failure.message.find(refused), std::string::npos)
+            << outcome.failure.message;
+        EXPECT_NE(outcome.failure.message.find("the memory budget is 64.0 KiB"), std::string::npos)
+            << outcome.failure.message;
+    }
+    EXPECT_FALSE(ReadTetGenMesh(node, ele, 1 << 20).failed);
+    EXPECT_FALSE(ReadGmshMesh(Msh22(kTetNodes, mshElements), 1 << 20).failed);
+    EXPECT_FALSE(ReadVtkMesh(vtk, 1 << 20).failed);
+}
+
+// Tetrahedra stacked on the same four corners are one tetrahedron, with a note.
+TEST(VolumeReaders, RepeatedTetrahedraAreMergedWithANote) {
+    const std::string node = "4 3 0 0\n0 0 0 0\n1 1 0 0\n2 0 1 0\n3 0 0 1\n";
+    const std::string ele = "3 4 0\n0 0 1 2 3\n1 3 2 1 0\n2 0 1 2 3\n";
+    ImportSettings settings;
+    settings.keepUnits = true;
+    const ImportedBody body = ImportBodyFromBytes(ImportKind::TetGen, node, "", settings, ele);
+    ASSERT_TRUE(body.mesh) << body.error;
+    EXPECT_EQ(body.tetrahedra, 1);
+    EXPECT_DOUBLE_EQ(body.volume, 1.0 / 6.0);
+    EXPECT_EQ(body.springs, 6);
+    ASSERT_FALSE(body.notes.empty());
+    EXPECT_EQ(body.notes[0], "2 repeated tetrahedra (the same four corners as another) merged");
+}
+
 TEST(VolumeReaders, TetGenPairsNameEachOther) {
     EXPECT_EQ(TetGenPartner("a/body.1.node"), "a/body.1.ele");
     EXPECT_EQ(TetGenPartner("body.ele"), "body.node");
+    EXPECT_EQ(TetGenPartner("UP.NODE"), "UP.ELE");
+    EXPECT_EQ(TetGenPartner("Up.Ele"), "Up.node");
     EXPECT_EQ(TetGenPartner("body.msh"), "");
 }
 

@@ -6,6 +6,7 @@
 #include "tools/sim/checks/MeshCheck.h"
 #include "tools/sim/options/Options.h"
 #include "tools/sim/outputfiles/OutputConflicts.h"
+#include "tools/sim/run/Interruption.h"
 #include "tools/sim/run/Simulation.h"
 #include "tools/sim/writers/PpmExport.h"
 
@@ -71,11 +72,15 @@ int RunCommandLine(std::span<const std::string> args, std::ostream& out, std::os
     const CMessagesTo messages(err);
     const CBudgetCap budget(parsed.options.maxMemory);
     switch (parsed.command) {
-    case Command::CheckMeshes:
-        return StatusAfterFlush(CheckMeshFiles(parsed.files, parsed.options.import,
+    case Command::CheckMeshes: {
+        // An interruption stops an import in its helper too.
+        ImportSettings import = parsed.options.import;
+        import.cancel = &InterruptedFlag();
+        return StatusAfterFlush(CheckMeshFiles(parsed.files, import,
                                                parsed.options.format == OutputFormat::Json, out,
                                                err),
                                 out, err);
+    }
     case Command::DecodeBmp:
         return DecodeBmpToPpm(parsed.files[0], parsed.files[1], err);
     case Command::Simulate:

@@ -1,5 +1,7 @@
 #include "tools/sim/outputfiles/OutputFiles.h"
 
+#include "meshfile/ReplaceFile.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
@@ -14,17 +16,6 @@ struct COutputFiles::Entry {
     std::string tempPath;  // empty: written in place
     std::ofstream stream;
 };
-
-namespace {
-
-// The mode a new file gets from the process's umask.
-mode_t NewFileMode() {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
-}
-
-} // namespace
 
 COutputFiles::COutputFiles() = default;
 
@@ -51,16 +42,15 @@ std::ostream* COutputFiles::Create(const std::string& path, std::string& error) 
         // A device, pipe or terminal: nothing to replace.
         entry->stream.open(path, std::ios::binary | std::ios::trunc);
     } else {
-        std::string name =
-            (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
-        const int fd = ::mkstemp(name.data());
+        std::string name;
+        const int fd = CreateTemporaryBeside(target.string(), name);
         if (fd >= 0) {
-            // The finished file keeps the mode of the one it replaces.
-            ::fchmod(fd, exists ? (status.st_mode & 07777) : NewFileMode());
-            ::close(fd);
             entry->tempPath = name;
             entry->finalPath = target.string();
-            entry->stream.open(name, std::ios::binary | std::ios::trunc);
+            // Through the descriptor: the name could be replaced meanwhile, the file cannot.
+            entry->stream.open("/proc/self/fd/" + std::to_string(fd),
+                               std::ios::binary | std::ios::trunc);
+            ::close(fd);
         }
     }
     if (!entry->stream.is_open()) {

@@ -6,6 +6,7 @@
 #include "session/Session.h"
 #include "tools/sim/checks/ExitStatus.h"
 #include "tools/sim/outputfiles/OutputFiles.h"
+#include "tools/sim/run/Interruption.h"
 #include "tools/sim/run/MeshSetup.h"
 #include "tools/sim/run/SpringRemover.h"
 #include "tools/sim/writers/FloatFormat.h"
@@ -128,6 +129,10 @@ int RunComparison(const SimOptions& options, std::ostream& out, std::ostream& er
     writeRow(0);
     std::int64_t step = 0;
     while (step < options.steps && (!bodies[0].badNode || !bodies[1].badNode)) {
+        if (Interrupted()) {
+            err << kProgram << "interrupted after step " << step << "; no file was written\n";
+            return kExitFailure; // the run's files go with it
+        }
         ++step;
         const CSession::PassResult pass = session.RunPass();
         const CSession::ComparisonInfo info = session.ComparisonWhileLocked().value();

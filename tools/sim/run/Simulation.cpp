@@ -8,6 +8,7 @@
 #include "tools/sim/checks/ExitStatus.h"
 #include "tools/sim/outputfiles/OutputFiles.h"
 #include "tools/sim/run/CompareRun.h"
+#include "tools/sim/run/Interruption.h"
 #include "tools/sim/run/MeshSetup.h"
 #include "tools/sim/run/Progress.h"
 #include "tools/sim/run/ReplayRun.h"
@@ -143,6 +144,12 @@ int RunSimulation(const SimOptions& options, std::ostream& out, std::ostream& er
     // A demonstration's own steps can already have gone non-finite; such a scene is not stepped.
     std::optional<std::int32_t> badNode = FirstNonFiniteNode(*mesh);
     while (!badNode && step < options.steps) {
+        if (Interrupted()) {
+            // The files of the run go with it (COutputFiles).
+            progress.Finish(step);
+            err << kProgram << "interrupted after step " << step << "; no file was written\n";
+            return kExitFailure;
+        }
         const CSession::PassResult pass = session.RunPass();
         ++step;
         remover.AfterPass(session, step, pass.springsTorn);
