@@ -29,7 +29,7 @@ replays() { # name: the lesson replayed equals the window's state
 replays staged
 "$sim" --replay "$work/staged.lesson" --undo 2 --out /dev/null || fail "staged: --undo 2: status $?"
 
-"$gui" --lattice 6 6 6 --force 100 0.05 0 0 --cut 250 330 460 330 --propagate maximal --quit-after 1.5 \
+"$gui" --lattice 16 16 16 --force 100 0.05 0 0 --cut 250 330 460 330 --propagate maximal --quit-after 1 \
     --lesson-out "$work/run.lesson" --state-out "$work/run.vtu" >/dev/null || fail "run: status $?"
 replays run
 
