@@ -123,7 +123,8 @@ int RunSimulation(const SimOptions& options, std::ostream& out, std::ostream& er
     if (!options.energyPath.empty()) {
         OpenFile(
             files, options.energyPath, energy, [&](std::ostream& file, const std::string& name) {
-                return std::make_unique<CEnergyWriter>(file, name, session.Parameters().gravity);
+                return std::make_unique<CEnergyWriter>(file, name, session.Parameters().gravity,
+                                                       mesh->Elastic() != nullptr);
             });
         if (!energy.writer) {
             err << kProgram << energy.error << '\n';
