@@ -14,7 +14,6 @@
 #include "network/integrate/StabilityEstimate.h"
 
 #include <benchmark/benchmark.h>
-
 #include <memory>
 
 namespace {

@@ -2,9 +2,8 @@
 // holding it by a box, and the cantilever read from a tetrahedral mesh.
 #include "SimCsv.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
+#include <gtest/gtest.h>
 #include <map>
 
 namespace {
@@ -18,9 +17,10 @@ std::vector<CsvRow> LastState(const std::string& out) {
 }
 
 float Extent(const std::vector<CsvRow>& rows, int axis) {
-    const auto [low, high] = std::minmax_element(
-        rows.begin(), rows.end(),
-        [&](const CsvRow& a, const CsvRow& b) { return a.values[axis] < b.values[axis]; });
+    const auto [low, high] =
+        std::minmax_element(rows.begin(), rows.end(), [&](const CsvRow& a, const CsvRow& b) {
+            return a.values[axis] < b.values[axis];
+        });
     return high->values[axis] - low->values[axis];
 }
 
@@ -28,9 +28,9 @@ float Extent(const std::vector<CsvRow>& rows, int axis) {
 // keeping its shape; the energy names the elastic column.
 TEST(SimElastic, DefaultLatticeRestsOnTheFloorKeepingItsShape) {
     ScratchDirectory dir("elastic-drop");
-    const SimRun run = RunSim({"--material", "fem", "--gravity", "9.81", "--integrator", "implicit",
-                               "--floor", "-2", "--steps", "60", "--energy",
-                               dir.File("energy.csv")});
+    const SimRun run =
+        RunSim({"--material", "fem", "--gravity", "9.81", "--integrator", "implicit", "--floor",
+                "-2", "--steps", "60", "--energy", dir.File("energy.csv")});
     ASSERT_EQ(run.status, 0) << run.err;
     const std::vector<CsvRow> rows = LastState(run.out);
     ASSERT_EQ(rows.size(), 64u);
@@ -62,11 +62,36 @@ TEST(SimElastic, FixBoxHoldsTheNodesInside) {
 // its units, under its weight: the tip within 5 % of Euler-Bernoulli's
 // q L^4 / (8 E I) with q = rho g A and I = b h^3 / 12.
 TEST(SimElastic, ImportedCantileverMeetsTheBeamFormula) {
-    const SimRun run = RunSim({"--mesh", GELVORA_BEAM_MESH, "--keep-units", "--material", "fem",
-                               "--young", "1e9", "--poisson", "0.3", "--density", "1000",
-                               "--gravity", "9.81", "--integrator", "implicit", "--time-increment",
-                               "0.05", "--fix-box", "-1", "-1", "-1", "0.001", "1", "1", "--steps",
-                               "20", "--every", "20", "--threads", "4"});
+    const SimRun run = RunSim({"--mesh",
+                               GELVORA_BEAM_MESH,
+                               "--keep-units",
+                               "--material",
+                               "fem",
+                               "--young",
+                               "1e9",
+                               "--poisson",
+                               "0.3",
+                               "--density",
+                               "1000",
+                               "--gravity",
+                               "9.81",
+                               "--integrator",
+                               "implicit",
+                               "--time-increment",
+                               "0.05",
+                               "--fix-box",
+                               "-1",
+                               "-1",
+                               "-1",
+                               "0.001",
+                               "1",
+                               "1",
+                               "--steps",
+                               "20",
+                               "--every",
+                               "20",
+                               "--threads",
+                               "4"});
     ASSERT_EQ(run.status, 0) << run.err;
     const std::vector<CsvRow> rows = ParseCsv(run.out);
     std::map<int, float> startY;
