@@ -1,5 +1,8 @@
 """A script doing what a runner command line does writes the same files, byte for byte."""
 
+import os
+import shlex
+
 import pytest
 
 import gelvora
@@ -61,7 +64,6 @@ def readme_example(tmp):
 
 
 def scene_with_contact(tmp):
-    (tmp / "two.json").write_text(SCENE)
     w = gelvora.World.open("two.json", gravity=9.81, contact=True, friction=0.5)
     w.floor = -1.5
     with w.record("out.csv", every=10):
@@ -70,6 +72,28 @@ def scene_with_contact(tmp):
 
 
 SCENE = '{"bodies": [{"lattice": [3, 3, 3]}, {"lattice": [2, 2, 2], "position": [0, 1.2, 0]}]}'
+
+# A unit cube's surface, filled by the import.
+CUBE = """v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nv 0 0 1\nv 1 0 1\nv 1 1 1\nv 0 1 1
+f 1 3 2\nf 1 4 3\nf 5 6 7\nf 5 7 8\nf 1 2 6\nf 1 6 5\nf 2 3 7\nf 2 7 6\nf 3 4 8\nf 3 8 7
+f 4 1 5\nf 4 5 8\n"""
+GALL_BLADDER = os.path.join(os.environ.get("GELVORA_DATA", ""), "gall bladder (full).dat")
+
+
+def imported_cube(tmp):
+    w = gelvora.World.open("cube.obj", mesh_size=0.3, stiffness=80.0)
+    w.gravity = 9.81
+    w.fix(0)
+    with w.record("out.csv"):
+        w.step(8)
+
+
+def mesh_file(tmp):
+    w = gelvora.World.open(GALL_BLADDER, mass=0.3)
+    w.rotate(10.0, 0.0, 20.0)
+    w.set_force(5, (0.0, 0.2, 0.0))
+    with w.record("out.csv", energy="energy.csv"):
+        w.step(6)
 
 
 # (script, runner command line, files both write)
@@ -96,6 +120,14 @@ RUNS = [
      "--scene two.json --gravity 9.81 --contact --friction 0.5 --floor -1.5 --steps 30 "
      "--every 10 --out out.csv --save-state state.vtu",
      ["out.csv", "state.vtu"]),
+    (imported_cube,
+     "--mesh cube.obj --mesh-size 0.3 --stiffness 80 --gravity 9.81 --fix 0 --steps 8 "
+     "--out out.csv",
+     ["out.csv"]),
+    (mesh_file,
+     f"--mesh {shlex.quote(GALL_BLADDER)} --mass 0.3 --rotate 10 0 20 --force 5 0 0.2 0 "
+     "--steps 6 --out out.csv --energy energy.csv",
+     ["out.csv", "energy.csv"]),
     (symplectic_with_drag_in_steps,
      "--lattice 5 2 2 --integrator symplectic --drag 0.2 --threads 3 --fix 0 "
      "--force 19 0 -1 0 --steps 10 --every 3 --out out.csv",
@@ -107,8 +139,10 @@ RUNS = [
 def test_a_script_writes_the_runners_files(sim, tmp_path, monkeypatch, script, command, files):
     (tmp_path / "runner").mkdir()
     (tmp_path / "python").mkdir()
-    (tmp_path / "runner" / "two.json").write_text(SCENE)
-    status, _, err = sim(command.split(), tmp_path / "runner")
+    for folder in ("runner", "python"):
+        (tmp_path / folder / "two.json").write_text(SCENE)
+        (tmp_path / folder / "cube.obj").write_text(CUBE)
+    status, _, err = sim(shlex.split(command), tmp_path / "runner")
     assert status == 0, err
     monkeypatch.chdir(tmp_path / "python")
     script(tmp_path / "python")

@@ -45,23 +45,23 @@ def test_worlds_step_side_by_side_on_python_threads_as_one_after_the_other():
 
 
 def test_the_interpreter_runs_other_threads_while_a_world_steps():
+    # A quarter of a second of passes: a step that held the interpreter lock
+    # would let the counter run only once it was over.
     w = gelvora.World.lattice(16, 16, 16, threads=1)
-    started = threading.Event()
     ticks = []
 
     def count():
-        started.set()
         while stepping.is_alive():
             ticks.append(1)
 
-    stepping = threading.Thread(target=w.step, args=(40,))
+    stepping = threading.Thread(target=w.step, args=(2000,))
     counter = threading.Thread(target=count)
     stepping.start()
     counter.start()
     stepping.join()
     counter.join()
-    assert started.is_set() and w.step_count == 40
-    assert len(ticks) > 1000  # the counter ran while the passes did
+    assert w.step_count == 2000
+    assert len(ticks) > 100
 
 
 def test_a_callback_stops_the_passes_or_raises_into_step():
@@ -95,3 +95,30 @@ def test_parameters_are_attributes_named_as_the_runners_options():
     assert w.tear_strain == float("inf") and w.floor is None
     w.step(2)
     assert w.time == np.float32(np.float32(0.05) + np.float32(0.05))
+
+
+def test_a_body_added_is_the_scene_files_body(tmp_path):
+    scene = tmp_path / "two.json"
+    scene.write_text('{"bodies": [{"lattice": [3, 3, 3]}, '
+                     '{"lattice": [2, 2, 2], "position": [0, 1.2, 0], "fixed": true}]}')
+    opened = gelvora.World.open(scene, gravity=9.81)
+    added = gelvora.World.lattice(3, 3, 3, gravity=9.81)
+    added.add_body((2, 2, 2), position=(0.0, 1.2, 0.0), fixed=True)
+    for w in (opened, added):
+        w.step(10)
+    assert np.array_equal(opened.positions, added.positions)
+    assert np.array_equal(opened.fixed, added.fixed)
+    with pytest.raises(gelvora.Error, match="nothere.dat"):
+        added.add_body(tmp_path / "nothere.dat")
+    assert added.node_count == 35
+
+
+def test_a_pull_draws_its_node_towards_the_target_until_released():
+    w = gelvora.World.lattice(3, 3, 3)
+    with pytest.raises(gelvora.Error, match="no node is pulled"):
+        w.aim((0.0, 0.0, 0.0))
+    start = float(w.positions[26, 0])
+    w.pull(26, (3.0, 0.0, 0.0))
+    w.step(5)
+    assert w.positions[26, 0] > start
+    assert w.release() and not w.release()
