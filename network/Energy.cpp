@@ -26,11 +26,11 @@ double SquaredNorm(const float* v) {
 // sign +1 of the step's tables).
 MeshEnergy ComputeEnergy(const CMesh& mesh, float gravity) {
     MeshEnergy energy;
-    const MeshStepper* stepper = mesh.PreparedStepper();
+    MeshStepper* stepper = mesh.PreparedStepper();
     if (stepper == nullptr) {
         return energy;
     }
-    const step::Topology& t = stepper->Topology();
+    const step::Topology& t = stepper->IndexedTopology();
     MeshStorage& storage = *mesh.m_storage;
     const NodeMotion* motion = storage.motion.get();
     for (std::int32_t n = 0; n < t.nodeCount; ++n) {

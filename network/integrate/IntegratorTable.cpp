@@ -25,7 +25,7 @@ StepReport StepExplicit(const IntegratorStepContext& c) {
 
 // The other integrators share the floor's contact, done first, and the blocks.
 template <class Solve> StepReport StepBody(const IntegratorStepContext& c, Solve solve) {
-    return c.state->Step(c.storage, c.stepper.Topology(), c.stepper.Pool(), c.request, solve,
+    return c.state->Step(c.storage, c.stepper.IndexedTopology(), c.stepper.Pool(), c.request, solve,
                          c.elastic);
 }
 
