@@ -41,6 +41,13 @@
     </message>
 </context>
 <context>
+    <name>CEnergyPanel</name>
+    <message>
+        <source>Lageenergie</source>
+        <translation>Gravitational energy</translation>
+    </message>
+</context>
+<context>
     <name>CErrorDlg</name>
     <message>
         <source>Error</source>
@@ -330,10 +337,69 @@
     </message>
 </context>
 <context>
+    <name>DrawingMenu</name>
+    <message>
+        <source>Netz</source>
+        <translation>Net</translation>
+    </message>
+    <message>
+        <source>Oberfläche</source>
+        <translation>Surface</translation>
+    </message>
+    <message>
+        <source>Netz und Oberfläche</source>
+        <translation>Net and surface</translation>
+    </message>
+    <message>
+        <source>&amp;Darstellung</source>
+        <translation>&amp;View</translation>
+    </message>
+    <message>
+        <source>Dehnung</source>
+        <translation>Strain</translation>
+    </message>
+    <message>
+        <source>Energie</source>
+        <translation>Energy</translation>
+    </message>
+    <message>
+        <source>Vergleichen</source>
+        <translation>Compare</translation>
+    </message>
+    <message>
+        <source>Aufnahme</source>
+        <translation>Recording</translation>
+    </message>
+    <message>
+        <source>Flüssige Darstellung</source>
+        <translation>Smooth drawing</translation>
+    </message>
+    <message>
+        <source>Beim Drehen der Kamera so viele Bilder, wie der Bildschirm zeigt, solange das Bild wenig Arbeit macht; sonst höchstens zehn je Sekunde.</source>
+        <translation>While the camera turns, as many frames as the screen shows, as long as the picture is cheap; otherwise at most ten a second.</translation>
+    </message>
+</context>
+<context>
     <name>DrawingToolBar</name>
     <message>
         <source>Darstellung</source>
         <translation>Drawing</translation>
+    </message>
+    <message>
+        <source>Netz</source>
+        <translation>Net</translation>
+    </message>
+    <message>
+        <source>Oberfläche</source>
+        <translation>Surface</translation>
+    </message>
+    <message>
+        <source>Netz und Oberfläche</source>
+        <translation>Net and surface</translation>
+    </message>
+    <message>
+        <source>%1: %2 (%3)</source>
+        <translation>%1: %2 (%3)</translation>
     </message>
 </context>
 <context>
@@ -1342,6 +1408,12 @@ Toggle Toolbar</translation>
     <message>
         <source>Aufruf: gelvora [--lattice NX NY NZ] [--propagate %1] [--quit-after SEKUNDEN] [--screenshot BILD.png] [--record VIDEO.mp4] [--tear-strain S] [--demo NAME] [--force KNOTEN FX FY FZ] [--turn AY AX] [--fit] [--cut X1 Y1 X2 Y2] [--passes N] [--strain] [--language de|en] [Netzdatei]</source>
         <translation>Usage: gelvora [--lattice NX NY NZ] [--propagate %1] [--quit-after SECONDS] [--screenshot PICTURE.png] [--record VIDEO.mp4] [--tear-strain S] [--demo NAME] [--force NODE FX FY FZ] [--turn AY AX] [--fit] [--cut X1 Y1 X2 Y2] [--passes N] [--strain] [--language de|en] [mesh file]</translation>
+    </message>
+    <message>
+        <source>Die Körper berühren sich: keiner dringt in einen anderen oder in sich selbst ein, der Boden trägt sie, Reibung bremst sie.
+Kontakt</source>
+        <translation>The bodies touch: none enters another or itself, the floor carries them, friction slows them.
+Contact</translation>
     </message>
 </context>
 <context>
