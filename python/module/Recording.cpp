@@ -43,7 +43,7 @@ CRecording::CRecording(const SimOptions& options, const CSession& session, std::
     }
     if (!options.energyPath.empty()) {
         const float gravity = session.Parameters().gravity;
-        const bool elastic = session.Mesh()->Elastic() != nullptr; // its energy is the elements'
+        const bool elastic = session.Mesh() != nullptr && session.Mesh()->Elastic() != nullptr;
         m_energy = OpenFile(m_files, options.energyPath, [&](std::ostream& file, std::string name) {
             return std::make_unique<CEnergyWriter>(file, std::move(name), gravity, elastic);
         });
