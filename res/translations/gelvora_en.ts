@@ -41,6 +41,13 @@
     </message>
 </context>
 <context>
+    <name>CEnergyPanel</name>
+    <message>
+        <source>Lageenergie</source>
+        <translation>Gravitational energy</translation>
+    </message>
+</context>
+<context>
     <name>CErrorDlg</name>
     <message>
         <source>Error</source>
