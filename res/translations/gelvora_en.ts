@@ -174,6 +174,10 @@
         <translation>%1: %2</translation>
     </message>
     <message>
+        <source> (verlangsamt)</source>
+        <translation> (slowed down)</translation>
+    </message>
+    <message>
         <source>Lektionen (*.lesson);;Alle Dateien (*)</source>
         <translation>Lessons (*.lesson);;All files (*)</translation>
     </message>
