@@ -1,6 +1,7 @@
 #include "Energy.h"
 
 #include "Mesh.h"
+#include "fem/ElasticElements.h"
 #include "step/MeshStepper.h"
 #include "step/Topology.h"
 #include "storage/MeshStorage.h"
@@ -68,6 +69,9 @@ MeshEnergy ComputeEnergy(const CMesh& mesh, float gravity) {
             const double stretch = std::sqrt(squaredLength) - spring.restLength;
             energy.spring += 0.5 * spring.springConstant * stretch * stretch;
         }
+    }
+    if (const fem::ElasticElements* elastic = mesh.Elastic()) {
+        energy.elastic = elastic->ElasticEnergy(motion);
     }
     return energy;
 }

@@ -70,6 +70,8 @@ inline constexpr int ID_SPEED_MAXIMUM = 32804;
 inline constexpr int ID_VIEW_SIMULATION_TOOLBAR = 32810; // window id of the second toolbar
 // "Vergleichen": a copy of the body beside it, stepped with a second integrator (checkable).
 inline constexpr int ID_COMPARE = 32811;
+// "Kontakt": the bodies touch each other, themselves and the floor (checkable).
+inline constexpr int ID_CONTACT = 32812;
 
 // The "Zustand" menu: reset, single step, state files and recording.
 inline constexpr int ID_STATE_RESET = 32830;
@@ -120,6 +122,10 @@ inline constexpr int IDC_PARAM_GRAVITY = 1013;
 inline constexpr int IDC_PARAM_DRAG = 1014;
 inline constexpr int IDC_PARAM_TEAR_STRAIN = 1015; // empty or "∞": springs never tear
 inline constexpr int IDC_PARAM_STABLE_STEP = 1016; // the stability estimate (a label)
+inline constexpr int IDC_PARAM_MATERIAL = 1017;    // springs or finite elements
+inline constexpr int IDC_PARAM_YOUNG = 1018;       // Young's modulus, Pa
+inline constexpr int IDC_PARAM_POISSON = 1019;     // Poisson's ratio
+inline constexpr int IDC_PARAM_DENSITY = 1020;     // kg/m^3
 
 // Controls of the force-vector dialog 132.
 inline constexpr int IDC_FORCE_X = 1003;

@@ -41,6 +41,13 @@
     </message>
 </context>
 <context>
+    <name>CEnergyPanel</name>
+    <message>
+        <source>Lageenergie</source>
+        <translation>Gravitational energy</translation>
+    </message>
+</context>
+<context>
     <name>CErrorDlg</name>
     <message>
         <source>Error</source>
@@ -282,6 +289,34 @@
         <source>vom Körper</source>
         <translation>from the body</translation>
     </message>
+    <message>
+        <source>Material</source>
+        <translation>Material</translation>
+    </message>
+    <message>
+        <source>Federn</source>
+        <translation>Springs</translation>
+    </message>
+    <message>
+        <source>FEM (finite Elemente)</source>
+        <translation>FEM (finite elements)</translation>
+    </message>
+    <message>
+        <source>Federn: das Federnetz. FEM: korotierte lineare Elastizität auf Tetraedern; Längen in Metern, E in Pa, ρ in kg/m³.</source>
+        <translation>Springs: the spring network. FEM: corotational linear elasticity on tetrahedra; lengths in metres, E in Pa, ρ in kg/m³.</translation>
+    </message>
+    <message>
+        <source>E (Pa)</source>
+        <translation>E (Pa)</translation>
+    </message>
+    <message>
+        <source>ν</source>
+        <translation>ν</translation>
+    </message>
+    <message>
+        <source>ρ (kg/m³)</source>
+        <translation>ρ (kg/m³)</translation>
+    </message>
 </context>
 <context>
     <name>CSceneView</name>
@@ -302,10 +337,69 @@
     </message>
 </context>
 <context>
+    <name>DrawingMenu</name>
+    <message>
+        <source>Netz</source>
+        <translation>Net</translation>
+    </message>
+    <message>
+        <source>Oberfläche</source>
+        <translation>Surface</translation>
+    </message>
+    <message>
+        <source>Netz und Oberfläche</source>
+        <translation>Net and surface</translation>
+    </message>
+    <message>
+        <source>&amp;Darstellung</source>
+        <translation>&amp;View</translation>
+    </message>
+    <message>
+        <source>Dehnung</source>
+        <translation>Strain</translation>
+    </message>
+    <message>
+        <source>Energie</source>
+        <translation>Energy</translation>
+    </message>
+    <message>
+        <source>Vergleichen</source>
+        <translation>Compare</translation>
+    </message>
+    <message>
+        <source>Aufnahme</source>
+        <translation>Recording</translation>
+    </message>
+    <message>
+        <source>Flüssige Darstellung</source>
+        <translation>Smooth drawing</translation>
+    </message>
+    <message>
+        <source>Beim Drehen der Kamera so viele Bilder, wie der Bildschirm zeigt, solange das Bild wenig Arbeit macht; sonst höchstens zehn je Sekunde.</source>
+        <translation>While the camera turns, as many frames as the screen shows, as long as the picture is cheap; otherwise at most ten a second.</translation>
+    </message>
+</context>
+<context>
     <name>DrawingToolBar</name>
     <message>
         <source>Darstellung</source>
         <translation>Drawing</translation>
+    </message>
+    <message>
+        <source>Netz</source>
+        <translation>Net</translation>
+    </message>
+    <message>
+        <source>Oberfläche</source>
+        <translation>Surface</translation>
+    </message>
+    <message>
+        <source>Netz und Oberfläche</source>
+        <translation>Net and surface</translation>
+    </message>
+    <message>
+        <source>%1: %2 (%3)</source>
+        <translation>%1: %2 (%3)</translation>
     </message>
 </context>
 <context>
@@ -577,6 +671,30 @@
     <message>
         <source>Das Zeitinkrement muss größer als 0 sein.</source>
         <translation>The time increment must be greater than 0.</translation>
+    </message>
+    <message>
+        <source>Elastizitätsmodul</source>
+        <translation>Young&apos;s modulus</translation>
+    </message>
+    <message>
+        <source>Querkontraktionszahl</source>
+        <translation>Poisson&apos;s ratio</translation>
+    </message>
+    <message>
+        <source>Dichte</source>
+        <translation>Density</translation>
+    </message>
+    <message>
+        <source>Der Elastizitätsmodul muss größer als 0 Pa sein.</source>
+        <translation>Young&apos;s modulus must be greater than 0 Pa.</translation>
+    </message>
+    <message>
+        <source>Die Querkontraktionszahl muss zwischen -1 und 0,5 liegen.</source>
+        <translation>Poisson&apos;s ratio must lie between -1 and 0.5.</translation>
+    </message>
+    <message>
+        <source>Die Dichte muss größer als 0 kg/m³ sein.</source>
+        <translation>The density must be greater than 0 kg/m³.</translation>
     </message>
 </context>
 <context>
@@ -1290,6 +1408,12 @@ Toggle Toolbar</translation>
     <message>
         <source>Aufruf: gelvora [--lattice NX NY NZ] [--propagate %1] [--quit-after SEKUNDEN] [--screenshot BILD.png] [--record VIDEO.mp4] [--tear-strain S] [--demo NAME] [--force KNOTEN FX FY FZ] [--turn AY AX] [--fit] [--cut X1 Y1 X2 Y2] [--passes N] [--strain] [--language de|en] [Netzdatei]</source>
         <translation>Usage: gelvora [--lattice NX NY NZ] [--propagate %1] [--quit-after SECONDS] [--screenshot PICTURE.png] [--record VIDEO.mp4] [--tear-strain S] [--demo NAME] [--force NODE FX FY FZ] [--turn AY AX] [--fit] [--cut X1 Y1 X2 Y2] [--passes N] [--strain] [--language de|en] [mesh file]</translation>
+    </message>
+    <message>
+        <source>Die Körper berühren sich: keiner dringt in einen anderen oder in sich selbst ein, der Boden trägt sie, Reibung bremst sie.
+Kontakt</source>
+        <translation>The bodies touch: none enters another or itself, the floor carries them, friction slows them.
+Contact</translation>
     </message>
 </context>
 <context>

@@ -3,10 +3,10 @@
 #include "network/Energy.h"
 #include "network/Mesh.h"
 #include "network/step/StepPass.h"
+#include "session/Interruption.h"
 #include "session/Session.h"
 #include "tools/sim/checks/ExitStatus.h"
 #include "tools/sim/outputfiles/OutputFiles.h"
-#include "session/Interruption.h"
 #include "tools/sim/run/MeshSetup.h"
 #include "tools/sim/run/SpringRemover.h"
 #include "tools/sim/writers/FloatFormat.h"
@@ -52,7 +52,7 @@ void AppendRow(std::string& row, std::int64_t step, float time, float gravity,
     }
     for (const auto& e : energy) {
         cell(e, [](const MeshEnergy& m) { return m.kinetic; });
-        cell(e, [](const MeshEnergy& m) { return m.spring; });
+        cell(e, [](const MeshEnergy& m) { return m.Stored(); });
     }
     row += '\n';
 }

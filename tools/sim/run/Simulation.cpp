@@ -4,11 +4,11 @@
 #include "network/Mesh.h"
 #include "network/integrate/StabilityEstimate.h"
 #include "network/step/StepPass.h"
+#include "session/Interruption.h"
 #include "session/Session.h"
 #include "tools/sim/checks/ExitStatus.h"
 #include "tools/sim/outputfiles/OutputFiles.h"
 #include "tools/sim/run/CompareRun.h"
-#include "session/Interruption.h"
 #include "tools/sim/run/MeshSetup.h"
 #include "tools/sim/run/Progress.h"
 #include "tools/sim/run/ReplayRun.h"
@@ -121,10 +121,11 @@ int RunSimulation(const SimOptions& options, std::ostream& out, std::ostream& er
     // --energy: a row for step 0 and after every step.
     Output energy;
     if (!options.energyPath.empty()) {
-        OpenFile(
-            files, options.energyPath, energy, [&](std::ostream& file, const std::string& name) {
-                return std::make_unique<CEnergyWriter>(file, name, session.Parameters().gravity);
-            });
+        OpenFile(files, options.energyPath, energy,
+                 [&](std::ostream& file, const std::string& name) {
+                     return std::make_unique<CEnergyWriter>(
+                         file, name, session.Parameters().gravity, mesh->Elastic() != nullptr);
+                 });
         if (!energy.writer) {
             err << kProgram << energy.error << '\n';
             return kExitFailure;
