@@ -1,6 +1,7 @@
 """Stepping from Python: the same bits at any thread count, the lock let go, callbacks."""
 
 import threading
+import time
 
 import numpy as np
 import pytest
@@ -45,23 +46,30 @@ def test_worlds_step_side_by_side_on_python_threads_as_one_after_the_other():
 
 
 def test_the_interpreter_runs_other_threads_while_a_world_steps():
-    # A quarter of a second of passes: a step that held the interpreter lock
-    # would let the counter run only once it was over.
+    # A counter already running on another thread goes on counting while the
+    # world steps: a step that held the interpreter lock would stop it for the
+    # whole step. Only ticks inside the step count, so a busy machine that is
+    # slow to start the counter cannot fail the test.
     w = gelvora.World.lattice(16, 16, 16, threads=1)
     ticks = []
+    counting = threading.Event()
+    done = threading.Event()
 
     def count():
-        while stepping.is_alive():
-            ticks.append(1)
+        counting.set()
+        while not done.is_set():
+            ticks.append(time.perf_counter())
 
-    stepping = threading.Thread(target=w.step, args=(2000,))
     counter = threading.Thread(target=count)
-    stepping.start()
     counter.start()
-    stepping.join()
+    counting.wait()
+    began = time.perf_counter()
+    w.step(2000)
+    ended = time.perf_counter()
+    done.set()
     counter.join()
     assert w.step_count == 2000
-    assert len(ticks) > 100
+    assert sum(began < t < ended for t in ticks) > 100
 
 
 def test_a_callback_stops_the_passes_or_raises_into_step():

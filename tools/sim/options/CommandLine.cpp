@@ -2,11 +2,11 @@
 
 #include "budget/MemoryBudget.h"
 #include "meshfile/Messages.h"
+#include "session/Interruption.h"
 #include "tools/sim/checks/ExitStatus.h"
 #include "tools/sim/checks/MeshCheck.h"
 #include "tools/sim/options/Options.h"
 #include "tools/sim/outputfiles/OutputConflicts.h"
-#include "session/Interruption.h"
 #include "tools/sim/run/Simulation.h"
 #include "tools/sim/writers/PpmExport.h"
 
