@@ -15,8 +15,8 @@ constexpr double kFlatVolume = 1e-12;
 
 Matrix3 Multiply(const Matrix3& a, const Matrix3& b) {
     Matrix3 c{};
-    for (int i = 0; i < 3; ++i) {
-        for (int j = 0; j < 3; ++j) {
+    for (std::size_t i = 0; i < 3; ++i) {
+        for (std::size_t j = 0; j < 3; ++j) {
             c[3 * i + j] = a[3 * i] * b[j] + a[3 * i + 1] * b[3 + j] + a[3 * i + 2] * b[6 + j];
         }
     }
@@ -99,8 +99,8 @@ Matrix3 Stress(const Matrix3& s, double mu, double lambda, bool identity) {
 void CornerForces(const Element& e, const Matrix3& p, double sign, Vector3* out) {
     const Matrix3& b = e.restInverse;
     Vector3 sum{0.0, 0.0, 0.0};
-    for (int a = 1; a < 4; ++a) {
-        for (int c = 0; c < 3; ++c) {
+    for (std::size_t a = 1; a < 4; ++a) {
+        for (std::size_t c = 0; c < 3; ++c) {
             const double v = sign * e.volume *
                              (p[3 * c] * b[3 * (a - 1)] + p[3 * c + 1] * b[3 * (a - 1) + 1] +
                               p[3 * c + 2] * b[3 * (a - 1) + 2]);
@@ -117,7 +117,8 @@ Vector3 Gradient(const Element& e, int a) {
     if (a == 0) {
         return {-(b[0] + b[3] + b[6]), -(b[1] + b[4] + b[7]), -(b[2] + b[5] + b[8])};
     }
-    return {b[3 * (a - 1)], b[3 * (a - 1) + 1], b[3 * (a - 1) + 2]};
+    const std::size_t k = 3 * (static_cast<std::size_t>(a) - 1); // a is 1, 2 or 3 here
+    return {b[k], b[k + 1], b[k + 2]};
 }
 
 } // namespace
@@ -307,10 +308,9 @@ Vector3 ElasticElements::Diagonal(std::int32_t n, double stiffnessScale,
         const Vector3 g = Gradient(e, corner % 4);
         const double gg = g[0] * g[0] + g[1] * g[1] + g[2] * g[2];
         const double scale = (stiffnessScale + dampingScale * m.stiffnessDamping) * e.volume;
-        for (int c = 0; c < 3; ++c) {
+        for (std::size_t c = 0; c < 3; ++c) {
             const double rg = r[3 * c] * g[0] + r[3 * c + 1] * g[1] + r[3 * c + 2] * g[2];
-            d[static_cast<std::size_t>(c)] +=
-                scale * ((m.Lambda() + m.Mu()) * rg * rg + m.Mu() * gg);
+            d[c] += scale * ((m.Lambda() + m.Mu()) * rg * rg + m.Mu() * gg);
         }
     }
     return d;
@@ -326,8 +326,8 @@ double ElasticElements::ElasticEnergy(const NodeMotion* motion) const {
         Matrix3 s = MultiplyTransposed(RotationMatrix(m_rotations[i]), f);
         double ee = 0.0;
         double trace = 0.0;
-        for (int a = 0; a < 3; ++a) {
-            for (int b = 0; b < 3; ++b) {
+        for (std::size_t a = 0; a < 3; ++a) {
+            for (std::size_t b = 0; b < 3; ++b) {
                 const double eab = 0.5 * (s[3 * a + b] + s[3 * b + a]) - (a == b ? 1.0 : 0.0);
                 ee += eab * eab;
             }

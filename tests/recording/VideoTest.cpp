@@ -171,7 +171,9 @@ TEST(VideoFinish, ALinkPlantedBesideTheFileIsNeverFollowed) {
         const std::string first = name.ends_with(".png")
                                       ? CFrameRecorder::PngFrameName(dir.File(name), 0)
                                       : dir.File(name);
-        std::filesystem::create_symlink("victim.txt", first + ".part-" + pid);
+        std::string link = first;
+        link.append(".part-").append(pid);
+        std::filesystem::create_symlink("victim.txt", link);
         {
             CFrameRecorder recorder;
             ASSERT_EQ(recorder.Open(dir.File(name), 16, 16), "");

@@ -94,7 +94,7 @@ std::string LessonText(const CSession& world) {
     std::string error;
     const std::optional<Lesson> lesson = world.TakeLesson(0.05f, error);
     EXPECT_TRUE(lesson) << error;
-    const std::string text = lesson ? FormatLesson(*lesson, error) : std::string();
+    std::string text = lesson ? FormatLesson(*lesson, error) : std::string();
     EXPECT_EQ(error, "");
     return text;
 }

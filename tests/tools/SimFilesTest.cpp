@@ -79,8 +79,10 @@ TEST_F(SimMeshFiles, SpecialFilesAreRefusedWithoutBlocking) {
     for (const auto& [name, reason] : names) {
         const SimRun check = RunSim({"--check", name});
         EXPECT_EQ(check.status, 1);
-        EXPECT_EQ(check.err,
-                  name + ":0: error 0: illegal filename\n" + name + ":0: " + reason + "\n");
+        std::string expected = name;
+        expected.append(":0: error 0: illegal filename\n").append(name).append(":0: ");
+        expected.append(reason).append("\n");
+        EXPECT_EQ(check.err, expected);
         const SimRun decode = RunSim({"--decode-bmp", name, m_dir.File("out.ppm")});
         EXPECT_EQ(decode.status, 1);
         EXPECT_EQ(decode.err, "gelvora-sim: Failed to open DIB file " + name + ".\n");

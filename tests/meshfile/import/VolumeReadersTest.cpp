@@ -162,7 +162,7 @@ TEST(VolumeReaders, CountsBeyondTheBudgetAreRefusedBeforeTheyAreRead) {
                             "POINTS 4 float\n0 0 0 1 0 0 0 1 0 0 0 1\n" +
                             vtkCells + vtkTypes;
     const std::string node = "4 3 0 0\n0 0 0 0\n1 1 0 0\n2 0 1 0\n3 0 0 1\n";
-    const std::uint64_t small = 64 * 1024;
+    const std::uint64_t small = std::uint64_t{64} * 1024;
     const std::string refused = "the file's 4 points and ";
     const ReadOutcome<VolumeMesh> read[] = {
         ReadTetGenMesh(node, ele, small),

@@ -28,6 +28,7 @@ double CantileverRatio(int nx, int nyz, float spacing) {
     request.timeIncrement = 0.05f;
     request.gravity = 9.81f;
     std::vector<float> start;
+    start.reserve(static_cast<std::size_t>(mesh->m_nodeCount));
     for (int n = 0; n < mesh->m_nodeCount; ++n) {
         start.push_back(mesh->Nodes()[n].m_position[1]);
     }

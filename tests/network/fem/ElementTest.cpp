@@ -293,7 +293,6 @@ namespace {
 // A plane through an elastic lattice removes every element it crosses and no
 // other: the part beyond it, no longer held, falls away.
 TEST(ElasticCut, PlaneRemovesTheElementsItCrosses) {
-    fem::Material m;
     SimulationParameters p;
     p.material = fem::MaterialKind::Elastic; // 4 x 4 x 4 nodes at -1, -0.5, 0, 0.5
     std::unique_ptr<CMesh> mesh = NewLatticeFrom(p);
@@ -304,7 +303,8 @@ TEST(ElasticCut, PlaneRemovesTheElementsItCrosses) {
     plane.normal[2] = 0.0;
     CutByPlane(*mesh, plane);
     const auto elements = mesh->Elastic()->Elements();
-    EXPECT_EQ(elements.size(), before - 5 * 9); // the nine cells between x = -0.5 and 0
+    EXPECT_EQ(elements.size(),
+              before - std::size_t{5} * 9); // the nine cells between x = -0.5 and 0
     for (const fem::Element& e : elements) {
         int beyond = 0;
         for (const std::int32_t n : e.nodes) {
