@@ -4,16 +4,19 @@
 #include "app/dialogs/IntegratorChoice.h"
 #include "app/frame/DrawingMenu.h"
 #include "app/frame/DrawingToolBar.h"
+#include "app/frame/EditCommands.h"
 #include "app/frame/EnergyPanel.h"
 #include "app/frame/LanguageMenu.h"
 #include "app/frame/SimulationToolBar.h"
 #include "app/frame/StateCommands.h"
+#include "app/frame/TimelineDock.h"
 #include "app/frame/ToolBarKeyTip.h"
 #include "app/frame/WorldCommands.h"
 #include "res/CommandIds.h"
 #include "res/ResourceInit.h"
 #include "res/Resources.h"
 #include "res/Strings.h"
+#include "session/history/GestureGroup.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -64,6 +67,7 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
     CreateToolBar();
     m_simulationToolBar = AddSimulationToolBar(*this);
     AddSpeedChoice();
+    AddEditCommands(*this);
     AddStateCommands(*this, *m_simulationToolBar);
     AddWorldCommands(*this);
     AddDrawingMenu(*this);
@@ -267,6 +271,7 @@ void CMainFrame::SetView(CGelvoraView* view) {
     });
     if (m_energyPanel == nullptr) {
         m_energyPanel = AddEnergyPanel(*this, view->Session());
+        AddTimelineDock(*this, view->Session(), *view);
     }
 }
 
@@ -282,6 +287,11 @@ bool CMainFrame::OnCommand(int id) {
     // A new speed only changes the pace of a playing Rotation.
     if (m_view && FindById(m_speedActions, id) == nullptr) {
         m_view->EndInteractions();
+    }
+    // Whatever the command changes is one step back for Rückgängig.
+    std::optional<CGestureGroup> gesture;
+    if (m_view != nullptr && id != res::ID_EDIT_UNDO && id != res::ID_EDIT_REDO) {
+        gesture.emplace(m_view->Session());
     }
     it->second();
     ShowRunningState(); // a click on Propagate toggles its button; the worker decides
