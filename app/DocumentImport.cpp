@@ -4,6 +4,7 @@
 #include "app/GelvoraDoc.h"
 #include "app/GelvoraView.h"
 #include "app/ImportProgress.h"
+#include "app/ImportReason.h"
 #include "app/dialogs/ModalDialogs.h"
 #include "session/bodies/BodySource.h"
 
@@ -41,10 +42,7 @@ bool CGelvoraDoc::ImportDocument(const QString& path) {
         return false;
     }
     if (!body.mesh) {
-        QString reason = QString::fromStdString(body.reason);
-        if (body.errorLine > 0) {
-            reason += QCoreApplication::translate("CGelvoraDoc", " (Zeile %1)").arg(body.errorLine);
-        }
+        const QString reason = ImportFailureReason(body, fileName);
         ShowMessage(m_view, QCoreApplication::translate(
                                 "CGelvoraDoc",
                                 "%1 ergibt keinen Körper; der bisherige Körper bleibt.\n\n%2")

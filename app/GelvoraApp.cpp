@@ -18,6 +18,7 @@
 #include "network/Mesh.h"
 #include "res/CommandIds.h"
 #include "res/Strings.h"
+#include "session/Interruption.h"
 #include "session/bodies/BodySource.h"
 
 #include <QApplication>
@@ -57,6 +58,9 @@ int ReportDialogOnStderr(QDialog& dialog) {
     std::fprintf(stderr, "%s\n", DescribeDialog(dialog).toLocal8Bit().constData());
     return QDialog::Accepted;
 }
+
+// How often the application looks whether a signal asked it to end.
+constexpr int kInterruptPollMs = 100;
 
 } // namespace
 
@@ -116,6 +120,15 @@ bool CGelvoraApp::InitInstance(const QStringList& arguments) {
             return false;
         }
     }
+
+    // An interruption finishes a recording instead of cutting it off.
+    m_interruptWatch = new QTimer(this);
+    QObject::connect(m_interruptWatch, &QTimer::timeout, this, [this] {
+        if (Interrupted()) {
+            FinishInterruptedRun();
+        }
+    });
+    m_interruptWatch->start(kInterruptPollMs);
 
     // 6. Shown in its normal state and painted at once.
     m_frame->showNormal();
@@ -177,6 +190,7 @@ void CGelvoraApp::StartCommandLineRun() {
         if (const QString error = m_view->StartRecording(m_commandLine.recordPath);
             !error.isEmpty()) {
             std::fprintf(stderr, "%s\n", error.toLocal8Bit().constData());
+            m_recordingFailed = true;
         }
     }
     if (m_commandLine.propagate) {
@@ -201,8 +215,10 @@ void CGelvoraApp::FinishTimedRun() {
     const bool recorded = m_view->IsRecording();
     const double recordedSeconds = m_view->RecordedSeconds();
     const auto dropped = static_cast<long long>(m_view->DroppedFrames());
+    bool failed = m_recordingFailed;
     if (const QString error = m_view->StopRecording(); !error.isEmpty()) {
         std::fprintf(stderr, "%s\n", error.toLocal8Bit().constData());
+        failed = true;
     }
     const double wall = static_cast<double>(m_runClock.nsecsElapsed()) * 1e-9;
     const float simulated = m_view->Session().Time();
@@ -213,7 +229,18 @@ void CGelvoraApp::FinishTimedRun() {
         std::printf("recorded %.2f s, frames left out %lld\n", recordedSeconds, dropped);
     }
     std::fflush(stdout);
-    QApplication::quit();
+    QApplication::exit(failed ? 1 : 0);
+}
+
+void CGelvoraApp::FinishInterruptedRun() {
+    m_interruptWatch->stop();
+    if (m_view != nullptr) {
+        m_view->StopWorker();
+        if (const QString error = m_view->StopRecording(); !error.isEmpty()) {
+            std::fprintf(stderr, "%s\n", error.toLocal8Bit().constData());
+        }
+    }
+    QApplication::exit(1);
 }
 
 void CGelvoraApp::CreateFrame(const std::optional<std::array<int, 3>>& lattice) {

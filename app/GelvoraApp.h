@@ -9,6 +9,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 #include <memory>
 #include <optional>
 
@@ -80,8 +81,12 @@ private:
     // The staging options in their order: tear strain, demonstration, forces,
     // camera turned and fitted, strokes and passes, strain colours.
     void StageCommandLinePicture();
-    // The end of --quit-after: stops the worker, writes the summary line and quits.
+    // The end of --quit-after: stops the worker, writes the summary line and
+    // quits, with status 1 when the recording could not be written.
     void FinishTimedRun();
+    // SIGINT, SIGTERM or SIGHUP: the recording is finished as far as it got,
+    // then the application quits (and main ends by the signal).
+    void FinishInterruptedRun();
     // Frame, document and view; the view starts on `lattice` when given.
     void CreateFrame(const std::optional<std::array<int, 3>>& lattice);
     void WireCommands();
@@ -96,5 +101,7 @@ private:
     CGelvoraView* m_view = nullptr; // owned by m_frame
     CHelpWindow* m_help = nullptr;  // owned by m_frame; made at the first F1
     bool m_started = false;
-    QElapsedTimer m_runClock; // wall time since the frame was shown
+    bool m_recordingFailed = false; // --record could not start
+    QElapsedTimer m_runClock;       // wall time since the frame was shown
+    QTimer* m_interruptWatch = nullptr;
 };

@@ -1,17 +1,25 @@
 // CGelvoraView's "Welt" commands: bodies added to the world, scene files opened.
 
 #include "app/GelvoraView.h"
+#include "app/ImportReason.h"
 #include "app/dialogs/ModalDialogs.h"
+#include "meshfile/import/Import.h"
 #include "res/Strings.h"
 
+#include <QDir>
 #include <QFile>
 
 bool CGelvoraView::AddBody(const BodyRequest& request, std::optional<MadeBody> made) {
     if (made && !made->mesh) {
         if (!made->cancelled) {
-            ShowMessage(
-                this,
-                res::QtString(res::IDS_WORLD_ADD_FAILED).arg(QString::fromStdString(made->error)));
+            // An imported file's reason in the window's language, with its name.
+            const std::string& path = request.source.path;
+            const QString why =
+                request.source.kind == BodySource::Kind::File && IsImportFile(path)
+                    ? tr("%1: %2").arg(QDir::toNativeSeparators(QFile::decodeName(path.c_str())),
+                                       ImportFailureReason(*made, path))
+                    : QString::fromStdString(made->error);
+            ShowMessage(this, res::QtString(res::IDS_WORLD_ADD_FAILED).arg(why));
         }
         return false;
     }

@@ -1,5 +1,6 @@
 #include "app/GelvoraApp.h"
 #include "res/ResourceInit.h"
+#include "session/Interruption.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -8,6 +9,7 @@
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
+    CatchInterruptions();
     res::InitResources();
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/res/images/gelvora_48.png")));
 
@@ -37,5 +39,6 @@ int main(int argc, char* argv[]) {
 
     const int status = QApplication::exec();
     app.ExitInstance();
+    EndByInterruption(); // after the recording was finished
     return status;
 }

@@ -6,9 +6,9 @@
 
 #include <stdexcept>
 
-// A spring is one address for its record's scalars, a view of its force and
-// its two ends: four addresses.
-static_assert(sizeof(CSpring) == 4 * sizeof(void*), "a spring holds views of its record");
+// A spring is one address for its record (its force view and its scalars)
+// and its two ends: three addresses.
+static_assert(sizeof(CSpring) == 3 * sizeof(void*), "a spring holds views of its record");
 static_assert(sizeof(CSpring) <= MeshStorage::kSpringObjectBytes &&
                   alignof(CSpring) <= alignof(std::max_align_t),
               "a spring object fits the room its storage keeps beside each record");
@@ -34,8 +34,7 @@ CSpring::CSpring(CNode* first, CNode* second, float springConstant, float dampin
 
 CSpring::CSpring(std::int32_t slot, CNode* first, CNode* second, float springConstant,
                  float damping, float preTension) noexcept
-    : m_restLength(&first->Storage()->Force(slot)), m_force(m_restLength.m_record->force),
-      m_node1(first), m_node2(second) {
+    : m_force(first->Storage()->Force(slot).force), m_node1(first), m_node2(second) {
     m_damping = damping;
     m_springConstant = springConstant;
     m_preTension = preTension;
@@ -50,7 +49,7 @@ MeshStorage* CSpring::Storage() const {
 }
 
 std::int32_t CSpring::Slot() const {
-    return Storage()->SlotOf(m_restLength.m_record);
+    return Storage()->SlotOf(m_restLength.Record());
 }
 
 CSpring::~CSpring() {
@@ -72,7 +71,7 @@ CNode* CSpring::OtherEnd(const CNode* node) const {
 }
 
 void CSpring::ComputeForce() {
-    SpringForce* record = m_restLength.m_record;
+    SpringForce* record = m_restLength.Record();
     step::EvaluateSpring(m_node1->Motion(), m_node2->Motion(), *record,
                          *MeshStorage::ParametersOf(record));
 }

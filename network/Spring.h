@@ -10,13 +10,14 @@ class CNode;
 
 // A float of a spring's parameter half, read and written like a plain float
 // field. All the field views hold just the address of the record's force
-// half, so that a spring's five such fields share one pointer (see CSpring);
-// the parameter half lies a fixed distance from it.
+// half (as the force view does: a float pointer), so that a spring's force
+// view and its five such fields share one pointer (see CSpring); the
+// parameter half lies a fixed distance from it.
 template <float SpringParameters::*member> struct SpringField {
-    explicit SpringField(SpringForce* record) : m_record(record) {}
-    operator float() const { return MeshStorage::ParametersOf(m_record)->*member; }
+    explicit SpringField(SpringForce* record) : m_record(record->force) {}
+    operator float() const { return MeshStorage::ParametersOf(Record())->*member; }
     SpringField& operator=(float value) {
-        MeshStorage::ParametersOf(m_record)->*member = value;
+        MeshStorage::ParametersOf(Record())->*member = value;
         return *this;
     }
     SpringField& operator=(const SpringField& other) {
@@ -25,16 +26,18 @@ template <float SpringParameters::*member> struct SpringField {
         }
         return *this;
     }
+    // The record whose force half begins at m_record.
+    SpringForce* Record() const { return reinterpret_cast<SpringForce*>(m_record); }
 
-    SpringForce* m_record;
+    float* m_record;
 };
 
 // The force magnitude, element 3 of the record's force half.
 struct SpringMagnitudeField {
-    explicit SpringMagnitudeField(SpringForce* record) : m_record(record) {}
-    operator float() const { return m_record->force[3]; }
+    explicit SpringMagnitudeField(SpringForce* record) : m_record(record->force) {}
+    operator float() const { return m_record[3]; }
     SpringMagnitudeField& operator=(float value) {
-        m_record->force[3] = value;
+        m_record[3] = value;
         return *this;
     }
     SpringMagnitudeField& operator=(const SpringMagnitudeField& other) {
@@ -44,7 +47,7 @@ struct SpringMagnitudeField {
         return *this;
     }
 
-    SpringForce* m_record;
+    float* m_record;
 };
 
 // A damped spring between two different nodes of one storage (two nodes of a
@@ -76,9 +79,12 @@ public:
     MeshStorage* Storage() const;
     std::int32_t Slot() const;
 
-    // One record pointer for the five scalar fields: the union's members all
-    // begin with it (a common initial sequence), so any of them reads it.
+    // One record pointer for the force view and the five scalar fields: the
+    // union's members all begin with it (a common initial sequence: a float
+    // pointer to the force half), so any of them reads it.
     union {
+        CVectorView
+            m_force; // force on the first end from the last evaluation; the second gets -m_force
         SpringField<&SpringParameters::restLength> m_restLength;
         SpringField<&SpringParameters::damping> m_damping;
         SpringField<&SpringParameters::springConstant> m_springConstant;
@@ -87,8 +93,6 @@ public:
     };
     // Four factors, all 1.0 (x1, x2, v1, v2), the same for every spring: read only.
     static const CVector m_endFactors;
-    CVectorView
-        m_force; // force on the first end from the last evaluation; the second gets -m_force
     CNode* const m_node1;
     CNode* const m_node2;
 

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Gelvora set-up on Debian 12: installs what is missing, builds, then runs.
+# Gelvora set-up on Debian 12: installs what is missing, builds, installs the
+# Python module gelvora for Debian's python3, then runs.
 #
 #   scripts/setup.sh run    build and start Gelvora on its default lattice
 #   scripts/setup.sh test   build and run every test
@@ -26,6 +27,8 @@ packages=(
   libgl1-mesa-dev libglu1-mesa-dev libgl1-mesa-dri
   xvfb xauth fonts-dejavu-core
   libavcodec-dev libavformat-dev libswscale-dev libavutil-dev
+  pybind11-dev python3-dev python3-numpy python3-pytest python3-matplotlib
+  jupyter-nbconvert python3-ipykernel python3-nbclient
 )
 
 install_packages() {
@@ -47,8 +50,20 @@ build_all() {
   cmake --build "$build" -j "$jobs"
 }
 
+# The package gelvora into the first site folder of /usr/bin/python3 (Debian's
+# /usr/local/lib/python3.X/dist-packages), so that `python3 -c "import gelvora"`
+# works without PYTHONPATH.
+install_module() {
+  local sudo=()
+  [[ $(id -u) -ne 0 ]] && sudo=(sudo)
+  "${sudo[@]}" cmake --install "$build" --component python >/dev/null
+  (cd / && /usr/bin/python3 -c "import gelvora") ||
+    { echo "the installed module gelvora does not import" >&2; exit 1; }
+}
+
 install_packages
 build_all
+install_module
 
 if [[ $mode == test ]]; then
   cd "$build"

@@ -331,6 +331,13 @@ public:
     // or during a comparison.
     std::optional<Lesson> TakeLesson(float nodeSize, std::string& error) const;
 
+    // Takes each mesh the session lets go of when a body is replaced or added,
+    // for whoever still points into its storage (a NumPy view of the Python
+    // module); none set, the mesh is destroyed there. Called under the lock;
+    // set it before the first command.
+    using MeshKeeper = std::function<void(std::unique_ptr<CMesh> retired)>;
+    void SetMeshKeeper(MeshKeeper keeper) { m_meshKeeper = std::move(keeper); }
+
     // What a session holds when memory ran out for a new mesh: an empty
     // lattice (no nodes), or none if even that cannot be made.
     static std::unique_ptr<CMesh> EmptyMesh(float nodeMass) noexcept;
@@ -362,6 +369,8 @@ private:
     static std::unique_ptr<CMesh> BuildBody(const command::BodySource& source,
                                             CPrebuiltBody* prebuilt);
     CommandOutcome AddBodyLocked(const BodyRequest& request, CPrebuiltBody* prebuilt);
+    // Lets go of the current mesh: to the keeper, or destroyed. Caller holds the lock.
+    void RetireMesh();
     // The applied command as the journal keeps it: what it was built from,
     // not what was built for it (command::Prebuilt, a maker, a cancel flag).
     void KeepForReplay(WorldCommand& command) const;
@@ -416,4 +425,5 @@ private:
     StartCopy m_startCopy;
     std::shared_ptr<const StartState> m_start; // window thread only; shared with keyframes
     std::unique_ptr<WorldHistory> m_history;   // null: no history kept
+    MeshKeeper m_meshKeeper;                   // none: a replaced mesh is destroyed
 };

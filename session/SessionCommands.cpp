@@ -344,12 +344,19 @@ std::unique_ptr<CMesh> CSession::BuildBody(const command::BodySource& source,
         source);
 }
 
+void CSession::RetireMesh() {
+    if (m_meshKeeper && m_mesh) {
+        m_meshKeeper(std::move(m_mesh));
+    }
+    m_mesh.reset();
+}
+
 bool CSession::ReplaceBodyLocked(const std::function<std::unique_ptr<CMesh>()>& make) {
     bool made = true;
     // A pull ends with its mesh; the new mesh may even reuse the old one's address.
     m_hands.EndPull(nullptr);
-    m_bodies = {};  // a new mesh is one body until told otherwise
-    m_mesh.reset(); // the old mesh and its picture go first
+    m_bodies = {}; // a new mesh is one body until told otherwise
+    RetireMesh();  // the old mesh and its picture go first
     try {
         m_mesh = make();
         if (m_mesh) {
@@ -423,6 +430,7 @@ CommandOutcome CSession::AddBodyLocked(const BodyRequest& request, CPrebuiltBody
         return outcome;
     }
     m_hands.EndPull(nullptr);
+    RetireMesh();
     m_mesh = std::move(added.mesh);
     m_dirty = true;
     if (m_compared) {

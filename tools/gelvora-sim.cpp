@@ -1,6 +1,6 @@
 #include "tools/sim/checks/ExitStatus.h"
 #include "tools/sim/options/CommandLine.h"
-#include "tools/sim/run/Interruption.h"
+#include "session/Interruption.h"
 
 #include <filesystem>
 #include <iostream>

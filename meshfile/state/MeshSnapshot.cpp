@@ -4,7 +4,6 @@
 #include "network/Mesh.h"
 #include "network/Spring.h"
 
-
 namespace {
 
 void Copy(const CVectorView& from, float (&to)[3]) {

@@ -47,6 +47,9 @@ inline constexpr char kGravity[] = "parameterGravity"; // Float32; absent in old
 inline constexpr char kDrag[] = "parameterDrag";       // Float32; absent in older states: 0
 // Float32, written only when finite; absent: springs never tear.
 inline constexpr char kTearStrain[] = "parameterTearStrain";
+// Float32 each, written only for a world with contact; absent: no contact.
+inline constexpr char kContactFriction[] = "parameterContactFriction";
+inline constexpr char kContactThickness[] = "parameterContactThickness";
 
 // Points: the node positions. Point data, Float32 x 3 unless noted.
 inline constexpr char kPosition[] = "position";

@@ -56,6 +56,11 @@ void ReadSettings(StateArrays& arrays, StateSettings& settings) {
     p.drag = arrays.OptionalFloat(layout::kDrag, 0.0f);
     p.tearStrain =
         arrays.OptionalFloat(layout::kTearStrain, std::numeric_limits<float>::infinity());
+    p.contact = arrays.Find("FieldData", layout::kContactFriction) != nullptr;
+    if (p.contact) {
+        p.friction = arrays.Float(layout::kContactFriction);
+        p.contactThickness = arrays.OptionalFloat(layout::kContactThickness, p.contactThickness);
+    }
 }
 
 // Node fields, Float32 x 3 each, and where they go.

@@ -193,6 +193,10 @@ void AppendFieldData(std::string& text, const MeshSnapshot& mesh, const StateSet
     if (std::isfinite(p.tearStrain)) {
         FieldFloat(text, layout::kTearStrain, p.tearStrain);
     }
+    if (p.contact) { // a state without them steps as before contact
+        FieldFloat(text, layout::kContactFriction, p.friction);
+        FieldFloat(text, layout::kContactThickness, p.contactThickness);
+    }
     text += "</FieldData>\n";
 }
 

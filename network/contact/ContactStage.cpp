@@ -126,22 +126,29 @@ void ContactStage::CollectSurface(CMesh& mesh, const BodyTable& bodies) {
 }
 
 void ContactStage::FindFaceContacts(step::ThreadPool* pool) {
-    // The broad phase: moving and fixed surface nodes apart, so that a fixed
-    // obstacle's triangles meet only the nodes that move.
-    Box movingBounds;
-    for (NodeGrid* grid : {&m_moving, &m_fixed}) {
-        const bool moving = grid == &m_moving;
-        m_gridNodes.clear();
-        m_gridBoxes.clear();
-        for (const std::int32_t n : m_surfaceNodes) {
-            if ((m_inverseMass[static_cast<std::size_t>(n)] > 0.0f) == moving) {
-                m_gridNodes.push_back(n);
-                m_gridBoxes.push_back(SweptBox(m_start[static_cast<std::size_t>(n)],
-                                               m_position[static_cast<std::size_t>(n)]));
-            }
+    // The broad phase: the nodes that move apart from the fixed ones, so that
+    // a fixed obstacle's triangles meet only the nodes that move. Every node
+    // that moves is met, inside a body too: one inside stays inside its own
+    // surface and out of the others'. Of the fixed nodes, the surface's.
+    m_gridNodes.clear();
+    m_gridBoxes.clear();
+    for (std::size_t n = 0; n < m_position.size(); ++n) {
+        if (m_inverseMass[n] > 0.0f) {
+            m_gridNodes.push_back(static_cast<std::int32_t>(n));
+            m_gridBoxes.push_back(SweptBox(m_start[n], m_position[n]));
         }
-        grid->Build(m_gridNodes, m_gridBoxes, static_cast<float>(m_meanSide));
     }
+    m_moving.Build(m_gridNodes, m_gridBoxes, static_cast<float>(m_meanSide));
+    m_gridNodes.clear();
+    m_gridBoxes.clear();
+    for (const std::int32_t n : m_surfaceNodes) {
+        const auto at = static_cast<std::size_t>(n);
+        if (!(m_inverseMass[at] > 0.0f)) {
+            m_gridNodes.push_back(n);
+            m_gridBoxes.push_back(SweptBox(m_start[at], m_position[at]));
+        }
+    }
+    m_fixed.Build(m_gridNodes, m_gridBoxes, static_cast<float>(m_meanSide));
     if (m_moving.Empty()) {
         return;
     }
@@ -303,27 +310,21 @@ void ContactStage::Slow(double friction) {
     for (Contact& c : m_contacts) {
         const auto p = static_cast<std::size_t>(c.node);
         const Vec3 normal = Normal(c);
-        // The relative motion over the pass, the relative velocity and the
-        // room left beyond the gap.
+        // The relative motion over the pass and the relative velocity.
         double weight = m_inverseMass[p];
         Vec3 moved = At(m_position, c.node) - At(m_start, c.node);
         Vec3 velocity = At(m_velocity, c.node);
-        Vec3 apart = At(m_position, c.node);
-        if (c.OnFloor()) {
-            apart = apart - Vec3{0.0, c.gap, 0.0};
-        } else {
+        if (!c.OnFloor()) {
             for (std::size_t k = 0; k < 3; ++k) {
                 const std::int32_t i = c.corners[k];
                 moved = moved - c.weights[k] * (At(m_position, i) - At(m_start, i));
                 velocity = velocity - c.weights[k] * At(m_velocity, i);
-                apart = apart - c.weights[k] * At(m_position, i);
                 weight += c.weights[k] * c.weights[k] * m_inverseMass[static_cast<std::size_t>(i)];
             }
         }
         if (!(weight > 0.0)) {
             continue;
         }
-        const double room = std::max(0.0, Dot(normal, apart) - (c.OnFloor() ? 0.0 : c.gap));
         // Apply `change` of the relative quantity, shared by inverse mass.
         const auto share = [&](std::vector<std::array<float, 3>>& to, Vec3 change) {
             const std::array<double, 3> d{change.x / weight, change.y / weight, change.z / weight};
@@ -342,13 +343,13 @@ void ContactStage::Slow(double friction) {
             const double held = std::min(1.0, friction * c.depth / slipLength);
             share(m_position, -held * slip);
         }
-        // Velocity: the approach along the normal goes, but for what closes
-        // the room left by the next pass (a contact resting at its gap keeps
-        // none); the tangential part loses up to friction times what the
-        // normal lost.
+        // Velocity: the approach along the normal goes, within the search
+        // zone too (a contact resting at its gap must keep none, and letting
+        // a contact close what room it has left by its speed feeds the
+        // symplectic step's oscillations); the tangential part loses up to
+        // friction times what the normal lost.
         const double approach = Dot(normal, velocity);
-        const double allowed = m_increment > 0.0 ? room / m_increment : 0.0;
-        const double stopped = approach < -allowed ? -allowed - approach : 0.0;
+        const double stopped = approach < 0.0 ? -approach : 0.0;
         if (stopped > 0.0) {
             c.slowed = true;
         }

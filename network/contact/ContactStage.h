@@ -44,8 +44,10 @@ struct ContactReport {
 // The contact stage of a world with contact, after the integrator. Response:
 // the nodes are projected out of the other surfaces (and out of their own,
 // skipping the triangles that share the node) and above the floor, then the
-// approach speed along each contact's normal is taken away and the tangential
-// motion, in position and in velocity, is held or slowed by Coulomb friction.
+// approach speed along each contact's normal is taken away (for every contact
+// found, also one still within its search zone: one at rest keeps none) and
+// the tangential motion, in position and in velocity, is held or slowed by
+// Coulomb friction.
 // No stiffness enters, so every integrator keeps its stability limit, and
 // the stage only ever takes speed away.
 //

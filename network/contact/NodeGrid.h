@@ -87,12 +87,12 @@ private:
     // box of more than kMaxCells cells.
     template <class Add> bool ForCells(const Box& box, Add add) const;
 
-    std::vector<std::int32_t> m_nodes; // as given
-    std::vector<Box> m_boxes;          // m_nodes[i]'s box
-    std::vector<std::int32_t> m_large; // indices into m_nodes of boxes over many cells
-    std::vector<std::uint32_t> m_starts;  // per bucket, into m_entries; one more at the end
-    std::vector<std::int32_t> m_entries;  // indices into m_nodes, bucket by bucket
-    std::vector<std::uint32_t> m_counts;  // scratch of Build
+    std::vector<std::int32_t> m_nodes;   // as given
+    std::vector<Box> m_boxes;            // m_nodes[i]'s box
+    std::vector<std::int32_t> m_large;   // indices into m_nodes of boxes over many cells
+    std::vector<std::uint32_t> m_starts; // per bucket, into m_entries; one more at the end
+    std::vector<std::int32_t> m_entries; // indices into m_nodes, bucket by bucket
+    std::vector<std::uint32_t> m_counts; // scratch of Build
     Box m_bounds;
     float m_cellSize = 1.0f;
     std::size_t m_mask = 0; // buckets - 1, buckets a power of two

@@ -94,7 +94,7 @@ public:
 
     static constexpr int kChunkShift = 14;
     static constexpr std::size_t kChunkMask = (std::size_t{1} << kChunkShift) - 1;
-    static constexpr std::size_t kSpringObjectBytes = 32;
+    static constexpr std::size_t kSpringObjectBytes = 24;
     // Slots and nodes that 32-bit byte offsets reach (the time step's tables).
     static constexpr std::int64_t kMaxSprings = std::int64_t{1} << 28;
     static constexpr std::int64_t kMaxNodes = std::int64_t{1} << 27;

@@ -18,6 +18,25 @@ inline std::array<float, 3> StrainColour(double strain) {
                         : std::array<float, 3>{0.0f, 0.0f, level};
 }
 
+// The same for a lit surface: a light neutral grey at rest, so that the
+// body's shape stays readable, turning red where it is stretched and blue
+// where it is compressed; a strain that is not a number stays grey.
+inline constexpr std::array<float, 3> kSurfaceAtRest{0.8f, 0.8f, 0.78f};
+
+inline std::array<float, 3> SurfaceStrainColour(double strain) {
+    if (!(strain == strain)) {
+        return kSurfaceAtRest;
+    }
+    const auto s = static_cast<float>(std::fmin(std::fabs(strain) / kStrainSaturation, 1.0));
+    const std::array<float, 3> full = strain > 0.0 ? std::array<float, 3>{0.9f, 0.05f, 0.05f}
+                                                   : std::array<float, 3>{0.05f, 0.1f, 0.9f};
+    std::array<float, 3> colour{};
+    for (int c = 0; c < 3; ++c) {
+        colour[c] = kSurfaceAtRest[c] + s * (full[c] - kSurfaceAtRest[c]);
+    }
+    return colour;
+}
+
 // Strain of a spring of rest length `restLength` between two points (three
 // floats each): the ends' difference in float, its norm in double, as the
 // spring law measures the length. A spring of rest length 0 is at rest only

@@ -165,7 +165,7 @@ void CSurfacePicture::FillStrain(std::span<const float> nodePositions) {
                                 m_faces.sideRestLengths[start + k]);
             ++sides;
         }
-        colours[f] = StrainColour(sides > 0 ? sum / sides : 0.0);
+        colours[f] = SurfaceStrainColour(sides > 0 ? sum / sides : 0.0);
     }
     const auto add = [&](const float* position, const float* normal,
                          const std::array<float, 3>& colour) {

@@ -140,10 +140,6 @@
         <translation>Reading %1 was cancelled; the body so far stays.</translation>
     </message>
     <message>
-        <source> (Zeile %1)</source>
-        <translation> (line %1)</translation>
-    </message>
-    <message>
         <source>%1 ergibt keinen Körper; der bisherige Körper bleibt.
 
 %2</source>
@@ -162,6 +158,13 @@
     <message>
         <source>error: %d, %s</source>
         <translation>error: %d, %s</translation>
+    </message>
+</context>
+<context>
+    <name>CGelvoraView</name>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
     </message>
 </context>
 <context>
@@ -318,6 +321,85 @@
     <message>
         <source>Körper einlesen</source>
         <translation>Read body</translation>
+    </message>
+</context>
+<context>
+    <name>ImportReason</name>
+    <message>
+        <source>Die zweite Datei des TetGen-Netzes (.node und .ele gehören zusammen) fehlt oder lässt sich nicht lesen.</source>
+        <translation>The second file of the TetGen mesh (.node and .ele belong together) is missing or cannot be read.</translation>
+    </message>
+    <message>
+        <source>Die Datei lässt sich nicht öffnen.</source>
+        <translation>The file cannot be opened.</translation>
+    </message>
+    <message>
+        <source>Die Datei lässt sich nicht lesen.</source>
+        <translation>The file cannot be read.</translation>
+    </message>
+    <message>
+        <source>Die Datei ist zu groß.</source>
+        <translation>The file is too large.</translation>
+    </message>
+    <message>
+        <source>Die Datei ist leer.</source>
+        <translation>The file is empty.</translation>
+    </message>
+    <message>
+        <source>Für den Körper reicht der Speicher nicht.</source>
+        <translation>There is not enough memory for the body.</translation>
+    </message>
+    <message>
+        <source>Die Datei ist keine lesbare Oberfläche (STL, OBJ, PLY oder OFF).</source>
+        <translation>The file is no readable surface (STL, OBJ, PLY or OFF).</translation>
+    </message>
+    <message>
+        <source>Die Datei endet, bevor das Netz vollständig ist.</source>
+        <translation>The file ends before the mesh is complete.</translation>
+    </message>
+    <message>
+        <source>Eine Koordinate ist keine endliche Zahl.</source>
+        <translation>A coordinate is not a finite number.</translation>
+    </message>
+    <message>
+        <source>Ein Element nennt einen Punkt, den die Datei nicht hat.</source>
+        <translation>An element names a point the file does not have.</translation>
+    </message>
+    <message>
+        <source>Ein Element nennt einen Knoten, den die Datei nicht hat.</source>
+        <translation>An element names a node the file does not have.</translation>
+    </message>
+    <message>
+        <source>Die Oberfläche hat kein Dreieck mit einer Fläche.</source>
+        <translation>The surface has no triangle with an area.</translation>
+    </message>
+    <message>
+        <source>Kein Tetraeder der Datei hat ein Volumen.</source>
+        <translation>No tetrahedron of the file has a volume.</translation>
+    </message>
+    <message>
+        <source>Die Datei enthält keine Tetraeder.</source>
+        <translation>The file holds no tetrahedra.</translation>
+    </message>
+    <message>
+        <source>Die Datei hat mehr Punkte oder Elemente, als gelesen werden.</source>
+        <translation>The file has more points or elements than are read.</translation>
+    </message>
+    <message>
+        <source>Der Inhalt ist kein gültiges Gmsh-Netz.</source>
+        <translation>The content is no valid Gmsh mesh.</translation>
+    </message>
+    <message>
+        <source>Der Inhalt ist kein gültiges VTK-Netz aus Tetraedern.</source>
+        <translation>The content is no valid VTK mesh of tetrahedra.</translation>
+    </message>
+    <message>
+        <source>Der Inhalt ist kein gültiges TetGen-Netz (.node und .ele).</source>
+        <translation>The content is no valid TetGen mesh (.node and .ele).</translation>
+    </message>
+    <message>
+        <source>Der Inhalt ist keine gültige Oberfläche.</source>
+        <translation>The content is no valid surface.</translation>
     </message>
 </context>
 <context>

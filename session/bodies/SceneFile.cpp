@@ -125,6 +125,28 @@ constexpr WorldKey kWorldKeys[] = {
      }},
     {"tearStrain", [](const Json& v, const std::string& key,
                       SceneWorldValues& w) { return ReadOptional(v, key, w.tearStrain, true); }},
+    {"contact",
+     [](const Json& v, const std::string& key, SceneWorldValues& w) -> Result {
+         if (!v.is_boolean()) {
+             return Fault{key, "expected true or false"};
+         }
+         w.contact = v.get<bool>();
+         return {};
+     }},
+    {"friction",
+     [](const Json& v, const std::string& key, SceneWorldValues& w) -> Result {
+         if (Result fault = ReadOptional(v, key, w.friction)) {
+             return fault;
+         }
+         if (*w.friction < 0.0f) {
+             return Fault{key, "must not be below 0"};
+         }
+         return {};
+     }},
+    {"contactThickness",
+     [](const Json& v, const std::string& key, SceneWorldValues& w) {
+         return ReadOptional(v, key, w.contactThickness, true);
+     }},
     // "bodies" is read on its own (ReadBodies).
 };
 
@@ -305,6 +327,9 @@ void SceneWorldValues::ApplyTo(SimulationParameters& parameters) const {
     parameters.gravity = gravity.value_or(parameters.gravity);
     parameters.drag = drag.value_or(parameters.drag);
     parameters.tearStrain = tearStrain.value_or(parameters.tearStrain);
+    parameters.contact = contact;
+    parameters.friction = friction.value_or(parameters.friction);
+    parameters.contactThickness = contactThickness.value_or(parameters.contactThickness);
 }
 
 ReadScene ParseScene(std::string_view text, const std::string& fileName) {

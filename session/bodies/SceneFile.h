@@ -16,7 +16,8 @@ class CMesh;
 
 // A scene file: a world of bodies as JSON. The world's keys are named as the
 // runner's options (integrator, timeIncrement, minNodeForce, gravity, drag,
-// floor, tearStrain); `bodies` lists the bodies in the order their nodes are
+// floor, tearStrain, contact, friction, contactThickness; contact is on
+// unless the scene says "contact": false); `bodies` lists the bodies in the order their nodes are
 // appended, each with one source (lattice [NX, NY, NZ], file PATH, state
 // PATH; paths relative to the scene file's folder), a placement (position,
 // rotation, scale), its own values (mass or density, springConstant or
@@ -32,6 +33,9 @@ struct SceneWorldValues {
     std::optional<float> drag;       // per unit velocity
     std::optional<float> tearStrain; // relative stretch at which a spring breaks
     std::optional<float> floor;      // height of the floor; none: no floor
+    bool contact = true;             // bodies touch (network/contact/); "contact": false: they pass
+    std::optional<float> friction;   // Coulomb coefficient of contact
+    std::optional<float> contactThickness; // gap, as a fraction of the mean surface side
 
     // The given values over `parameters`.
     void ApplyTo(SimulationParameters& parameters) const;

@@ -11,6 +11,7 @@
 #include "res/CommandIds.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QDoubleSpinBox>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -212,14 +213,23 @@ private slots:
 
     void aFileThatIsNoBodyKeepsTheBodyAndSaysWhy_data() {
         QTest::addColumn<QString>("file");
-        for (const char* name :
-             {"broken-empty.stl", "broken-points-only.obj", "broken-truncated.msh",
-              "broken-count.vtk", "broken-missing.node"}) {
-            QTest::newRow(name) << Sample(name);
+        QTest::addColumn<QString>("reason");
+        const std::pair<const char*, const char*> cases[] = {
+            {"broken-empty.stl", "Die Datei ist leer."},
+            {"broken-points-only.obj", "Oberfläche"},
+            {"broken-truncated.msh", "Gmsh"},
+            {"broken-count.vtk", "VTK"},
+            {"broken-missing.node", "TetGen-Netzes"},
+        };
+        for (const auto& [name, reason] : cases) {
+            QTest::newRow(name) << Sample(name) << QString::fromUtf8(reason);
         }
     }
+    // The message names the file and gives a reason in the window's
+    // language, never a library's word for its buffer.
     void aFileThatIsNoBodyKeepsTheBodyAndSaysWhy() {
         QFETCH(QString, file);
+        QFETCH(QString, reason);
         Start();
         const CMesh* before = View()->Session().Mesh();
         View()->Session().Submit(command::SetTime{2.0f});
@@ -230,7 +240,13 @@ private slots:
         QCOMPARE(Frame()->windowTitle(), QStringLiteral("Unbenannt - Gelvora"));
         QVERIFY(m_app->RecentFiles().Files().isEmpty());
         QCOMPARE(m_dialogs->Seen().size(), std::size_t(1));
-        QVERIFY(m_dialogs->Seen()[0].texts.contains(QStringLiteral("ergibt keinen Körper")));
+        const QString& texts = m_dialogs->Seen()[0].texts;
+        QVERIFY(texts.contains(QStringLiteral("ergibt keinen Körper")));
+        QVERIFY2(texts.contains(QDir::toNativeSeparators(file)), qPrintable(texts));
+        QVERIFY2(texts.contains(reason), qPrintable(texts));
+        for (const char* foreign : {"$$$", "magic", "the ", "error"}) {
+            QVERIFY2(!texts.contains(QLatin1String(foreign)), qPrintable(texts));
+        }
     }
 
     void cancelledImportKeepsTheBodyAndTheRecentEntry() {

@@ -9,3 +9,9 @@ add_test(NAME gelvora_timed_run
   COMMAND ${CMAKE_CURRENT_LIST_DIR}/timed_run_test.sh $<TARGET_FILE:gelvora>)
 set_tests_properties(gelvora_timed_run PROPERTIES TIMEOUT 120 LABELS window
   RESOURCE_LOCK window_activation) # its window would take the activation of another test's
+
+# A recording that fails fails the run; an interrupted one is finished.
+add_test(NAME gelvora_recorded_run
+  COMMAND ${CMAKE_CURRENT_LIST_DIR}/recorded_run_test.sh $<TARGET_FILE:gelvora>)
+set_tests_properties(gelvora_recorded_run PROPERTIES TIMEOUT 120 LABELS window
+  RESOURCE_LOCK window_activation)

@@ -11,6 +11,7 @@
 #include "render/pictures/SurfacePicture.h"
 #include "session/frame/Frame.h"
 
+#include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
@@ -129,6 +130,16 @@ TEST(StrainColours, BlueCompressedBlackAtRestRedStretched) {
         EXPECT_EQ(colour[1], 0.0f) << c.strain;
         EXPECT_EQ(colour[2], c.blue) << c.strain;
     }
+    // On a lit surface the body at rest is a light grey, never black, and
+    // the colour goes to red or blue with the strain.
+    const std::array<float, 3> rest = SurfaceStrainColour(0.0);
+    EXPECT_GT(std::min({rest[0], rest[1], rest[2]}), 0.5f);
+    EXPECT_EQ(SurfaceStrainColour(std::numeric_limits<double>::quiet_NaN()), rest);
+    const std::array<float, 3> stretched = SurfaceStrainColour(0.5);
+    const std::array<float, 3> compressed = SurfaceStrainColour(-0.5);
+    EXPECT_GT(stretched[0], 2.0f * stretched[2]);
+    EXPECT_GT(compressed[2], 2.0f * compressed[0]);
+    EXPECT_LT(SurfaceStrainColour(0.25)[1], rest[1]);
     const float a[3] = {0, 0, 0};
     const float b[3] = {0, 3, 4};
     EXPECT_EQ(SpringStrain(a, b, 4.0f), 0.25);

@@ -1,6 +1,8 @@
 #include "SimTestSupport.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -139,6 +141,36 @@ TEST_F(SimScene, OneBodyWritesAsTheCommandLineDoes) {
     EXPECT_EQ(scene.out, line.out);
 }
 
+// A lattice dropped onto a fixed one: with the scene's contact (on unless
+// the scene says not) it comes to rest on it; without, it falls through.
+// (The explicit step itself diverges where a body this soft lands.)
+TEST_F(SimScene, ContactKeepsADroppedBodyOnAnother) {
+    const auto lowestOfFirstBody = [&](const std::string& contact) {
+        WriteFile(m_scene, R"({)" + contact + R"("integrator": "implicit", "gravity": 1.0,
+          "floor": -6.0, "bodies": [
+            { "lattice": [3, 3, 3], "position": [0.2, 1.6, 0.1], "springConstant": 20 },
+            { "lattice": [4, 4, 4], "position": [0, -1, 0], "scale": 2, "fixed": true }
+          ]})");
+        const SimRun run = RunSim({"--scene", m_scene, "--steps", "200"});
+        EXPECT_EQ(run.status, 0) << run.err;
+        double lowest = 1e9;
+        const std::vector<std::string> lines = Lines(run.out);
+        for (std::size_t k = 1; k < lines.size() && k <= 27; ++k) { // the first body's nodes
+            std::vector<std::string> fields;
+            std::stringstream row(lines[k]);
+            for (std::string field; std::getline(row, field, ',');) {
+                fields.push_back(field);
+            }
+            lowest = std::min(lowest, std::stod(fields.at(5))); // step,time,node,body,x,y
+        }
+        return lowest;
+    };
+    // The fixed lattice's top is at y = -1 + 2 * 0.75; nodes at the gap above it.
+    const double top = -1.0 + 2 * 0.75;
+    EXPECT_GT(lowestOfFirstBody(""), top);
+    EXPECT_LT(lowestOfFirstBody(R"("contact": false, )"), top - 1.0);
+}
+
 // A bad scene is refused before anything is written, naming the file and the key.
 TEST_F(SimScene, BadScenesAreRefusedByKey) {
     const std::string missing = m_dir.File("nowhere.stl");
@@ -162,6 +194,12 @@ TEST_F(SimScene, BadScenesAreRefusedByKey) {
         {R"({"bodies": [{"lattice": [2, 2.5, 2]}]})", {}, {"bodies[0].lattice[1]"}},
         {R"({"bodies": [{"lattice": [2, 2, 2], "fixed": 1}]})", {}, {"bodies[0].fixed"}},
         {R"({"bodies": {"lattice": [2, 2, 2]}})", {}, {"bodies: expected an array"}},
+        {R"({"contact": "yes", "bodies": [{"lattice": [2, 2, 2]}]})",
+         {},
+         {"contact: expected true or false"}},
+        {R"({"friction": -0.5, "bodies": [{"lattice": [2, 2, 2]}]})",
+         {},
+         {"friction: must not be below 0"}},
         // no source, two sources
         {R"({"bodies": [{"lattice": [2, 2, 2]}, {"scale": 2}]})", {}, {"bodies[1]: needs exactly"}},
         {R"({"bodies": [{"lattice": [2, 2, 2], "file": "a.stl"}]})", {}, {"bodies[0]: needs"}},

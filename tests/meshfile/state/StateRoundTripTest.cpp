@@ -30,9 +30,12 @@ void ExpectSameSettings(const StateSettings& a, const StateSettings& b) {
                                {p.gravity, q.gravity},
                                {p.drag, q.drag},
                                {p.tearStrain, q.tearStrain},
+                               {p.friction, q.friction},
+                               {p.contactThickness, q.contactThickness},
                                {a.time, b.time}}) {
         EXPECT_EQ(bits(x), bits(y));
     }
+    EXPECT_EQ(p.contact, q.contact);
     EXPECT_EQ(a.integrator, b.integrator);
     ASSERT_EQ(a.floorHeight.has_value(), b.floorHeight.has_value());
     if (a.floorHeight) {
@@ -141,6 +144,26 @@ TEST(StateRoundTripValues, KeepTheFieldForcesAndTheTearStrain) {
     EXPECT_EQ(loaded.settings.parameters.gravity, 0.0f);
     EXPECT_EQ(std::bit_cast<std::uint32_t>(loaded.settings.parameters.drag), 0u);
     EXPECT_EQ(loaded.settings.parameters.tearStrain, std::numeric_limits<float>::infinity());
+}
+
+// Contact and its values read back; a state without contact (any older
+// file) writes none of them and reads back without contact.
+TEST(StateRoundTripValues, KeepContactOnlyWhereItIsOn) {
+    SceneUnderTest scene = MakeScene(StateScene::Crash, 3, 1);
+    SimulationParameters& p = scene.settings.parameters;
+    const std::string without = FormatState(scene.Mesh(), scene.settings);
+    EXPECT_EQ(without.find("Contact"), std::string::npos);
+    p.contact = true;
+    p.friction = 0.55f;
+    p.contactThickness = 0.2f;
+    const std::string with = FormatState(scene.Mesh(), scene.settings);
+    const LoadedState loaded = ParseState(with);
+    ASSERT_EQ(loaded.error, "");
+    ExpectSameSettings(scene.settings, loaded.settings);
+    EXPECT_EQ(FormatState(*loaded.mesh, loaded.settings), with);
+    const LoadedState older = ParseState(without);
+    ASSERT_EQ(older.error, "");
+    EXPECT_FALSE(older.settings.parameters.contact);
 }
 
 TEST(StateRoundTripValues, EmptyMeshIsAState) {

@@ -39,11 +39,11 @@ double Height(const CMesh& mesh, std::int32_t n, const std::array<double, 3>& up
 
 struct Case {
     std::string name;
-    Body body;          // nodes 0 .. 3, above the ground (nodes 4 .. 7)
-    Point velocity;     // of every node of the body at the start
+    Body body;      // nodes 0 .. 3, above the ground (nodes 4 .. 7)
+    Point velocity; // of every node of the body at the start
     float friction;
     float gravity;
-    bool rests;         // comes to rest, at the gap
+    bool rests; // comes to rest, at the gap
 };
 
 } // namespace
@@ -51,17 +51,23 @@ struct Case {
 TEST(ContactCasesTest, ABodyNeverPassesThroughAFixedSurface) {
     const Case cases[] = {
         // The base's corners fall onto the inside of a triangle.
-        {"node on a face", handmade::Tetrahedron({0.4f, 0.6f, -0.7f}), {0, 0, 0}, 0.3f, 1.0f,
-         true},
+        {"node on a face", handmade::Tetrahedron({0.4f, 0.6f, -0.7f}), {0, 0, 0}, 0.3f, 1.0f, true},
         // A corner of the base falls exactly onto the diagonal the two triangles share.
-        {"node on an edge", handmade::Tetrahedron({0.5f, 0.6f, 0.3f}), {0, 0, 0}, 0.3f, 1.0f,
-         true},
+        {"node on an edge", handmade::Tetrahedron({0.5f, 0.6f, 0.3f}), {0, 0, 0}, 0.3f, 1.0f, true},
         // Sliding without friction along the ground, the base just over it.
-        {"grazing slide", handmade::Tetrahedron({-1.0f, 0.02f, 0.0f}), {1, 0, 0}, 0.0f, 1.0f,
+        {"grazing slide",
+         handmade::Tetrahedron({-1.0f, 0.02f, 0.0f}),
+         {1, 0, 0},
+         0.0f,
+         1.0f,
          false},
         // Resting on the ground from the start, the base on its plane.
-        {"starting in contact", handmade::Tetrahedron({0.2f, 0.0f, 0.1f}), {0, 0, 0}, 0.3f,
-         1.0f, true},
+        {"starting in contact",
+         handmade::Tetrahedron({0.2f, 0.0f, 0.1f}),
+         {0, 0, 0},
+         0.3f,
+         1.0f,
+         true},
         // Thrown down apex first, faster than its size in one pass.
         {"fast approach", handmade::TipDown({-0.3f, 2.0f, 0.4f}), {0, -15, 0}, 0.3f, 1.0f, false},
     };

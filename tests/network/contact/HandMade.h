@@ -26,8 +26,8 @@ struct Body {
 inline Body Tetrahedron(Point at) {
     const float x = at[0], y = at[1], z = at[2];
     Body body;
-    body.nodes = {{x - 0.5f, y, z - 0.3f}, {x + 0.5f, y, z - 0.3f}, {x, y, z + 0.6f},
-                  {x, y + 0.8f, z}};
+    body.nodes = {
+        {x - 0.5f, y, z - 0.3f}, {x + 0.5f, y, z - 0.3f}, {x, y, z + 0.6f}, {x, y + 0.8f, z}};
     body.springs = {{0, 1}, {1, 2}, {2, 0}, {0, 3}, {1, 3}, {2, 3}};
     body.triangles = {{0, 1, 2}, {0, 3, 1}, {1, 3, 2}, {2, 3, 0}};
     return body;

@@ -6,7 +6,7 @@
 #include "tools/sim/checks/MeshCheck.h"
 #include "tools/sim/options/Options.h"
 #include "tools/sim/outputfiles/OutputConflicts.h"
-#include "tools/sim/run/Interruption.h"
+#include "session/Interruption.h"
 #include "tools/sim/run/Simulation.h"
 #include "tools/sim/writers/PpmExport.h"
 

@@ -6,7 +6,7 @@
 #include "session/Session.h"
 #include "tools/sim/checks/ExitStatus.h"
 #include "tools/sim/outputfiles/OutputFiles.h"
-#include "tools/sim/run/Interruption.h"
+#include "session/Interruption.h"
 #include "tools/sim/run/MeshSetup.h"
 #include "tools/sim/run/SpringRemover.h"
 #include "tools/sim/writers/FloatFormat.h"

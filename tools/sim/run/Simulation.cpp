@@ -8,7 +8,7 @@
 #include "tools/sim/checks/ExitStatus.h"
 #include "tools/sim/outputfiles/OutputFiles.h"
 #include "tools/sim/run/CompareRun.h"
-#include "tools/sim/run/Interruption.h"
+#include "session/Interruption.h"
 #include "tools/sim/run/MeshSetup.h"
 #include "tools/sim/run/Progress.h"
 #include "tools/sim/run/ReplayRun.h"

@@ -1,4 +1,4 @@
-#include "tools/sim/run/Interruption.h"
+#include "session/Interruption.h"
 
 #include <csignal>
 

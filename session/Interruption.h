@@ -2,10 +2,12 @@
 
 #include <atomic>
 
-// SIGINT, SIGTERM and SIGHUP stop the runner between steps (and an import
-// in its helper) rather than where they land: the run then fails, its
-// temporary files are removed, and the signal ends the process as it would
-// have. Installed by gelvora-sim's main only; until then nothing is caught.
+// SIGINT, SIGTERM and SIGHUP stop a program where it can stop cleanly
+// rather than where they land: the runner between steps (and an import in
+// its helper), its run failing and its temporary files removed; the window
+// after finishing its recording. Then the signal ends the process as it
+// would have. Installed by the programs' main only; until then nothing is
+// caught.
 void CatchInterruptions();
 // True once one of the signals came: the imports' cancel flag.
 const std::atomic<bool>& InterruptedFlag();
