@@ -1,6 +1,7 @@
 #include "Energy.h"
 
 #include "Mesh.h"
+#include "fem/ElasticElements.h"
 #include "step/MeshStepper.h"
 #include "step/Topology.h"
 #include "storage/MeshStorage.h"
@@ -26,11 +27,11 @@ double SquaredNorm(const float* v) {
 // sign +1 of the step's tables).
 MeshEnergy ComputeEnergy(const CMesh& mesh, float gravity) {
     MeshEnergy energy;
-    const MeshStepper* stepper = mesh.PreparedStepper();
+    MeshStepper* stepper = mesh.PreparedStepper();
     if (stepper == nullptr) {
         return energy;
     }
-    const step::Topology& t = stepper->Topology();
+    const step::Topology& t = stepper->IndexedTopology();
     MeshStorage& storage = *mesh.m_storage;
     const NodeMotion* motion = storage.motion.get();
     for (std::int32_t n = 0; n < t.nodeCount; ++n) {
@@ -68,6 +69,9 @@ MeshEnergy ComputeEnergy(const CMesh& mesh, float gravity) {
             const double stretch = std::sqrt(squaredLength) - spring.restLength;
             energy.spring += 0.5 * spring.springConstant * stretch * stretch;
         }
+    }
+    if (const fem::ElasticElements* elastic = mesh.Elastic()) {
+        energy.elastic = elastic->ElasticEnergy(motion);
     }
     return energy;
 }

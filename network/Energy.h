@@ -11,8 +11,12 @@ struct MeshEnergy {
     // model's height y = 0 (not at the floor), so it is negative below it.
     // Exactly 0 without gravity.
     double gravitational = 0.0;
+    // The elastic elements' strain energy (network/fem/), J; exactly 0 without elements.
+    double elastic = 0.0;
 
-    double Total() const { return kinetic + spring + gravitational; }
+    // The energy stored in the body's deformation: the springs' and the elements'.
+    double Stored() const { return spring + elastic; }
+    double Total() const { return kinetic + Stored() + gravitational; }
 };
 
 // One pass over the mesh's flat state, linear in nodes and springs: nodes in

@@ -9,6 +9,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -38,6 +39,7 @@ struct BodyIntegratorDelete {
 };
 namespace fem {
 class ElasticElements;
+struct Element;
 struct Material;
 } // namespace fem
 struct ElasticElementsDelete {
@@ -154,6 +156,9 @@ public:
     std::int64_t MakeElastic(std::span<const std::array<std::int32_t, 4>> tetrahedra,
                              const fem::Material& material, std::int32_t firstNode,
                              std::int32_t nodeCount);
+    // Removes the elements `remove` says true for (in element order) and
+    // gives the nodes left their new lumped masses; returns how many went.
+    std::int64_t RemoveElements(const std::function<bool(const fem::Element&)>& remove);
     // Replaces the elements (null: none), as a copied state brings them.
     void SetElastic(std::unique_ptr<fem::ElasticElements, ElasticElementsDelete> elements);
 

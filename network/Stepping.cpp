@@ -10,6 +10,15 @@
 #include <vector>
 
 namespace {
+// Each record's ends, read from its spring, which lives beside it (a listed
+// spring was made there).
+step::Topology::EndsOf SpringEnds(const MeshStorage& storage) {
+    return [&storage](std::int32_t slot) {
+        const auto* spring = static_cast<const CSpring*>(storage.SpringObject(slot));
+        return std::array<std::int32_t, 2>{spring->m_node1->Index(), spring->m_node2->Index()};
+    };
+}
+
 // The step's tables from the nodes' spring lists: each node's entries in
 // list order (record offset, second-end bit), and each record's ends read
 // from its spring, which lives beside it (a listed spring was made there).
@@ -31,10 +40,7 @@ step::Topology ReadTopology(const CNode* nodes, std::int32_t count, const MeshSt
         }
     }
     t.entryStart[static_cast<std::size_t>(count)] = static_cast<std::int32_t>(t.entries.size());
-    t.Finish([&storage](std::int32_t slot) {
-        const auto* spring = static_cast<const CSpring*>(storage.SpringObject(slot));
-        return std::array<std::int32_t, 2>{spring->m_node1->Index(), spring->m_node2->Index()};
-    });
+    t.Finish(SpringEnds(storage));
     return t;
 }
 } // namespace
@@ -62,7 +68,8 @@ MeshStepper* CMesh::PreparedStepper() const {
     }
     MeshStepper& stepper = Stepper();
     if (stepper.NeedsTopology(*m_storage, count)) {
-        stepper.SetTopology(ReadTopology(m_nodes.get(), count, *m_storage), *m_storage);
+        stepper.SetTopology(ReadTopology(m_nodes.get(), count, *m_storage), *m_storage,
+                            SpringEnds(*m_storage));
     }
     return &stepper;
 }

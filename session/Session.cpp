@@ -157,10 +157,10 @@ void CSession::AppendEnergySample() {
         return;
     }
     const MeshEnergy energy = ComputeEnergy(*m_mesh, m_parameters.gravity);
-    m_energyHistory.Append({m_simulationTime, energy.kinetic, energy.spring, energy.Total()});
+    m_energyHistory.Append({m_simulationTime, energy.kinetic, energy.Stored(), energy.Total()});
     if (m_compared) {
         const MeshEnergy copy = ComputeEnergy(*m_compared->mesh, m_parameters.gravity);
-        m_comparedHistory.Append({m_simulationTime, copy.kinetic, copy.spring, copy.Total()});
+        m_comparedHistory.Append({m_simulationTime, copy.kinetic, copy.Stored(), copy.Total()});
     }
 }
 

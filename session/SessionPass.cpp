@@ -140,7 +140,7 @@ bool CSession::RunComparedPass(StepRequest request, std::int64_t& torn) {
         torn += pass.springsTorn;
         if (energy && (stopped || histories[b]->NeedsSample(time))) {
             const MeshEnergy e = ComputeEnergy(mesh, m_parameters.gravity);
-            histories[b]->Append({time, e.kinetic, e.spring, e.Total()});
+            histories[b]->Append({time, e.kinetic, e.Stored(), e.Total()});
         }
         if (stopped && !compared.keepStoppedState) {
             RestoreStepStart(mesh);

@@ -1,6 +1,7 @@
 #include "Cut.h"
 
 #include "SpringOrder.h"
+#include "network/fem/ElasticCut.h"
 
 #include <algorithm>
 
@@ -66,10 +67,12 @@ std::vector<CSpring*> SpringsCrossingStroke(const CMesh& mesh,
 }
 
 std::int64_t CutByPlane(CMesh& mesh, const CutPlane& plane) {
+    fem::RemoveElementsCutByPlane(mesh, plane);
     return mesh.RemoveSprings(SpringsCutByPlane(mesh, plane));
 }
 
 std::int64_t CutByStroke(CMesh& mesh, std::span<const ScreenPoint> onScreen,
                          std::span<const ScreenPoint> stroke) {
+    fem::RemoveElementsCrossingStroke(mesh, onScreen, stroke);
     return mesh.RemoveSprings(SpringsCrossingStroke(mesh, onScreen, stroke));
 }

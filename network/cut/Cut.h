@@ -27,7 +27,8 @@ std::vector<CSpring*> SpringsCrossingStroke(const CMesh& mesh,
                                             std::span<const ScreenPoint> onScreen,
                                             std::span<const ScreenPoint> stroke);
 
-// Remove what the two finders list; each returns how many springs went.
+// Remove what the two finders list, and the elastic elements the cut
+// crosses (network/fem/ElasticCut.h); each returns how many springs went.
 std::int64_t CutByPlane(CMesh& mesh, const CutPlane& plane);
 std::int64_t CutByStroke(CMesh& mesh, std::span<const ScreenPoint> onScreen,
                          std::span<const ScreenPoint> stroke);

@@ -1,6 +1,7 @@
 #include "Tear.h"
 
 #include "SpringOrder.h"
+#include "network/fem/ElasticCut.h"
 
 #include <cmath>
 #include <limits>
@@ -41,5 +42,6 @@ std::vector<CSpring*> SpringsOverTearStrain(const CMesh& mesh, float tearStrain)
 }
 
 std::int64_t TearOverstretchedSprings(CMesh& mesh, float tearStrain) {
+    fem::RemoveOverstrainedElements(mesh, tearStrain);
     return mesh.RemoveSprings(SpringsOverTearStrain(mesh, tearStrain));
 }

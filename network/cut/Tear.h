@@ -18,7 +18,8 @@ bool TearsAt(float length, float restLength, float tearStrain);
 // Every spring over the threshold, in index order (see Cut.h).
 std::vector<CSpring*> SpringsOverTearStrain(const CMesh& mesh, float tearStrain);
 
-// Removes every spring over the threshold at once; returns how many. Called
+// Removes every spring over the threshold at once, and every elastic element
+// strained past it (network/fem/ElasticCut.h); returns how many springs. Called
 // after a step, between passes: which springs break depends only on the
 // positions, so the result is the same for any number of step threads.
 std::int64_t TearOverstretchedSprings(CMesh& mesh, float tearStrain);

@@ -35,6 +35,17 @@ std::int64_t CMesh::MakeElastic(std::span<const std::array<std::int32_t, 4>> tet
     return made;
 }
 
+std::int64_t CMesh::RemoveElements(const std::function<bool(const fem::Element&)>& remove) {
+    if (!m_elastic) {
+        return 0;
+    }
+    const std::int64_t removed = m_elastic->RemoveIf(remove);
+    if (removed > 0) {
+        HoldElasticValues();
+    }
+    return removed;
+}
+
 void CMesh::SetElastic(std::unique_ptr<fem::ElasticElements, ElasticElementsDelete> elements) {
     m_elastic = std::move(elements);
     if (m_elastic && m_elastic->NodeCount() != m_nodeCount) {

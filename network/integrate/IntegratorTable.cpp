@@ -25,7 +25,7 @@ StepReport StepExplicit(const IntegratorStepContext& c) {
 
 // The other integrators share the floor's contact, done first, and the blocks.
 template <class Solve> StepReport StepBody(const IntegratorStepContext& c, Solve solve) {
-    return c.state->Step(c.storage, c.stepper.Topology(), c.stepper.Pool(), c.request, solve,
+    return c.state->Step(c.storage, c.stepper.IndexedTopology(), c.stepper.Pool(), c.request, solve,
                          c.elastic);
 }
 
@@ -45,6 +45,11 @@ StepReport StepImplicit(const IntegratorStepContext& c) {
 }
 
 StepReport StepProjective(const IntegratorStepContext& c) {
+    // The local/global rounds know springs only: with elastic elements the
+    // body takes the implicit step, which holds their stiffness.
+    if (c.elastic) {
+        return StepImplicit(c);
+    }
     return StepBody(c, [](integrate::BodyIntegrator& state, integrate::Blocks& blocks,
                           const step::StepArrays& arrays, const StepRequest& request) {
         return state.Projective().Step(blocks, arrays, request);

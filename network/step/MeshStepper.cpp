@@ -13,9 +13,11 @@ bool MeshStepper::NeedsTopology(const MeshStorage& storage, std::int32_t nodeCou
            storage.TopologyVersion() != m_version;
 }
 
-void MeshStepper::SetTopology(step::Topology topology, const MeshStorage& storage) {
+void MeshStepper::SetTopology(step::Topology topology, const MeshStorage& storage,
+                              step::Topology::EndsOf endsOf) {
     m_plans.Clear();
     m_topology = std::move(topology);
+    m_endsOf = std::move(endsOf);
     m_storage = &storage;
     m_version = storage.TopologyVersion();
 }
@@ -132,7 +134,7 @@ step::ThreadPool& MeshStepper::Pool() {
 
 void MeshStepper::ComputeSpringForces(MeshStorage& storage) {
     PrepareThreads();
-    const int plan = m_plans.Find(m_topology, storage.visited.get());
+    const int plan = m_plans.Find(m_topology, m_endsOf, storage.visited.get());
     EvaluateOnly(storage, plan);
     Finish(storage, plan);
 }
@@ -164,7 +166,7 @@ std::optional<std::int32_t> MeshStepper::Step(MeshStorage& storage, float timeIn
     PrepareThreads();
     const Float4* loads = Loads(storage, fields, elastic);
     const step::ExplicitFloor floor{floorHeight.value_or(0.0f)};
-    int plan = m_plans.Find(m_topology, storage.visited.get());
+    int plan = m_plans.Find(m_topology, m_endsOf, storage.visited.get());
     step::NodeRun last;
     step::RunAttempts(timeIncrement, minNodeForce, [&](bool first, float h) {
         if (first) {
@@ -173,7 +175,7 @@ std::optional<std::int32_t> MeshStepper::Step(MeshStorage& storage, float timeIn
             return last.largestChange;
         }
         // Each retry's pass starts from the flags the previous one left.
-        plan = m_plans.Next(m_topology, plan);
+        plan = m_plans.Next(m_topology, m_endsOf, plan);
         last = floorHeight ? Sweep<1, true>(storage, loads, plan, h, floor)
                            : Sweep<1, false>(storage, loads, plan, h, floor);
         return last.largestChange;

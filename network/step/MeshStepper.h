@@ -34,9 +34,17 @@ public:
     // True when the tables are not those of `storage`'s connections for its
     // first `nodeCount` nodes.
     bool NeedsTopology(const MeshStorage& storage, std::int32_t nodeCount) const;
-    // The finished tables of `storage`'s current connections.
-    void SetTopology(step::Topology topology, const MeshStorage& storage);
+    // The finished tables of `storage`'s current connections; `endsOf` names
+    // each record's ends while they stay current.
+    void SetTopology(step::Topology topology, const MeshStorage& storage,
+                     step::Topology::EndsOf endsOf);
     const step::Topology& Topology() const { return m_topology; }
+    // The tables with springs indexed by record, for readers of a spring by
+    // its record (the other integrators, the energy); made on the first call.
+    const step::Topology& IndexedTopology() {
+        m_topology.IndexSprings();
+        return m_topology;
+    }
 
     // The spring pass and the time step; the topology is current. The step
     // runs the stages fused: the loads (the external forces, and the field
@@ -70,6 +78,7 @@ private:
     const MeshStorage* m_storage = nullptr; // what the tables were built for
     std::uint64_t m_version = 0;
     step::Topology m_topology;
+    step::Topology::EndsOf m_endsOf;
     step::PassPlans m_plans;
     std::unique_ptr<step::ThreadPool> m_pool;
     // Per thread: first block, and what its last sweep's updates found.

@@ -1,5 +1,6 @@
 #include "PassPlans.h"
 
+#include <array>
 #include <cstring>
 
 namespace step {
@@ -9,7 +10,7 @@ void PassPlans::Clear() {
     m_replace = 0;
 }
 
-int PassPlans::Find(const Topology& topology, const bool* flags) {
+int PassPlans::Find(const Topology& topology, const Topology::EndsOf& endsOf, const bool* flags) {
     static_assert(sizeof(bool) == 1);
     const auto count = static_cast<std::size_t>(topology.nodeCount);
     for (std::size_t p = 0; p < m_plans.size(); ++p) {
@@ -17,17 +18,17 @@ int PassPlans::Find(const Topology& topology, const bool* flags) {
             return static_cast<int>(p);
         }
     }
-    return Make(topology, reinterpret_cast<const std::uint8_t*>(flags));
+    return Make(topology, endsOf, reinterpret_cast<const std::uint8_t*>(flags));
 }
 
-int PassPlans::Next(const Topology& topology, int plan) {
+int PassPlans::Next(const Topology& topology, const Topology::EndsOf& endsOf, int plan) {
     const int known = m_plans[static_cast<std::size_t>(plan)].next;
     if (known >= 0) {
         return known;
     }
     // Copied: making a plan may reuse the one it starts from.
     const std::vector<std::uint8_t> outgoing = m_plans[static_cast<std::size_t>(plan)].outgoing;
-    const int next = Find(topology, reinterpret_cast<const bool*>(outgoing.data()));
+    const int next = Find(topology, endsOf, reinterpret_cast<const bool*>(outgoing.data()));
     if (static_cast<std::size_t>(plan) < m_plans.size() &&
         m_plans[static_cast<std::size_t>(plan)].outgoing == outgoing) {
         m_plans[static_cast<std::size_t>(plan)].next = next;
@@ -39,7 +40,8 @@ int PassPlans::Next(const Topology& topology, int plan) {
 // whose far end is flagged is skipped and clears that flag, any other spring
 // is evaluated. Evaluating a spring twice gives the same force, so the plan
 // keeps each evaluated spring once.
-int PassPlans::Make(const Topology& topology, const std::uint8_t* flags) {
+int PassPlans::Make(const Topology& topology, const Topology::EndsOf& endsOf,
+                    const std::uint8_t* flags) {
     const auto count = static_cast<std::size_t>(topology.nodeCount);
     std::size_t p;
     if (m_plans.size() < kMaxPlans) {
@@ -64,7 +66,8 @@ int PassPlans::Make(const Topology& topology, const std::uint8_t* flags) {
              e < topology.entryStart[static_cast<std::size_t>(n) + 1]; ++e) {
             const std::int32_t slot =
                 Topology::SlotOf(topology.entries[static_cast<std::size_t>(e)]);
-            const std::int32_t other = topology.OtherEnd(n, slot);
+            const std::array<std::int32_t, 2> ends = endsOf(slot);
+            const std::int32_t other = ends[0] == n ? ends[1] : ends[0];
             if (visited[other]) {
                 visited[other] = 0;
             } else {

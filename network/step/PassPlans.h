@@ -31,14 +31,15 @@ class PassPlans {
 public:
     // Forgets every plan (the connections changed).
     void Clear();
-    // The plan for a pass starting from `flags` (one per node), made if needed.
-    int Find(const Topology& topology, const bool* flags);
+    // The plan for a pass starting from `flags` (one per node), made if
+    // needed; `endsOf` names each record's ends.
+    int Find(const Topology& topology, const Topology::EndsOf& endsOf, const bool* flags);
     // The plan of the pass after plan `plan`.
-    int Next(const Topology& topology, int plan);
+    int Next(const Topology& topology, const Topology::EndsOf& endsOf, int plan);
     const PassPlan& Plan(int plan) const { return m_plans[static_cast<std::size_t>(plan)]; }
 
 private:
-    int Make(const Topology& topology, const std::uint8_t* flags);
+    int Make(const Topology& topology, const Topology::EndsOf& endsOf, const std::uint8_t* flags);
 
     static constexpr std::size_t kMaxPlans = 8;
     std::vector<PassPlan> m_plans;

@@ -7,17 +7,19 @@ namespace step {
 void Topology::Finish(const EndsOf& endsOf) {
     const auto nodesSize = static_cast<std::size_t>(nodeCount);
     const std::int32_t count = nodeCount;
-    constexpr std::int32_t kUnused = -1;
-    constexpr std::int32_t kSeen = -2;
+    constexpr std::uint8_t kUnused = 0;
+    constexpr std::uint8_t kSeen = 1;
+    constexpr std::uint8_t kPlaced = 2;
 
     // Springs by higher end: a counting sort in the order of first appearance.
-    springAt.assign(static_cast<std::size_t>(slotLimit), kUnused);
+    springAt.clear();
+    std::vector<std::uint8_t> state(static_cast<std::size_t>(slotLimit), kUnused);
     std::vector<std::int32_t> start(nodesSize + 1, 0);
     std::size_t springCount = 0;
     for (const std::uint32_t e : entries) {
         const std::int32_t slot = SlotOf(e);
-        if (springAt[static_cast<std::size_t>(slot)] == kUnused) {
-            springAt[static_cast<std::size_t>(slot)] = kSeen;
+        if (state[static_cast<std::size_t>(slot)] == kUnused) {
+            state[static_cast<std::size_t>(slot)] = kSeen;
             ++start[static_cast<std::size_t>(HigherEnd(endsOf(slot), count)) + 1];
             ++springCount;
         }
@@ -30,10 +32,11 @@ void Topology::Finish(const EndsOf& endsOf) {
         std::vector<std::int32_t> fill(start.begin(), start.end() - 1);
         for (const std::uint32_t e : entries) {
             const std::int32_t slot = SlotOf(e);
-            std::int32_t& at = springAt[static_cast<std::size_t>(slot)];
-            if (at == kSeen) {
+            std::uint8_t& seen = state[static_cast<std::size_t>(slot)];
+            if (seen == kSeen) {
+                seen = kPlaced;
                 const auto ends = endsOf(slot);
-                at = fill[static_cast<std::size_t>(HigherEnd(ends, count))]++;
+                const std::int32_t at = fill[static_cast<std::size_t>(HigherEnd(ends, count))]++;
                 springs[static_cast<std::size_t>(at)] = PassSpring::Of(ends[0], ends[1], slot);
             }
         }
@@ -69,6 +72,16 @@ void Topology::Finish(const EndsOf& endsOf) {
             ++final;
         }
         finalBefore[static_cast<std::size_t>(b)] = final;
+    }
+}
+
+void Topology::IndexSprings() {
+    if (Indexed()) {
+        return;
+    }
+    springAt.assign(static_cast<std::size_t>(slotLimit), -1);
+    for (std::size_t i = 0; i < springs.size(); ++i) {
+        springAt[static_cast<std::size_t>(springs[i].Slot())] = static_cast<std::int32_t>(i);
     }
 }
 

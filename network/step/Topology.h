@@ -54,7 +54,10 @@ struct Topology {
     std::vector<std::uint32_t> entries;
     // Every spring once, ordered by its higher end (then by first appearance).
     std::vector<PassSpring> springs;
-    std::vector<std::int32_t> springAt; // by record: its place in `springs`, -1 unused
+    // By record: its place in `springs`, -1 unused. Empty until IndexSprings:
+    // the explicit step never reads a spring by its record, and a large mesh
+    // is spared the table.
+    std::vector<std::int32_t> springAt;
     // Per block b: springs (in `springs`) whose higher end lies below block b's end.
     std::vector<std::int32_t> springsBefore;
     // Per block b: leading nodes that no evaluation of a later block reads.
@@ -75,6 +78,9 @@ struct Topology {
     static float SignOf(std::uint32_t entry) { return IsSecondEnd(entry) ? -1.0f : 1.0f; }
 
     std::int32_t BlockCount() const { return (nodeCount + kBlockNodes - 1) / kBlockNodes; }
+    // Fills springAt (once); SpringOf, Ends and OtherEnd read it.
+    void IndexSprings();
+    bool Indexed() const { return springAt.size() == static_cast<std::size_t>(slotLimit); }
     const PassSpring& SpringOf(std::int32_t slot) const {
         return springs[static_cast<std::size_t>(springAt[static_cast<std::size_t>(slot)])];
     }

@@ -87,7 +87,8 @@ def _text(value) -> str:
 _SET_UP_OPTIONS = (
     "mass", "spring_constant", "damping", "pre_tension", "time_increment", "min_node_force",
     "tear_strain", "gravity", "drag", "integrator", "floor", "threads", "density", "stiffness",
-    "mesh_size", "max_memory", "friction", "contact_thickness",
+    "mesh_size", "max_memory", "friction", "contact_thickness", "material", "young", "poisson",
+    "mass_damping", "stiffness_damping", "spacing",
 )
 _SET_UP_FLAGS = {"keep_units": "--keep-units", "contact": "--contact"}
 
@@ -103,6 +104,10 @@ def _options(kwargs) -> list:
                 args.append(_SET_UP_FLAGS[name])
         elif name == "rotate":
             args += ["--rotate"] + [_text(float(v)) for v in value]
+        elif name == "fix_box":
+            boxes = [value] if len(value) == 6 and not isinstance(value[0], (tuple, list)) else value
+            for box in boxes:
+                args += ["--fix-box"] + [_text(float(v)) for v in box]
         elif name in _SET_UP_OPTIONS:
             args += ["--" + name.replace("_", "-"), _text(value)]
         else:
@@ -277,8 +282,11 @@ class World:
         Keywords are the runner's set-up options: mass, spring_constant,
         damping, pre_tension, time_increment, min_node_force, tear_strain,
         gravity, drag, integrator, floor, threads, max_memory, rotate
-        (three angles in degrees), contact=True, friction, contact_thickness
-        and diagonals=False (--no-diagonals).
+        (three angles in degrees), fix_box (x0, y0, z0, x1, y1, z1, or a
+        list of them: the nodes built inside are fixed), contact=True,
+        friction, contact_thickness, spacing, diagonals=False
+        (--no-diagonals), and the finite-element material: material="fem",
+        young, poisson, density, mass_damping, stiffness_damping.
         Raises ValueError with the runner's message for a value it refuses
         and gelvora.Error for a lattice over the memory budget.
         """
@@ -375,6 +383,17 @@ class World:
         self._w.set_option("--contact", "on" if on else "off")
 
     @property
+    def material(self) -> str:
+        """What the bodies are made of: "springs" or "fem" (--material; set when the world is made)."""
+        return self._w.parameters()["material"]
+
+    @property
+    def elastic(self) -> dict:
+        """The finite-element material in SI units: young (Pa), poisson, density (kg/m^3),
+        mass_damping (1/s), stiffness_damping (s) (--young, ...; set when the world is made)."""
+        return dict(self._w.parameters()["elastic"])
+
+    @property
     def tear_strain(self) -> float:
         """A spring tears after a pass when longer than rest length * (1 + tear_strain) (--tear-strain).
 
@@ -453,6 +472,10 @@ class World:
     def clear_forces(self) -> None:
         """Every node's external force to zero."""
         self._w.clear_forces()
+
+    def fix_box(self, low: Sequence[float], high: Sequence[float]) -> None:
+        """Pins every node whose position now lies in the box from low to high (--fix-box)."""
+        self._w.apply_loads(["--fix-box"] + [_text(float(v)) for v in (*low, *high)])
 
     def fix(self, node: int, fixed: bool = True) -> None:
         """Pins a node (--fix NODE), or releases it with fixed=False."""

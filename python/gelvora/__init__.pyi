@@ -45,6 +45,10 @@ class World:
     contact: bool
     friction: float
     contact_thickness: float
+    @property
+    def material(self) -> str: ...
+    @property
+    def elastic(self) -> dict[str, float]: ...
     def __init__(self) -> None: ...
     @classmethod
     def lattice(
@@ -71,6 +75,14 @@ class World:
         contact: bool = ...,
         friction: float = ...,
         contact_thickness: float = ...,
+        fix_box: Sequence[float] | Sequence[Sequence[float]] = ...,
+        spacing: float = ...,
+        material: str = ...,
+        young: float = ...,
+        poisson: float = ...,
+        density: float = ...,
+        mass_damping: float = ...,
+        stiffness_damping: float = ...,
     ) -> World: ...
     @classmethod
     def open(
@@ -98,6 +110,13 @@ class World:
         contact: bool = ...,
         friction: float = ...,
         contact_thickness: float = ...,
+        fix_box: Sequence[float] | Sequence[Sequence[float]] = ...,
+        spacing: float = ...,
+        material: str = ...,
+        young: float = ...,
+        poisson: float = ...,
+        mass_damping: float = ...,
+        stiffness_damping: float = ...,
     ) -> World: ...
     def load(self, path: PathLike, **options: object) -> None: ...
     def load_state(self, path: PathLike) -> None: ...
@@ -125,6 +144,7 @@ class World:
     def set_force(self, node: int, force: Sequence[float]) -> None: ...
     def clear_forces(self) -> None: ...
     def fix(self, node: int, fixed: bool = ...) -> None: ...
+    def fix_box(self, low: Sequence[float], high: Sequence[float]) -> None: ...
     def pull(self, node: int, target: Sequence[float]) -> None: ...
     def aim(self, target: Sequence[float]) -> None: ...
     def release(self) -> bool: ...

@@ -188,6 +188,14 @@ py::dict Parameters(const CWorld& world) {
     d["contact"] = p.contact;
     d["friction"] = p.friction;
     d["contact_thickness"] = p.contactThickness;
+    d["material"] = std::string(fem::MaterialName(p.material));
+    py::dict elastic;
+    elastic["young"] = p.elastic.young;
+    elastic["poisson"] = p.elastic.poisson;
+    elastic["density"] = p.elastic.density;
+    elastic["mass_damping"] = p.elastic.massDamping;
+    elastic["stiffness_damping"] = p.elastic.stiffnessDamping;
+    d["elastic"] = elastic;
     const std::optional<float> floor = world.Session().FloorHeight();
     d["floor"] = floor ? py::object(py::float_(*floor)) : py::object(py::none());
     d["threads"] = world.Threads();
@@ -310,6 +318,13 @@ PYBIND11_MODULE(_gelvora, m) {
                 w.world->SetOption(option, text);
             },
             "Changes a value as the runner option would set it.")
+        .def(
+            "apply_loads",
+            [](PyWorld& w, const std::vector<std::string>& args) {
+                const CWorldLock lock(*w.world);
+                w.world->ApplyLoads(args);
+            },
+            "Applies the runner's load options (--fix-box, ...) to the world now.")
         .def(
             "set_tear_strain_infinite",
             [](PyWorld& w) {

@@ -169,6 +169,14 @@ void CWorld::SetOption(const std::string& option, const std::string& text) {
     }
 }
 
+void CWorld::ApplyLoads(const std::vector<std::string>& args) {
+    const SimOptions options = ParseOptions(args);
+    if (std::string error = CheckNodeIndices(options, Mesh().m_nodeCount); !error.empty()) {
+        throw NodeError(error);
+    }
+    ::ApplyLoads(options, m_session);
+}
+
 void CWorld::SetThreads(int threads) {
     m_session.SetStepThreads(std::clamp(threads, 0, 256));
 }

@@ -56,6 +56,9 @@ public:
     // (a new rest length needs a new body); --contact takes "on" or "off".
     // Throws OptionError.
     void SetOption(const std::string& option, const std::string& text);
+    // Applies the runner's load options (--fix-box, --force, --fix, --rotate)
+    // now, as the runner applies them after the set-up. Throws OptionError.
+    void ApplyLoads(const std::vector<std::string>& args);
     // Threads of every pass (0: chosen by the mesh's size); any count gives the same bits.
     void SetThreads(int threads);
     int Threads() const { return m_session.StepThreads(); }

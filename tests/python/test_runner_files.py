@@ -96,6 +96,14 @@ def mesh_file(tmp):
         w.step(6)
 
 
+def finite_elements_held_in_a_box(tmp):
+    w = gelvora.World.lattice(5, 3, 3, material="fem", young=2e5, time_increment=0.005,
+                              gravity=9.81, fix_box=(-2, -2, -2, -0.9, 2, 2))
+    with w.record("out.csv", energy="energy.csv"):
+        w.step(20)
+    w.save_state("state.vtu")
+
+
 # (script, runner command line, files both write)
 RUNS = [
     (readme_example,
@@ -120,6 +128,11 @@ RUNS = [
      "--scene two.json --gravity 9.81 --contact --friction 0.5 --floor -1.5 --steps 30 "
      "--every 10 --out out.csv --save-state state.vtu",
      ["out.csv", "state.vtu"]),
+    (finite_elements_held_in_a_box,
+     "--lattice 5 3 3 --material fem --young 2e5 --time-increment 0.005 --gravity 9.81 "
+     "--fix-box -2 -2 -2 -0.9 2 2 --steps 20 --out out.csv --energy energy.csv "
+     "--save-state state.vtu",
+     ["out.csv", "energy.csv", "state.vtu"]),
     (imported_cube,
      "--mesh cube.obj --mesh-size 0.3 --stiffness 80 --gravity 9.81 --fix 0 --steps 8 "
      "--out out.csv",

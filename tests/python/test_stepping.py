@@ -113,6 +113,15 @@ def test_a_body_added_is_the_scene_files_body(tmp_path):
     assert added.node_count == 35
 
 
+def test_a_box_fixes_the_nodes_in_it_as_the_set_up_option_does():
+    given = gelvora.World.lattice(5, 3, 3, material="fem", fix_box=(-2, -2, -2, -0.9, 2, 2))
+    later = gelvora.World.lattice(5, 3, 3, material="fem")
+    later.fix_box((-2, -2, -2), (-0.9, 2, 2))
+    assert given.material == "fem" and given.elastic["young"] == 1e6
+    assert given.fixed.sum() == 9
+    assert np.array_equal(given.fixed, later.fixed)
+
+
 def test_a_pull_draws_its_node_towards_the_target_until_released():
     w = gelvora.World.lattice(3, 3, 3)
     with pytest.raises(gelvora.Error, match="no node is pulled"):

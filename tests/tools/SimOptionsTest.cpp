@@ -99,8 +99,6 @@ INSTANTIATE_TEST_SUITE_P(
         BadCommandLine{{"--young", "1e6"}, "apply to --material fem"},
         BadCommandLine{{"--material", "fem", "--poisson", "0.5"}, "must lie between -1 and 0.5"},
         BadCommandLine{{"--material", "fem", "--young", "0"}, "'0' must be greater than 0"},
-        BadCommandLine{{"--material", "fem", "--integrator", "projective"},
-                       "--material fem steps with the explicit, symplectic or implicit"},
         BadCommandLine{{"--material", "fem", "--mass", "1"},
                        "--mass does not apply to --material fem"},
         BadCommandLine{{"--material", "fem", "--demo", "crash"}, "--material fem applies to"},

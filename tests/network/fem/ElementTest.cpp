@@ -1,5 +1,8 @@
 // The corotational elements on their own: forces, energy, stiffness and
 // what becomes of elements turned inside out or flat.
+#include "network/LatticeFromParameters.h"
+#include "network/Mesh.h"
+#include "network/cut/Cut.h"
 #include "network/fem/ElasticElements.h"
 #include "network/fem/LatticeTetrahedra.h"
 #include "network/step/ThreadPool.h"
@@ -281,6 +284,47 @@ TEST(Elements, DegenerateAtRestAreLeftOut) {
     EXPECT_NEAR(elements.Elements()[0].volume, 1.0 / 6.0, 1e-12);
     EXPECT_NEAR(elements.LumpedMass(4), 1000.0 / 24.0, 1e-9);
     EXPECT_FALSE(elements.HasNode(3));
+}
+
+} // namespace
+
+namespace {
+
+// A plane through an elastic lattice removes every element it crosses and no
+// other: the part beyond it, no longer held, falls away.
+TEST(ElasticCut, PlaneRemovesTheElementsItCrosses) {
+    fem::Material m;
+    SimulationParameters p;
+    p.material = fem::MaterialKind::Elastic; // 4 x 4 x 4 nodes at -1, -0.5, 0, 0.5
+    std::unique_ptr<CMesh> mesh = NewLatticeFrom(p);
+    const std::size_t before = mesh->Elastic()->Elements().size();
+    CutPlane plane;
+    plane.point[0] = -0.25;
+    plane.normal[0] = 1.0;
+    plane.normal[2] = 0.0;
+    CutByPlane(*mesh, plane);
+    const auto elements = mesh->Elastic()->Elements();
+    EXPECT_EQ(elements.size(), before - 5 * 9); // the nine cells between x = -0.5 and 0
+    for (const fem::Element& e : elements) {
+        int beyond = 0;
+        for (const std::int32_t n : e.nodes) {
+            beyond += mesh->Nodes()[n].m_position[0] > -0.25f ? 1 : 0;
+        }
+        EXPECT_TRUE(beyond == 0 || beyond == 4);
+    }
+    for (int n = 0; n < mesh->m_nodeCount; ++n) {
+        mesh->Nodes()[n].m_fixed = mesh->Nodes()[n].m_position[0] < -0.9f;
+    }
+    StepRequest request;
+    request.integrator = Integrator::Implicit;
+    request.gravity = 9.81f;
+    for (int s = 0; s < 5; ++s) {
+        mesh->Advance(request);
+    }
+    // Free fall for 0.5 s drops 1.2 m; the held part sags by millimetres.
+    EXPECT_LT(mesh->LatticeNode(3, 3, 3)->m_position[1], 0.5f - 1.0f);
+    EXPECT_GT(mesh->LatticeNode(0, 3, 3)->m_position[1], 0.5f - 0.01f);
+    EXPECT_GT(mesh->LatticeNode(1, 3, 3)->m_position[1], 0.5f - 0.05f);
 }
 
 } // namespace

@@ -556,9 +556,6 @@ std::string CheckCombination(const SimOptions& options) {
         return "--material fem applies to a lattice or an imported volume (--mesh with a .msh, "
                ".vtk, .node, .ele, .stl, .obj, .ply or .off file)";
     }
-    if (elastic && options.parameters.integrator == Integrator::Projective) {
-        return "--material fem steps with the explicit, symplectic or implicit integrator";
-    }
     if ((options.importGiven || (options.densityGiven && !elastic)) && options.scenePath.empty() &&
         (options.demo || !IsImportFile(options.meshPath))) {
         return "--density, --stiffness, --mesh-size and --keep-units apply to an imported body "

@@ -35,7 +35,8 @@ Mesh:
   --material NAME         springs (default) or fem: the lattice's cells (five
                           tetrahedra each) or the imported tetrahedra become
                           corotational linear finite elements; lengths are
-                          metres, and the spring values do not act
+                          metres, and the spring values do not act; the
+                          projective integrator steps it as the implicit one
   --young E               fem: Young's modulus in Pa (default 1e6)
   --poisson NU            fem: Poisson's ratio (default 0.45)
   --density RHO           fem: density in kg/m^3 (default 1000); node masses

@@ -52,7 +52,7 @@ void AppendRow(std::string& row, std::int64_t step, float time, float gravity,
     }
     for (const auto& e : energy) {
         cell(e, [](const MeshEnergy& m) { return m.kinetic; });
-        cell(e, [](const MeshEnergy& m) { return m.spring; });
+        cell(e, [](const MeshEnergy& m) { return m.Stored(); });
     }
     row += '\n';
 }

@@ -121,10 +121,11 @@ int RunSimulation(const SimOptions& options, std::ostream& out, std::ostream& er
     // --energy: a row for step 0 and after every step.
     Output energy;
     if (!options.energyPath.empty()) {
-        OpenFile(
-            files, options.energyPath, energy, [&](std::ostream& file, const std::string& name) {
-                return std::make_unique<CEnergyWriter>(file, name, session.Parameters().gravity);
-            });
+        OpenFile(files, options.energyPath, energy,
+                 [&](std::ostream& file, const std::string& name) {
+                     return std::make_unique<CEnergyWriter>(
+                         file, name, session.Parameters().gravity, mesh->Elastic() != nullptr);
+                 });
         if (!energy.writer) {
             err << kProgram << energy.error << '\n';
             return kExitFailure;

@@ -5,17 +5,17 @@
 
 #include <ostream>
 
-CEnergyWriter::CEnergyWriter(std::ostream& out, std::string name, float gravity)
+CEnergyWriter::CEnergyWriter(std::ostream& out, std::string name, float gravity, bool elastic)
     : CStreamStateWriter(out, std::move(name)), m_gravity(gravity) {
-    m_out << (gravity != 0.0f ? "step,time,kinetic,spring,total,gravitational\n"
-                              : "step,time,kinetic,spring,total\n");
+    m_out << (elastic ? "step,time,kinetic,elastic,total" : "step,time,kinetic,spring,total")
+          << (gravity != 0.0f ? ",gravitational\n" : "\n");
 }
 
 bool CEnergyWriter::Write(std::int64_t step, float time, const CMesh& mesh) {
     const MeshEnergy energy = ComputeEnergy(mesh, m_gravity);
     std::string row = std::to_string(step) + ',';
     AppendFloat(row, time);
-    for (double value : {energy.kinetic, energy.spring, energy.Total()}) {
+    for (double value : {energy.kinetic, energy.Stored(), energy.Total()}) {
         row += ',';
         AppendDouble(row, value);
     }
