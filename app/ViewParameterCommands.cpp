@@ -50,16 +50,20 @@ ParameterStore SessionParameters(CSession& session, CSceneView& view) {
 void CGelvoraView::OnSetParameters() {
     // A rebuild compares with the diagonal setting from before the dialog,
     // which "Standardwerte" may already have changed.
-    const bool diagonalBefore = Session().CurrentParameters().diagonalSprings;
+    const SimulationParameters before = Session().CurrentParameters();
+    const bool diagonalBefore = before.diagonalSprings;
     if (m_parameterDialog->DoModal() != QDialog::Accepted) {
         RequestRedraw();
         return;
     }
     const SimulationParameters p = Session().CurrentParameters();
     const std::optional<CSession::BodyInfo> body = Session().Body();
-    const bool rebuild = body && body->isLattice &&
-                         (p.sizeX != body->latticeSize[0] || p.sizeY != body->latticeSize[1] ||
-                          p.sizeZ != body->latticeSize[2] || p.diagonalSprings != diagonalBefore);
+    const bool rebuild =
+        body && body->isLattice &&
+        (p.sizeX != body->latticeSize[0] || p.sizeY != body->latticeSize[1] ||
+         p.sizeZ != body->latticeSize[2] || p.diagonalSprings != diagonalBefore ||
+         p.material != before.material ||
+         (p.material == fem::MaterialKind::Elastic && !(p.elastic == before.elastic)));
     if (!rebuild && body && body->keepsConstants) {
         // An imported body's masses and stiffnesses follow from its volume:
         // only what the user typed replaces them.

@@ -156,6 +156,7 @@ void CMeshReader::ReadFile(const std::string& fileName) {
     const FileHandle file = OpenRegularFile(fileName);
     if (!file) {
         Begin();
+        m_reason = WhyNotARegularFile(fileName);
         Finish(IllegalFilename);
         return;
     }

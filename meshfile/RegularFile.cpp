@@ -1,5 +1,7 @@
 #include "RegularFile.h"
 
+#include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -30,4 +32,31 @@ FileHandle OpenRegularFile(const std::string& name) {
         ::close(fd);
     }
     return file;
+}
+
+std::string WhyNotARegularFile(const std::string& name) {
+    if (name.empty() || name.find('\0') != std::string::npos) {
+        return "not a file name";
+    }
+    struct stat status {};
+    if (::stat(name.c_str(), &status) != 0) {
+        return errno == ENOENT ? "no such file" : std::strerror(errno);
+    }
+    if (S_ISDIR(status.st_mode)) {
+        return "a directory, not a file";
+    }
+    if (S_ISFIFO(status.st_mode)) {
+        return "a FIFO, not a file";
+    }
+    if (S_ISCHR(status.st_mode) || S_ISBLK(status.st_mode)) {
+        return "a device, not a file";
+    }
+    if (S_ISSOCK(status.st_mode)) {
+        return "a socket, not a file";
+    }
+    if (OpenRegularFile(name)) {
+        return {};
+    }
+    const int error = errno;
+    return error != 0 ? std::strerror(error) : "cannot be opened";
 }

@@ -15,3 +15,9 @@ using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
 // the open until a writer comes and a device such as /dev/zero never ends,
 // so neither is opened in blocking mode at all.
 FileHandle OpenRegularFile(const std::string& name);
+
+// Why OpenRegularFile refused `name`: "no such file", "a directory, not a
+// file", "a FIFO, not a file", "a device, not a file", "a socket, not a
+// file", or the system's reason it cannot be opened ("permission denied");
+// empty when it is a regular file that opens.
+std::string WhyNotARegularFile(const std::string& name);

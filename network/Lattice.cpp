@@ -222,6 +222,9 @@ void CMesh::ChangeParameters(std::optional<float> mass, std::optional<float> spr
             spring->m_preTension = preTension.value_or(spring->m_preTension);
         }
     }
+    if (m_elastic) {
+        HoldElasticValues();
+    }
 }
 
 void CMesh::Rotate(float ax, float ay, float az) {

@@ -120,6 +120,10 @@ inline constexpr int IDC_PARAM_GRAVITY = 1013;
 inline constexpr int IDC_PARAM_DRAG = 1014;
 inline constexpr int IDC_PARAM_TEAR_STRAIN = 1015; // empty or "∞": springs never tear
 inline constexpr int IDC_PARAM_STABLE_STEP = 1016; // the stability estimate (a label)
+inline constexpr int IDC_PARAM_MATERIAL = 1017;    // springs or finite elements
+inline constexpr int IDC_PARAM_YOUNG = 1018;       // Young's modulus, Pa
+inline constexpr int IDC_PARAM_POISSON = 1019;     // Poisson's ratio
+inline constexpr int IDC_PARAM_DENSITY = 1020;     // kg/m^3
 
 // Controls of the force-vector dialog 132.
 inline constexpr int IDC_FORCE_X = 1003;

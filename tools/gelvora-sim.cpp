@@ -1,6 +1,7 @@
+#include "session/Interruption.h"
 #include "tools/sim/checks/ExitStatus.h"
 #include "tools/sim/options/CommandLine.h"
-#include "session/Interruption.h"
+#include "tools/sim/options/TerminalSafeStream.h"
 
 #include <filesystem>
 #include <iostream>
@@ -25,14 +26,19 @@ int main(int argc, char** argv) {
     std::ios::sync_with_stdio(false);
     const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
     CatchInterruptions();
+    // Messages quote file names and file contents: no control byte reaches the terminal.
+    CTerminalSafeBuffer safe(std::cerr.rdbuf());
+    std::ostream err(&safe);
+    err.setf(std::ios::unitbuf);
     int status = kExitFailure;
     try {
         const RunEnvironment environment{isatty(STDERR_FILENO) != 0, ExecutableDir()};
-        status = RunCommandLine(args, std::cout, std::cerr, environment);
+        status = RunCommandLine(args, std::cout, err, environment);
     } catch (const std::bad_alloc&) {
-        std::cerr << "gelvora-sim: out of memory\n";
+        err << "gelvora-sim: out of memory\n";
     }
     std::cout.flush();
+    err.flush();
     EndByInterruption(); // after the run has removed what it had not finished
     return status;
 }

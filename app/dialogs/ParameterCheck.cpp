@@ -44,6 +44,9 @@ std::string ParameterFieldLabel(int controlId) {
         {res::IDC_PARAM_GRAVITY, QT_TRANSLATE_NOOP("ParameterCheck", "Schwerkraft")},
         {res::IDC_PARAM_DRAG, QT_TRANSLATE_NOOP("ParameterCheck", "Luftwiderstand")},
         {res::IDC_PARAM_TEAR_STRAIN, QT_TRANSLATE_NOOP("ParameterCheck", "Reißdehnung")},
+        {res::IDC_PARAM_YOUNG, QT_TRANSLATE_NOOP("ParameterCheck", "Elastizitätsmodul")},
+        {res::IDC_PARAM_POISSON, QT_TRANSLATE_NOOP("ParameterCheck", "Querkontraktionszahl")},
+        {res::IDC_PARAM_DENSITY, QT_TRANSLATE_NOOP("ParameterCheck", "Dichte")},
     };
     for (const Label& label : kLabels) {
         if (label.controlId == controlId) {
@@ -120,6 +123,27 @@ std::optional<ParameterProblem> FindParameterProblem(const SimulationParameters&
         return ParameterProblem{
             res::IDC_PARAM_TIME_INCREMENT,
             Tr(QT_TRANSLATE_NOOP("ParameterCheck", "Das Zeitinkrement muss größer als 0 sein."))};
+    }
+    if (p.material == fem::MaterialKind::Elastic) {
+        const fem::Material& m = p.elastic;
+        if (!(m.young > 0.0) || !std::isfinite(m.young)) {
+            return ParameterProblem{
+                res::IDC_PARAM_YOUNG,
+                Tr(QT_TRANSLATE_NOOP("ParameterCheck",
+                                     "Der Elastizitätsmodul muss größer als 0 Pa sein."))};
+        }
+        if (!(m.poisson > -1.0 && m.poisson < 0.5)) {
+            return ParameterProblem{
+                res::IDC_PARAM_POISSON,
+                Tr(QT_TRANSLATE_NOOP("ParameterCheck",
+                                     "Die Querkontraktionszahl muss zwischen -1 und 0,5 liegen."))};
+        }
+        if (!(m.density > 0.0) || !std::isfinite(m.density)) {
+            return ParameterProblem{
+                res::IDC_PARAM_DENSITY,
+                Tr(QT_TRANSLATE_NOOP("ParameterCheck",
+                                     "Die Dichte muss größer als 0 kg/m³ sein."))};
+        }
     }
     return std::nullopt;
 }

@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShowEvent>
+#include <charconv>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -42,6 +43,20 @@ std::optional<float> ReadTearStrain(const QLineEdit& edit) {
     return ReadDecimal(edit);
 }
 
+// A material value: shortest round trip ("1e+06", "0.45"), read as a decimal.
+std::string FormatDouble(double value) {
+    char buffer[64];
+    const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return error == std::errc{} ? std::string(buffer, end) : std::string{};
+}
+std::optional<double> ParseDouble(std::string_view text) {
+    const std::optional<float> value = ParseDecimal(text);
+    if (!value || !std::isfinite(*value)) {
+        return std::nullopt;
+    }
+    return static_cast<double>(*value);
+}
+
 } // namespace
 
 CParameterDlg::CParameterDlg(ParameterStore parameters, QWidget* parent)
@@ -49,7 +64,7 @@ CParameterDlg::CParameterDlg(ParameterStore parameters, QWidget* parent)
     setWindowTitle(tr("Parameterfenster"));
     setFont(DialogFont(8));
     const CDialogUnits units(font());
-    SetTemplateSize(*this, units, 217, 220);
+    SetTemplateSize(*this, units, 217, 250);
 
     // In template order, which is also the tab order.
     CDialogControls add(*this, units);
@@ -103,6 +118,28 @@ CParameterDlg::CParameterDlg(ParameterStore parameters, QWidget* parent)
     m_stableStep = add.AddLabel(QString(), 7, 206, 203, 9);
     SetControlId(m_stableStep, res::IDC_PARAM_STABLE_STEP);
     connect(m_integrator, &QComboBox::currentIndexChanged, this, &CParameterDlg::UpdateStableStep);
+
+    // The material of lattices and imported bodies: SI units, lengths in metres.
+    add.AddLabel(tr("Material"), 7, 221, 53, 9);
+    m_material = new QComboBox(this);
+    SetControlId(m_material, res::IDC_PARAM_MATERIAL);
+    m_material->setGeometry(units.Rect(62, 218, 90, 13));
+    m_material->addItem(tr("Federn"));
+    m_material->addItem(tr("FEM (finite Elemente)"));
+    m_material->setToolTip(tr("Federn: das Federnetz. FEM: korotierte lineare Elastizität auf "
+                              "Tetraedern; Längen in Metern, E in Pa, ρ in kg/m³."));
+    add.AddLabel(tr("E (Pa)"), 7, 236, 22, 9);
+    m_young = add.AddEdit(res::IDC_PARAM_YOUNG, 30, 234, 50, 12);
+    add.AddLabel(tr("ν"), 84, 236, 8, 9);
+    m_poisson = add.AddEdit(res::IDC_PARAM_POISSON, 94, 234, 30, 12);
+    add.AddLabel(tr("ρ (kg/m³)"), 128, 236, 34, 9);
+    m_density = add.AddEdit(res::IDC_PARAM_DENSITY, 164, 234, 46, 12);
+    const auto enableMaterial = [this](int index) {
+        for (QLineEdit* field : {m_young, m_poisson, m_density}) {
+            field->setEnabled(index == 1);
+        }
+    };
+    connect(m_material, &QComboBox::currentIndexChanged, this, enableMaterial);
     connect(m_drag, &QLineEdit::textChanged, this, &CParameterDlg::UpdateStableStep);
 }
 
@@ -161,6 +198,13 @@ void CParameterDlg::OnInitDialog() {
     SetFieldText(*m_tearStrain, std::isfinite(p.tearStrain)
                                     ? FormatFloat(p.tearStrain)
                                     : res::QtString(res::IDS_TEAR_STRAIN_OFF).toStdString());
+    m_material->setCurrentIndex(p.material == fem::MaterialKind::Elastic ? 1 : 0);
+    SetFieldText(*m_young, FormatDouble(p.elastic.young));
+    SetFieldText(*m_poisson, FormatDouble(p.elastic.poisson));
+    SetFieldText(*m_density, FormatDouble(p.elastic.density));
+    for (QLineEdit* field : {m_young, m_poisson, m_density}) {
+        field->setEnabled(p.material == fem::MaterialKind::Elastic);
+    }
     m_bodyKeepsConstants = m_parameters.bodyKeepsConstants && m_parameters.bodyKeepsConstants();
     m_bodyEdits = {};
     for (QLineEdit* field : {m_nodeMass, m_springConstant, m_damping, m_preTension}) {
@@ -248,6 +292,22 @@ void CParameterDlg::accept() {
     }
     edited.diagonalSprings = m_diagonalSprings->isChecked();
     edited.integrator = SelectedIntegrator(*m_integrator);
+    edited.material =
+        m_material->currentIndex() == 1 ? fem::MaterialKind::Elastic : fem::MaterialKind::Springs;
+    if (edited.material == fem::MaterialKind::Elastic) {
+        const std::pair<int, double*> elastic[] = {
+            {res::IDC_PARAM_YOUNG, &edited.elastic.young},
+            {res::IDC_PARAM_POISSON, &edited.elastic.poisson},
+            {res::IDC_PARAM_DENSITY, &edited.elastic.density}};
+        for (const auto& [id, value] : elastic) {
+            const std::optional<double> read = ParseDouble(FieldText(*edit(id)));
+            if (!read) {
+                notANumber(id);
+                return;
+            }
+            *value = *read;
+        }
+    }
 
     if (const auto problem = FindParameterProblem(edited, nodeSize)) {
         refuse(problem->controlId, QString::fromStdString(problem->message));

@@ -98,6 +98,10 @@ private:
     QLineEdit* m_drag;
     QLineEdit* m_tearStrain;
     QLabel* m_stableStep;
+    QComboBox* m_material;
+    QLineEdit* m_young;
+    QLineEdit* m_poisson;
+    QLineEdit* m_density;
     StabilityEstimator m_estimator;
     bool m_bodyKeepsConstants = false; // as the last initialisation found it
     BodyConstantEdits m_bodyEdits;

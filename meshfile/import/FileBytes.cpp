@@ -8,7 +8,7 @@ std::optional<std::string> ReadFileBytes(const std::string& fileName, std::uint6
                                          std::string& error) {
     const FileHandle file = OpenRegularFile(fileName);
     if (!file) {
-        error = "cannot open the file (missing, unreadable or not a regular file)";
+        error = "cannot open the file (" + WhyNotARegularFile(fileName) + ")";
         return std::nullopt;
     }
     struct stat status {};

@@ -141,7 +141,7 @@ ImportedBody ImportBody(const std::string& fileName, const ImportSettings& setti
         const FileHandle file = OpenRegularFile(fileName);
         struct stat status {};
         if (!file || ::fstat(::fileno(file.get()), &status) != 0) {
-            failed.error = "cannot open the file (missing, unreadable or not a regular file)";
+            failed.error = "cannot open the file (" + WhyNotARegularFile(fileName) + ")";
             return failed;
         }
         if (std::uint64_t(status.st_size) > kMaxImportFileBytes) {

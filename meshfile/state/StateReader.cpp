@@ -11,8 +11,10 @@
 #include "network/Spring.h"
 #include "network/integrate/Integrator.h"
 
+#include <cmath>
 #include <cstdio>
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -60,6 +62,60 @@ void ReadSettings(StateArrays& arrays, StateSettings& settings) {
     if (p.contact) {
         p.friction = arrays.Float(layout::kContactFriction);
         p.contactThickness = arrays.OptionalFloat(layout::kContactThickness, p.contactThickness);
+    }
+}
+
+// The ranges the command line gives its values, so that a state holds no
+// value that no run could have set.
+enum class ERange { Finite, Positive, NotNegative, NotNegativeOrNone };
+
+std::string Shown(float value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", static_cast<double>(value));
+    return text;
+}
+
+// "must be greater than 0" when `value` lies outside `range`; empty inside it.
+std::string OutOfRange(float value, ERange range) {
+    switch (range) {
+    case ERange::Finite:
+        return std::isfinite(value) ? "" : "must be a finite number";
+    case ERange::Positive:
+        return std::isfinite(value) && value > 0.0f ? "" : "must be a finite number greater than 0";
+    case ERange::NotNegative:
+        return std::isfinite(value) && value >= 0.0f ? "" : "must be a finite number, at least 0";
+    case ERange::NotNegativeOrNone: // infinity: none
+        return value >= 0.0f ? "" : "must be a number, at least 0";
+    }
+    return {};
+}
+
+void CheckRange(StateArrays& arrays, const char* field, float value, ERange range) {
+    if (const std::string rule = OutOfRange(value, range); !arrays.Failed() && !rule.empty()) {
+        arrays.Fail("the field " + std::string(field) + " is " + Shown(value) + ", but it " + rule);
+    }
+}
+
+void CheckSettings(StateArrays& arrays, const StateSettings& settings) {
+    const SimulationParameters& p = settings.parameters;
+    const std::pair<const char*, std::pair<float, ERange>> checks[] = {
+        {layout::kTime, {settings.time, ERange::Finite}},
+        {layout::kFloorHeight, {settings.floorHeight.value_or(0.0f), ERange::Finite}},
+        {layout::kNodeMass, {p.nodeMass, ERange::Positive}},
+        {layout::kSpringConstant, {p.springConstant, ERange::Finite}},
+        {layout::kDamping, {p.damping, ERange::Finite}},
+        {layout::kPreTension, {p.preTension, ERange::Finite}},
+        {layout::kTimeIncrement, {p.timeIncrement, ERange::Positive}},
+        {layout::kNodeSize, {settings.nodeSize, ERange::Finite}},
+        {layout::kMinNodeForce, {p.minNodeForce, ERange::Finite}},
+        {layout::kGravity, {p.gravity, ERange::Finite}},
+        {layout::kDrag, {p.drag, ERange::Finite}},
+        {layout::kTearStrain, {p.tearStrain, ERange::NotNegativeOrNone}},
+        {layout::kContactFriction, {p.contact ? p.friction : 0.0f, ERange::NotNegative}},
+        {layout::kContactThickness, {p.contact ? p.contactThickness : 1.0f, ERange::Positive}},
+    };
+    for (const auto& [field, check] : checks) {
+        CheckRange(arrays, field, check.first, check.second);
     }
 }
 
@@ -142,6 +198,14 @@ bool ReadMesh(StateArrays& arrays, std::int64_t nodeCount, std::int64_t springCo
         }
     }
 
+    for (std::int64_t i = 0; i < n; ++i) {
+        const float m = mass[static_cast<std::size_t>(i)];
+        if (const std::string rule = OutOfRange(m, ERange::Positive); !rule.empty()) {
+            arrays.Fail("node " + std::to_string(i) + " has the " + layout::kMass + " " + Shown(m) +
+                        ", but a mass " + rule);
+            return false;
+        }
+    }
     mesh.nodes.resize(static_cast<std::size_t>(n));
     for (std::size_t i = 0; i < mesh.nodes.size(); ++i) {
         NodeSnapshot& node = mesh.nodes[i];
@@ -338,6 +402,7 @@ LoadedSnapshot ParseStateSnapshot(std::string_view text, const StateReadOptions&
 
     LoadedSnapshot result;
     ReadSettings(arrays, result.settings);
+    CheckSettings(arrays, result.settings);
     if (!ReadMesh(arrays, document.points, document.cells, result.mesh) ||
         !ReadBodies(arrays, result.mesh, result.settings.bodies) ||
         !ReadSurface(arrays, result.mesh)) {
@@ -389,7 +454,7 @@ LoadedState ReadStateFile(const std::string& fileName) {
 LoadedSnapshot ReadStateSnapshot(const std::string& fileName, const StateReadOptions& options) {
     const FileHandle file = OpenRegularFile(fileName);
     if (!file) {
-        return Failure(fileName + ": cannot open the file");
+        return Failure(fileName + ": cannot open the file (" + WhyNotARegularFile(fileName) + ")");
     }
     std::string text;
     char buffer[1 << 16];

@@ -1,5 +1,6 @@
 #include "python/module/Recording.h"
 
+#include "network/Mesh.h"
 #include "python/module/WorldErrors.h"
 #include "session/Session.h"
 #include "tools/sim/writers/EnergyWriter.h"
@@ -42,8 +43,9 @@ CRecording::CRecording(const SimOptions& options, const CSession& session, std::
     }
     if (!options.energyPath.empty()) {
         const float gravity = session.Parameters().gravity;
+        const bool elastic = session.Mesh() != nullptr && session.Mesh()->Elastic() != nullptr;
         m_energy = OpenFile(m_files, options.energyPath, [&](std::ostream& file, std::string name) {
-            return std::make_unique<CEnergyWriter>(file, std::move(name), gravity);
+            return std::make_unique<CEnergyWriter>(file, std::move(name), gravity, elastic);
         });
     }
 }

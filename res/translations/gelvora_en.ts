@@ -282,6 +282,34 @@
         <source>vom Körper</source>
         <translation>from the body</translation>
     </message>
+    <message>
+        <source>Material</source>
+        <translation>Material</translation>
+    </message>
+    <message>
+        <source>Federn</source>
+        <translation>Springs</translation>
+    </message>
+    <message>
+        <source>FEM (finite Elemente)</source>
+        <translation>FEM (finite elements)</translation>
+    </message>
+    <message>
+        <source>Federn: das Federnetz. FEM: korotierte lineare Elastizität auf Tetraedern; Längen in Metern, E in Pa, ρ in kg/m³.</source>
+        <translation>Springs: the spring network. FEM: corotational linear elasticity on tetrahedra; lengths in metres, E in Pa, ρ in kg/m³.</translation>
+    </message>
+    <message>
+        <source>E (Pa)</source>
+        <translation>E (Pa)</translation>
+    </message>
+    <message>
+        <source>ν</source>
+        <translation>ν</translation>
+    </message>
+    <message>
+        <source>ρ (kg/m³)</source>
+        <translation>ρ (kg/m³)</translation>
+    </message>
 </context>
 <context>
     <name>CSceneView</name>
@@ -577,6 +605,30 @@
     <message>
         <source>Das Zeitinkrement muss größer als 0 sein.</source>
         <translation>The time increment must be greater than 0.</translation>
+    </message>
+    <message>
+        <source>Elastizitätsmodul</source>
+        <translation>Young&apos;s modulus</translation>
+    </message>
+    <message>
+        <source>Querkontraktionszahl</source>
+        <translation>Poisson&apos;s ratio</translation>
+    </message>
+    <message>
+        <source>Dichte</source>
+        <translation>Density</translation>
+    </message>
+    <message>
+        <source>Der Elastizitätsmodul muss größer als 0 Pa sein.</source>
+        <translation>Young&apos;s modulus must be greater than 0 Pa.</translation>
+    </message>
+    <message>
+        <source>Die Querkontraktionszahl muss zwischen -1 und 0,5 liegen.</source>
+        <translation>Poisson&apos;s ratio must lie between -1 and 0.5.</translation>
+    </message>
+    <message>
+        <source>Die Dichte muss größer als 0 kg/m³ sein.</source>
+        <translation>The density must be greater than 0 kg/m³.</translation>
     </message>
 </context>
 <context>

@@ -173,7 +173,7 @@ std::string DescribeReadError(const std::string& fileName, const CMesh& mesh) {
     std::string text =
         where + "error " + std::to_string(mesh.m_error) + ": " + MeshErrorMessage(mesh.m_error);
     if (!mesh.m_errorReason.empty()) {
-        text += "\n" + where + mesh.m_errorReason;
+        text += "\n" + where + EscapeControlCharacters(mesh.m_errorReason);
     }
     return text;
 }

@@ -100,7 +100,10 @@ void ParameterDlgTest::controlsArePlacedInDialogUnits() {
     const CDialogUnits units(f.dialog.font());
     // The template's controls where it puts them; the integrator, field
     // forces, tear strain and estimate below them.
-    QCOMPARE(f.dialog.size(), QSize(units.X(217), units.Y(220)));
+    QCOMPARE(f.dialog.size(), QSize(units.X(217), units.Y(250)));
+    QCOMPARE(FindControl(&f.dialog, res::IDC_PARAM_MATERIAL)->geometry(),
+             units.Rect(62, 218, 90, 13));
+    QCOMPARE(Edit(f.dialog, res::IDC_PARAM_DENSITY)->geometry(), units.Rect(164, 234, 46, 12));
     QCOMPARE(FindControl(&f.dialog, res::IDC_PARAM_INTEGRATOR)->geometry(),
              units.Rect(62, 146, 90, 13));
     QCOMPARE(Edit(f.dialog, res::IDC_PARAM_TEAR_STRAIN)->geometry(), units.Rect(62, 190, 52, 12));
@@ -375,6 +378,39 @@ void ParameterDlgTest::refusesValuesTheSimulationCannotUse() {
     Click(f.dialog, res::IDOK);
     QVERIFY(!f.dialog.isVisible());
     QCOMPARE(f.parameters.damping, 0.3f);
+}
+
+// "FEM" opens E, nu and rho (SI units) for editing; OK stores them with the
+// material, the next opening shows them, and a ratio beyond 0.5 is refused.
+void ParameterDlgTest::materialChoiceReachesTheParameters() {
+    Fixture f;
+    Open(f.dialog);
+    auto* material = FindControlAs<QComboBox>(&f.dialog, res::IDC_PARAM_MATERIAL);
+    QCOMPARE(material->currentText(), QString("Federn"));
+    QVERIFY(!Edit(f.dialog, res::IDC_PARAM_YOUNG)->isEnabled());
+    QCOMPARE(Edit(f.dialog, res::IDC_PARAM_YOUNG)->text(), QString("1e+06"));
+    material->setCurrentIndex(1);
+    QVERIFY(Edit(f.dialog, res::IDC_PARAM_YOUNG)->isEnabled());
+    Edit(f.dialog, res::IDC_PARAM_YOUNG)->setText("2e9");
+    Edit(f.dialog, res::IDC_PARAM_POISSON)->setText("0,6");
+    Edit(f.dialog, res::IDC_PARAM_DENSITY)->setText("2500");
+    {
+        const MessageBoxCatcher catcher;
+        Click(f.dialog, res::IDOK);
+        QCOMPARE(catcher.Texts().size(), 1);
+        QVERIFY2(catcher.Texts()[0].contains("Querkontraktionszahl"),
+                 qPrintable(catcher.Texts()[0]));
+    }
+    Edit(f.dialog, res::IDC_PARAM_POISSON)->setText("0,25");
+    Click(f.dialog, res::IDOK);
+    QVERIFY(!f.dialog.isVisible());
+    QCOMPARE(f.parameters.material, fem::MaterialKind::Elastic);
+    QCOMPARE(f.parameters.elastic.young, 2e9);
+    QCOMPARE(f.parameters.elastic.poisson, 0.25);
+    QCOMPARE(f.parameters.elastic.density, 2500.0);
+    Open(f.dialog);
+    QCOMPARE(material->currentIndex(), 1);
+    QCOMPARE(Edit(f.dialog, res::IDC_PARAM_YOUNG)->text(), QString("2e+09"));
 }
 
 void ParameterDlgTest::longNumbersAreShownWhole() {

@@ -22,4 +22,5 @@ private slots:
     void sizeFieldsTakeDigitsOnly();
     void refusesValuesTheSimulationCannotUse_data();
     void refusesValuesTheSimulationCannotUse();
+    void materialChoiceReachesTheParameters();
 };

@@ -8,6 +8,7 @@
 #include <ostream>
 #include <string>
 #include <sys/stat.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -134,12 +135,20 @@ TEST(ReaderErrorsFile, MissingOrSpecialFileGivesIllegalFilenameAtLineZero) {
     TempFolder folder;
     const std::string fifo = (folder.Path() / "pipe.dat").string();
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-    for (const auto& name : {(folder.Path() / "absent.dat").string(), folder.Path().string(), fifo,
-                             std::string("/dev/null"), std::string("/dev/zero")}) {
+    // The code stays the table's; the reason says what the name is.
+    const std::pair<std::string, const char*> names[] = {
+        {(folder.Path() / "absent.dat").string(), "no such file"},
+        {folder.Path().string(), "a directory, not a file"},
+        {fifo, "a FIFO, not a file"},
+        {"/dev/null", "a device, not a file"},
+        {"/dev/zero", "a device, not a file"},
+    };
+    for (const auto& [name, reason] : names) {
         const std::unique_ptr<CMesh> read =
             ReadMeshFile(name, kSpringConstant, kDamping, kPreTension);
         const CMesh& mesh = *read;
         EXPECT_EQ(mesh.m_error, IllegalFilename) << name;
+        EXPECT_EQ(mesh.m_errorReason, reason);
         EXPECT_STREQ(MeshErrorMessage(mesh.m_error), "illegal filename");
         EXPECT_EQ(mesh.m_errorLine, 0);
         EXPECT_EQ(mesh.m_nodes, nullptr);

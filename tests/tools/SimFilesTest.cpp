@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <sys/stat.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -50,7 +51,7 @@ TEST_F(SimMeshFiles, CheckReportsEachFile) {
     EXPECT_EQ(mixed.status, 1);
     EXPECT_EQ(mixed.out, m_chain + ": ok, 4 nodes, 2 springs\n");
     EXPECT_EQ(mixed.err, m_bad + ":1: error 4: end of line expected\n" + m_missing +
-                             ":0: error 0: illegal filename\n");
+                             ":0: error 0: illegal filename\n" + m_missing + ":0: no such file\n");
 }
 
 TEST_F(SimMeshFiles, NamesArePrintedWithControlCharactersEscaped) {
@@ -73,10 +74,13 @@ TEST_F(SimMeshFiles, SpecialFilesAreRefusedWithoutBlocking) {
     // A FIFO would block the open, /dev/zero never ends: neither is read.
     const std::string fifo = m_dir.File("pipe");
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-    for (const std::string& name : {fifo, std::string("/dev/zero")}) {
+    const std::pair<std::string, std::string> names[] = {{fifo, "a FIFO, not a file"},
+                                                         {"/dev/zero", "a device, not a file"}};
+    for (const auto& [name, reason] : names) {
         const SimRun check = RunSim({"--check", name});
         EXPECT_EQ(check.status, 1);
-        EXPECT_EQ(check.err, name + ":0: error 0: illegal filename\n");
+        EXPECT_EQ(check.err,
+                  name + ":0: error 0: illegal filename\n" + name + ":0: " + reason + "\n");
         const SimRun decode = RunSim({"--decode-bmp", name, m_dir.File("out.ppm")});
         EXPECT_EQ(decode.status, 1);
         EXPECT_EQ(decode.err, "gelvora-sim: Failed to open DIB file " + name + ".\n");
@@ -117,7 +121,8 @@ TEST_F(SimMeshFiles, ReaderErrorAndBadNodeIndex) {
 
     const SimRun missing = RunSim({"--mesh", m_missing});
     EXPECT_EQ(missing.status, 1);
-    EXPECT_EQ(missing.err, m_missing + ":0: error 0: illegal filename\n");
+    EXPECT_EQ(missing.err,
+              m_missing + ":0: error 0: illegal filename\n" + m_missing + ":0: no such file\n");
 
     const SimRun outside = RunSim({"--mesh", m_chain, "--fix", "4"});
     EXPECT_EQ(outside.status, 2);

@@ -1,5 +1,6 @@
 #include "SimTestSupport.h"
 #include "tools/sim/options/Options.h"
+#include "tools/sim/options/TerminalSafeStream.h"
 
 #include <filesystem>
 #include <fstream>
@@ -285,6 +286,17 @@ TEST(SimOptions, HelpPrintsUsageAndSucceeds) {
     EXPECT_EQ(run.status, 0);
     EXPECT_NE(run.out.find("Usage: gelvora-sim"), std::string::npos);
     EXPECT_TRUE(run.err.empty());
+}
+
+// Standard error never passes a control byte from a file to the terminal;
+// the line ends and the progress line's return do pass.
+TEST(SimOptions, ControlBytesReachStandardErrorEscaped) {
+    std::ostringstream terminal;
+    CTerminalSafeBuffer safe(terminal.rdbuf());
+    std::ostream err(&safe);
+    err << "x.stl: error: \x1b[31mred\x07\x7f" << '\n' << "\rstep 1/2\t" << char(0);
+    EXPECT_EQ(terminal.str(),
+              std::string("x.stl: error: \\x1b[31mred\\x07\\x7f\n\rstep 1/2\t\\x00"));
 }
 
 } // namespace

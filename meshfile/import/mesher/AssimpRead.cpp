@@ -2,10 +2,30 @@
 
 #include <array>
 #include <assimp/Importer.hpp>
+#include <assimp/MemoryIOWrapper.h>
 #include <assimp/postprocess.h>
 #include <assimp/scene.h>
 #include <cmath>
 #include <string>
+
+namespace {
+
+// Assimp names a file read from memory after its own placeholder
+// ("$$$___magic___$$$.stl"): the person reading the message knows it as the file.
+std::string WithoutMemoryFileName(std::string reason, const std::string& extension) {
+    static constexpr std::string_view kPlaceholder = AI_MEMORYIO_MAGIC_FILENAME;
+    for (std::size_t at = reason.find(kPlaceholder); at != std::string::npos;
+         at = reason.find(kPlaceholder, at)) {
+        std::size_t length = kPlaceholder.size();
+        if (reason.compare(at + length, extension.size() + 1, "." + extension) == 0) {
+            length += extension.size() + 1;
+        }
+        reason.replace(at, length, "the file");
+    }
+    return reason;
+}
+
+} // namespace
 
 ReadOutcome<TriangleSurface> ReadWithAssimp(std::string_view bytes, std::string_view extension) {
     ReadOutcome<TriangleSurface> outcome;
@@ -26,7 +46,7 @@ ReadOutcome<TriangleSurface> ReadWithAssimp(std::string_view bytes, std::string_
         aiProcess_Triangulate | aiProcess_PreTransformVertices | aiProcess_SortByPType,
         hint.c_str());
     if (scene == nullptr) {
-        std::string reason = importer.GetErrorString();
+        std::string reason = WithoutMemoryFileName(importer.GetErrorString(), hint);
         return fail(reason.empty() ? "the surface could not be read"
                                    : "the surface could not be read: " + reason.substr(0, 200));
     }

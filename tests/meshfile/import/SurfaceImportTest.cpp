@@ -102,6 +102,12 @@ TEST(SurfaceImport, FilesThatCannotBecomeABodySayWhy) {
         ImportBodyFromBytes(ImportKind::Surface, "solid\x01\x02", "stl", {});
     EXPECT_FALSE(garbage.mesh);
     EXPECT_FALSE(garbage.error.empty());
+    // Bytes that are no STL are "the file", not the name Assimp gives bytes in memory.
+    const ImportedBody cut =
+        ImportBodyFromBytes(ImportKind::Surface, "ply\nformat ascii 1.0\nend_header\n", "stl", {});
+    EXPECT_FALSE(cut.mesh);
+    EXPECT_EQ(cut.error, "the surface could not be read: Failed to determine STL storage "
+                         "representation for the file.");
 }
 
 // Counts a file announces are checked in the helper before Assimp sizes

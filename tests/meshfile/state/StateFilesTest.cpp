@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <utility>
 
 namespace {
 
@@ -120,6 +122,57 @@ TEST(StateFiles, ForeignAndDamagedTextIsRefusedWithItsReason) {
     }
 }
 
+// `text` with the first value of the array `name` replaced by `value`.
+std::string WithFirstValue(const std::string& text, const std::string& name,
+                           const std::string& value) {
+    const std::size_t array = text.find("Name=\"" + name + "\"");
+    EXPECT_NE(array, std::string::npos) << name;
+    const std::size_t start = text.find(">\n", array) + 2;
+    const std::size_t end = text.find_first_of(" \n", start);
+    return std::string(text).replace(start, end - start, value);
+}
+
+// A state holds only what the command line accepts: a value outside its
+// range is refused with the field's name.
+TEST(StateFiles, ValuesOutsideTheCommandLinesRangesAreRefusedByName) {
+    const std::string good = SmallState();
+    struct Case {
+        const char* field;
+        const char* value;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"mass", "nan",
+         "node 0 has the mass nan, but a mass must be a finite number greater than 0"},
+        {"mass", "inf", "node 0 has the mass inf"},
+        {"mass", "0", "node 0 has the mass 0,"},
+        {"mass", "-0.2", "node 0 has the mass -0.2,"},
+        {"parameterNodeMass", "-0.2",
+         "the field parameterNodeMass is -0.2, but it must be a finite number greater than 0"},
+        {"parameterTimeIncrement", "0", "the field parameterTimeIncrement is 0,"},
+        {"parameterTimeIncrement", "-0.1", "the field parameterTimeIncrement is -0.1,"},
+        {"TimeValue", "nan", "the field TimeValue is nan, but it must be a finite number"},
+        {"TimeValue", "inf", "the field TimeValue is inf,"},
+        {"parameterDamping", "nan", "the field parameterDamping is nan,"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " " + c.value);
+        const LoadedState loaded = ParseState(WithFirstValue(good, c.field, c.value));
+        EXPECT_EQ(loaded.mesh, nullptr);
+        EXPECT_NE(loaded.error.find(c.message), std::string::npos) << loaded.error;
+    }
+    // A tear strain of nan, too (written only when finite, so added here).
+    StateSettings tearing;
+    tearing.parameters.tearStrain = 0.5f;
+    CMesh mesh(2, 2, 1, 0.2f);
+    mesh.BuildLattice(true, 1.5f, 0.4f, 0.0f);
+    const LoadedState torn =
+        ParseState(WithFirstValue(FormatState(mesh, tearing), "parameterTearStrain", "nan"));
+    EXPECT_EQ(torn.mesh, nullptr);
+    EXPECT_NE(torn.error.find("the field parameterTearStrain is nan,"), std::string::npos)
+        << torn.error;
+}
+
 TEST(StateFiles, MeshBeyondTheMemoryLimitIsRefusedBeforeItIsBuilt) {
     StateReadOptions options;
     options.memoryLimit = 1024;
@@ -135,10 +188,18 @@ TEST(StateFiles, MeshBeyondTheMemoryLimitIsRefusedBeforeItIsBuilt) {
 
 TEST(StateFiles, UnreadableFilesAreNamedInTheMessage) {
     bmptest::TempDir dir("state-files");
-    for (const std::string& name : {dir.PathOf("missing.vtu"), dir.PathOf("")}) {
+    const std::string fifo = dir.PathOf("pipe.vtu");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::pair<std::string, const char*> unreadable[] = {
+        {dir.PathOf("missing.vtu"), "no such file"},
+        {dir.PathOf(""), "a directory, not a file"},
+        {fifo, "a FIFO, not a file"},
+        {"/dev/zero", "a device, not a file"},
+    };
+    for (const auto& [name, reason] : unreadable) {
         const LoadedState loaded = ReadStateFile(name);
         EXPECT_EQ(loaded.mesh, nullptr);
-        EXPECT_EQ(loaded.error, name + ": cannot open the file");
+        EXPECT_EQ(loaded.error, name + ": cannot open the file (" + reason + ")");
     }
     const std::string foreign = dir.Write("picture.vtu", {'B', 'M', 0, 1, 2});
     EXPECT_EQ(ReadStateFile(foreign).error, foreign + ": not a Gelvora state: not a VTK XML file");

@@ -96,7 +96,7 @@ bool CheckOne(const std::string& file, const ImportSettings& import, bool json, 
         << " surface triangles, volume " << Short(body.volume) << ", scale " << Short(body.scale)
         << '\n';
     for (const std::string& note : body.notes) {
-        err << name << ": note: " << note << '\n';
+        err << name << ": note: " << EscapeControlCharacters(note) << '\n';
     }
     return true;
 }
