@@ -21,6 +21,7 @@
 #include "session/Interruption.h"
 #include "session/bodies/BodySource.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -254,6 +255,17 @@ void CGelvoraApp::CreateFrame(const std::optional<std::array<int, 3>>& lattice) 
     m_frame->SetView(m_view);
     m_view->SetDocument(m_document.get());
     m_document->SetView(m_view);
+    // "Flüssige Darstellung" is kept from one start to the next.
+    if (m_settings) {
+        m_view->SetSmoothTurning(m_settings->value(QLatin1String(kSmoothTurningKey)).toBool());
+        if (auto* smooth = m_frame->findChild<QAction*>(QStringLiteral("smoothTurning"))) {
+            QObject::connect(smooth, &QAction::triggered, m_frame.get(), [this](bool on) {
+                if (m_settings) {
+                    m_settings->setValue(QLatin1String(kSmoothTurningKey), on);
+                }
+            });
+        }
+    }
     m_frame->SetRecentFiles(m_recentFiles.Files());
     WireCommands();
     // "Zustand laden" names the document after the state, as opening it does.

@@ -91,6 +91,7 @@ private:
     void CreateFrame(const std::optional<std::array<int, 3>>& lattice);
     void WireCommands();
 
+    static constexpr char kSmoothTurningKey[] = "View/SmoothTurning";
     std::unique_ptr<QSettings> m_settings;
     // The import values before the dialog's, while its import is under way.
     std::optional<ImportSettings> m_importBefore;

@@ -10,6 +10,9 @@
 #include <QCoreApplication>
 #include <QIcon>
 #include <QKeySequence>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPixmap>
 #include <QToolBar>
 
 QToolBar* AddDrawingToolBar(CMainFrame& frame) {
@@ -45,6 +48,64 @@ QToolBar* AddDrawingToolBar(CMainFrame& frame) {
     frame.addAction(strain);
     frame.addToolBar(Qt::TopToolBarArea, toolBar);
     return toolBar;
+}
+
+namespace {
+
+// The F12 button's picture of a mode: a net of lines, a lit face, or both.
+QIcon DrawModeIcon(DrawMode mode) {
+    QPixmap pixmap(res::kToolbarImageWidth, res::kToolbarImageHeight);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    const QRect box(1, 1, res::kToolbarImageWidth - 3, res::kToolbarImageHeight - 3);
+    if (mode != DrawMode::Mesh) {
+        QLinearGradient light(box.topLeft(), box.bottomRight());
+        light.setColorAt(0.0, QColor(235, 235, 225));
+        light.setColorAt(1.0, QColor(120, 120, 115));
+        painter.fillRect(box, light);
+    }
+    if (mode != DrawMode::Surface) {
+        painter.setPen(QColor(20, 20, 20));
+        for (int i = 0; i <= 3; ++i) {
+            const int x = box.left() + i * box.width() / 3;
+            const int y = box.top() + i * box.height() / 3;
+            painter.drawLine(x, box.top(), x, box.bottom());
+            painter.drawLine(box.left(), y, box.right(), y);
+        }
+    } else {
+        painter.setPen(QColor(60, 60, 60));
+        painter.drawRect(box);
+    }
+    return QIcon(pixmap);
+}
+
+const char* DrawModeText(DrawMode mode) {
+    switch (mode) {
+    case DrawMode::Mesh:
+        return QT_TRANSLATE_NOOP("DrawingToolBar", "Netz");
+    case DrawMode::Surface:
+        return QT_TRANSLATE_NOOP("DrawingToolBar", "Oberfläche");
+    case DrawMode::MeshAndSurface:
+        break;
+    }
+    return QT_TRANSLATE_NOOP("DrawingToolBar", "Netz und Oberfläche");
+}
+
+} // namespace
+
+void ShowDrawModeState(CMainFrame& frame, DrawMode mode) {
+    const QString shown = QCoreApplication::translate("DrawingToolBar", DrawModeText(mode));
+    for (QAction* action : frame.actions()) {
+        if (action->data().toInt() != res::ID_VIEW_DRAW_MODE ||
+            action->property("shownMode").toString() == shown) {
+            continue;
+        }
+        action->setProperty("shownMode", shown);
+        action->setIcon(DrawModeIcon(mode));
+        action->setToolTip(QCoreApplication::translate("DrawingToolBar", "%1: %2 (%3)")
+                               .arg(res::QtToolTip(res::ID_VIEW_DRAW_MODE), shown,
+                                    QKeySequence(Qt::Key_F12).toString(QKeySequence::NativeText)));
+    }
 }
 
 void ShowStrainState(CMainFrame& frame, bool on) {

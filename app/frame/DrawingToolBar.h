@@ -1,5 +1,7 @@
 #pragma once
 
+#include "render/view/DrawMode.h"
+
 class CMainFrame;
 class QToolBar;
 
@@ -10,3 +12,5 @@ class QToolBar;
 QToolBar* AddDrawingToolBar(CMainFrame& frame);
 // Puts the "Dehnung" button down or up, as the view's strain colours are.
 void ShowStrainState(CMainFrame& frame, bool on);
+// Shows the current drawing mode on the F12 button: its picture and its tip.
+void ShowDrawModeState(CMainFrame& frame, DrawMode mode);

@@ -2,6 +2,7 @@
 
 #include "app/GelvoraView.h"
 #include "app/dialogs/IntegratorChoice.h"
+#include "app/frame/DrawingMenu.h"
 #include "app/frame/DrawingToolBar.h"
 #include "app/frame/EnergyPanel.h"
 #include "app/frame/LanguageMenu.h"
@@ -65,6 +66,7 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
     AddSpeedChoice();
     AddStateCommands(*this, *m_simulationToolBar);
     AddWorldCommands(*this);
+    AddDrawingMenu(*this);
     AddLanguageMenu(*this, InstalledLanguage());
     AddHelpEntry(*this);
     m_integrators = AddIntegratorChoice(*this, *m_simulationToolBar);
@@ -73,6 +75,7 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
     ShowKeysOverToolBar(*m_simulationToolBar);
     m_drawingToolBar = AddDrawingToolBar(*this);
     ShowKeysOverToolBar(*m_drawingToolBar);
+    ShowDrawModeState(*this, DrawMode::Mesh);
     // Propagate shows pressed while the worker runs; the worker may also end
     // by itself (instability), so the state is looked at regularly too.
     auto* runningWatch = new QTimer(this);
@@ -243,6 +246,9 @@ void CMainFrame::ShowRunningState() {
         if (action->data().toInt() == res::ID_STATE_RECORD) {
             action->setChecked(m_view != nullptr && m_view->IsRecording());
         }
+    }
+    if (m_view != nullptr) {
+        ShowDrawModeState(*this, m_view->GetDrawMode());
     }
 }
 

@@ -67,6 +67,10 @@ bool CSceneView::TurnedAway(std::int64_t now) {
     if (FrameDue(now, m_lastFrameTime)) {
         return false;
     }
+    // A frame of the same pictures from another camera is cheap: drawn at once.
+    if (m_smoothTurning && !m_session.Dirty() && m_frame.body.NodeCount() <= kSmoothNodeLimit) {
+        return false;
+    }
     // The last frame stays up. If it no longer shows the current picture
     // (mesh, camera, size, projection or highlight changed, or Qt replaced
     // the frame buffer with an empty one), one paint is queued for when the

@@ -103,6 +103,11 @@ public:
     ViewGeometry Geometry() const;
     // What is drawn of the body; Mesh at first. Setting it redraws.
     void SetDrawMode(DrawMode mode);
+    // "Flüssige Darstellung": while the picture needs no rebuilding (only
+    // the camera or the pointer moved), frames are drawn as often as asked
+    // for instead of at most every kFrameIntervalMs. Off by default.
+    void SetSmoothTurning(bool on) { m_smoothTurning = on; }
+    bool SmoothTurning() const { return m_smoothTurning; }
     DrawMode GetDrawMode() const { return m_drawMode; }
     // "Dehnung": springs and faces coloured by their strain, with a colour
     // bar; off at first. Setting it redraws.
@@ -223,6 +228,8 @@ protected:
 
 private:
     static constexpr float kFloorHalfSide = 5.0f; // half the side of the floor square, model units
+    // The most nodes whose frames smooth turning draws without waiting.
+    static constexpr std::size_t kSmoothNodeLimit = 200000;
 
     void StartScene();
     // Installs the seam, enables depth testing and sets the projection for
@@ -317,6 +324,7 @@ private:
     float m_floorHeight = 0.0f;       // height of the floor list, to rebuild it in a new context
     int m_drawnFrames = 0;
     bool m_dueFrameQueued = false; // a QueueDueFrame paint is pending
+    bool m_smoothTurning = false;  // see SetSmoothTurning
     FrameState m_drawnState;       // as of the last drawn frame
     int m_paintCalls = 0;          // paintGL calls, to tell whether a repaint ran at once
     bool m_paintGuard = false;     // OnDraw is running

@@ -330,10 +330,69 @@
     </message>
 </context>
 <context>
+    <name>DrawingMenu</name>
+    <message>
+        <source>Netz</source>
+        <translation>Net</translation>
+    </message>
+    <message>
+        <source>Oberfläche</source>
+        <translation>Surface</translation>
+    </message>
+    <message>
+        <source>Netz und Oberfläche</source>
+        <translation>Net and surface</translation>
+    </message>
+    <message>
+        <source>&amp;Darstellung</source>
+        <translation>&amp;View</translation>
+    </message>
+    <message>
+        <source>Dehnung</source>
+        <translation>Strain</translation>
+    </message>
+    <message>
+        <source>Energie</source>
+        <translation>Energy</translation>
+    </message>
+    <message>
+        <source>Vergleichen</source>
+        <translation>Compare</translation>
+    </message>
+    <message>
+        <source>Aufnahme</source>
+        <translation>Recording</translation>
+    </message>
+    <message>
+        <source>Flüssige Darstellung</source>
+        <translation>Smooth drawing</translation>
+    </message>
+    <message>
+        <source>Beim Drehen der Kamera so viele Bilder, wie der Bildschirm zeigt, solange das Bild wenig Arbeit macht; sonst höchstens zehn je Sekunde.</source>
+        <translation>While the camera turns, as many frames as the screen shows, as long as the picture is cheap; otherwise at most ten a second.</translation>
+    </message>
+</context>
+<context>
     <name>DrawingToolBar</name>
     <message>
         <source>Darstellung</source>
         <translation>Drawing</translation>
+    </message>
+    <message>
+        <source>Netz</source>
+        <translation>Net</translation>
+    </message>
+    <message>
+        <source>Oberfläche</source>
+        <translation>Surface</translation>
+    </message>
+    <message>
+        <source>Netz und Oberfläche</source>
+        <translation>Net and surface</translation>
+    </message>
+    <message>
+        <source>%1: %2 (%3)</source>
+        <translation>%1: %2 (%3)</translation>
     </message>
 </context>
 <context>

@@ -5,6 +5,7 @@
 #include "app/GelvoraApp.h"
 #include "app/GelvoraDoc.h"
 #include "app/GelvoraView.h"
+#include "app/frame/EnergyPanel.h"
 #include "app/frame/MainFrame.h"
 #include "render/camera/NodePicking.h"
 #include "res/CommandIds.h"
@@ -118,13 +119,15 @@ private slots:
     void menuMatchesTheResource() {
         Start();
         QList<QAction*> popups = Frame()->menuBar()->actions();
-        // The resource's menus as they are; the added "Zustand", "Welt" and "Sprache / Language"
-        // menus sit before the help menu, which begins with the added "Hilfe".
-        QVERIFY(popups.size() >= 4);
-        QCOMPARE(popups[popups.size() - 4]->text(), QStringLiteral("&Zustand"));
-        QCOMPARE(popups[popups.size() - 3]->text(), QStringLiteral("&Welt"));
+        // The resource's menus as they are; the added "Zustand", "Welt", "Darstellung" and
+        // "Sprache / Language" menus sit before the help menu, which begins with the added
+        // "Hilfe".
+        QVERIFY(popups.size() >= 5);
+        QCOMPARE(popups[popups.size() - 5]->text(), QStringLiteral("&Zustand"));
+        QCOMPARE(popups[popups.size() - 4]->text(), QStringLiteral("&Welt"));
+        QCOMPARE(popups[popups.size() - 3]->text(), QStringLiteral("&Darstellung"));
         QCOMPARE(popups[popups.size() - 2]->text(), QStringLiteral("Sprache / Language"));
-        for (int added = 0; added < 3; ++added) {
+        for (int added = 0; added < 4; ++added) {
             popups.removeAt(popups.size() - 2);
         }
         QList<QAction*> helpItems = popups.last()->menu()->actions();
@@ -296,6 +299,78 @@ private slots:
         // A worker that ends by itself is noticed as well.
         View()->StopWorker();
         QTRY_VERIFY(!propagate->isChecked());
+    }
+
+    // "Darstellung" beside the other menus: every mode and switch a checkable
+    // entry with its key, showing the view's state when it opens; the F12
+    // button shows the current mode.
+    void drawingMenuShowsAndSwitchesEveryModeAndSwitch() {
+        Start();
+        auto* menu = Frame()->findChild<QMenu*>(QStringLiteral("drawingMenu"));
+        QVERIFY(menu != nullptr);
+        QVERIFY(Frame()->menuBar()->actions().contains(menu->menuAction()));
+        const auto entry = [menu](const QString& text) -> QAction* {
+            for (QAction* action : menu->actions()) {
+                if (action->text().section(QLatin1Char('\t'), 0, 0) == text) {
+                    return action;
+                }
+            }
+            return nullptr;
+        };
+        const auto open = [menu] { emit menu->aboutToShow(); };
+        struct Case {
+            const char* text;
+            const char* key;
+        };
+        for (const Case& c :
+             {Case{"Netz", "F12"}, Case{"Oberfläche", "F12"}, Case{"Netz und Oberfläche", "F12"},
+              Case{"Dehnung", "F11"}, Case{"Energie", "F9"}, Case{"Vergleichen", ""},
+              Case{"Aufnahme", ""}, Case{"Flüssige Darstellung", ""}}) {
+            QAction* action = entry(QString::fromUtf8(c.text));
+            QVERIFY2(action != nullptr, c.text);
+            QVERIFY(action->isCheckable());
+            QCOMPARE(action->text().section(QLatin1Char('\t'), 1), QString::fromUtf8(c.key));
+        }
+        open();
+        QVERIFY(entry(QStringLiteral("Netz"))->isChecked());
+        QAction* button = nullptr;
+        for (QAction* action : Frame()->actions()) {
+            if (action->data().toInt() == res::ID_VIEW_DRAW_MODE) {
+                button = action;
+            }
+        }
+        QVERIFY(button != nullptr);
+        entry(QStringLiteral("Oberfläche"))->trigger();
+        QCOMPARE(View()->GetDrawMode(), DrawMode::Surface);
+        Frame()->ShowRunningState();
+        QVERIFY2(button->toolTip().contains(QStringLiteral("Oberfläche")),
+                 qPrintable(button->toolTip()));
+        open();
+        QVERIFY(entry(QStringLiteral("Oberfläche"))->isChecked());
+        QVERIFY(!entry(QStringLiteral("Netz"))->isChecked());
+        View()->SetDrawMode(DrawMode::MeshAndSurface);
+        Frame()->ShowRunningState();
+        QVERIFY(button->toolTip().contains(QStringLiteral("Netz und Oberfläche")));
+
+        entry(QStringLiteral("Dehnung"))->trigger();
+        QVERIFY(View()->StrainColours());
+        entry(QStringLiteral("Energie"))->trigger();
+        QVERIFY(Frame()->EnergyPanel()->isVisible());
+        entry(QStringLiteral("Vergleichen"))->trigger();
+        QVERIFY(View()->IsComparing());
+        QVERIFY(!View()->SmoothTurning());
+        entry(QStringLiteral("Flüssige Darstellung"))->trigger();
+        QVERIFY(View()->SmoothTurning());
+        open();
+        for (const char* on : {"Dehnung", "Energie", "Vergleichen", "Flüssige Darstellung"}) {
+            QVERIFY2(entry(QString::fromUtf8(on))->isChecked(), on);
+        }
+        QVERIFY(!entry(QStringLiteral("Aufnahme"))->isChecked());
+        // Kept for the next start; off by default.
+        EndApp();
+        BeginDialogs();
+        Start();
+        QVERIFY(View()->SmoothTurning());
     }
 
     void strainButtonAndF11SwitchTheStrainColours() {

@@ -108,10 +108,11 @@ void SimulationToolBarTest::stateCommandsHaveTheirOwnMenuButtonsAndFreeKeys() {
         QVERIFY(accelerator->shortcut() != buttons[1]->shortcut());
         QVERIFY(accelerator->shortcut() != buttons[2]->shortcut());
     }
-    // A menu of its own before the "Welt" and language menus and the help menu, which stays last.
+    // A menu of its own before the "Welt", "Darstellung" and language menus and the help menu,
+    // which stays last.
     const QList<QAction*> menus = frame.menuBar()->actions();
-    QVERIFY(menus.size() >= 4);
-    QMenu* state = menus[menus.size() - 4]->menu();
+    QVERIFY(menus.size() >= 5);
+    QMenu* state = menus[menus.size() - 5]->menu();
     QVERIFY(state != nullptr);
     QCOMPARE(state->title(), QString::fromUtf8("&Zustand"));
     QCOMPARE(state->actions().size(), 7); // five commands, two separators

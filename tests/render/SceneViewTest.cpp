@@ -326,6 +326,30 @@ private slots:
         QVERIFY(frameprobe::SameOutside(shown, current));
     }
 
+    // "Flüssige Darstellung": a drag with the simulation stopped draws every
+    // move; while the body changes, the throttle holds as without it.
+    void smoothTurningDrawsEveryMoveOfAStillBody() {
+        TestView& v = *m_view;
+        v.Frame();
+        v.SetSmoothTurning(true);
+        v.now += 200;
+        int before = v.DrawnFrameCount();
+        for (int step = 1; step <= 6; ++step) {
+            SendMove(v, QPoint(100 + 15 * step, 100 + 5 * step), Qt::LeftButton);
+            v.now += 10;
+        }
+        QCOMPARE(v.DrawnFrameCount(), before + 6);
+        v.now += 200;
+        before = v.DrawnFrameCount();
+        for (int step = 1; step <= 6; ++step) {
+            v.Session().Dirty() = true; // a pass has moved the body
+            SendMove(v, QPoint(200 - 15 * step, 100 + 5 * step), Qt::LeftButton);
+            v.now += 10;
+        }
+        QCOMPARE(v.DrawnFrameCount(), before + 1);
+        v.SetSmoothTurning(false);
+    }
+
     void floorListIsBuiltOnceAndMovesOnlyAfterDeletion() {
         TestView& v = *m_view;
         QCOMPARE(frameprobe::Count(v.Frame(), kFloorGrey, 2, kSceneArea), 0);

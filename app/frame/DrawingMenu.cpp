@@ -1,0 +1,108 @@
+#include "app/frame/DrawingMenu.h"
+
+#include "app/GelvoraView.h"
+#include "app/frame/EnergyPanel.h"
+#include "app/frame/MainFrame.h"
+#include "render/view/DrawMode.h"
+#include "res/CommandIds.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QCoreApplication>
+#include <QMenu>
+#include <QMenuBar>
+
+namespace {
+
+QString Text(const char* text) {
+    return QCoreApplication::translate("DrawingMenu", text);
+}
+
+struct ModeEntry {
+    DrawMode mode;
+    const char* text;
+};
+constexpr ModeEntry kModes[] = {
+    {DrawMode::Mesh, QT_TRANSLATE_NOOP("DrawingMenu", "Netz")},
+    {DrawMode::Surface, QT_TRANSLATE_NOOP("DrawingMenu", "Oberfläche")},
+    {DrawMode::MeshAndSurface, QT_TRANSLATE_NOOP("DrawingMenu", "Netz und Oberfläche")},
+};
+
+// An entry with its key shown beside it; the key itself stays with the
+// action that has it, so that no key is taken twice.
+QAction* AddEntry(QMenu& menu, const QString& text, const QString& key) {
+    QAction* action = menu.addAction(key.isEmpty() ? text : text + QLatin1Char('\t') + key);
+    action->setCheckable(true);
+    return action;
+}
+
+} // namespace
+
+QMenu* AddDrawingMenu(CMainFrame& frame) {
+    auto* menu = new QMenu(Text(QT_TRANSLATE_NOOP("DrawingMenu", "&Darstellung")), &frame);
+    menu->setObjectName(QStringLiteral("drawingMenu"));
+    const QList<QAction*> menus = frame.menuBar()->actions();
+    frame.menuBar()->insertMenu(menus.isEmpty() ? nullptr : menus.last(), menu);
+
+    auto* modes = new QActionGroup(menu);
+    modes->setExclusive(true);
+    for (const auto& [mode, text] : kModes) {
+        QAction* entry = AddEntry(*menu, Text(text), QStringLiteral("F12"));
+        entry->setData(static_cast<int>(mode));
+        modes->addAction(entry);
+        QObject::connect(entry, &QAction::triggered, &frame, [&frame, mode = mode] {
+            if (CGelvoraView* view = frame.View()) {
+                view->SetDrawMode(mode);
+            }
+        });
+    }
+    menu->addSeparator();
+    QAction* strain = AddEntry(*menu, Text(QT_TRANSLATE_NOOP("DrawingMenu", "Dehnung")),
+                               QStringLiteral("F11"));
+    QObject::connect(strain, &QAction::triggered, &frame,
+                     [&frame] { frame.OnCommand(res::ID_VIEW_STRAIN); });
+    QAction* energy = AddEntry(*menu, Text(QT_TRANSLATE_NOOP("DrawingMenu", "Energie")),
+                               QStringLiteral("F9"));
+    QObject::connect(energy, &QAction::triggered, &frame, [&frame](bool on) {
+        if (CEnergyPanel* panel = frame.EnergyPanel()) {
+            panel->setVisible(on);
+        }
+    });
+    QAction* compare =
+        AddEntry(*menu, Text(QT_TRANSLATE_NOOP("DrawingMenu", "Vergleichen")), QString());
+    QObject::connect(compare, &QAction::triggered, &frame,
+                     [&frame] { frame.OnCommand(res::ID_COMPARE); });
+    QAction* record =
+        AddEntry(*menu, Text(QT_TRANSLATE_NOOP("DrawingMenu", "Aufnahme")), QString());
+    QObject::connect(record, &QAction::triggered, &frame,
+                     [&frame] { frame.OnCommand(res::ID_STATE_RECORD); });
+    menu->addSeparator();
+    QAction* smooth = AddEntry(
+        *menu, Text(QT_TRANSLATE_NOOP("DrawingMenu", "Flüssige Darstellung")), QString());
+    smooth->setObjectName(QStringLiteral("smoothTurning"));
+    smooth->setToolTip(Text(QT_TRANSLATE_NOOP(
+        "DrawingMenu", "Beim Drehen der Kamera so viele Bilder, wie der Bildschirm zeigt, "
+                       "solange das Bild wenig Arbeit macht; sonst höchstens zehn je Sekunde.")));
+    QObject::connect(smooth, &QAction::triggered, &frame, [&frame](bool on) {
+        if (CGelvoraView* view = frame.View()) {
+            view->SetSmoothTurning(on);
+        }
+    });
+
+    // Every entry shows the state as it is when the menu opens.
+    QObject::connect(menu, &QMenu::aboutToShow, &frame, [=, &frame] {
+        CGelvoraView* view = frame.View();
+        if (view == nullptr) {
+            return;
+        }
+        for (QAction* entry : modes->actions()) {
+            entry->setChecked(entry->data().toInt() == static_cast<int>(view->GetDrawMode()));
+        }
+        strain->setChecked(view->StrainColours());
+        energy->setChecked(frame.EnergyPanel() != nullptr && frame.EnergyPanel()->isVisible());
+        compare->setChecked(view->IsComparing());
+        record->setChecked(view->IsRecording());
+        smooth->setChecked(view->SmoothTurning());
+    });
+    return menu;
+}
