@@ -332,6 +332,7 @@ void CGelvoraApp::WireCommands() {
             view->StartComparison(view->GetComparedIntegrator());
         }
     });
+    frame.SetCommandHandler(res::ID_CONTACT, [view] { view->SetContact(!view->IsContactOn()); });
     frame.SetCommandHandler(res::ID_VIEW_STRAIN, [view, &frame] {
         view->OnSwitchStrain();
         ShowStrainState(frame, view->StrainColours());

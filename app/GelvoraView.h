@@ -108,6 +108,9 @@ public:
     bool StartComparison(Integrator second);
     void EndComparison();
     bool IsComparing();
+    // "Kontakt": whether the bodies touch (SimulationParameters::contact).
+    void SetContact(bool on);
+    bool IsContactOn() const;
     // The copy's integrator; remembered for the next comparison too.
     void SetComparedIntegrator(Integrator second);
     Integrator GetComparedIntegrator() const { return m_comparedIntegrator; }

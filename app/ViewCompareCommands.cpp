@@ -3,10 +3,11 @@
 #include "app/dialogs/StabilityText.h"
 #include "res/CommandIds.h"
 #include "res/Strings.h"
+#include "session/commands/EditParameters.h"
 
 #include <QMessageBox>
 
-// The integrator commands: the body's integrator, "Vergleichen" and the
+// The integrator commands: the body's integrator, "Vergleichen", "Kontakt" and the
 // warning before a propagation that the estimate calls unstable.
 
 void CGelvoraView::SetIntegrator(Integrator integrator) {
@@ -29,6 +30,14 @@ bool CGelvoraView::StartComparison(Integrator second) {
 void CGelvoraView::EndComparison() {
     Session().EndComparison();
     RequestRedraw();
+}
+
+void CGelvoraView::SetContact(bool on) {
+    EditParameters(Session(), [on](SimulationParameters& p) { p.contact = on; });
+}
+
+bool CGelvoraView::IsContactOn() const {
+    return Session().CurrentParameters().contact;
 }
 
 bool CGelvoraView::IsComparing() {

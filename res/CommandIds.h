@@ -70,6 +70,8 @@ inline constexpr int ID_SPEED_MAXIMUM = 32804;
 inline constexpr int ID_VIEW_SIMULATION_TOOLBAR = 32810; // window id of the second toolbar
 // "Vergleichen": a copy of the body beside it, stepped with a second integrator (checkable).
 inline constexpr int ID_COMPARE = 32811;
+// "Kontakt": the bodies touch each other, themselves and the floor (checkable).
+inline constexpr int ID_CONTACT = 32812;
 
 // The "Zustand" menu: reset, single step, state files and recording.
 inline constexpr int ID_STATE_RESET = 32830;

@@ -232,6 +232,10 @@ constexpr std::array kTable = {
               QT_TRANSLATE_NOOP(
                   "Strings", "Stellt eine Kopie des Körpers daneben, die mit dem zweiten Verfahren "
                              "fortschreitet.\nVergleichen")},
+    StringRow{ID_CONTACT,
+              QT_TRANSLATE_NOOP(
+                  "Strings", "Die Körper berühren sich: keiner dringt in einen anderen oder in "
+                             "sich selbst ein, der Boden trägt sie, Reibung bremst sie.\nKontakt")},
     StringRow{
         ID_STATE_RESET,
         QT_TRANSLATE_NOOP("Strings",

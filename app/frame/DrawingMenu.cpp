@@ -57,12 +57,12 @@ QMenu* AddDrawingMenu(CMainFrame& frame) {
         });
     }
     menu->addSeparator();
-    QAction* strain = AddEntry(*menu, Text(QT_TRANSLATE_NOOP("DrawingMenu", "Dehnung")),
-                               QStringLiteral("F11"));
+    QAction* strain =
+        AddEntry(*menu, Text(QT_TRANSLATE_NOOP("DrawingMenu", "Dehnung")), QStringLiteral("F11"));
     QObject::connect(strain, &QAction::triggered, &frame,
                      [&frame] { frame.OnCommand(res::ID_VIEW_STRAIN); });
-    QAction* energy = AddEntry(*menu, Text(QT_TRANSLATE_NOOP("DrawingMenu", "Energie")),
-                               QStringLiteral("F9"));
+    QAction* energy =
+        AddEntry(*menu, Text(QT_TRANSLATE_NOOP("DrawingMenu", "Energie")), QStringLiteral("F9"));
     QObject::connect(energy, &QAction::triggered, &frame, [&frame](bool on) {
         if (CEnergyPanel* panel = frame.EnergyPanel()) {
             panel->setVisible(on);
@@ -77,8 +77,8 @@ QMenu* AddDrawingMenu(CMainFrame& frame) {
     QObject::connect(record, &QAction::triggered, &frame,
                      [&frame] { frame.OnCommand(res::ID_STATE_RECORD); });
     menu->addSeparator();
-    QAction* smooth = AddEntry(
-        *menu, Text(QT_TRANSLATE_NOOP("DrawingMenu", "Flüssige Darstellung")), QString());
+    QAction* smooth =
+        AddEntry(*menu, Text(QT_TRANSLATE_NOOP("DrawingMenu", "Flüssige Darstellung")), QString());
     smooth->setObjectName(QStringLiteral("smoothTurning"));
     smooth->setToolTip(Text(QT_TRANSLATE_NOOP(
         "DrawingMenu", "Beim Drehen der Kamera so viele Bilder, wie der Bildschirm zeigt, "

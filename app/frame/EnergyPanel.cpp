@@ -8,14 +8,16 @@
 #include <QChart>
 #include <QChartView>
 #include <QCheckBox>
-#include <QFontMetrics>
+#include <QHBoxLayout>
 #include <QKeySequence>
+#include <QLabel>
 #include <QLegend>
 #include <QLegendMarker>
 #include <QLineSeries>
 #include <QList>
 #include <QLocale>
 #include <QLogValueAxis>
+#include <QMainWindow>
 #include <QPainter>
 #include <QPointF>
 #include <QResizeEvent>
@@ -67,11 +69,14 @@ CEnergyPanel::CEnergyPanel(CSession& session, QWidget* parent)
     setAllowedAreas(Qt::AllDockWidgetAreas);
 
     m_chart = new QChart;
-    m_chart->legend()->setAlignment(Qt::AlignBottom);
+    // Beside the plot: the panel stays low enough for the view above it.
+    m_chart->legend()->setAlignment(Qt::AlignRight);
     m_kinetic = AddSeries(*m_chart, res::QtString(res::IDS_ENERGY_KINETIC), QColor(0, 110, 200));
     m_spring = AddSeries(*m_chart, res::QtString(res::IDS_ENERGY_SPRING), QColor(220, 120, 0));
     m_total = AddSeries(*m_chart, res::QtString(res::IDS_ENERGY_TOTAL), QColor(30, 30, 30));
     m_comparedTotal = AddSeries(*m_chart, QString(), QColor(200, 30, 120));
+    // Under gravity the total holds the weight's potential too: its own curve.
+    m_gravitational = AddSeries(*m_chart, tr("Lageenergie"), QColor(0, 150, 70));
     // "1e-6", "1e+0", "1e+3": the C locale's numbers, exponents without leading zeros.
     QLocale numbers = QLocale::c();
     numbers.setNumberOptions(QLocale::OmitGroupSeparator | QLocale::OmitLeadingZeroInExponent);
@@ -95,11 +100,12 @@ CEnergyPanel::CEnergyPanel(CSession& session, QWidget* parent)
     m_chart->addAxis(m_timeAxis, Qt::AlignBottom);
     m_chart->addAxis(m_energyAxis, Qt::AlignLeft);
     m_chart->addAxis(m_logEnergyAxis, Qt::AlignLeft);
-    for (QLineSeries* series : {m_kinetic, m_spring, m_total, m_comparedTotal}) {
+    for (QLineSeries* series : {m_kinetic, m_spring, m_total, m_comparedTotal, m_gravitational}) {
         series->attachAxis(m_timeAxis);
         series->attachAxis(m_energyAxis);
     }
     ShowInLegend(*m_chart, m_comparedTotal, false);
+    ShowInLegend(*m_chart, m_gravitational, false);
 
     auto* content = new QWidget(this);
     auto* layout = new QVBoxLayout(content);
@@ -107,13 +113,19 @@ CEnergyPanel::CEnergyPanel(CSession& session, QWidget* parent)
     m_logarithmic = new QCheckBox(res::QtString(res::IDS_ENERGY_LOGARITHMIC), content);
     m_logarithmic->setToolTip(res::QtString(res::IDS_ENERGY_LOGARITHMIC_TIP));
     connect(m_logarithmic, &QCheckBox::toggled, this, &CEnergyPanel::SetLogarithmic);
-    layout->addWidget(m_logarithmic);
+    // The energy axis's title stands above the plot, across: written along
+    // the axis it would need the panel taller than a third of the window.
+    auto* row = new QHBoxLayout;
+    row->addWidget(new QLabel(energyTitle, content));
+    row->addStretch(1);
+    row->addWidget(m_logarithmic);
+    layout->addLayout(row);
+    m_energyAxis->setTitleVisible(false);
+    m_logEnergyAxis->setTitleVisible(false);
     auto* view = new QChartView(m_chart, content); // owns the chart
     view->setRenderHint(QPainter::Antialiasing);
-    // Tall enough that the energy axis's title, written along it, is never cut.
-    const int titleLength = QFontMetrics(m_energyAxis->titleFont()).horizontalAdvance(energyTitle);
-    // Title, legend and time axis take about 200 px of the view's height.
-    view->setMinimumSize(360, std::max(240, titleLength + 220));
+    // The time axis with its title and the margins take about 70 px of the view's height.
+    view->setMinimumSize(480, 130);
     layout->addWidget(view, 1);
     setWidget(content);
 
@@ -123,6 +135,15 @@ CEnergyPanel::CEnergyPanel(CSession& session, QWidget* parent)
 
 void CEnergyPanel::showEvent(QShowEvent* event) {
     QDockWidget::showEvent(event);
+    // Shown the first time, the panel takes a third of the window's height at
+    // most, leaving the view two thirds; afterwards it keeps what it was given.
+    if (auto* frame = qobject_cast<QMainWindow*>(parentWidget()); !m_sized && frame != nullptr) {
+        m_sized = true;
+        if (frame->dockWidgetArea(this) == Qt::BottomDockWidgetArea ||
+            frame->dockWidgetArea(this) == Qt::TopDockWidgetArea) {
+            frame->resizeDocks({this}, {frame->height() / 3}, Qt::Vertical);
+        }
+    }
     m_session.SetEnergyWanted(true);
     Refresh();
     m_timer.start();
@@ -182,7 +203,7 @@ void CEnergyPanel::SetLogarithmic(bool logarithmic) {
     }
     QAbstractAxis* from = logarithmic ? static_cast<QAbstractAxis*>(m_energyAxis) : m_logEnergyAxis;
     QAbstractAxis* to = logarithmic ? static_cast<QAbstractAxis*>(m_logEnergyAxis) : m_energyAxis;
-    for (QLineSeries* series : {m_kinetic, m_spring, m_total, m_comparedTotal}) {
+    for (QLineSeries* series : {m_kinetic, m_spring, m_total, m_comparedTotal, m_gravitational}) {
         series->detachAxis(from);
         series->attachAxis(to);
     }
@@ -237,6 +258,19 @@ void CEnergyPanel::Replot() {
                                 {&spring, &EnergySample::spring},
                                 {&total, &EnergySample::total}});
     }
+    // What the total holds beyond the kinetic and stored energy: the weight's potential.
+    QList<QPointF> gravitational;
+    const bool weighed = !m_comparison && m_session.CurrentParameters().gravity != 0.0f;
+    for (const EnergySample& sample : m_samples) {
+        if (!weighed || !sample.IsFinite()) {
+            break;
+        }
+        add(gravitational, sample.time, sample.total - sample.kinetic - sample.spring);
+    }
+    if (weighed != m_gravitational->isVisible()) {
+        ShowInLegend(*m_chart, m_gravitational, weighed);
+    }
+    m_gravitational->replace(gravitational);
     m_kinetic->replace(kinetic);
     m_spring->replace(spring);
     m_total->replace(total);

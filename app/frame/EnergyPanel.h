@@ -55,6 +55,9 @@ public:
     QLineSeries* TotalSeries() const { return m_total; }
     // The compared copy's total; hidden while nothing is compared.
     QLineSeries* ComparedTotalSeries() const { return m_comparedTotal; }
+    // The weight's potential (total less kinetic and stored energy); shown
+    // while gravity is on and one body is drawn.
+    QLineSeries* GravitationalSeries() const { return m_gravitational; }
     QValueAxis* EnergyAxis() const { return m_energyAxis; }
     QLogValueAxis* LogEnergyAxis() const { return m_logEnergyAxis; }
 
@@ -81,6 +84,8 @@ private:
     QLineSeries* m_spring = nullptr;
     QLineSeries* m_total = nullptr;
     QLineSeries* m_comparedTotal = nullptr;
+    QLineSeries* m_gravitational = nullptr;
+    bool m_sized = false; // the first showing's height was set
     QValueAxis* m_timeAxis = nullptr;
     QValueAxis* m_energyAxis = nullptr;
     QLogValueAxis* m_logEnergyAxis = nullptr;

@@ -241,6 +241,7 @@ void CMainFrame::ShowRunningState() {
         SelectIntegrator(*m_integrators.integrator, m_view->GetIntegrator());
         SelectIntegrator(*m_integrators.comparedIntegrator, m_view->GetComparedIntegrator());
         m_integrators.compare->setChecked(m_view->IsComparing());
+        m_integrators.contact->setChecked(m_view->IsContactOn());
     }
     for (QAction* action : actions()) {
         if (action->data().toInt() == res::ID_STATE_RECORD) {

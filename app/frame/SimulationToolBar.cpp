@@ -101,5 +101,11 @@ IntegratorControls AddIntegratorChoice(CMainFrame& frame, QToolBar& toolBar) {
     FillIntegratorChoice(*controls.comparedIntegrator);
     SelectIntegrator(*controls.comparedIntegrator, Integrator::Implicit);
     toolBar.addWidget(controls.comparedIntegrator);
+
+    controls.contact =
+        frame.NewCommandAction(res::ID_CONTACT, res::QtToolTip(res::ID_CONTACT), &toolBar);
+    controls.contact->setCheckable(true);
+    controls.contact->setToolTip(res::QtToolTip(res::ID_CONTACT));
+    toolBar.addAction(controls.contact);
     return controls;
 }

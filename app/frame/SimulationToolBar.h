@@ -15,10 +15,12 @@ class QComboBox;
 
 // The integrator choices on the "Simulation" toolbar: the body's integrator
 // ("Verfahren"), the checkable command "Vergleichen" (ID_COMPARE) and the
-// integrator of the compared copy. The frame wires them to its view.
+// integrator of the compared copy, then the checkable command "Kontakt"
+// (ID_CONTACT). The frame wires them to its view.
 struct IntegratorControls {
     QComboBox* integrator = nullptr;
     QAction* compare = nullptr;
     QComboBox* comparedIntegrator = nullptr;
+    QAction* contact = nullptr; // "Kontakt" (ID_CONTACT), checkable, after the copy's choice
 };
 IntegratorControls AddIntegratorChoice(CMainFrame& frame, QToolBar& toolBar);

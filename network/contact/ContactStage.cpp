@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace contact {
 
@@ -97,7 +98,8 @@ void ContactStage::BeginPass(const CMesh& mesh, step::ThreadPool* pool) {
 
 void ContactStage::CollectSurface(CMesh& mesh, const BodyTable& bodies) {
     const SurfaceFaces& faces = mesh.m_surface.Faces(mesh, bodies);
-    if (m_haveSurface && mesh.m_surface.Version() == m_surfaceVersion) {
+    if (m_haveSurface && mesh.m_surface.Version() == m_surfaceVersion &&
+        m_nodeSide.size() == m_position.size()) {
         return;
     }
     m_haveSurface = true;
@@ -114,15 +116,75 @@ void ContactStage::CollectSurface(CMesh& mesh, const BodyTable& bodies) {
     std::sort(m_surfaceNodes.begin(), m_surfaceNodes.end());
     m_surfaceNodes.erase(std::unique(m_surfaceNodes.begin(), m_surfaceNodes.end()),
                          m_surfaceNodes.end());
-    double sum = 0.0;
-    std::size_t sides = 0;
-    for (const float length : faces.sideRestLengths) {
-        if (length > 0.0f && std::isfinite(length)) {
-            sum += length;
-            ++sides;
+    MeasureSides(mesh, faces, all);
+}
+
+void ContactStage::MeasureSides(const CMesh& mesh, const SurfaceFaces& faces,
+                                const std::vector<std::int32_t>& all) {
+    // Each triangle's size: the mean rest length of its face's sides that
+    // are springs, else (an obstacle's face without springs) of its sides
+    // as they are now. The gap of a pair follows the smaller of the two
+    // surfaces that meet, so a fine obstacle and a coarse body keep their own.
+    const std::size_t fromTriangles = faces.triangles.size() / 3;
+    const CNode* nodes = mesh.Nodes();
+    m_triangleSide.clear();
+    m_nodeSide.assign(m_position.size(), std::numeric_limits<float>::infinity());
+    std::vector<double> sum(m_position.size(), 0.0);
+    std::vector<std::int32_t> count(m_position.size(), 0);
+    double movingSum = 0.0;
+    std::size_t moving = 0;
+    std::size_t kept = 0;
+    for (std::size_t t = 0; t + 2 < all.size(); t += 3) {
+        const std::int32_t* corner = &all[t];
+        if (corner[0] == corner[1] || corner[1] == corner[2] || corner[0] == corner[2]) {
+            continue; // left out of m_triangles
+        }
+        const std::size_t face =
+            t / 3 < fromTriangles ? faces.triangleFace[t / 3] : (t / 3 - fromTriangles) / 2;
+        double side = 0.0;
+        int sides = 0;
+        if (face < faces.FaceCount()) {
+            for (std::uint32_t k = faces.starts[face]; k < faces.starts[face + 1]; ++k) {
+                const float length = faces.sideRestLengths[k];
+                if (length > 0.0f && std::isfinite(length)) {
+                    side += length;
+                    ++sides;
+                }
+            }
+        }
+        if (sides == 0) {
+            for (int k = 0; k < 3; ++k) {
+                side += Length(Load(nodes[corner[k]].m_position.Data()) -
+                               Load(nodes[corner[(k + 1) % 3]].m_position.Data()));
+            }
+            sides = 3;
+        }
+        side /= sides;
+        m_triangleSide.push_back(static_cast<float>(side));
+        bool moves = false;
+        for (int k = 0; k < 3; ++k) {
+            const auto n = static_cast<std::size_t>(corner[k]);
+            sum[n] += side;
+            ++count[n];
+            moves = moves || !nodes[n].m_fixed;
+        }
+        if (moves) {
+            movingSum += side;
+            ++moving;
+        }
+        ++kept;
+    }
+    for (std::size_t n = 0; n < m_nodeSide.size(); ++n) {
+        if (count[n] > 0) {
+            m_nodeSide[n] = static_cast<float>(sum[n] / count[n]);
         }
     }
-    m_meanSide = sides > 0 ? sum / double(sides) : 1.0;
+    double all_sum = 0.0;
+    for (const float side : m_triangleSide) {
+        all_sum += side;
+    }
+    // The hash's cells: the size of what moves.
+    m_meanSide = moving > 0 ? movingSum / double(moving) : kept > 0 ? all_sum / double(kept) : 1.0;
 }
 
 void ContactStage::FindFaceContacts(step::ThreadPool* pool) {
@@ -152,8 +214,7 @@ void ContactStage::FindFaceContacts(step::ThreadPool* pool) {
     if (m_moving.Empty()) {
         return;
     }
-    const double gap = m_gap;
-    const auto search = static_cast<float>(kSearchGaps * gap);
+    const double thickness = m_thickness;
     const std::size_t triangles = m_triangles.size() / 3;
     m_found.resize(static_cast<std::size_t>(RangeThreads(pool, triangles)));
     ForRanges(pool, triangles, [&](int thread, std::size_t first, std::size_t end) {
@@ -170,7 +231,8 @@ void ContactStage::FindFaceContacts(step::ThreadPool* pool) {
                 Grow(box, SweptBox(m_start[c], m_position[c]));
                 moves = moves || m_inverseMass[c] > 0.0f;
             }
-            Widen(box, search);
+            const double triangleGap = thickness * m_triangleSide[t];
+            Widen(box, static_cast<float>(kSearchGaps * triangleGap));
             candidates.clear();
             const auto take = [&](std::int32_t n) {
                 if (n != corner[0] && n != corner[1] && n != corner[2]) {
@@ -198,6 +260,8 @@ void ContactStage::FindFaceContacts(step::ThreadPool* pool) {
             }
             n1 = (1.0 / area1) * n1;
             for (const std::int32_t n : candidates) {
+                const double gap =
+                    std::min(triangleGap, thickness * m_nodeSide[static_cast<std::size_t>(n)]);
                 const Vec3 p1 = At(m_position, n);
                 double w[3];
                 if (!PlaneWeights(p1, a1, b1, c1, w) || w[0] < -kWeightTolerance ||
@@ -407,7 +471,7 @@ ContactReport ContactStage::Resolve(CMesh& mesh, const BodyTable& bodies,
         }
     });
     CollectSurface(mesh, bodies);
-    m_gap = double(settings.thickness) * m_meanSide;
+    m_thickness = settings.thickness;
     if (!m_triangles.empty()) {
         FindFaceContacts(pool);
     }

@@ -3,6 +3,7 @@
 #include "ContactSettings.h"
 #include "NodeGrid.h"
 #include "network/BodyTable.h"
+#include "network/surface/BodySurface.h"
 
 #include <array>
 #include <cstdint>
@@ -70,11 +71,11 @@ public:
 
     // The contacts of the last pass that pushed or stopped, in the order solved.
     std::span<const Contact> Contacts() const { return m_touching; }
-    // The gap of the last pass, model units.
-    double Gap() const { return m_gap; }
 
 private:
     void CollectSurface(CMesh& mesh, const BodyTable& bodies);
+    void MeasureSides(const CMesh& mesh, const SurfaceFaces& faces,
+                      const std::vector<std::int32_t>& all);
     void FindFaceContacts(step::ThreadPool* pool);
     void FindFloorContacts(float floorHeight, step::ThreadPool* pool);
     void Project();
@@ -87,9 +88,11 @@ private:
     bool m_haveSurface = false;
     std::vector<std::int32_t> m_triangles;    // three corners each, triangles with area
     std::vector<std::int32_t> m_surfaceNodes; // ascending
-    double m_meanSide = 0.0;                  // mean rest length of the surface's sides
-    double m_gap = 0.0;
-    double m_increment = 0.0; // s, of the pass
+    std::vector<float> m_triangleSide;        // per triangle, model units (MeasureSides)
+    std::vector<float> m_nodeSide;            // per node: its triangles' mean; infinity inside
+    double m_meanSide = 0.0;                  // of the triangles that move: the hash's cells
+    double m_thickness = 0.0;                 // the gap as a fraction of the sides
+    double m_increment = 0.0;                 // s, of the pass
 
     // The pass's nodes: where they started and are now, velocity, inverse mass.
     std::vector<std::array<float, 3>> m_start;

@@ -41,6 +41,13 @@
     </message>
 </context>
 <context>
+    <name>CEnergyPanel</name>
+    <message>
+        <source>Lageenergie</source>
+        <translation>Gravitational energy</translation>
+    </message>
+</context>
+<context>
     <name>CErrorDlg</name>
     <message>
         <source>Error</source>
@@ -1401,6 +1408,12 @@ Toggle Toolbar</translation>
     <message>
         <source>Aufruf: gelvora [--lattice NX NY NZ] [--propagate %1] [--quit-after SEKUNDEN] [--screenshot BILD.png] [--record VIDEO.mp4] [--tear-strain S] [--demo NAME] [--force KNOTEN FX FY FZ] [--turn AY AX] [--fit] [--cut X1 Y1 X2 Y2] [--passes N] [--strain] [--language de|en] [Netzdatei]</source>
         <translation>Usage: gelvora [--lattice NX NY NZ] [--propagate %1] [--quit-after SECONDS] [--screenshot PICTURE.png] [--record VIDEO.mp4] [--tear-strain S] [--demo NAME] [--force NODE FX FY FZ] [--turn AY AX] [--fit] [--cut X1 Y1 X2 Y2] [--passes N] [--strain] [--language de|en] [mesh file]</translation>
+    </message>
+    <message>
+        <source>Die Körper berühren sich: keiner dringt in einen anderen oder in sich selbst ein, der Boden trägt sie, Reibung bremst sie.
+Kontakt</source>
+        <translation>The bodies touch: none enters another or itself, the floor carries them, friction slows them.
+Contact</translation>
     </message>
 </context>
 <context>

@@ -88,6 +88,31 @@ private slots:
         }
     }
 
+    // Shown at the window's first size, the panel leaves the view two thirds
+    // of the height; under gravity the weight's potential has a curve of its
+    // own, the total less the kinetic and the spring energy.
+    void panelLeavesTheViewTwoThirdsAndDrawsTheWeightsPotential() {
+        ShowPanel();
+        QTRY_VERIFY2(
+            View()->height() * 3 >= (View()->height() + Panel()->height()) * 2,
+            qPrintable(
+                QStringLiteral("view %1, panel %2").arg(View()->height()).arg(Panel()->height())));
+        Panel()->Refresh();
+        QVERIFY(!Panel()->GravitationalSeries()->isVisible());
+        EditParameters(View()->Session(), [](SimulationParameters& p) { p.gravity = 9.81f; });
+        PropagateUntil(1.0f);
+        QLineSeries* weight = Panel()->GravitationalSeries();
+        QVERIFY(weight->isVisible());
+        QCOMPARE(weight->count(), Panel()->TotalSeries()->count());
+        const int last = weight->count() - 1;
+        QVERIFY(last > 0);
+        const double rest = Panel()->KineticSeries()->at(last).y() +
+                            Panel()->SpringSeries()->at(last).y() + weight->at(last).y();
+        QVERIFY(std::abs(rest - Panel()->TotalSeries()->at(last).y()) <=
+                1e-9 * std::max(1.0, std::abs(rest)));
+        QVERIFY(weight->at(last).y() != 0.0);
+    }
+
     void workerFeedsOnePointPerPassAndANewMeshClears() {
         ShowPanel();
         // Forces that set the lattice swinging, so every sum moves.

@@ -32,8 +32,8 @@ void SimulationToolBarTest::offersTheThreeViewCommandsWithTheirToolTips() {
 
     const QList<QAction*> actions = bar->actions();
     // Three commands, a separator, five speed choices, a separator and the five state
-    // commands, then a separator and the integrator choices.
-    QCOMPARE(actions.size(), 20);
+    // commands, then a separator, the integrator choices and "Kontakt".
+    QCOMPARE(actions.size(), 21);
     const int ids[] = {res::ID_SET_PARAMETERS, res::ID_SET_FORCE_VECTOR, res::ID_INIT_LATTICE};
     const char* tips[] = {"Parameter einstellen (F2)", "Kraftvektor festsetzen (F3)",
                           "Gitter initialisieren (F4)"};
@@ -59,7 +59,7 @@ void SimulationToolBarTest::offersTheThreeViewCommandsWithTheirToolTips() {
 void SimulationToolBarTest::integratorChoicesFollowTheStateCommands() {
     CMainFrame frame;
     const QList<QAction*> actions = frame.SimulationToolBar()->actions().mid(15);
-    QCOMPARE(actions.size(), 5);
+    QCOMPARE(actions.size(), 6);
     QVERIFY(actions[0]->isSeparator());
     const IntegratorControls& controls = frame.Integrators();
     QCOMPARE(frame.SimulationToolBar()->widgetForAction(actions[2]), controls.integrator);
@@ -77,10 +77,16 @@ void SimulationToolBarTest::integratorChoicesFollowTheStateCommands() {
     }
     QCOMPARE(controls.integrator->currentText(), QString("explizit"));
     QCOMPARE(controls.comparedIntegrator->currentText(), QString("implizit"));
-    bool issued = false;
-    frame.SetCommandHandler(res::ID_COMPARE, [&issued] { issued = true; });
-    controls.compare->trigger();
-    QVERIFY(issued);
+    QCOMPARE(actions[5], controls.contact);
+    QCOMPARE(controls.contact->data().toInt(), res::ID_CONTACT);
+    QCOMPARE(controls.contact->text(), QString("Kontakt"));
+    QVERIFY(controls.contact->isCheckable());
+    for (QAction* action : {controls.compare, controls.contact}) {
+        bool issued = false;
+        frame.SetCommandHandler(action->data().toInt(), [&issued] { issued = true; });
+        action->trigger();
+        QVERIFY(issued);
+    }
 }
 
 void SimulationToolBarTest::stateCommandsHaveTheirOwnMenuButtonsAndFreeKeys() {

@@ -88,8 +88,6 @@ TEST(ContactCasesTest, ABodyNeverPassesThroughAFixedSurface) {
                     lowest = std::min(lowest, Height(*mesh, n, up));
                 }
             }
-            const double gap = mesh->Contacts().Gap();
-            EXPECT_GT(gap, 0.0);
             EXPECT_GE(lowest, -kOnPlane);
             if (c.rests) {
                 // At rest: nothing moves any more (the explicit step may keep
@@ -99,11 +97,14 @@ TEST(ContactCasesTest, ABodyNeverPassesThroughAFixedSurface) {
                     StepPass(*mesh, request);
                 }
                 EXPECT_LT(handmade::LargestChange(before, handmade::Positions(*mesh)), 1e-6);
-                double restingLowest = 1e9;
-                for (std::int32_t n = 0; n < 4; ++n) {
-                    restingLowest = std::min(restingLowest, Height(*mesh, n, up));
+                // Each node that touches rests at its contact's gap.
+                int touching = 0;
+                for (const contact::Contact& contact : mesh->Contacts().Contacts()) {
+                    EXPECT_GT(contact.gap, 0.0);
+                    EXPECT_NEAR(Height(*mesh, contact.node, up), contact.gap, 1e-4);
+                    ++touching;
                 }
-                EXPECT_NEAR(restingLowest, gap, 1e-4);
+                EXPECT_GE(touching, 3); // the base
             } else if (c.friction == 0.0f) {
                 EXPECT_GT(mesh->m_nodes[0].m_position[0], c.body.nodes[0][0] + 1.0f); // slid on
             }
