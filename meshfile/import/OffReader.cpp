@@ -1,7 +1,9 @@
 #include "OffReader.h"
 
+#include "AnnouncedCounts.h"
 #include "ReaderLimits.h"
 #include "TextCursor.h"
+#include "budget/MemoryBudget.h"
 
 #include <string>
 
@@ -12,7 +14,7 @@ constexpr std::int64_t kMaxCorners = 1000;
 
 } // namespace
 
-ReadOutcome<TriangleSurface> ReadOffSurface(std::string_view bytes) {
+ReadOutcome<TriangleSurface> ReadOffSurface(std::string_view bytes, std::uint64_t memoryLimit) {
     ReadOutcome<TriangleSurface> outcome;
     CTextCursor text(bytes);
     text.SetComment('#');
@@ -38,6 +40,14 @@ ReadOutcome<TriangleSurface> ReadOffSurface(std::string_view bytes) {
     }
     if (!CountFits(points, 6, text.Remaining()) || !CountFits(faces, 4, text.Remaining())) {
         return fail(CountTooLarge("points or faces", std::max(points, faces)));
+    }
+    const std::uint64_t budget = ImportBudget(memoryLimit);
+    if (const std::uint64_t needed = std::uint64_t(points) * kLeastBytesPerSurfacePoint +
+                                     std::uint64_t(faces) * kLeastBytesPerSurfacePolygon;
+        needed > budget) {
+        return fail("the file's " + std::to_string(points) + " points and " +
+                    std::to_string(faces) + " faces need about " + DescribeBytes(needed) +
+                    " of memory; the memory budget is " + DescribeBytes(budget));
     }
     text.SkipLine();
     TriangleSurface& surface = outcome.mesh;

@@ -61,7 +61,7 @@ ReadOutcome<TriangleSurface> ReadSurface(std::string_view bytes, std::string_vie
         return Failed("the file is empty");
     }
     if (extension == "off") {
-        return Welded(ReadOffSurface(bytes));
+        return Welded(ReadOffSurface(bytes, memoryLimit));
     }
     // Bytes in memory reach the helper as an unnamed file it maps.
     const int fd = ::memfd_create("gelvora-import-surface", MFD_CLOEXEC);

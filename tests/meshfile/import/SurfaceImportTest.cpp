@@ -151,6 +151,12 @@ TEST(SurfaceImport, AnnouncedCountsBeyondTheBytesOrTheMemoryAreRefused) {
         ReadSurface(cases[0].bytes, "ply", 0, nullptr, std::uint64_t{256} << 20);
     EXPECT_TRUE(read.failed);
     EXPECT_EQ(read.failure.message, cases[0].message);
+    // OFF, read here, keeps to the same budget.
+    const ReadOutcome<TriangleSurface> off =
+        ReadSurface("OFF\n100000 1 0\n" + plyBody, "off", 0, nullptr, std::uint64_t{4} << 20);
+    EXPECT_TRUE(off.failed);
+    EXPECT_EQ(off.failure.message, "the file's 100000 points and 1 faces need about 6.1 MiB of "
+                                   "memory; the memory budget is 4.0 MiB");
     // Within its bytes and its memory the same file reads.
     EXPECT_EQ(CheckAnnouncedCounts(cases[1].bytes, "ply", std::uint64_t{64} << 20), "");
 }
