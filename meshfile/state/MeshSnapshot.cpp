@@ -3,6 +3,7 @@
 #include "SpringOrder.h"
 #include "network/Mesh.h"
 #include "network/Spring.h"
+#include "network/fem/ElasticElements.h"
 
 namespace {
 
@@ -61,6 +62,9 @@ MeshSnapshot TakeSnapshot(const CMesh& mesh) {
         snapshot.surfaceFirstSides = *sides;
     }
     snapshot.latticeBodies = mesh.m_latticeBodies;
+    if (mesh.Elastic() != nullptr && !mesh.Elastic()->Empty()) {
+        snapshot.elastic = std::make_shared<const fem::ElasticElements>(*mesh.Elastic());
+    }
     snapshot.isLattice = mesh.m_isLattice;
     snapshot.sizeX = mesh.m_sizeX;
     snapshot.sizeY = mesh.m_sizeY;
@@ -109,6 +113,10 @@ std::unique_ptr<CMesh> BuildMesh(const MeshSnapshot& snapshot) {
         mesh->m_surface.TakeFirstSides(snapshot.surfaceFirstSides);
     }
     mesh->m_latticeBodies = snapshot.latticeBodies;
+    if (snapshot.elastic) {
+        mesh->SetElastic(std::unique_ptr<fem::ElasticElements, ElasticElementsDelete>(
+            new fem::ElasticElements(*snapshot.elastic)));
+    }
     mesh->m_isLattice = snapshot.isLattice;
     mesh->m_sizeX = snapshot.sizeX;
     mesh->m_sizeY = snapshot.sizeY;

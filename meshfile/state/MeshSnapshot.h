@@ -7,6 +7,9 @@
 #include <vector>
 
 class CMesh;
+namespace fem {
+class ElasticElements;
+}
 
 // Everything of a mesh that a time step reads or the drawing shows, as plain
 // values: what a state file holds of the mesh, and what a body is put back
@@ -51,6 +54,9 @@ struct MeshSnapshot {
     std::vector<std::uint8_t> surfaceFirstSides;
     // The lattices among a world's bodies (CMesh::m_latticeBodies).
     std::vector<LatticeBody> latticeBodies;
+    // The elastic bodies' elements with their rest shapes and last
+    // rotations (CMesh::Elastic); null when every body is springs.
+    std::shared_ptr<const fem::ElasticElements> elastic;
     bool isLattice = false;
     std::int32_t sizeX = 0; // lattice sizes
     std::int32_t sizeY = 0;

@@ -48,7 +48,7 @@ std::int64_t CMesh::RemoveElements(const std::function<bool(const fem::Element&)
 
 void CMesh::SetElastic(std::unique_ptr<fem::ElasticElements, ElasticElementsDelete> elements) {
     m_elastic = std::move(elements);
-    if (m_elastic && m_elastic->NodeCount() != m_nodeCount) {
+    if (m_elastic) {
         m_elastic->Finish(m_nodeCount);
     }
 }

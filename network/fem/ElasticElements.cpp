@@ -164,6 +164,19 @@ std::int64_t ElasticElements::Add(std::span<const Tetrahedron> tetrahedra, const
     return added;
 }
 
+void ElasticElements::Append(const ElasticElements& other, std::int32_t offset) {
+    const auto materialBase = static_cast<std::int32_t>(m_materials.size());
+    m_materials.insert(m_materials.end(), other.m_materials.begin(), other.m_materials.end());
+    for (Element e : other.m_elements) {
+        for (std::int32_t& n : e.nodes) {
+            n += offset;
+        }
+        e.material += materialBase;
+        m_elements.push_back(e);
+    }
+    m_rotations.insert(m_rotations.end(), other.m_rotations.begin(), other.m_rotations.end());
+}
+
 void ElasticElements::Finish(std::int32_t nodeCount) {
     m_nodeCount = nodeCount;
     const auto count = Index(nodeCount);

@@ -55,6 +55,10 @@ public:
     // number added. Call Finish before use.
     std::int64_t Add(std::span<const Tetrahedron> tetrahedra, const NodeMotion* motion,
                      std::int32_t nodeCount, const Material& material);
+    // Adds a copy of `other`'s elements, materials and rotations with their
+    // node indices moved by `offset` (a body appended to a world). Call
+    // Finish before use.
+    void Append(const ElasticElements& other, std::int32_t offset);
     // Builds the per-node corner lists for `nodeCount` nodes.
     void Finish(std::int32_t nodeCount);
     // Removes the elements `remove` says true for, keeping the others'

@@ -3,6 +3,7 @@
 #include "budget/MemoryBudget.h"
 #include "network/Mesh.h"
 #include "network/MeshMemory.h"
+#include "network/fem/ElasticElements.h"
 #include "network/surface/LatticeFaces.h"
 
 namespace {
@@ -50,6 +51,16 @@ void AppendSnapshot(MeshSnapshot& world, const MeshSnapshot& body) {
     }
     for (const std::int32_t corner : added.surfaceTriangles) {
         world.surfaceTriangles.push_back(corner + offset);
+    }
+    if (world.elastic || added.elastic) {
+        auto elastic = std::make_shared<fem::ElasticElements>();
+        if (world.elastic) {
+            elastic->Append(*world.elastic, 0);
+        }
+        if (added.elastic) {
+            elastic->Append(*added.elastic, offset);
+        }
+        world.elastic = std::move(elastic);
     }
 }
 

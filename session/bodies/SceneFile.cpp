@@ -219,6 +219,26 @@ constexpr BodyKey kBodyKeys[] = {
                      BodyContext& b) { return ReadOptional(v, key, b.body.stiffness, true); }},
     {"damping", [](const Json& v, const std::string& key,
                    BodyContext& b) { return ReadOptional(v, key, b.body.values.damping); }},
+    {"material",
+     [](const Json& v, const std::string& key, BodyContext& b) -> Result {
+         if (!v.is_string() || !fem::MaterialFromName(v.get<std::string>())) {
+             return Fault{key, "expected \"springs\" or \"fem\""};
+         }
+         b.body.material = fem::MaterialFromName(v.get<std::string>());
+         return {};
+     }},
+    {"young", [](const Json& v, const std::string& key,
+                 BodyContext& b) { return ReadOptional(v, key, b.body.young, true); }},
+    {"poisson",
+     [](const Json& v, const std::string& key, BodyContext& b) -> Result {
+         if (Result fault = ReadOptional(v, key, b.body.poisson)) {
+             return fault;
+         }
+         if (!(*b.body.poisson > -1.0f && *b.body.poisson < 0.5f)) {
+             return Fault{key, "must lie between -1 and 0.5 (both excluded)"};
+         }
+         return {};
+     }},
     {"fixed",
      [](const Json& v, const std::string& key, BodyContext& b) -> Result {
          if (!v.is_boolean()) {
@@ -276,6 +296,22 @@ Result ReadBody(const Json& object, const std::string& key, const std::filesyste
     }
     if (body.values.springConstant && body.stiffness) {
         return Fault{key, "gives both \"springConstant\" and \"stiffness\""};
+    }
+    const bool elastic = body.material == fem::MaterialKind::Elastic;
+    if ((body.young || body.poisson) && !elastic) {
+        return Fault{key, "gives \"young\" or \"poisson\" without \"material\": \"fem\""};
+    }
+    if (elastic && body.values.mass) {
+        return Fault{key, "gives \"mass\" with \"material\": \"fem\" (its masses come from "
+                          "\"density\")"};
+    }
+    if (elastic && body.placement.scale != 1.0f) {
+        return Fault{key, "gives \"scale\" with \"material\": \"fem\" (its rest shape is the "
+                          "body as made)"};
+    }
+    if (elastic && body.source.kind == BodySource::Kind::State) {
+        return Fault{key, "gives \"material\": \"fem\" to a state (a lattice or an imported "
+                          "volume can be made of it)"};
     }
     return {};
 }
@@ -391,6 +427,15 @@ SceneWorld BuildSceneWorld(const SceneDescription& scene, const std::string& fil
         request.import.density = body.density.value_or(import.density);
         request.import.stiffness = body.stiffness.value_or(import.stiffness);
         request.import.memoryLimit = memoryLimit;
+        if (body.material) {
+            request.parameters.material = *body.material;
+        }
+        if (request.parameters.material == fem::MaterialKind::Elastic) {
+            fem::Material& m = request.parameters.elastic;
+            m.young = body.young ? double(*body.young) : m.young;
+            m.poisson = body.poisson ? double(*body.poisson) : m.poisson;
+            m.density = body.density ? double(*body.density) : m.density;
+        }
         if (body.source.kind == BodySource::Kind::Lattice) {
             // A lattice is built with its values; other bodies get them afterwards.
             request.parameters.nodeMass = body.values.mass.value_or(base.nodeMass);

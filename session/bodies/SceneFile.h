@@ -49,7 +49,12 @@ struct SceneBody {
     BodyValues values;              // mass, springConstant, damping
     std::optional<float> density;   // an import's
     std::optional<float> stiffness; // an import's
-    std::string name;               // empty: the source's name
+    // "material": "springs" or "fem"; with "fem", "young" (Pa), "poisson" and
+    // "density" (kg/m^3) give the elastic material, the rest its defaults.
+    std::optional<fem::MaterialKind> material;
+    std::optional<float> young;
+    std::optional<float> poisson;
+    std::string name; // empty: the source's name
 };
 
 struct SceneDescription {

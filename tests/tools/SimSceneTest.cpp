@@ -171,6 +171,35 @@ TEST_F(SimScene, ContactKeepsADroppedBodyOnAnother) {
     EXPECT_LT(lowestOfFirstBody(R"("contact": false, )"), top - 1.0);
 }
 
+// Springs beside finite elements, the same lattice set down on the floor
+// under 9.81 m/s^2: the springs' body is pressed flat, the elastic one keeps
+// its height.
+TEST_F(SimScene, AnElasticBodyKeepsItsShapeBesideASpringOne) {
+    WriteFile(m_scene, R"({"integrator": "implicit", "gravity": 9.81, "floor": -2.0,
+        "contact": false, "bodies": [
+        { "lattice": [4, 4, 4], "position": [-2, -1.2, 0] },
+        { "lattice": [4, 4, 4], "position": [2, -1.2, 0], "material": "fem", "young": 2e6,
+          "poisson": 0.4, "density": 900 }
+      ]})");
+    const SimRun run = RunSim({"--scene", m_scene, "--steps", "60"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    double low[2] = {1e9, 1e9}, high[2] = {-1e9, -1e9};
+    const std::vector<std::string> lines = Lines(run.out);
+    for (std::size_t k = 1; k < lines.size(); ++k) {
+        std::vector<std::string> fields;
+        std::stringstream row(lines[k]);
+        for (std::string field; std::getline(row, field, ',');) {
+            fields.push_back(field);
+        }
+        const int body = std::stoi(fields.at(3));
+        const double y = std::stod(fields.at(5)); // step,time,node,body,x,y
+        low[body] = std::min(low[body], y);
+        high[body] = std::max(high[body], y);
+    }
+    EXPECT_LT(high[0] - low[0], 0.5);  // of 1.5 m: the springs give way
+    EXPECT_GT(high[1] - low[1], 1.45); // within 5 % of it
+}
+
 // A bad scene is refused before anything is written, naming the file and the key.
 TEST_F(SimScene, BadScenesAreRefusedByKey) {
     const std::string missing = m_dir.File("nowhere.stl");
@@ -215,6 +244,20 @@ TEST_F(SimScene, BadScenesAreRefusedByKey) {
         {R"({"bodies": [{"lattice": [40, 40, 40]}, {"lattice": [40, 40, 40]}]})",
          {"--max-memory", "150M"},
          {"bodies[1].lattice: ", "memory budget"}},
+        // the elastic material's keys
+        {R"({"bodies": [{"lattice": [2, 2, 2], "material": "clay"}]})",
+         {},
+         {"bodies[0].material: expected \"springs\" or \"fem\""}},
+        {R"({"bodies": [{"lattice": [2, 2, 2], "young": 1e6}]})", {}, {"without \"material\""}},
+        {R"({"bodies": [{"lattice": [2, 2, 2], "material": "fem", "poisson": 0.5}]})",
+         {},
+         {"bodies[0].poisson: must lie between -1 and 0.5"}},
+        {R"({"bodies": [{"lattice": [2, 2, 2], "material": "fem", "mass": 1}]})",
+         {},
+         {"bodies[0]: gives \"mass\""}},
+        {R"({"bodies": [{"lattice": [2, 2, 2], "material": "fem", "scale": 2}]})",
+         {},
+         {"bodies[0]: gives \"scale\""}},
         // not JSON at all
         {R"({"bodies": [)", {}, {"not JSON"}},
         {R"({"gravity": 1E777, "bodies": [{"lattice": [2, 2, 2]}]})", {}, {"not JSON"}},

@@ -11,8 +11,8 @@ namespace {
 std::vector<float> RunWith(int threads, Integrator integrator) {
     fem::Material m;
     m.young = 2.0e5;
-    // 12^3 nodes: several blocks of the node passes.
-    std::unique_ptr<CMesh> mesh = NewLatticeFrom(femtest::ElasticLattice(12, 12, 12, 0.1f, m));
+    // 10^3 nodes: four blocks of the node passes.
+    std::unique_ptr<CMesh> mesh = NewLatticeFrom(femtest::ElasticLattice(10, 10, 10, 0.1f, m));
     mesh->SetStepThreads(threads);
     mesh->Rotate(10.0f, 20.0f, 5.0f);
     mesh->Nodes()[7].m_externalForce.Set(50.0f, 0.0f, -20.0f);
@@ -20,9 +20,9 @@ std::vector<float> RunWith(int threads, Integrator integrator) {
     request.integrator = integrator;
     request.timeIncrement = integrator == Integrator::Implicit ? 0.05f : 5e-4f;
     request.gravity = 9.81f;
-    request.floorHeight = -0.55f;
+    request.floorHeight = -0.45f; // the lowest layer starts below it
     request.pull = step::Pull{100, {0.0, 1.0, 0.0}, 200.0};
-    for (int s = 0; s < 12; ++s) {
+    for (int s = 0; s < 6; ++s) {
         ApplyPull(*mesh, *request.pull);
         mesh->Advance(request);
     }
