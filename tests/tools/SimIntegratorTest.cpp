@@ -28,6 +28,8 @@ TEST(SimIntegrator, BadValuesAndCombinationsAreRefused) {
              Case{{"--gravity", "9,81"}, "'9,81' is not a finite number"},
              Case{{"--drag", "inf"}, "'inf' is not a finite number"},
              Case{{"--compare", "implicit", "--every", "2"}, "--compare writes body A's last"},
+             Case{{"--contact", "--friction", "-0.2"}, "'-0.2' is below 0"},
+             Case{{"--contact-thickness", "0"}, "'0' is not greater than 0"},
          }) {
         const SimRun run = RunSim(c.args);
         EXPECT_EQ(run.status, 2);
@@ -42,6 +44,9 @@ TEST(SimIntegrator, TheDefaultsGiveTheRetryingStepUnchanged) {
     ASSERT_EQ(plain.status, 0) << plain.err;
     EXPECT_EQ(RunSim(With(base, {"--integrator", "explicit"})).out, plain.out);
     EXPECT_EQ(RunSim(With(base, {"--gravity", "0", "--drag", "0"})).out, plain.out);
+    // Contact's values alone leave contact off.
+    EXPECT_EQ(RunSim(With(base, {"--friction", "0.5", "--contact-thickness", "0.3"})).out,
+              plain.out);
 }
 
 TEST(SimIntegrator, ImplicitRunsWhereTheExplicitStepBlowsUp) {
