@@ -8,10 +8,12 @@ For each lattice size the runner's passes (a run of N steps less a run of 0 step
 writing to /dev/null) and World.step(N) are timed in turn, interleaved, and the medians
 of the rounds are printed; then step(N) with a callback that only takes the positions view,
 one that sums it, and one that copies it; with --baseline, another build of the runner
-too. Wall-clock seconds, one thread (--threads 1) so that the machine's load matters least.
+too. Wall-clock and processor seconds (the runner's from its rusage), one thread
+(--threads 1) so that the machine's load matters least.
 """
 
 import argparse
+import resource
 import statistics
 import subprocess
 import time
@@ -21,19 +23,30 @@ import numpy as np
 import gelvora
 
 
+def children_cpu():
+    usage = resource.getrusage(resource.RUSAGE_CHILDREN)
+    return usage.ru_utime + usage.ru_stime
+
+
 def runner_seconds(program, size, steps):
+    """(wall, processor) seconds of one run."""
     args = [program, "--lattice", str(size), str(size), str(size), "--threads", "1",
             "--out", "/dev/null", "--steps", str(steps)]
-    start = time.perf_counter()
+    cpu, start = children_cpu(), time.perf_counter()
     subprocess.run(args, check=True)
-    return time.perf_counter() - start
+    return time.perf_counter() - start, children_cpu() - cpu
 
 
 def python_seconds(size, steps, callback=None):
+    """(wall, processor) seconds of world.step(steps)."""
     world = gelvora.World.lattice(size, size, size, threads=1)
-    start = time.perf_counter()
+    cpu, start = time.process_time(), time.perf_counter()
     world.step(steps, callback)
-    return time.perf_counter() - start
+    return time.perf_counter() - start, time.process_time() - cpu
+
+
+def minus(a, b):
+    return tuple(x - y for x, y in zip(a, b))
 
 
 def main():
@@ -53,18 +66,21 @@ def main():
             times["baseline runner"] = []
         for _ in range(args.rounds):
             setup = runner_seconds(args.runner, size, 0)
-            times["runner"].append(runner_seconds(args.runner, size, steps) - setup)
+            times["runner"].append(minus(runner_seconds(args.runner, size, steps), setup))
             if args.baseline:
                 setup = runner_seconds(args.baseline, size, 0)
-                times["baseline runner"].append(runner_seconds(args.baseline, size, steps) - setup)
+                times["baseline runner"].append(
+                    minus(runner_seconds(args.baseline, size, steps), setup))
             times["python"].append(python_seconds(size, steps))
             for name, callback in callbacks.items():
                 times[name].append(python_seconds(size, steps, callback))
-        runner = statistics.median(times["runner"])
-        print(f"{size}^3, {steps} passes (median of {args.rounds} rounds):")
-        for name, values in times.items():
-            median = statistics.median(values)
-            print(f"  {name:16s} {1e3 * median / steps:8.3f} ms/pass  {median / runner:6.3f} x runner")
+        medians = {name: [statistics.median(v[i] for v in values) for i in (0, 1)]
+                   for name, values in times.items()}
+        runner = medians["runner"]
+        print(f"{size}^3, {steps} passes (median of {args.rounds} rounds; wall, then processor time):")
+        for name, (wall, cpu) in medians.items():
+            print(f"  {name:16s} {1e3 * wall / steps:8.3f} ms/pass {wall / runner[0]:6.3f} x   "
+                  f"{1e3 * cpu / steps:8.3f} ms/pass {cpu / runner[1]:6.3f} x runner")
 
 
 if __name__ == "__main__":

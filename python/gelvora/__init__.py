@@ -210,8 +210,9 @@ class Energy(NamedTuple):
 
     kinetic: float  #: sum of m |v|^2 / 2 over the free nodes
     spring: float  #: sum of k (L - L0)^2 / 2 over the springs
+    elastic: float  #: the finite elements' strain energy (0 without elements)
     gravitational: float  #: sum of m g y over the free nodes (0 without gravity)
-    total: float  #: the three together
+    total: float  #: the four together
 
 
 class Recording:
@@ -453,7 +454,7 @@ class World:
         return self._w.pass_count()
 
     def energy(self) -> Energy:
-        """The kinetic, spring and gravitational energy of the state now."""
+        """The kinetic, spring, elastic and gravitational energy of the state now (--energy's sums)."""
         return Energy(*self._w.energy())
 
     def stable_increment(self, integrator: Optional[str] = None) -> float:

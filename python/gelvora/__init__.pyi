@@ -19,6 +19,7 @@ class View(np.ndarray):
 class Energy(NamedTuple):
     kinetic: float
     spring: float
+    elastic: float
     gravitational: float
     total: float
 

@@ -378,7 +378,7 @@ PYBIND11_MODULE(_gelvora, m) {
                  const CWorldLock lock(*w.world);
                  const MeshEnergy e =
                      ComputeEnergy(w.world->Mesh(), w.world->Session().Parameters().gravity);
-                 return py::make_tuple(e.kinetic, e.spring, e.gravitational, e.Total());
+                 return py::make_tuple(e.kinetic, e.spring, e.elastic, e.gravitational, e.Total());
              })
         .def("stable_increment",
              [](const PyWorld& w, const std::string& integrator) {

@@ -102,6 +102,10 @@ def finite_elements_held_in_a_box(tmp):
     with w.record("out.csv", energy="energy.csv"):
         w.step(20)
     w.save_state("state.vtu")
+    # The energy the world tells is the energy file's last row.
+    header, *rows = open("energy.csv").read().splitlines()
+    last = dict(zip(header.split(","), rows[-1].split(",")))
+    assert last["total"] == "%.9g" % w.energy().total
 
 
 # (script, runner command line, files both write)

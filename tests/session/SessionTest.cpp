@@ -111,6 +111,30 @@ TEST(Session, AReplacedMeshStartsAtTimeZeroAndAFailedOneLeavesAnEmptyMesh) {
     EXPECT_TRUE(session.RunPass().stable); // a pass on no nodes only advances the time
 }
 
+// With a keeper, each mesh the session lets go of (replaced, reset, a body
+// added) reaches it whole, its storage untouched, instead of being destroyed.
+TEST(Session, AKeeperTakesEveryMeshTheSessionLetsGoOf) {
+    CSession session;
+    std::vector<std::unique_ptr<CMesh>> kept;
+    session.SetMeshKeeper([&](std::unique_ptr<CMesh> mesh) { kept.push_back(std::move(mesh)); });
+    session.ReplaceMesh([&] { return NewLatticeFrom(session.Parameters()); });
+    EXPECT_TRUE(kept.empty()); // a new session holds no mesh
+    session.KeepStart();
+    session.RunPass();
+    const CMesh* first = session.Mesh();
+    const std::vector<std::uint32_t> before = StateBits(*first);
+    BodyRequest request;
+    request.source = BodySource::Lattice(2, 2, 2);
+    request.parameters = session.Parameters();
+    request.aboveOthers = true;
+    ASSERT_EQ(session.AddBody(request).error, "");
+    ASSERT_TRUE(session.ResetToStart());
+    ASSERT_EQ(kept.size(), 2u);
+    EXPECT_EQ(kept[0].get(), first);
+    EXPECT_EQ(StateBits(*kept[0]), before);
+    EXPECT_EQ(kept[1]->m_nodeCount, first->m_nodeCount + 8);
+}
+
 // The run's thread count reaches every mesh the session holds: one there
 // when it is set, one replaced, one with a body added, a compared copy and a reset one.
 TEST(Session, EveryMeshTakenKeepsTheChosenStepThreads) {
