@@ -199,13 +199,27 @@ void CGelvoraApp::StartCommandLineRun() {
         const int speed = SpeedCommandId(*m_commandLine.propagate);
         m_frame->CheckSpeed(speed);
         m_frame->OnCommand(speed);
-        QTimer::singleShot(0, m_frame.get(),
-                           [frame = m_frame.get()] { frame->OnCommand(res::ID_PROPAGATE); });
+        StartPropagationAfterDemo();
     }
     if (m_commandLine.quitAfter) {
         const auto ms = static_cast<int>(std::lround(*m_commandLine.quitAfter * 1000.0));
         QTimer::singleShot(ms, Qt::PreciseTimer, this, [this] { FinishTimedRun(); });
     }
+}
+
+void CGelvoraApp::StartPropagationAfterDemo(int delayMs) {
+    // Starting the worker ends a playing demonstration: the Rotation plays
+    // to its end first, and is recorded turning.
+    QTimer::singleShot(delayMs, m_frame.get(), [this] {
+        if (m_view == nullptr) {
+            return;
+        }
+        if (m_view->IsRotationPlaying()) {
+            StartPropagationAfterDemo(kDemoPollMs);
+            return;
+        }
+        m_frame->OnCommand(res::ID_PROPAGATE);
+    });
 }
 
 void CGelvoraApp::FinishTimedRun() {

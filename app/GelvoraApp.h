@@ -83,6 +83,10 @@ private:
     void StageCommandLinePicture();
     // The end of --quit-after: stops the worker, writes the summary line and
     // quits, with status 1 when the recording could not be written.
+    // --propagate: the worker starts once a playing demonstration has ended
+    // (looked at after `delayMs`, then every kDemoPollMs).
+    void StartPropagationAfterDemo(int delayMs = 0);
+    static constexpr int kDemoPollMs = 20;
     void FinishTimedRun();
     // SIGINT, SIGTERM or SIGHUP: the recording is finished as far as it got,
     // then the application quits (and main ends by the signal).

@@ -136,10 +136,14 @@ void CGelvoraView::OnFrameDrawn() {
         const qreal ratio = devicePixelRatioF();
         const double seconds = m_recording.RecordedSeconds();
         const std::int64_t dropped = m_recording.DroppedFrames();
-        const QString text =
+        QString text =
             dropped == 0
                 ? res::QtString(res::IDS_RECORD_NOTE).arg(seconds, 0, 'f', 1)
                 : res::QtString(res::IDS_RECORD_NOTE_DROPPED).arg(seconds, 0, 'f', 1).arg(dropped);
+        if (m_recording.HasWaited()) {
+            // The simulation waited for the encoder: it runs slower than chosen.
+            text += tr(" (verlangsamt)");
+        }
         m_recordingNote.Draw(text, font(), static_cast<int>(width() * ratio),
                              static_cast<int>(height() * ratio), ratio);
     }

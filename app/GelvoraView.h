@@ -15,6 +15,7 @@
 
 #include <QImage>
 #include <QStringList>
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <thread>
@@ -226,6 +227,8 @@ private:
     std::unique_ptr<CForceVectorDlg> m_forceDialog = std::make_unique<CForceVectorDlg>(this);
     CFrameGate m_frameGate;
     CRecordingEncoder m_recording; // frames go in on this thread only
+    // The longest a frame waits for the encoder before it is left out.
+    static constexpr std::chrono::milliseconds kEncoderPatience{5000};
     CRecordingNote m_recordingNote;
     CFileTask m_stateTask;
     CRepaintHandshake::Clock::time_point m_pictureTaken; // of the frame being drawn

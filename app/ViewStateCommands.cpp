@@ -224,6 +224,9 @@ void CGelvoraView::ServeCapture() {
     if (due <= captured) {
         return;
     }
+    // Every frame is kept: while the encoder falls behind, this thread waits
+    // for it, and the worker waits for this capture.
+    m_recording.WaitForRoom(kEncoderPatience);
     CapturedFrame frame = CaptureFrame();
     if (!frame.rgba.empty()) {
         // Frames the state passed at once (an increment over 1/25 s) show it repeated.

@@ -15,6 +15,7 @@ std::string CRecordingEncoder::Start(const std::string& fileName, int width, int
     m_error.clear();
     m_accepted = 0;
     m_dropped = 0;
+    m_waited = false;
     m_thread = std::thread([this] { Encode(); });
     return {};
 }
@@ -34,6 +35,20 @@ bool CRecordingEncoder::Push(Frame frame) {
     }
     m_accepted += repeat;
     m_queued.notify_one();
+    return true;
+}
+
+bool CRecordingEncoder::WaitForRoom(std::chrono::milliseconds patience) {
+    if (!IsRecording()) {
+        return false;
+    }
+    std::unique_lock lock(m_mutex);
+    const auto hasRoom = [this] { return m_queue.size() < kQueuedFrames || !m_error.empty(); };
+    if (hasRoom()) {
+        return false;
+    }
+    m_waited = true;
+    m_room.wait_for(lock, patience, hasRoom);
     return true;
 }
 
@@ -67,6 +82,7 @@ void CRecordingEncoder::Encode() {
             frame = std::move(m_queue.front());
             m_queue.pop_front();
         }
+        m_room.notify_all();
         const FrameView view{frame.rgba.data(), frame.width, frame.height, FramePixels::Rgba,
                              static_cast<std::size_t>(frame.width) * 4};
         for (int i = 0; i < frame.repeat; ++i) {
@@ -74,6 +90,7 @@ void CRecordingEncoder::Encode() {
                 const std::lock_guard lock(m_mutex);
                 m_error = std::move(error);
                 m_queue.clear();
+                m_room.notify_all();
                 return;
             }
         }

@@ -3,6 +3,7 @@
 #include "recording/FrameRecorder.h"
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -13,7 +14,8 @@
 
 // A recording fed from the window thread and encoded on a thread of its own:
 // frames wait in a short queue; when the disk or the encoder falls behind,
-// new frames are dropped and counted instead of blocking whoever pushes.
+// a pusher that keeps every frame waits for room first (WaitForRoom), and
+// frames pushed into a full queue are dropped and counted.
 //
 // Threads: Start, Push, Stop and the queries on the owner's thread; the
 // encoder thread only takes frames from the queue and writes them.
@@ -39,6 +41,12 @@ public:
     // Queues the frame; false, counting its pictures as dropped, when the
     // queue is full or the recording has failed.
     bool Push(Frame frame);
+    // Waits until the queue has room for a frame (or the recording failed or
+    // ended), at most `patience`: a recording that keeps every frame waits
+    // for the encoder instead of dropping. True when it had to wait.
+    bool WaitForRoom(std::chrono::milliseconds patience);
+    // Whether some frame had to wait for the encoder since Start.
+    bool HasWaited() const { return m_waited.load(); }
     // Encodes what is queued, finishes the file and ends the thread. Empty
     // on success, else the first message. Nothing to do when not recording.
     std::string Stop();
@@ -55,9 +63,11 @@ private:
     std::thread m_thread;
     std::mutex m_mutex;
     std::condition_variable m_queued;
-    std::deque<Frame> m_queue; // under m_mutex
-    bool m_ending = false;     // under m_mutex
-    std::string m_error;       // under m_mutex
+    std::condition_variable m_room; // a frame left the queue, or the encoder ended
+    std::deque<Frame> m_queue;      // under m_mutex
+    bool m_ending = false;          // under m_mutex
+    std::string m_error;            // under m_mutex
     std::atomic<std::int64_t> m_accepted{0};
     std::atomic<std::int64_t> m_dropped{0};
+    std::atomic<bool> m_waited{false};
 };

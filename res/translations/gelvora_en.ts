@@ -173,6 +173,10 @@
         <source>%1: %2</source>
         <translation>%1: %2</translation>
     </message>
+    <message>
+        <source> (verlangsamt)</source>
+        <translation> (slowed down)</translation>
+    </message>
 </context>
 <context>
     <name>CHelpWindow</name>

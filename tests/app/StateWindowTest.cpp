@@ -68,11 +68,10 @@ int FramesAt(float time) {
 }
 
 // Why a recording's frames do not add up, or empty: every frame time is in
-// the file or among the frames the encoder left out when it fell behind (a
-// busy machine), and a full queue's worth always reaches the file.
+// the file and none was left out, however far the encoder fell behind (the
+// window and the worker wait for it).
 QString FramesDifference(int decoded, std::int64_t leftOut, int expected) {
-    const auto queued = static_cast<int>(CRecordingEncoder::kQueuedFrames);
-    if (decoded + leftOut == expected && decoded >= std::min(expected, queued)) {
+    if (decoded == expected && leftOut == 0) {
         return {};
     }
     return QStringLiteral("%1 frames in the file and %2 left out, expected %3")
@@ -104,6 +103,8 @@ private slots:
     void closingWhileRecordingAndRunningFinishesTheVideo();
     void frameGateDueTimesAndWaitsThatAlwaysEnd();
     void aFullQueueLeavesFramesOutInsteadOfWaiting();
+    void waitingForRoomKeepsEveryFrame();
+    void rotationPlaysBeforeTheCommandLinePropagation();
 };
 
 void StateWindowTest::resetPutsTheBodyBackAsItWasMade_data() {
@@ -458,6 +459,42 @@ void StateWindowTest::aFullQueueLeavesFramesOutInsteadOfWaiting() {
     QVERIFY(
         QFile::exists(QString::fromStdString(CFrameRecorder::PngFrameName(series, accepted - 1))));
     QVERIFY(!QFile::exists(QString::fromStdString(CFrameRecorder::PngFrameName(series, accepted))));
+}
+
+// A pusher that waits for room loses no frame, however slow the encoder.
+void StateWindowTest::waitingForRoomKeepsEveryFrame() {
+    QTemporaryDir dir;
+    const std::string series = dir.filePath(QStringLiteral("big.png")).toStdString();
+    constexpr int kSide = 1500;
+    constexpr int kPushed = 30;
+    CRecordingEncoder encoder;
+    QCOMPARE(QString::fromStdString(encoder.Start(series, kSide, kSide)), QString());
+    const std::vector<std::uint8_t> picture(std::size_t{kSide} * kSide * 4, 128);
+    for (int i = 0; i < kPushed; ++i) {
+        encoder.WaitForRoom(std::chrono::seconds(30));
+        QVERIFY(encoder.Push({picture, kSide, kSide, 1}));
+    }
+    QVERIFY(encoder.HasWaited());
+    QCOMPARE(encoder.DroppedFrames(), std::int64_t{0});
+    QCOMPARE(QString::fromStdString(encoder.Stop()), QString());
+    QVERIFY(
+        QFile::exists(QString::fromStdString(CFrameRecorder::PngFrameName(series, kPushed - 1))));
+}
+
+// "--demo rotation --propagate": the demonstration plays to its end, then
+// the worker starts; starting it at once would end the playback.
+void StateWindowTest::rotationPlaysBeforeTheCommandLinePropagation() {
+    Start({QStringLiteral("--demo"), QStringLiteral("rotation"), QStringLiteral("--propagate"),
+           QStringLiteral("echtzeit")});
+    int playing = 0;
+    while (View()->IsRotationPlaying()) {
+        QVERIFY(!View()->IsRunning());
+        ++playing;
+        QTest::qWait(10);
+    }
+    QVERIFY(playing > 0);
+    QTRY_VERIFY_WITH_TIMEOUT(View()->IsRunning(), kPatienceMs);
+    View()->StopWorker();
 }
 
 QTEST_MAIN(StateWindowTest)
