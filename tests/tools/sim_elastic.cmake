@@ -15,4 +15,5 @@ gelvora_target_defaults(gelvora_sim_elastic_tests)
 target_compile_definitions(gelvora_sim_elastic_tests
   PRIVATE GELVORA_SOURCE_DATA_DIR="${PROJECT_SOURCE_DIR}/data"
           GELVORA_BEAM_MESH="${beam_stem}.node")
-gtest_discover_tests(gelvora_sim_elastic_tests PROPERTIES TIMEOUT 300)
+# The cantilever steps 6561 nodes to rest: label "accuracy", as tests/network/fem.cmake says.
+gtest_discover_tests(gelvora_sim_elastic_tests PROPERTIES LABELS accuracy TIMEOUT 300)
