@@ -132,6 +132,7 @@ template <Attempt attempt, bool withFloor>
                          a.mass[n],
                          a.lastForceMagnitude[n],
                          a.fixed[n]};
+    // `sum` already starts from the node's load, the force UpdateNode hands in.
     const float change = UpdateNode(node, h, [sum](__m128) { return sum; });
     return std::fabs(change);
 }
