@@ -39,6 +39,9 @@ void CGelvoraView::OnReset() {
         return;
     }
     const bool made = Session().ResetToStart();
+    if (made && IsComparing() && IsSceneReady()) {
+        FitCameraToComparison(); // both bodies back in view, wherever a blow-up had taken it
+    }
     RequestRedraw();
     RebaseRecording();
     if (!made) {

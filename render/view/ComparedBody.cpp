@@ -8,9 +8,12 @@
 
 #include <GL/gl.h>
 #include <QImage>
+#include <QRect>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -39,6 +42,30 @@ Point3 AnchorUnder(const BodyFrame& body, float offset) {
 
 } // namespace
 
+std::array<std::optional<QRect>, 2> PlaceLabelsApart(std::array<std::optional<QRect>, 2> cells,
+                                                     int width, int height) {
+    // Each kept inside the frame; the second moved below the first where they meet.
+    const auto inside = [width, height](QRect cell) {
+        cell.moveLeft(std::clamp(cell.left(), 0, std::max(0, width - cell.width())));
+        cell.moveTop(std::clamp(cell.top(), 0, std::max(0, height - cell.height())));
+        return cell;
+    };
+    for (std::optional<QRect>& cell : cells) {
+        if (cell) {
+            cell = inside(*cell);
+        }
+    }
+    if (cells[0] && cells[1] && cells[0]->intersects(*cells[1])) {
+        QRect moved = *cells[1];
+        moved.moveTop(cells[0]->bottom() + 3);
+        if (moved.bottom() >= height) {
+            moved.moveBottom(cells[0]->top() - 3);
+        }
+        cells[1] = inside(moved);
+    }
+    return cells;
+}
+
 void CSceneView::FitCameraToComparison() {
     std::vector<Point3> points = m_session.NodePositions();
     if (const std::optional<CSession::ComparisonInfo> info = m_session.Comparison()) {
@@ -47,8 +74,30 @@ void CSceneView::FitCameraToComparison() {
             points.push_back({points[n][0] + info->offset, points[n][1], points[n][2]});
         }
     }
+    std::erase_if(points, [](const Point3& p) {
+        return !std::isfinite(p[0]) || !std::isfinite(p[1]) || !std::isfinite(p[2]);
+    });
     SetPose(FitPose(Geometry(), points));
     RequestRedraw();
+}
+
+std::vector<Point3> CSceneView::DrawnComparison() const {
+    std::vector<Point3> points;
+    if (!m_frame.comparison) {
+        return points;
+    }
+    // What is drawn: a stopped body's last finite state, the copy at its offset.
+    const auto add = [&points](const BodyFrame& body, double offset) {
+        for (std::size_t n = 0; n < body.NodeCount(); ++n) {
+            const float* p = &body.positions[3 * n];
+            if (std::isfinite(p[0]) && std::isfinite(p[1]) && std::isfinite(p[2])) {
+                points.push_back({p[0] + offset, p[1], p[2]});
+            }
+        }
+    };
+    add(m_frame.body, 0.0);
+    add(m_frame.compared, m_frame.comparison->offset);
+    return points;
 }
 
 QString CSceneView::ComparedLabel(Integrator integrator, bool stopped) const {
@@ -82,12 +131,16 @@ void CSceneView::DrawComparedBody(DrawMode mode) const {
     const CMeshPicture* picture = &m_comparedPicture;
     glPushMatrix();
     glTranslatef(m_comparedFrame->offset, 0.0f, 0.0f);
+    // In the body's mode, lit and textured as the body is.
     const bool surface = mode != DrawMode::Mesh && picture->Surface().TriangleCount() != 0;
     if (surface) {
         picture->DrawSurface(mode == DrawMode::MeshAndSurface);
         picture->DrawOverlays();
     } else {
         picture->Draw();
+        if (picture->Textured()) {
+            picture->DrawTexturedSurface();
+        }
     }
     glPopMatrix();
 }
@@ -100,18 +153,24 @@ void CSceneView::DrawComparedLabels() {
     const int width = static_cast<int>(this->width() * ratio);
     const int height = static_cast<int>(this->height() * ratio);
     const ViewGeometry view = Geometry();
+    std::array<std::optional<QRect>, 2> cells;
+    std::array<QImage, 2> images;
     for (std::size_t b = 0; b < 2; ++b) {
         const ProjectedPoint at = ProjectToScreen(view, m_comparedFrame->anchors[b]);
         // A body out of sight (blown up far away) has no place for its name.
         if (!(at.x >= 0.0 && at.x <= view.width && at.y >= 0.0 && at.y <= view.height)) {
             continue;
         }
-        const QImage image = TextCellImage(m_comparedFrame->labels[b], font(), ratio);
-        // Centred below the body, a few pixels clear of it, kept inside the frame.
-        const int x = std::clamp(static_cast<int>(at.x * ratio) - image.width() / 2, 0,
-                                 std::max(0, width - image.width()));
-        const int y = std::clamp(static_cast<int>((at.y + 6.0) * ratio), 0,
-                                 std::max(0, height - image.height()));
-        DrawImageAt(image, x, y, width, height);
+        images[b] = TextCellImage(m_comparedFrame->labels[b], font(), ratio);
+        // Centred below the body, a few pixels clear of it.
+        cells[b] =
+            QRect(static_cast<int>(at.x * ratio) - images[b].width() / 2,
+                  static_cast<int>((at.y + 6.0) * ratio), images[b].width(), images[b].height());
+    }
+    const std::array<std::optional<QRect>, 2> placed = PlaceLabelsApart(cells, width, height);
+    for (std::size_t b = 0; b < 2; ++b) {
+        if (placed[b]) {
+            DrawImageAt(images[b], placed[b]->x(), placed[b]->y(), width, height);
+        }
     }
 }

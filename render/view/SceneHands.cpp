@@ -15,6 +15,7 @@
 #include <QMouseEvent>
 #include <QScreen>
 #include <QToolTip>
+#include <cmath>
 
 namespace {
 
@@ -286,7 +287,12 @@ void CSceneView::ResetCamera() {
 }
 
 void CSceneView::FitCamera() {
-    std::vector<Point3> points = m_session.NodePositions();
+    // While comparing, both bodies as drawn; a blown-up body's non-finite
+    // nodes never enter the fit.
+    std::vector<Point3> points = m_frame.comparison ? DrawnComparison() : m_session.NodePositions();
+    std::erase_if(points, [](const Point3& p) {
+        return !std::isfinite(p[0]) || !std::isfinite(p[1]) || !std::isfinite(p[2]);
+    });
     if (m_floorList != -1) {
         for (const double x : {-kFloorHalfSide, kFloorHalfSide}) {
             for (const double z : {-kFloorHalfSide, kFloorHalfSide}) {

@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QOpenGLWidget>
 #include <QPoint>
+#include <QRect>
 #include <QTimer>
 #include <array>
 #include <atomic>
@@ -49,6 +50,12 @@ struct ClientRect {
 // EnsureInitialized. Should Qt re-create the context (the widget moved to
 // another top-level window), the display lists and the texture are rebuilt in
 // the new one; the scene itself (mesh, camera, time) is kept.
+// Where the two comparison labels go: each cell (none: not shown) kept
+// inside a frame of width x height pixels, the second moved below the
+// first (or above it at the frame's foot) where the two would meet.
+std::array<std::optional<QRect>, 2> PlaceLabelsApart(std::array<std::optional<QRect>, 2> cells,
+                                                     int width, int height);
+
 class CSceneView : public QOpenGLWidget {
     Q_OBJECT
 public:
@@ -133,6 +140,9 @@ public:
     // Shift+Home for two bodies side by side ("Vergleichen"): the fit takes
     // in the copy at its offset too.
     void FitCameraToComparison();
+    // The finite positions the last frame drew of both compared bodies (the
+    // copy at its offset); empty while nothing is compared.
+    std::vector<Point3> DrawnComparison() const;
 
     // The name written under each body while two are compared; the
     // application gives the integrators' names in its own language.

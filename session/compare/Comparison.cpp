@@ -51,7 +51,9 @@ float ComparisonOffset(const CMesh& mesh) {
 }
 
 std::unique_ptr<CMesh> CopyBody(const CMesh& mesh) {
-    return BuildMesh(TakeSnapshot(mesh));
+    std::unique_ptr<CMesh> copy = BuildMesh(TakeSnapshot(mesh));
+    copy->m_texture = mesh.m_texture; // shared and never changed: drawn as the body's
+    return copy;
 }
 
 void StepComparedPass(std::array<ComparedStepper, 2>& bodies, StepRequest request,

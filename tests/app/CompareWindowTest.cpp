@@ -9,10 +9,13 @@
 
 #include <QAction>
 #include <QChart>
+#include <QColor>
 #include <QComboBox>
+#include <QImage>
 #include <QLineSeries>
 #include <QMessageBox>
 #include <QTest>
+#include <array>
 #include <cmath>
 #include <mutex>
 
@@ -97,6 +100,51 @@ private slots:
         QVERIFY(panel->KineticSeries()->isVisible());
         QVERIFY(!panel->ComparedTotalSeries()->isVisible());
         QCOMPARE(panel->TotalSeries()->name(), QString("Gesamtenergie"));
+    }
+
+    // After the explicit body blew up, Shift+Home and a reset show both
+    // bodies, and in "Oberfläche" the copy is a lit surface as the body is.
+    void bothBodiesStayInViewAfterABlowUp() {
+        EditParameters(View()->Session(), [](SimulationParameters& p) { p.timeIncrement = 1.0f; });
+        View()->Session().Submit(command::SetNodeForce{63, {0.3f, 0.2f, 0.0f}});
+        Frame()->Integrators().compare->trigger();
+        QVERIFY(Comparison().has_value());
+        View()->SetPropagationSpeed(PropagationSpeed::Maximum);
+        Frame()->OnCommand(res::ID_PROPAGATE);
+        QVERIFY(QTest::qWaitFor([&] { return Comparison()->stoppedA; }, kPatienceMs));
+        View()->StopWorker();
+        // Dark pixels of each half: the body on the left, the copy on the right.
+        const auto inked = [](const QImage& image) {
+            std::array<int, 2> halves{};
+            for (int y = 0; y < image.height(); ++y) {
+                for (int x = 0; x < image.width(); ++x) {
+                    const QColor c = image.pixelColor(x, y);
+                    if (c.red() + c.green() + c.blue() < 720) {
+                        ++halves[x < image.width() / 2 ? 0 : 1];
+                    }
+                }
+            }
+            return halves;
+        };
+        View()->GrabFrame();
+        View()->FitCamera();
+        std::array<int, 2> shown = inked(View()->GrabFrame());
+        QVERIFY2(shown[0] > 200 && shown[1] > 200,
+                 qPrintable(QStringLiteral("%1 %2").arg(shown[0]).arg(shown[1])));
+        Frame()->OnCommand(res::ID_STATE_RESET);
+        shown = inked(View()->GrabFrame());
+        QVERIFY2(shown[0] > 200 && shown[1] > 200,
+                 qPrintable(QStringLiteral("%1 %2").arg(shown[0]).arg(shown[1])));
+        const std::array<int, 2> nets = shown;
+        View()->SetDrawMode(DrawMode::Surface);
+        shown = inked(View()->GrabFrame());
+        // The copy is drawn as the body is: both halves alike, and unlike the nets.
+        QVERIFY2(shown[0] != nets[0] && std::abs(shown[0] - shown[1]) < shown[0] / 4,
+                 qPrintable(QStringLiteral("%1 %2 after %3 %4")
+                                .arg(shown[0])
+                                .arg(shown[1])
+                                .arg(nets[0])
+                                .arg(nets[1])));
     }
 
     void theToolbarChoosesTheIntegratorAndTheCalmStartHasNoWarning() {

@@ -1,5 +1,7 @@
 #include "render/overlay/OverlayText.h"
 
+#include "render/view/SceneView.h"
+
 #include <gtest/gtest.h>
 #include <limits>
 
@@ -31,3 +33,21 @@ TEST(OverlayText, NonFiniteTimesStillGiveAText) {
 }
 
 } // namespace
+
+// The two comparison labels never print over each other and stay inside the frame.
+TEST(ComparedLabels, AreKeptApartAndInsideTheFrame) {
+    const QRect cell(100, 200, 80, 16);
+    const auto placed = PlaceLabelsApart({cell, cell.translated(10, 4)}, 400, 300);
+    ASSERT_TRUE(placed[0] && placed[1]);
+    EXPECT_EQ(*placed[0], cell);
+    EXPECT_FALSE(placed[0]->intersects(*placed[1]));
+    // At the frame's foot the second goes above the first.
+    const QRect low(100, 284, 80, 16);
+    const auto above = PlaceLabelsApart({low, low}, 400, 300);
+    EXPECT_FALSE(above[0]->intersects(*above[1]));
+    EXPECT_LT(above[1]->top(), above[0]->top());
+    // Apart already, or one not shown: as they were, moved inside.
+    const auto apart = PlaceLabelsApart({QRect(-20, 10, 80, 16), std::nullopt}, 400, 300);
+    EXPECT_EQ(apart[0]->left(), 0);
+    EXPECT_FALSE(apart[1].has_value());
+}
