@@ -236,6 +236,16 @@ CommandLineInfo ParseCommandLine(const QStringList& arguments) {
                 return info;
             }
             info.screenshotPath = arguments[++i];
+        } else if (argument == QLatin1String("--lesson-out") ||
+                   argument == QLatin1String("--state-out")) {
+            if (i + 1 >= arguments.size() || arguments[i + 1].isEmpty()) {
+                info.error =
+                    QCoreApplication::translate("CommandLine", "%1 braucht den Namen einer Datei.")
+                        .arg(argument);
+                return info;
+            }
+            (argument == QLatin1String("--lesson-out") ? info.lessonOut : info.stateOut) =
+                arguments[++i];
         } else if (argument == QLatin1String("--record")) {
             if (i + 1 >= arguments.size() || arguments[i + 1].isEmpty()) {
                 info.error = res::QtString(res::IDS_RECORD_NEEDS);

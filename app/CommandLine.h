@@ -23,6 +23,8 @@
 // into the view (Shift+Home), then
 // "--cut X1 Y1 X2 Y2" (a scalpel stroke in client pixels) and "--passes N"
 // (N single steps) run in the order given; "--strain" shows the strain colours.
+// "--lesson-out FILE" and "--state-out FILE" write the run's lesson and its
+// state when the window quits.
 // "--language de|en" chooses the language of the window's texts.
 struct CommandLineInfo {
     QString fileName;                          // mesh file to open; empty: a new document
@@ -48,7 +50,11 @@ struct CommandLineInfo {
     std::vector<StageStep> stage;
     bool strain = false;              // strain colours on
     std::optional<Language> language; // wins over the stored choice and the locale
-    QString error; // non-empty: the command line cannot be carried out (one line)
+    // Written when the window quits: after --quit-after's run, or once the
+    // staging is done when nothing runs after it.
+    QString lessonOut; // the run's history as a lesson
+    QString stateOut;  // the state, as "Zustand speichern…" writes it
+    QString error;     // non-empty: the command line cannot be carried out (one line)
 };
 
 // `arguments` without the program name (Qt's own options already removed).

@@ -185,7 +185,16 @@ void CGelvoraApp::StageCommandLinePicture() {
 }
 
 void CGelvoraApp::StartCommandLineRun() {
+    // The history begins with the body the window starts on; the staging is its first part.
+    m_view->Session().EnableHistory();
     StageCommandLinePicture();
+    if ((!m_commandLine.lessonOut.isEmpty() || !m_commandLine.stateOut.isEmpty()) &&
+        !m_commandLine.quitAfter && !m_commandLine.propagate &&
+        m_commandLine.screenshotPath.isEmpty() && m_commandLine.recordPath.isEmpty()) {
+        // Nothing runs after the staging: its files are written and the window closes.
+        QTimer::singleShot(0, this, [this] { QApplication::exit(WriteRunFiles() ? 0 : 1); });
+        return;
+    }
     m_runClock.start();
     if (!m_commandLine.recordPath.isEmpty()) {
         if (const QString error = m_view->StartRecording(m_commandLine.recordPath);
@@ -244,7 +253,8 @@ void CGelvoraApp::FinishTimedRun() {
         std::printf("recorded %.2f s, frames left out %lld\n", recordedSeconds, dropped);
     }
     std::fflush(stdout);
-    QApplication::exit(failed ? 1 : 0);
+    const bool written = WriteRunFiles();
+    QApplication::exit(failed || !written ? 1 : 0);
 }
 
 void CGelvoraApp::FinishInterruptedRun() {
@@ -256,6 +266,23 @@ void CGelvoraApp::FinishInterruptedRun() {
         }
     }
     QApplication::exit(1);
+}
+
+bool CGelvoraApp::WriteRunFiles() {
+    bool written = true;
+    const auto report = [&written](const QString& error) {
+        if (!error.isEmpty()) {
+            std::fprintf(stderr, "%s\n", error.toLocal8Bit().constData());
+            written = false;
+        }
+    };
+    if (!m_commandLine.lessonOut.isEmpty()) {
+        report(m_view->SaveLesson(m_commandLine.lessonOut));
+    }
+    if (!m_commandLine.stateOut.isEmpty()) {
+        report(m_view->SaveStateNow(m_commandLine.stateOut));
+    }
+    return written;
 }
 
 void CGelvoraApp::CreateFrame(const std::optional<std::array<int, 3>>& lattice) {
@@ -332,6 +359,9 @@ void CGelvoraApp::WireCommands() {
     frame.SetCommandHandler(res::ID_SET_PARAMETERS, [view] { view->OnSetParameters(); });
     frame.SetCommandHandler(res::ID_SET_FORCE_VECTOR, [view] { view->OnSetForceVector(); });
     frame.SetCommandHandler(res::ID_STATE_RESET, [view] { view->OnReset(); });
+    frame.SetCommandHandler(res::ID_EDIT_UNDO, [view] { view->OnUndo(); });
+    frame.SetCommandHandler(res::ID_EDIT_REDO, [view] { view->OnRedo(); });
+    frame.SetCommandHandler(res::ID_LESSON_SAVE, [view] { view->OnSaveLesson(); });
     frame.SetCommandHandler(res::ID_STATE_SINGLE_STEP, [view] { view->OnSingleStep(); });
     frame.SetCommandHandler(res::ID_STATE_SAVE, [view] { view->OnSaveState(); });
     frame.SetCommandHandler(res::ID_STATE_LOAD, [view] { view->OnLoadState(); });

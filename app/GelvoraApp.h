@@ -88,6 +88,9 @@ private:
     void StartPropagationAfterDemo(int delayMs = 0);
     static constexpr int kDemoPollMs = 20;
     void FinishTimedRun();
+    // --lesson-out and --state-out, when given; false (with the messages on stderr) when one
+    // failed.
+    bool WriteRunFiles();
     // SIGINT, SIGTERM or SIGHUP: the recording is finished as far as it got,
     // then the application quits (and main ends by the signal).
     void FinishInterruptedRun();

@@ -126,6 +126,15 @@ public:
 public slots:
     // Ctrl+R: stops the worker and puts the body back as it was made, time as then.
     void OnReset();
+    // Bearbeiten: the last gesture taken back and brought again (the worker
+    // runs on from there), and the run's history as a lesson file.
+    void OnUndo();
+    void OnRedo();
+    void OnSaveLesson();
+    // Writes the lesson of the run so far; empty on success, else the message.
+    QString SaveLesson(const QString& path);
+    // Writes the state as "Zustand speichern…" does, at once; empty on success, else the message.
+    QString SaveStateNow(const QString& path);
     // F7: one pass while stopped, drawn at once.
     void OnSingleStep();
     // Zustand speichern… / Zustand laden…: a .vtu file dialog, then SaveState / LoadState.

@@ -14,6 +14,8 @@ CRotationPlayback::CRotationPlayback(DemoHost& host) : m_host(host) {
 
 void CRotationPlayback::Start(double factor) {
     End();
+    // The whole playback, its forces pass by pass, is one step back.
+    m_host.Session().BeginGesture();
     BeginRotationDemo(m_host);
     m_pass = 0;
     if (factor > 0.0) {
@@ -41,22 +43,27 @@ void CRotationPlayback::End() {
         return;
     }
     m_timer.stop();
-    m_pass = -1;
     EndRotationDemo(m_host);
+    Over();
     m_host.RequestRedraw();
 }
 
 bool CRotationPlayback::PlayPass() {
     if (!RunRotationPass(m_host, m_pass)) {
-        m_pass = -1; // no mesh to turn: over, as RunRotationDemo is
+        Over(); // no mesh to turn: over, as RunRotationDemo is
         return false;
     }
     if (++m_pass < kRotationPasses) {
         return true;
     }
-    m_pass = -1;
     EndRotationDemo(m_host);
+    Over();
     return false;
+}
+
+void CRotationPlayback::Over() {
+    m_pass = -1;
+    m_host.Session().EndGesture();
 }
 
 void CRotationPlayback::PlayAll() {

@@ -29,6 +29,8 @@ private:
     // Runs the next pass; false once the demonstration has ended.
     bool PlayPass();
     void PlayAll();
+    // Nothing plays any more; the playback's gesture ends.
+    void Over();
     void OnTimer();
     // Starts the timer of the next pass.
     void Schedule();

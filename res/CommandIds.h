@@ -84,6 +84,11 @@ inline constexpr int ID_STATE_RECORD = 32834;
 inline constexpr int ID_WORLD_ADD_BODY = 32840; // "Körper hinzufügen…": any file Gelvora reads
 inline constexpr int ID_WORLD_ADD_LATTICE = 32841; // "Gitter hinzufügen": the parameters' lattice
 
+// The "Bearbeiten" menu beside Rückgängig (ID_EDIT_UNDO) and Wiederherstellen (ID_EDIT_REDO).
+inline constexpr int ID_LESSON_SAVE = 32860; // "Lektion speichern…": the run's history as a file
+inline constexpr int ID_LESSON_PLAY = 32861; // "Lektion abspielen…": a lesson replayed in the view
+inline constexpr int ID_VIEW_TIMELINE = 32862; // "Zeitleiste": the dock under the view
+
 // Drawing of the body (toolbar "Darstellung").
 inline constexpr int ID_VIEW_DRAW_MODE = 32850; // Netz, Oberfläche, Netz und Oberfläche in turn
 inline constexpr int ID_VIEW_DRAWING_TOOLBAR = 32851; // window id of the drawing toolbar

@@ -271,6 +271,15 @@ constexpr std::array kTable = {
               QT_TRANSLATE_NOOP("Strings",
                                 "Färbt jede Feder und Fläche nach ihrer Dehnung: blau gestaucht, "
                                 "schwarz in Ruhe, rot gedehnt.\nDehnung")},
+    StringRow{ID_LESSON_SAVE,
+              QT_TRANSLATE_NOOP("Strings", "Speichert den Anfangszustand und alles, was seither "
+                                           "geschah, als Lektion.\nLektion speichern")},
+    StringRow{ID_LESSON_PLAY,
+              QT_TRANSLATE_NOOP("Strings", "Spielt eine Lektion ab und hält bei jedem Eingriff "
+                                           "an.\nLektion abspielen")},
+    StringRow{ID_VIEW_TIMELINE,
+              QT_TRANSLATE_NOOP("Strings", "Zeigt die Zeitleiste des Laufs unter der "
+                                           "Ansicht.\nZeitleiste")},
     StringRow{IDS_APP_TITLE, QT_TRANSLATE_NOOP("Strings", "Gelvora")},
     StringRow{IDS_IDLE_MESSAGE, QT_TRANSLATE_NOOP("Strings", "Bereit")},
     StringRow{ID_FILE_NEW, QT_TRANSLATE_NOOP("Strings", "Erstellt ein neues Dokument.\nNeu")},

@@ -307,6 +307,11 @@ public:
     void EnableHistory(const HistorySettings& settings = {});
     bool Undo();
     bool Redo();
+    // Takes the world to `passes` passes of its recorded history (the
+    // timeline: where it began up to where a redo would end), before the
+    // commands recorded at that pass, as an undo does: what lies after stays
+    // for Redo and GoTo until a new gesture. Clamped to the history; false without one.
+    bool GoTo(std::int64_t passes);
     // Every command submitted between BeginGesture and its EndGesture (a
     // dialog's several changes) is one gesture. Without a group each command
     // that changes the world by itself is one; a pull's aims and its letting
@@ -319,7 +324,12 @@ public:
         bool enabled = false;
         bool canUndo = false;
         bool canRedo = false;
-        std::vector<float> marks;  // each gesture's simulated start time, redoable ones too
+        std::vector<float> marks; // each gesture's simulated start time, redoable ones too
+        std::vector<std::int64_t> markPasses; // and the passes run when it began
+        std::int64_t startPasses = 0;         // where the history began
+        std::int64_t passes = 0;              // where the world is now
+        std::int64_t endPasses = 0;           // where the recorded history ends (a redo's end)
+        float time = 0.0f;                    // the simulated time now
         std::size_t keyframes = 0; // kept now
         std::uint64_t keyframeBytes = 0;
     };
@@ -355,6 +365,9 @@ private:
     // Takes the world to `target` of the journal's history: the latest keyframe
     // at or before it put back, then the journal replayed up to it.
     void RestoreTo(HistoryPoint target);
+    // Makes the live journal end at `target` of the recorded history (moving
+    // what lies after into the redo branch, or back from it), then RestoreTo.
+    void MoveTo(HistoryPoint target);
     // Marks a gesture when `command`, applied with `outcome`, starts one.
     // `at` and `timeBefore`: where and when it was applied.
     void MarkGesture(const WorldCommand& command, const CommandOutcome& outcome, HistoryPoint at,

@@ -170,40 +170,59 @@ void CSession::RestoreTo(HistoryPoint target) {
     m_dirty = true;
 }
 
+void CSession::MoveTo(HistoryPoint target) {
+    WorldHistory& history = *m_history;
+    if (!history.redo) {
+        const HistoryPoint head{m_journal.Entries().size(), m_passCount.load()};
+        history.redo = RedoBranch{head, {}, head.passes, {}, {}};
+    }
+    RedoBranch& redo = *history.redo;
+    // What ran since the last move (passes, drawn frames) is dropped.
+    m_journal.TakeFrom(redo.from.entries);
+    history.keyframes.TakeAfter(redo.from);
+    const auto startsFrom = [&](const Gesture& g) { return g.start >= target; };
+    if (target <= redo.from) {
+        std::vector<JournalEntry> back = m_journal.TakeFrom(target.entries);
+        redo.entries.insert(redo.entries.begin(), std::make_move_iterator(back.begin()),
+                            std::make_move_iterator(back.end()));
+        const auto gone = std::find_if(history.gestures.begin(), history.gestures.end(), startsFrom);
+        redo.gestures.insert(redo.gestures.begin(), gone, history.gestures.end());
+        history.gestures.erase(gone, history.gestures.end());
+        std::vector<StoredKeyframe> later = history.keyframes.TakeAfter(target);
+        redo.keyframes.insert(redo.keyframes.begin(), std::make_move_iterator(later.begin()),
+                              std::make_move_iterator(later.end()));
+    } else {
+        const std::size_t count = target.entries - redo.from.entries;
+        for (std::size_t e = 0; e < count; ++e) {
+            m_journal.Append(redo.entries[e].pass, std::move(redo.entries[e].command));
+        }
+        redo.entries.erase(redo.entries.begin(), redo.entries.begin() + std::ptrdiff_t(count));
+        const auto kept = std::find_if(redo.gestures.begin(), redo.gestures.end(), startsFrom);
+        history.gestures.insert(history.gestures.end(), redo.gestures.begin(), kept);
+        redo.gestures.erase(redo.gestures.begin(), kept);
+        const auto firstLater =
+            std::find_if(redo.keyframes.begin(), redo.keyframes.end(),
+                         [&](const StoredKeyframe& k) { return k.at > target; });
+        history.keyframes.PutBack({std::make_move_iterator(redo.keyframes.begin()),
+                                   std::make_move_iterator(firstLater)});
+        redo.keyframes.erase(redo.keyframes.begin(), firstLater);
+    }
+    redo.from = target;
+    if (redo.gestures.empty() && target == redo.End()) {
+        history.redo.reset(); // back where the recorded history ends: nothing to bring again
+    }
+    // A group still open goes on as a gesture of its own.
+    history.groupMarked = false;
+    RestoreTo(target);
+}
+
 bool CSession::Undo() {
     const std::lock_guard lock(m_meshMutex);
     ApplyQueued();
     if (!m_history || m_history->gestures.empty()) {
         return false;
     }
-    WorldHistory& history = *m_history;
-    const Gesture undone = history.gestures.back();
-    history.gestures.pop_back();
-    // Where the recorded history ends: the head, or after an undo where it
-    // was taken back to (what ran since is dropped).
-    const HistoryPoint head = history.redo
-                                  ? history.redo->from
-                                  : HistoryPoint{m_journal.Entries().size(), m_passCount.load()};
-    std::vector<StoredKeyframe> later = history.keyframes.TakeAfter(undone.start);
-    std::erase_if(later, [&](const StoredKeyframe& k) { return k.at > head; });
-    std::vector<JournalEntry> entries = m_journal.TakeFrom(undone.start.entries);
-    entries.resize(head.entries - undone.start.entries);
-    // The entries up to the gesture go back to the journal for the replay.
-    if (!history.redo) {
-        history.redo =
-            RedoBranch{undone.start, std::move(entries), head.passes, {undone}, std::move(later)};
-    } else {
-        RedoBranch& redo = *history.redo;
-        entries.insert(entries.end(), std::make_move_iterator(redo.entries.begin()),
-                       std::make_move_iterator(redo.entries.end()));
-        redo.entries = std::move(entries);
-        redo.gestures.insert(redo.gestures.begin(), undone);
-        later.insert(later.end(), std::make_move_iterator(redo.keyframes.begin()),
-                     std::make_move_iterator(redo.keyframes.end()));
-        redo.keyframes = std::move(later);
-        redo.from = undone.start;
-    }
-    RestoreTo(undone.start);
+    MoveTo(m_history->gestures.back().start);
     return true;
 }
 
@@ -213,29 +232,39 @@ bool CSession::Redo() {
     if (!m_history || !m_history->redo) {
         return false;
     }
-    WorldHistory& history = *m_history;
-    RedoBranch& redo = *history.redo;
-    const HistoryPoint target = redo.gestures.size() > 1 ? redo.gestures[1].start : redo.End();
-    // The journal back to where the undo left it, then the branch up to the target.
-    m_journal.TakeFrom(redo.from.entries);
-    history.keyframes.TakeAfter(redo.from);
-    const std::size_t count = target.entries - redo.from.entries;
-    for (std::size_t e = 0; e < count; ++e) {
-        m_journal.Append(redo.entries[e].pass, std::move(redo.entries[e].command));
+    const RedoBranch& redo = *m_history->redo;
+    // The next gesture's start, or where the recorded history ends.
+    const auto next = std::find_if(redo.gestures.begin(), redo.gestures.end(),
+                                   [&](const Gesture& g) { return g.start > redo.from; });
+    MoveTo(next != redo.gestures.end() ? next->start : redo.End());
+    return true;
+}
+
+bool CSession::GoTo(std::int64_t passes) {
+    const std::lock_guard lock(m_meshMutex);
+    ApplyQueued();
+    if (!m_history) {
+        return false;
     }
-    redo.entries.erase(redo.entries.begin(), redo.entries.begin() + std::ptrdiff_t(count));
-    const auto firstLater = std::find_if(redo.keyframes.begin(), redo.keyframes.end(),
-                                         [&](const StoredKeyframe& k) { return k.at > target; });
-    history.keyframes.PutBack(
-        {std::make_move_iterator(redo.keyframes.begin()), std::make_move_iterator(firstLater)});
-    redo.keyframes.erase(redo.keyframes.begin(), firstLater);
-    history.gestures.push_back(redo.gestures.front());
-    redo.gestures.erase(redo.gestures.begin());
-    redo.from = target;
-    if (redo.gestures.empty()) {
-        history.redo.reset(); // brought back to where the first undo was taken
+    const WorldHistory& history = *m_history;
+    const HistoryPoint base = history.keyframes.Kept().front().at;
+    const HistoryPoint from =
+        history.redo ? history.redo->from
+                     : HistoryPoint{m_journal.Entries().size(), m_passCount.load()};
+    const HistoryPoint end = history.redo ? history.redo->End() : from;
+    passes = std::clamp(passes, base.passes, end.passes);
+    // Before the commands recorded at that pass: the entries of earlier passes.
+    const auto before = [passes](const JournalEntry& entry) { return entry.pass < passes; };
+    const std::vector<JournalEntry>& live = m_journal.Entries();
+    std::size_t entries = static_cast<std::size_t>(
+        std::partition_point(live.begin(), live.begin() + std::ptrdiff_t(from.entries), before) -
+        live.begin());
+    if (entries == from.entries && history.redo) {
+        const std::vector<JournalEntry>& later = history.redo->entries;
+        entries += static_cast<std::size_t>(
+            std::partition_point(later.begin(), later.end(), before) - later.begin());
     }
-    RestoreTo(target);
+    MoveTo({std::max(entries, base.entries), passes});
     return true;
 }
 
@@ -267,12 +296,18 @@ CSession::HistoryInfo CSession::History() const {
     info.canRedo = history.redo.has_value();
     for (const Gesture& gesture : history.gestures) {
         info.marks.push_back(gesture.time);
+        info.markPasses.push_back(gesture.start.passes);
     }
     if (history.redo) {
         for (const Gesture& gesture : history.redo->gestures) {
             info.marks.push_back(gesture.time);
+            info.markPasses.push_back(gesture.start.passes);
         }
     }
+    info.startPasses = history.keyframes.Kept().front().at.passes;
+    info.passes = m_passCount.load();
+    info.endPasses = history.redo ? history.redo->endPasses : info.passes;
+    info.time = m_simulationTime;
     info.keyframes = history.keyframes.Kept().size();
     info.keyframeBytes = history.keyframes.Bytes();
     return info;

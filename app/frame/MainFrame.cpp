@@ -4,6 +4,7 @@
 #include "app/dialogs/IntegratorChoice.h"
 #include "app/frame/DrawingMenu.h"
 #include "app/frame/DrawingToolBar.h"
+#include "app/frame/EditCommands.h"
 #include "app/frame/EnergyPanel.h"
 #include "app/frame/LanguageMenu.h"
 #include "app/frame/SimulationToolBar.h"
@@ -14,6 +15,7 @@
 #include "res/ResourceInit.h"
 #include "res/Resources.h"
 #include "res/Strings.h"
+#include "session/history/GestureGroup.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -64,6 +66,7 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
     CreateToolBar();
     m_simulationToolBar = AddSimulationToolBar(*this);
     AddSpeedChoice();
+    AddEditCommands(*this);
     AddStateCommands(*this, *m_simulationToolBar);
     AddWorldCommands(*this);
     AddDrawingMenu(*this);
@@ -282,6 +285,11 @@ bool CMainFrame::OnCommand(int id) {
     // A new speed only changes the pace of a playing Rotation.
     if (m_view && FindById(m_speedActions, id) == nullptr) {
         m_view->EndInteractions();
+    }
+    // Whatever the command changes is one step back for Rückgängig.
+    std::optional<CGestureGroup> gesture;
+    if (m_view != nullptr && id != res::ID_EDIT_UNDO && id != res::ID_EDIT_REDO) {
+        gesture.emplace(m_view->Session());
     }
     it->second();
     ShowRunningState(); // a click on Propagate toggles its button; the worker decides

@@ -17,6 +17,9 @@ constexpr float kStrokeColour[3] = {0.75f, 0.0f, 0.1f};
 } // namespace
 
 void CSceneView::StartCut(int x, int y) {
+    if (!m_scalpel.IsCutting()) {
+        m_session.BeginGesture(); // the stroke's cuts are one step back
+    }
     m_scalpel.Begin({double(x), double(y)});
     ShowHoveredNode(-1, QPoint(x, y));
     RepaintNow(); // the stroke's frame state changed
@@ -31,6 +34,9 @@ void CSceneView::ExtendCut(int x, int y) {
 void CSceneView::EndCut(int x, int y) {
     m_scalpel.Extend({double(x), double(y)});
     CutNow();
+    if (m_scalpel.IsCutting()) {
+        m_session.EndGesture();
+    }
     m_scalpel.End();
     RequestRedraw(); // the stroke goes; the cut shows
 }

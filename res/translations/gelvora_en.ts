@@ -177,6 +177,14 @@
         <source> (verlangsamt)</source>
         <translation> (slowed down)</translation>
     </message>
+    <message>
+        <source>Lektionen (*.lesson);;Alle Dateien (*)</source>
+        <translation>Lessons (*.lesson);;All files (*)</translation>
+    </message>
+    <message>
+        <source>Die Lektion wurde nicht gespeichert: %1</source>
+        <translation>The lesson was not saved: %1</translation>
+    </message>
 </context>
 <context>
     <name>CHelpWindow</name>
@@ -339,6 +347,10 @@
         <source>eine Sprache (de, en)</source>
         <translation>a language (de, en)</translation>
     </message>
+    <message>
+        <source>%1 braucht den Namen einer Datei.</source>
+        <translation>%1 needs the name of a file.</translation>
+    </message>
 </context>
 <context>
     <name>DrawingMenu</name>
@@ -404,6 +416,29 @@
     <message>
         <source>%1: %2 (%3)</source>
         <translation>%1: %2 (%3)</translation>
+    </message>
+</context>
+<context>
+    <name>EditCommands</name>
+    <message>
+        <source>&amp;Rückgängig	Strg+Z</source>
+        <translation>&amp;Undo	Ctrl+Z</translation>
+    </message>
+    <message>
+        <source>&amp;Wiederherstellen	Strg+Y</source>
+        <translation>&amp;Redo	Ctrl+Y</translation>
+    </message>
+    <message>
+        <source>Lektion &amp;speichern…</source>
+        <translation>&amp;Save Lesson…</translation>
+    </message>
+    <message>
+        <source>Lektion &amp;abspielen…</source>
+        <translation>&amp;Play Lesson…</translation>
+    </message>
+    <message>
+        <source>&amp;Bearbeiten</source>
+        <translation>&amp;Edit</translation>
     </message>
 </context>
 <context>
@@ -1418,6 +1453,24 @@ Toggle Toolbar</translation>
 Kontakt</source>
         <translation>The bodies touch: none enters another or itself, the floor carries them, friction slows them.
 Contact</translation>
+    </message>
+    <message>
+        <source>Speichert den Anfangszustand und alles, was seither geschah, als Lektion.
+Lektion speichern</source>
+        <translation>Saves the start state and everything that happened since as a lesson.
+Save Lesson</translation>
+    </message>
+    <message>
+        <source>Spielt eine Lektion ab und hält bei jedem Eingriff an.
+Lektion abspielen</source>
+        <translation>Plays a lesson back, pausing at every interaction.
+Play Lesson</translation>
+    </message>
+    <message>
+        <source>Zeigt die Zeitleiste des Laufs unter der Ansicht.
+Zeitleiste</source>
+        <translation>Shows the run's timeline under the view.
+Timeline</translation>
     </message>
 </context>
 <context>

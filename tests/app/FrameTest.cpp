@@ -119,15 +119,16 @@ private slots:
     void menuMatchesTheResource() {
         Start();
         QList<QAction*> popups = Frame()->menuBar()->actions();
-        // The resource's menus as they are; the added "Zustand", "Welt", "Darstellung" and
-        // "Sprache / Language" menus sit before the help menu, which begins with the added
-        // "Hilfe".
-        QVERIFY(popups.size() >= 5);
+        // The resource's menus as they are; the added "Bearbeiten", "Zustand", "Welt",
+        // "Darstellung" and "Sprache / Language" menus sit before the help menu, which begins
+        // with the added "Hilfe".
+        QVERIFY(popups.size() >= 6);
+        QCOMPARE(popups[popups.size() - 6]->text(), QStringLiteral("&Bearbeiten"));
         QCOMPARE(popups[popups.size() - 5]->text(), QStringLiteral("&Zustand"));
         QCOMPARE(popups[popups.size() - 4]->text(), QStringLiteral("&Welt"));
         QCOMPARE(popups[popups.size() - 3]->text(), QStringLiteral("&Darstellung"));
         QCOMPARE(popups[popups.size() - 2]->text(), QStringLiteral("Sprache / Language"));
-        for (int added = 0; added < 4; ++added) {
+        for (int added = 0; added < 5; ++added) {
             popups.removeAt(popups.size() - 2);
         }
         QList<QAction*> helpItems = popups.last()->menu()->actions();

@@ -10,6 +10,11 @@ add_test(NAME gelvora_timed_run
 set_tests_properties(gelvora_timed_run PROPERTIES TIMEOUT 120 LABELS window
   RESOURCE_LOCK window_activation) # its window would take the activation of another test's
 
+add_test(NAME gelvora_lesson_run
+  COMMAND ${CMAKE_CURRENT_LIST_DIR}/lesson_run_test.sh $<TARGET_FILE:gelvora> $<TARGET_FILE:gelvora-sim>)
+set_tests_properties(gelvora_lesson_run PROPERTIES TIMEOUT 120 LABELS window
+  RESOURCE_LOCK window_activation)
+
 # A recording that fails fails the run; an interrupted one is finished.
 add_test(NAME gelvora_recorded_run
   COMMAND ${CMAKE_CURRENT_LIST_DIR}/recorded_run_test.sh $<TARGET_FILE:gelvora>)

@@ -137,19 +137,19 @@ TEST(History, EachGestureIsTakenBackAndBroughtAgainBitForBit) {
 
             ASSERT_TRUE(world.History().canUndo);
             ASSERT_TRUE(world.Undo());
-            EXPECT_EQ(StateText(world), before);
+            EXPECT_TRUE(SameState(StateText(world), before));
             EXPECT_FALSE(world.Undo()); // the history began before the gesture
             Passes(world, 2);           // the run goes on from there: a redo drops it
             world.Submit(command::ClearVisitedFlags{});
             ASSERT_TRUE(world.Redo());
-            EXPECT_EQ(StateText(world), after);
+            EXPECT_TRUE(SameState(StateText(world), after));
             EXPECT_FALSE(world.Redo());
 
             // The journal still tells the world's story: replayed afresh, it ends alike.
             Passes(world, 4);
             CSession replayed;
             ReplayJournal(replayed, world.Journal(), world.PassCount());
-            EXPECT_EQ(StateText(replayed), StateText(world));
+            EXPECT_TRUE(SameState(StateText(replayed), StateText(world)));
         }
     }
 }
@@ -174,26 +174,71 @@ TEST(History, UndoneToTheStartAndRedoneToTheEnd) {
     EXPECT_EQ(world.History().marks.size(), 3u);
     for (int g = 2; g >= 0; --g) {
         ASSERT_TRUE(world.Undo());
-        EXPECT_EQ(StateText(world), before[std::size_t(g)]) << "undo to before gesture " << g;
+        EXPECT_TRUE(SameState(StateText(world), before[std::size_t(g)]))
+            << "undo to before gesture " << g;
     }
     EXPECT_FALSE(world.Undo());
     EXPECT_EQ(world.History().marks.size(), 3u); // the redoable ones are shown too
     for (int g = 1; g <= 3; ++g) {
         ASSERT_TRUE(world.Redo());
-        EXPECT_EQ(StateText(world), g < 3 ? before[std::size_t(g)] : end) << "redo " << g;
+        EXPECT_TRUE(SameState(StateText(world), g < 3 ? before[std::size_t(g)] : end))
+            << "redo " << g;
     }
     EXPECT_FALSE(world.Redo());
 
     ASSERT_TRUE(world.Undo());
     ASSERT_TRUE(world.Undo());
-    EXPECT_EQ(StateText(world), before[1]);
+    EXPECT_TRUE(SameState(StateText(world), before[1]));
     ASSERT_TRUE(world.TogglePin(3)); // a new branch
     EXPECT_FALSE(world.History().canRedo);
     EXPECT_EQ(world.History().marks.size(), 2u);
     ASSERT_TRUE(world.Undo());
-    EXPECT_EQ(StateText(world), before[1]);
+    EXPECT_TRUE(SameState(StateText(world), before[1]));
     ASSERT_TRUE(world.Undo());
-    EXPECT_EQ(StateText(world), before[0]);
+    EXPECT_TRUE(SameState(StateText(world), before[0]));
+}
+
+// The timeline: the world taken to any pass of its history and back to its
+// end, then taken to before a cut and continued differently.
+TEST(History, GoToAPassAndContinueDifferently) {
+    CSession world;
+    world.Submit(command::ReplaceBody{Lattice(6)});
+    world.Submit(command::SetNodeForce{200, {0.1f, 0.3f, 0.0f}});
+    Passes(world, 3);
+    world.EnableHistory({std::uint64_t{256} << 20U, 4});
+    const std::int64_t start = world.PassCount();
+    const std::string atStart = StateText(world);
+    Passes(world, 5);
+    const std::int64_t pinned = world.PassCount();
+    ASSERT_TRUE(world.TogglePin(7));
+    Passes(world, 6);
+    world.Submit(command::ClearVisitedFlags{});
+    Passes(world, 3);
+    const std::int64_t beforeCut = world.PassCount();
+    const std::string atBeforeCut = StateText(world);
+    EXPECT_GT(world.Submit(StrokeThroughTheMiddle(world)).removed, 0);
+    Passes(world, 9);
+    const std::int64_t end = world.PassCount();
+    const std::string atEnd = StateText(world);
+
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_TRUE(world.GoTo(beforeCut));
+        EXPECT_TRUE(SameState(StateText(world), atBeforeCut));
+        ASSERT_TRUE(world.GoTo(start - 100)); // before the history: its start
+        EXPECT_TRUE(SameState(StateText(world), atStart));
+        ASSERT_TRUE(world.GoTo(end + 100)); // after it: its end
+        EXPECT_TRUE(SameState(StateText(world), atEnd));
+        EXPECT_EQ(world.History().endPasses, end);
+    }
+    ASSERT_TRUE(world.GoTo(beforeCut));
+    EXPECT_EQ(world.History().marks.size(), 2u); // the cut can still come back
+    ASSERT_TRUE(world.TogglePin(8));             // another way on
+    const CSession::HistoryInfo info = world.History();
+    EXPECT_FALSE(info.canRedo);
+    EXPECT_EQ(info.markPasses, (std::vector<std::int64_t>{pinned, beforeCut}));
+    EXPECT_EQ(info.endPasses, beforeCut);
+    ASSERT_TRUE(world.Undo());
+    EXPECT_TRUE(SameState(StateText(world), atBeforeCut));
 }
 
 // Gestures and undos from the window's thread while the worker runs its
@@ -256,7 +301,7 @@ TEST(History, UndoWhileTheWorkerRuns) {
         replayed.SetEnergyWanted(false);
         replayed.SetStepThreads(threads);
         ReplayJournal(replayed, world.Journal(), world.PassCount());
-        EXPECT_EQ(StateText(replayed), recorded) << threads << " threads";
+        EXPECT_TRUE(SameState(StateText(replayed), recorded)) << threads << " threads";
     }
 }
 

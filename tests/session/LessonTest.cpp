@@ -117,7 +117,7 @@ TEST(Lesson, AReplayedLessonEndsInTheRecordedStateAtAnyThreadCount) {
         CSession replayed;
         replayed.SetStepThreads(threads);
         ReplayLesson(replayed, read.lesson);
-        EXPECT_EQ(WithoutPasses(StateText(replayed)), WithoutPasses(StateText(world)))
+        EXPECT_TRUE(SameState(WithoutPasses(StateText(replayed)), WithoutPasses(StateText(world))))
             << threads << " threads";
         EXPECT_EQ(replayed.PassCount(), read.lesson.passes);
     }
@@ -137,7 +137,7 @@ TEST(Lesson, AReplayWithItsHistoryUndoesAsTheRecordedWorldDid) {
     int undone = 0;
     while (world.Undo()) {
         ASSERT_TRUE(replayed.Undo());
-        EXPECT_EQ(WithoutPasses(StateText(replayed)), WithoutPasses(StateText(world)))
+        EXPECT_TRUE(SameState(WithoutPasses(StateText(replayed)), WithoutPasses(StateText(world))))
             << "after undo " << ++undone;
     }
     EXPECT_FALSE(replayed.Undo());

@@ -1,0 +1,103 @@
+// The world's history on a 32x32x32 lattice (and the default 4x4x4 one):
+//  - BM_Simulate/k: k passes, what going back saves;
+//  - BM_UndoBack/k: an undo of a pin taken k passes ago (the nearest keyframe
+//    put back and the journal replayed up to the pin), keyframes chosen by
+//    their cost as the window chooses them;
+//  - BM_MemoryPerMinute: the keyframes and journal a window's simulated
+//    minute keeps (600 passes at the default 0.1 s, a frame every other pass,
+//    a pull re-aimed every pass), as counters;
+//  - BM_Pass/size/history: a pass with the history off and kept but idle.
+#include "session/Session.h"
+
+#include <benchmark/benchmark.h>
+#include <memory>
+
+namespace {
+
+std::unique_ptr<CSession> Lattice(int size, bool history) {
+    auto session = std::make_unique<CSession>();
+    session->SetEnergyWanted(false);
+    SimulationParameters p;
+    p.sizeX = p.sizeY = p.sizeZ = size;
+    session->Submit(command::ReplaceBody{command::LatticeBody{p}});
+    session->Submit(command::SetNodeForce{0, {0.0f, 0.05f, 0.02f}});
+    if (history) {
+        session->EnableHistory();
+    }
+    return session;
+}
+
+void BM_Simulate(benchmark::State& state) {
+    const auto session = Lattice(32, false);
+    for (auto _ : state) {
+        for (std::int64_t pass = 0; pass < state.range(0); ++pass) {
+            benchmark::DoNotOptimize(session->RunPass());
+        }
+    }
+    state.counters["passes"] = double(state.range(0));
+}
+BENCHMARK(BM_Simulate)->Arg(8)->Arg(32)->Arg(128)->Unit(benchmark::kMillisecond);
+
+void BM_UndoBack(benchmark::State& state) {
+    const auto session = Lattice(32, true);
+    for (int pass = 0; pass < 200; ++pass) { // keyframes kept as a run keeps them
+        session->RunPass();
+    }
+    session->TogglePin(5);
+    for (std::int64_t pass = 0; pass < state.range(0); ++pass) {
+        session->RunPass();
+    }
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(session->Undo());
+        state.PauseTiming();
+        session->Redo();
+        state.ResumeTiming();
+    }
+    const CSession::HistoryInfo info = session->History();
+    state.counters["passes_back"] = double(state.range(0));
+    state.counters["keyframes"] = double(info.keyframes);
+}
+BENCHMARK(BM_UndoBack)->Arg(8)->Arg(32)->Arg(128)->Unit(benchmark::kMillisecond);
+
+void BM_MemoryPerMinute(benchmark::State& state) {
+    for (auto _ : state) {
+        const auto session = Lattice(32, true);
+        WorldFrame frame;
+        session->StartPull(1000);
+        for (int pass = 0; pass < 600; ++pass) {
+            session->AimPull([pass](const CSession::Point3& at) {
+                return CSession::Point3{at[0] + 0.001 * (pass % 50), at[1] + 0.2, at[2]};
+            });
+            session->RunPass();
+            if (pass % 2 == 1) {
+                session->TakeFrame(frame, {});
+            }
+        }
+        session->EndPull();
+        state.PauseTiming();
+        const CSession::HistoryInfo info = session->History();
+        const std::size_t entries = session->Journal().size();
+        state.counters["keyframes"] = double(info.keyframes);
+        state.counters["keyframe_MiB"] = double(info.keyframeBytes) / (1024.0 * 1024.0);
+        state.counters["journal_entries"] = double(entries);
+        state.counters["journal_KiB"] = double(entries * sizeof(JournalEntry)) / 1024.0;
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_MemoryPerMinute)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_Pass(benchmark::State& state) {
+    const auto session = Lattice(static_cast<int>(state.range(0)), state.range(1) != 0);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(session->RunPass());
+    }
+    state.SetItemsProcessed(state.iterations()); // passes
+}
+BENCHMARK(BM_Pass)
+    ->ArgsProduct({{4, 32}, {0, 1}})
+    ->ArgNames({"size", "history"})
+    ->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
