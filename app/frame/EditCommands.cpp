@@ -34,6 +34,7 @@ constexpr EditCommand kCommands[] = {
 
 void AddEditCommands(CMainFrame& frame) {
     auto* menu = new QMenu(QCoreApplication::translate("EditCommands", "&Bearbeiten"), &frame);
+    menu->setObjectName(QStringLiteral("editMenu")); // the timeline's dock adds its entry
     const QList<QAction*> menus = frame.menuBar()->actions();
     // Before the help menu, which stays last.
     frame.menuBar()->insertMenu(menus.isEmpty() ? nullptr : menus.last(), menu);

@@ -9,6 +9,7 @@
 #include "app/frame/LanguageMenu.h"
 #include "app/frame/SimulationToolBar.h"
 #include "app/frame/StateCommands.h"
+#include "app/frame/TimelineDock.h"
 #include "app/frame/ToolBarKeyTip.h"
 #include "app/frame/WorldCommands.h"
 #include "res/CommandIds.h"
@@ -270,6 +271,7 @@ void CMainFrame::SetView(CGelvoraView* view) {
     });
     if (m_energyPanel == nullptr) {
         m_energyPanel = AddEnergyPanel(*this, view->Session());
+        AddTimelineDock(*this, view->Session(), *view);
     }
 }
 

@@ -342,6 +342,17 @@
     </message>
 </context>
 <context>
+    <name>CTimelineDock</name>
+    <message>
+        <source>Zeitleiste</source>
+        <translation>Timeline</translation>
+    </message>
+    <message>
+        <source>Zeit %1 s, Durchgang %2 von %3, %4 Eingriffe</source>
+        <translation>Time %1 s, pass %2 of %3, %4 interactions</translation>
+    </message>
+</context>
+<context>
     <name>CommandLine</name>
     <message>
         <source>eine Sprache (de, en)</source>
@@ -1469,7 +1480,7 @@ Play Lesson</translation>
     <message>
         <source>Zeigt die Zeitleiste des Laufs unter der Ansicht.
 Zeitleiste</source>
-        <translation>Shows the run's timeline under the view.
+        <translation>Shows the run&apos;s timeline under the view.
 Timeline</translation>
     </message>
 </context>
