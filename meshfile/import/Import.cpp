@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cctype>
 #include <sys/stat.h>
+#include <utility>
 
 namespace {
 
@@ -83,19 +84,34 @@ ImportKind ImportKindOf(const std::string& fileName) {
 
 namespace {
 
+// The volume mesh of a GmshMesh, Vtk or TetGen file's bytes.
+ReadOutcome<VolumeMesh> ReadVolume(ImportKind kind, std::string_view bytes,
+                                   const ImportSettings& settings, std::string_view partner) {
+    switch (kind) {
+    case ImportKind::GmshMesh:
+        return ReadGmshMesh(bytes, settings.memoryLimit);
+    case ImportKind::Vtk:
+        return ReadVtkMesh(bytes, settings.memoryLimit);
+    default:
+        return ReadTetGenMesh(bytes, partner, settings.memoryLimit);
+    }
+}
+
+ReadOutcome<TriangleSurface> ReadSurfaceBytes(std::string_view bytes, std::string_view extension,
+                                              const ImportSettings& settings) {
+    return ReadSurface(bytes, extension, 0, settings.cancel,
+                       RemainingMemoryBudget(settings.memoryLimit));
+}
+
 ImportedBody BodyFromBytes(ImportKind kind, std::string_view bytes, std::string_view extension,
                            const ImportSettings& settings, std::string_view partner) {
     switch (kind) {
     case ImportKind::GmshMesh:
-        return FromVolume(ReadGmshMesh(bytes, settings.memoryLimit), settings);
     case ImportKind::Vtk:
-        return FromVolume(ReadVtkMesh(bytes, settings.memoryLimit), settings);
     case ImportKind::TetGen:
-        return FromVolume(ReadTetGenMesh(bytes, partner, settings.memoryLimit), settings);
+        return FromVolume(ReadVolume(kind, bytes, settings, partner), settings);
     case ImportKind::Surface:
-        return FromSurface(ReadSurface(bytes, extension, 0, settings.cancel,
-                                       RemainingMemoryBudget(settings.memoryLimit)),
-                           settings);
+        return FromSurface(ReadSurfaceBytes(bytes, extension, settings), settings);
     case ImportKind::MeshDefinition:
         break;
     }
@@ -154,23 +170,36 @@ ImportedBody ImportBody(const std::string& fileName, const ImportSettings& setti
             settings.cancel, RemainingMemoryBudget(settings.memoryLimit));
         return Finished(FromSurface(std::move(read), settings), settings);
     }
-    const std::optional<std::string> bytes = ReadFileBytes(fileName, kMaxImportFileBytes, error);
+    std::optional<std::string> bytes = ReadFileBytes(fileName, kMaxImportFileBytes, error);
     if (!bytes) {
         failed.error = error;
         return failed;
     }
+    if (kind == ImportKind::MeshDefinition) {
+        return ImportBodyFromBytes(kind, *bytes, "", settings);
+    }
+    // The file's bytes go once they are read: the body is built from the mesh alone.
+    if (kind == ImportKind::Surface) {
+        ReadOutcome<TriangleSurface> read = ReadSurfaceBytes(*bytes, "off", settings);
+        bytes.reset();
+        return Finished(FromSurface(std::move(read), settings), settings);
+    }
+    std::optional<std::string> partner;
     if (kind == ImportKind::TetGen) {
         // Either file names the pair; the .node text comes first.
         const std::string partnerName = TetGenPartner(fileName);
-        const std::optional<std::string> partner =
-            ReadFileBytes(partnerName, kMaxImportFileBytes, error);
+        partner = ReadFileBytes(partnerName, kMaxImportFileBytes, error);
         if (!partner) {
             failed.error = "the TetGen partner " + partnerName + ": " + error;
             return failed;
         }
-        const bool isNode = LowerExtension(fileName) == "node";
-        return ImportBodyFromBytes(kind, isNode ? *bytes : *partner, "", settings,
-                                   isNode ? *partner : *bytes);
+        if (LowerExtension(fileName) != "node") {
+            std::swap(bytes, partner);
+        }
     }
-    return ImportBodyFromBytes(kind, *bytes, LowerExtension(fileName), settings);
+    ReadOutcome<VolumeMesh> read =
+        ReadVolume(kind, *bytes, settings, partner ? std::string_view(*partner) : "");
+    bytes.reset();
+    partner.reset();
+    return Finished(FromVolume(std::move(read), settings), settings);
 }
