@@ -123,12 +123,20 @@ void CSession::PutBack(const WorldKeyframe& keyframe, std::int64_t passes) {
 }
 
 CSession::PassResult CSession::RunKeptPass() {
-    if (!m_history->replaying && m_history->KeyframeDue(m_passCount.load())) {
+    WorldHistory& history = *m_history;
+    // Chosen by cost, one pass in kTimedEvery is timed and stands for them
+    // all: the clock stays off the others.
+    const bool byCost = history.settings.keyframeEvery == 0;
+    if (byCost && ++history.untimedPasses < WorldHistory::kTimedEvery) {
+        return StepLocked();
+    }
+    history.untimedPasses = 0;
+    if (!history.replaying && history.KeyframeDue(m_passCount.load())) {
         KeepKeyframe();
     }
     const Clock::time_point start = Clock::now();
     const PassResult result = StepLocked();
-    m_history->passSeconds += SecondsSince(start);
+    history.passSeconds += (byCost ? WorldHistory::kTimedEvery : 1) * SecondsSince(start);
     return result;
 }
 
@@ -185,7 +193,8 @@ void CSession::MoveTo(HistoryPoint target) {
         std::vector<JournalEntry> back = m_journal.TakeFrom(target.entries);
         redo.entries.insert(redo.entries.begin(), std::make_move_iterator(back.begin()),
                             std::make_move_iterator(back.end()));
-        const auto gone = std::find_if(history.gestures.begin(), history.gestures.end(), startsFrom);
+        const auto gone =
+            std::find_if(history.gestures.begin(), history.gestures.end(), startsFrom);
         redo.gestures.insert(redo.gestures.begin(), gone, history.gestures.end());
         history.gestures.erase(gone, history.gestures.end());
         std::vector<StoredKeyframe> later = history.keyframes.TakeAfter(target);
@@ -203,8 +212,8 @@ void CSession::MoveTo(HistoryPoint target) {
         const auto firstLater =
             std::find_if(redo.keyframes.begin(), redo.keyframes.end(),
                          [&](const StoredKeyframe& k) { return k.at > target; });
-        history.keyframes.PutBack({std::make_move_iterator(redo.keyframes.begin()),
-                                   std::make_move_iterator(firstLater)});
+        history.keyframes.PutBack(
+            {std::make_move_iterator(redo.keyframes.begin()), std::make_move_iterator(firstLater)});
         redo.keyframes.erase(redo.keyframes.begin(), firstLater);
     }
     redo.from = target;
@@ -248,9 +257,9 @@ bool CSession::GoTo(std::int64_t passes) {
     }
     const WorldHistory& history = *m_history;
     const HistoryPoint base = history.keyframes.Kept().front().at;
-    const HistoryPoint from =
-        history.redo ? history.redo->from
-                     : HistoryPoint{m_journal.Entries().size(), m_passCount.load()};
+    const HistoryPoint from = history.redo
+                                  ? history.redo->from
+                                  : HistoryPoint{m_journal.Entries().size(), m_passCount.load()};
     const HistoryPoint end = history.redo ? history.redo->End() : from;
     passes = std::clamp(passes, base.passes, end.passes);
     // Before the commands recorded at that pass: the entries of earlier passes.

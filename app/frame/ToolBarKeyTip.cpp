@@ -34,7 +34,7 @@ private:
 
 QString ViewKeysText() {
     return QCoreApplication::translate(
-        "ToolBarKeyTip", "F5 Propagieren · Umschalt+F5 Stop · F8 Kräfte löschen\n"
+        "ToolBarKeyTip", "F1 Hilfe · F5 Propagieren · Umschalt+F5 Stop · F8 Kräfte löschen\n"
                          "F2 Parameter · F3 Kraftvektor · F4 Gitter · Strg+1 … Strg+5 Tempo\n"
                          "F9 Energie · F11 Dehnung · F12 Darstellung\n"
                          "Pos1 Kamera zurücksetzen · Umschalt+Pos1 Körper einpassen\n"

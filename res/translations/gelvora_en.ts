@@ -1487,13 +1487,13 @@ Timeline</translation>
 <context>
     <name>ToolBarKeyTip</name>
     <message>
-        <source>F5 Propagieren · Umschalt+F5 Stop · F8 Kräfte löschen
+        <source>F1 Hilfe · F5 Propagieren · Umschalt+F5 Stop · F8 Kräfte löschen
 F2 Parameter · F3 Kraftvektor · F4 Gitter · Strg+1 … Strg+5 Tempo
 F9 Energie · F11 Dehnung · F12 Darstellung
 Pos1 Kamera zurücksetzen · Umschalt+Pos1 Körper einpassen
 Strg+Linksziehen Knoten ziehen · Strg+Rechtsklick Knoten festsetzen/freigeben · Strg Knoten zeigen
 Strg+Umschalt+Linksziehen schneiden</source>
-        <translation>F5 Propagate · Shift+F5 Stop · F8 Clear forces
+        <translation>F1 Help · F5 Propagate · Shift+F5 Stop · F8 Clear forces
 F2 Parameters · F3 Force vector · F4 Lattice · Ctrl+1 … Ctrl+5 Pace
 F9 Energy · F11 Strain · F12 Drawing
 Home Reset camera · Shift+Home Fit body

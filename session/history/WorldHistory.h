@@ -47,11 +47,13 @@ struct WorldHistory {
     CKeyframeStore keyframes;
     std::vector<Gesture> gestures;
     std::optional<RedoBranch> redo;
-    int openGroups = 0;           // CSession::BeginGesture's guards alive
-    bool groupMarked = false;     // the open group has its gesture
-    bool replaying = false;       // the session replays its journal: nothing new is marked
-    double passSeconds = 0.0;     // spent in passes since the last keyframe
-    double keyframeSeconds = 0.0; // what taking the last keyframe took
+    int openGroups = 0;                    // CSession::BeginGesture's guards alive
+    bool groupMarked = false;              // the open group has its gesture
+    bool replaying = false;                // the session replays its journal: nothing new is marked
+    double passSeconds = 0.0;              // spent in passes since the last keyframe
+    double keyframeSeconds = 0.0;          // what taking the last keyframe took
+    static constexpr int kTimedEvery = 16; // passes per timed one, keyframes chosen by cost
+    int untimedPasses = 0;
 
     bool KeyframeDue(std::int64_t passes) const {
         const StoredKeyframe& last = keyframes.Kept().back();
