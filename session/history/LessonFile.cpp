@@ -288,7 +288,8 @@ Json Source(const ::BodySource& s) {
     const char* kind = s.kind == ::BodySource::Kind::Lattice ? "lattice"
                        : s.kind == ::BodySource::Kind::File  ? "file"
                                                              : "state";
-    return Json{{"kind", kind}, {"size", Numbers(s.latticeSize)}, {"path", s.path}};
+    const auto& [nx, ny, nz] = s.latticeSize;
+    return Json{{"kind", kind}, {"size", Json::array({nx, ny, nz})}, {"path", s.path}};
 }
 
 ::BodySource ReadSource(const Json& j) {

@@ -71,6 +71,9 @@ void Record(CSession& world) {
     ASSERT_EQ(world.AddBody(request).error, "");
     Passes(world, 3);
     ASSERT_TRUE(world.Undo()); // the added body
+    request.source = BodySource::Lattice(3, 2, 2);
+    ASSERT_EQ(world.AddBody(request).error, ""); // another, kept
+    Passes(world, 2);
     world.Submit(command::ClearVisitedFlags{});
     world.ClearForces();
     Passes(world, 2);
