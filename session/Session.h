@@ -330,7 +330,7 @@ public:
         std::int64_t passes = 0;              // where the world is now
         std::int64_t endPasses = 0;           // where the recorded history ends (a redo's end)
         float time = 0.0f;                    // the simulated time now
-        std::size_t keyframes = 0; // kept now
+        std::size_t keyframes = 0;            // kept now
         std::uint64_t keyframeBytes = 0;
     };
     HistoryInfo History() const;

@@ -444,10 +444,6 @@
         <translation>&amp;Save Lesson…</translation>
     </message>
     <message>
-        <source>Lektion &amp;abspielen…</source>
-        <translation>&amp;Play Lesson…</translation>
-    </message>
-    <message>
         <source>&amp;Bearbeiten</source>
         <translation>&amp;Edit</translation>
     </message>
@@ -1470,12 +1466,6 @@ Contact</translation>
 Lektion speichern</source>
         <translation>Saves the start state and everything that happened since as a lesson.
 Save Lesson</translation>
-    </message>
-    <message>
-        <source>Spielt eine Lektion ab und hält bei jedem Eingriff an.
-Lektion abspielen</source>
-        <translation>Plays a lesson back, pausing at every interaction.
-Play Lesson</translation>
     </message>
     <message>
         <source>Zeigt die Zeitleiste des Laufs unter der Ansicht.
