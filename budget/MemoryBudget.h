@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -24,6 +25,24 @@ std::uint64_t MemoryBudgetBytes();
 // the window's settings); 0 removes the cap. Any thread.
 void SetMemoryBudgetCap(std::uint64_t bytes);
 std::uint64_t MemoryBudgetCap();
+
+// Lowers the cap to `bytes` (never raising one already set; 0 leaves it) for
+// as long as it lives, as --max-memory does for one command; the cap before
+// it comes back after.
+class CBudgetCap {
+public:
+    explicit CBudgetCap(std::uint64_t bytes) : m_previous(MemoryBudgetCap()) {
+        if (bytes != 0) {
+            SetMemoryBudgetCap(m_previous == 0 ? bytes : std::min(bytes, m_previous));
+        }
+    }
+    ~CBudgetCap() { SetMemoryBudgetCap(m_previous); }
+    CBudgetCap(const CBudgetCap&) = delete;
+    CBudgetCap& operator=(const CBudgetCap&) = delete;
+
+private:
+    std::uint64_t m_previous;
+};
 
 // Resident memory of the process `pid` (0: this process) in bytes, from
 // /proc; 0 when it cannot be read.

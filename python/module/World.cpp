@@ -44,22 +44,6 @@ SimOptions ParseOptions(const std::vector<std::string>& args) {
     return parsed.options;
 }
 
-// --max-memory while a body is made; the cap before it comes back after.
-class CBudgetCap {
-public:
-    explicit CBudgetCap(std::uint64_t bytes) : m_previous(MemoryBudgetCap()) {
-        if (bytes != 0) {
-            SetMemoryBudgetCap(m_previous == 0 ? bytes : std::min(bytes, m_previous));
-        }
-    }
-    ~CBudgetCap() { SetMemoryBudgetCap(m_previous); }
-    CBudgetCap(const CBudgetCap&) = delete;
-    CBudgetCap& operator=(const CBudgetCap&) = delete;
-
-private:
-    std::uint64_t m_previous;
-};
-
 } // namespace
 
 CWorld::CWorld() {

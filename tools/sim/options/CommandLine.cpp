@@ -30,22 +30,6 @@ public:
     CMessagesTo& operator=(const CMessagesTo&) = delete;
 };
 
-// --max-memory for the meshes of one command; the cap before it comes back after.
-class CBudgetCap {
-public:
-    explicit CBudgetCap(std::uint64_t bytes) : m_previous(MemoryBudgetCap()) {
-        if (bytes != 0) {
-            SetMemoryBudgetCap(m_previous == 0 ? bytes : std::min(bytes, m_previous));
-        }
-    }
-    ~CBudgetCap() { SetMemoryBudgetCap(m_previous); }
-    CBudgetCap(const CBudgetCap&) = delete;
-    CBudgetCap& operator=(const CBudgetCap&) = delete;
-
-private:
-    std::uint64_t m_previous;
-};
-
 // A full disk or a closed pipe must not pass for success.
 int StatusAfterFlush(int status, std::ostream& out, std::ostream& err) {
     out.flush();
