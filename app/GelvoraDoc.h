@@ -45,9 +45,6 @@ public:
     const QString& GetTitle() const { return m_title; }
 
 private:
-    // Step 1 of an open: the file must be a readable regular file; reports it otherwise.
-    bool CanOpenForReading(const QString& path) const;
-
     CGelvoraView* m_view = nullptr;
     ImportSettings m_importSettings;
     bool m_lastOpenCancelled = false;

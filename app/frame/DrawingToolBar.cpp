@@ -1,6 +1,5 @@
 #include "app/frame/DrawingToolBar.h"
 
-#include "app/frame/MainFrame.h"
 #include "render/view/DrawMode.h"
 #include "res/CommandIds.h"
 #include "res/Resources.h"
@@ -11,11 +10,12 @@
 #include <QIcon>
 #include <QKeySequence>
 #include <QLinearGradient>
+#include <QMainWindow>
 #include <QPainter>
 #include <QPixmap>
 #include <QToolBar>
 
-QToolBar* AddDrawingToolBar(CMainFrame& frame) {
+QToolBar* AddDrawingToolBar(QMainWindow& frame, const CommandActionMaker& makeAction) {
     auto* toolBar =
         new QToolBar(QCoreApplication::translate("DrawingToolBar", "Darstellung"), &frame);
     toolBar->setObjectName(QStringLiteral("toolbar%1").arg(res::ID_VIEW_DRAWING_TOOLBAR));
@@ -25,7 +25,7 @@ QToolBar* AddDrawingToolBar(CMainFrame& frame) {
     toolBar->setAllowedAreas(Qt::AllToolBarAreas);
     const int id = res::ID_VIEW_DRAW_MODE;
     const QKeySequence key(Qt::Key_F12);
-    QAction* action = frame.NewCommandAction(id, res::QtToolTip(id), toolBar);
+    QAction* action = makeAction(id, res::QtToolTip(id), toolBar);
     action->setToolTip(
         QStringLiteral("%1 (%2)").arg(res::QtToolTip(id), key.toString(QKeySequence::NativeText)));
     action->setIcon(QIcon(QStringLiteral(":/res/images/toolbar_draw_mode.png")));
@@ -37,7 +37,7 @@ QToolBar* AddDrawingToolBar(CMainFrame& frame) {
     // "Dehnung": a button that stays down while the strain colours are on.
     const int strainId = res::ID_VIEW_STRAIN;
     const QKeySequence strainKey(Qt::Key_F11);
-    QAction* strain = frame.NewCommandAction(strainId, res::QtToolTip(strainId), toolBar);
+    QAction* strain = makeAction(strainId, res::QtToolTip(strainId), toolBar);
     strain->setToolTip(QStringLiteral("%1 (%2)").arg(res::QtToolTip(strainId),
                                                      strainKey.toString(QKeySequence::NativeText)));
     strain->setIcon(QIcon(QStringLiteral(":/res/images/toolbar_strain.png")));
@@ -93,7 +93,7 @@ const char* DrawModeText(DrawMode mode) {
 
 } // namespace
 
-void ShowDrawModeState(CMainFrame& frame, DrawMode mode) {
+void ShowDrawModeState(const QWidget& frame, DrawMode mode) {
     const QString shown = QCoreApplication::translate("DrawingToolBar", DrawModeText(mode));
     for (QAction* action : frame.actions()) {
         if (action->data().toInt() != res::ID_VIEW_DRAW_MODE ||
@@ -108,7 +108,7 @@ void ShowDrawModeState(CMainFrame& frame, DrawMode mode) {
     }
 }
 
-void ShowStrainState(CMainFrame& frame, bool on) {
+void ShowStrainState(const QWidget& frame, bool on) {
     for (QAction* action : frame.actions()) {
         if (action->data().toInt() == res::ID_VIEW_STRAIN) {
             action->setChecked(on);
