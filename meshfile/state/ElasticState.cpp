@@ -98,7 +98,8 @@ bool ReadElements(StateArrays& arrays, MeshSnapshot& mesh, std::uint64_t maxElem
         arrays.Integers("FieldData", layout::kElementMaterial, 1, count, 0, materialCount - 1);
     const std::vector<double> restInverse =
         arrays.Doubles("FieldData", layout::kElementRestInverse, 9, count);
-    const std::vector<double> volume = arrays.Doubles("FieldData", layout::kElementVolume, 1, count);
+    const std::vector<double> volume =
+        arrays.Doubles("FieldData", layout::kElementVolume, 1, count);
     const std::vector<double> rotation =
         arrays.Doubles("FieldData", layout::kElementRotation, 4, count);
     if (arrays.Failed()) {

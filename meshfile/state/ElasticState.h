@@ -18,8 +18,8 @@ std::uint64_t ElementBytes(std::uint64_t elements);
 void ReadMaterialParameters(StateArrays& arrays, SimulationParameters& parameters);
 
 // The elements, their materials and rotations into mesh.elastic where the
-// state has them, at most `maxElements` elements and as many materials. False (and the message) when they
-// do not fit the mesh's nodes: a node out of range or twice in an element, a
-// material index out of range or a material that is not Valid, a rest shape
-// that is not finite or a volume not above 0, a rotation not of unit length.
+// state has them, at most `maxElements` elements and as many materials. False (and the message)
+// when they do not fit the mesh's nodes: a node out of range or twice in an element, a material
+// index out of range or a material that is not Valid, a rest shape that is not finite or a volume
+// not above 0, a rotation not of unit length.
 bool ReadElements(StateArrays& arrays, MeshSnapshot& mesh, std::uint64_t maxElements);

@@ -73,16 +73,15 @@ TEST_P(ElasticState, SteppingTheLoadedStateMatchesSteppingOn) {
     EXPECT_EQ(FormatState(*loaded.mesh, loaded.settings), FormatState(*running, settings));
 }
 
-INSTANTIATE_TEST_SUITE_P(IntegratorsAndThreads, ElasticState,
-                         ::testing::Combine(::testing::Values(Integrator::Explicit,
-                                                              Integrator::Symplectic,
-                                                              Integrator::Implicit,
-                                                              Integrator::Projective),
-                                            ::testing::Values(1, 8)),
-                         [](const auto& info) {
-                             return std::string(IntegratorName(std::get<0>(info.param))) + "_" +
-                                    std::to_string(std::get<1>(info.param)) + "Threads";
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    IntegratorsAndThreads, ElasticState,
+    ::testing::Combine(::testing::Values(Integrator::Explicit, Integrator::Symplectic,
+                                         Integrator::Implicit, Integrator::Projective),
+                       ::testing::Values(1, 8)),
+    [](const auto& info) {
+        return std::string(IntegratorName(std::get<0>(info.param))) + "_" +
+               std::to_string(std::get<1>(info.param)) + "Threads";
+    });
 
 // A springs body writes none of the elastic arrays: its state is as it was.
 TEST(ElasticStateFields, SpringsWriteNone) {
@@ -124,12 +123,14 @@ TEST(ElasticStateFields, PartsThatDoNotFitAreRefusedByName) {
     } cases[] = {
         {"a node out of range", WithFirstTuple(good, "elementNodes", "60 1 2 3"),
          "elementNodes of FieldData: '60' is not a valid value"},
-        {"a node twice", WithFirstTuple(good, "elementNodes", "3 3 1 2"), "element 0 has a node twice"},
+        {"a node twice", WithFirstTuple(good, "elementNodes", "3 3 1 2"),
+         "element 0 has a node twice"},
         {"an unknown material index", WithFirstTuple(good, "elementMaterial", "1"),
          "elementMaterial of FieldData: '1'"},
         {"no volume", WithFirstTuple(good, "elementVolume", "0"),
          "element 0 has no valid rest shape"},
-        {"a rest shape not finite", WithFirstTuple(good, "elementRestInverse", "inf 0 0 0 1 0 0 0 1"),
+        {"a rest shape not finite",
+         WithFirstTuple(good, "elementRestInverse", "inf 0 0 0 1 0 0 0 1"),
          "element 0 has no valid rest shape"},
         {"a rotation of length 2", WithFirstTuple(good, "elementRotation", "2 0 0 0"),
          "element 0 has no valid rotation"},
@@ -139,8 +140,8 @@ TEST(ElasticStateFields, PartsThatDoNotFitAreRefusedByName) {
          "the elements have no valid elasticMaterials"},
         {"a rotation missing", Replaced(good, "Name=\"elementRotation\"", "Name=\"turn\""),
          "no array elementRotation"},
-        {"single precision", Replaced(good, "\"Float64\" Name=\"elementVolume\"",
-                                      "\"Float32\" Name=\"elementVolume\""),
+        {"single precision",
+         Replaced(good, "\"Float64\" Name=\"elementVolume\"", "\"Float32\" Name=\"elementVolume\""),
          "elementVolume of FieldData is Float32, not Float64"},
         {"an unknown parameter material", WithFirstTuple(good, "parameterMaterial", "119"),
          "unknown material 'wem'"},
