@@ -16,16 +16,20 @@
 #include <QToolBar>
 
 QToolBar* AddDrawingToolBar(CMainFrame& frame) {
-    auto* toolBar =
-        new QToolBar(QCoreApplication::translate("DrawingToolBar", "Darstellung"), &frame);
+    auto* toolBar = new QToolBar(&frame);
+    KeepTranslated(*toolBar, [toolBar] {
+        toolBar->setWindowTitle(QCoreApplication::translate("DrawingToolBar", "Darstellung"));
+    });
     toolBar->setObjectName(QStringLiteral("toolbar%1").arg(res::ID_VIEW_DRAWING_TOOLBAR));
     toolBar->setIconSize(QSize(res::kToolbarImageWidth, res::kToolbarImageHeight));
     toolBar->setMovable(true);
     toolBar->setFloatable(true);
     toolBar->setAllowedAreas(Qt::AllToolBarAreas);
-    const int id = res::ID_VIEW_DRAW_MODE;
+    constexpr int id = res::ID_VIEW_DRAW_MODE;
     const QKeySequence key(Qt::Key_F12);
-    QAction* action = frame.NewCommandAction(id, res::QtToolTip(id), toolBar);
+    QAction* action = frame.NewCommandAction(
+        id, [] { return res::QtToolTip(id); }, toolBar);
+    // ShowDrawModeState gives the tool tip its mode.
     action->setToolTip(
         QStringLiteral("%1 (%2)").arg(res::QtToolTip(id), key.toString(QKeySequence::NativeText)));
     action->setIcon(QIcon(QStringLiteral(":/res/images/toolbar_draw_mode.png")));
@@ -35,11 +39,14 @@ QToolBar* AddDrawingToolBar(CMainFrame& frame) {
     frame.addAction(action); // the key works while the toolbar is hidden
 
     // "Dehnung": a button that stays down while the strain colours are on.
-    const int strainId = res::ID_VIEW_STRAIN;
+    constexpr int strainId = res::ID_VIEW_STRAIN;
     const QKeySequence strainKey(Qt::Key_F11);
-    QAction* strain = frame.NewCommandAction(strainId, res::QtToolTip(strainId), toolBar);
-    strain->setToolTip(QStringLiteral("%1 (%2)").arg(res::QtToolTip(strainId),
-                                                     strainKey.toString(QKeySequence::NativeText)));
+    QAction* strain = frame.NewCommandAction(
+        strainId, [] { return res::QtToolTip(strainId); }, toolBar);
+    KeepTranslated(*strain, [strain, strainKey] {
+        strain->setToolTip(QStringLiteral("%1 (%2)").arg(
+            res::QtToolTip(strainId), strainKey.toString(QKeySequence::NativeText)));
+    });
     strain->setIcon(QIcon(QStringLiteral(":/res/images/toolbar_strain.png")));
     strain->setCheckable(true);
     strain->setShortcut(strainKey);
