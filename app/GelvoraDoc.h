@@ -46,9 +46,6 @@ public:
     QString GetTitle() const;
 
 private:
-    // Step 1 of an open: the file must be a readable regular file; reports it otherwise.
-    bool CanOpenForReading(const QString& path) const;
-
     CGelvoraView* m_view = nullptr;
     ImportSettings m_importSettings;
     bool m_lastOpenCancelled = false;

@@ -1,6 +1,6 @@
 #include "app/frame/DrawingToolBar.h"
 
-#include "app/frame/MainFrame.h"
+#include "app/language/KeepTranslated.h"
 #include "render/view/DrawMode.h"
 #include "res/CommandIds.h"
 #include "res/Resources.h"
@@ -11,11 +11,12 @@
 #include <QIcon>
 #include <QKeySequence>
 #include <QLinearGradient>
+#include <QMainWindow>
 #include <QPainter>
 #include <QPixmap>
 #include <QToolBar>
 
-QToolBar* AddDrawingToolBar(CMainFrame& frame) {
+QToolBar* AddDrawingToolBar(QMainWindow& frame, const CommandActionMaker& makeAction) {
     auto* toolBar = new QToolBar(&frame);
     KeepTranslated(*toolBar, [toolBar] {
         toolBar->setWindowTitle(QCoreApplication::translate("DrawingToolBar", "Darstellung"));
@@ -27,8 +28,8 @@ QToolBar* AddDrawingToolBar(CMainFrame& frame) {
     toolBar->setAllowedAreas(Qt::AllToolBarAreas);
     constexpr int id = res::ID_VIEW_DRAW_MODE;
     const QKeySequence key(Qt::Key_F12);
-    QAction* action = frame.NewCommandAction(
-        id, [] { return res::QtToolTip(id); }, toolBar);
+    QAction* action = makeAction(id, QString(), toolBar);
+    KeepTranslated(*action, [action] { action->setText(res::QtToolTip(id)); });
     // ShowDrawModeState gives the tool tip its mode.
     action->setToolTip(
         QStringLiteral("%1 (%2)").arg(res::QtToolTip(id), key.toString(QKeySequence::NativeText)));
@@ -41,9 +42,9 @@ QToolBar* AddDrawingToolBar(CMainFrame& frame) {
     // "Dehnung": a button that stays down while the strain colours are on.
     constexpr int strainId = res::ID_VIEW_STRAIN;
     const QKeySequence strainKey(Qt::Key_F11);
-    QAction* strain = frame.NewCommandAction(
-        strainId, [] { return res::QtToolTip(strainId); }, toolBar);
+    QAction* strain = makeAction(strainId, QString(), toolBar);
     KeepTranslated(*strain, [strain, strainKey] {
+        strain->setText(res::QtToolTip(strainId));
         strain->setToolTip(QStringLiteral("%1 (%2)").arg(
             res::QtToolTip(strainId), strainKey.toString(QKeySequence::NativeText)));
     });
@@ -100,7 +101,7 @@ const char* DrawModeText(DrawMode mode) {
 
 } // namespace
 
-void ShowDrawModeState(CMainFrame& frame, DrawMode mode) {
+void ShowDrawModeState(const QWidget& frame, DrawMode mode) {
     const QString shown = QCoreApplication::translate("DrawingToolBar", DrawModeText(mode));
     for (QAction* action : frame.actions()) {
         if (action->data().toInt() != res::ID_VIEW_DRAW_MODE ||
@@ -115,7 +116,7 @@ void ShowDrawModeState(CMainFrame& frame, DrawMode mode) {
     }
 }
 
-void ShowStrainState(CMainFrame& frame, bool on) {
+void ShowStrainState(const QWidget& frame, bool on) {
     for (QAction* action : frame.actions()) {
         if (action->data().toInt() == res::ID_VIEW_STRAIN) {
             action->setChecked(on);

@@ -77,7 +77,10 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
     CreateCameraKeys();
     ShowKeysOverToolBar(*m_toolBar);
     ShowKeysOverToolBar(*m_simulationToolBar);
-    m_drawingToolBar = AddDrawingToolBar(*this);
+    m_drawingToolBar =
+        AddDrawingToolBar(*this, [this](int id, const QString& text, QObject* owner) {
+            return NewCommandAction(id, text, owner);
+        });
     ShowKeysOverToolBar(*m_drawingToolBar);
     ShowDrawModeState(*this, DrawMode::Mesh);
     // Propagate shows pressed while the worker runs; the worker may also end
