@@ -19,8 +19,12 @@
 
 bool CGelvoraDoc::NewDocument() {
     m_pathName.clear();
-    m_title = res::QtString(res::IDS_UNTITLED);
+    m_title.clear();
     return true;
+}
+
+QString CGelvoraDoc::GetTitle() const {
+    return m_pathName.isEmpty() ? res::QtString(res::IDS_UNTITLED) : m_title;
 }
 
 bool CGelvoraDoc::OpenDocument(const QString& path) {

@@ -42,7 +42,8 @@ public:
     // The path of the open document and the title it gives the window.
     void SetPathName(const QString& path);
     const QString& GetPathName() const { return m_pathName; }
-    const QString& GetTitle() const { return m_title; }
+    // The file's name; without a file "Unbenannt" in the installed language.
+    QString GetTitle() const;
 
 private:
     CGelvoraView* m_view = nullptr;
