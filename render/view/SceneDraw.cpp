@@ -308,7 +308,7 @@ void CSceneView::SetStrainColours(bool on) {
 
 void CSceneView::DrawStrainBar() {
     const qreal ratio = devicePixelRatioF();
-    if (m_strainBar.isNull() || m_strainBar.devicePixelRatio() != ratio) {
+    if (!IsStrainBarCurrent(m_strainBar, ratio)) {
         m_strainBar = StrainBarImage(font(), ratio);
     }
     const auto framebufferWidth = static_cast<int>(width() * ratio);
