@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace fem {
 
@@ -176,6 +177,16 @@ void ElasticElements::Append(const ElasticElements& other, std::int32_t offset) 
         m_elements.push_back(e);
     }
     m_rotations.insert(m_rotations.end(), other.m_rotations.begin(), other.m_rotations.end());
+}
+
+ElasticElements ElasticElements::FromParts(std::vector<Element> elements,
+                                           std::vector<Material> materials,
+                                           std::vector<Quaternion> rotations) {
+    ElasticElements out;
+    out.m_elements = std::move(elements);
+    out.m_materials = std::move(materials);
+    out.m_rotations = std::move(rotations);
+    return out;
 }
 
 void ElasticElements::Finish(std::int32_t nodeCount) {

@@ -59,6 +59,11 @@ public:
     // node indices moved by `offset` (a body appended to a world). Call
     // Finish before use.
     void Append(const ElasticElements& other, std::int32_t offset);
+    // The elements, materials and rotations as a saved state holds them,
+    // taken as they are: every element's nodes and material index name
+    // entries of `materials` and nodes of the mesh. Call Finish before use.
+    static ElasticElements FromParts(std::vector<Element> elements, std::vector<Material> materials,
+                                     std::vector<Quaternion> rotations);
     // Builds the per-node corner lists for `nodeCount` nodes.
     void Finish(std::int32_t nodeCount);
     // Removes the elements `remove` says true for, keeping the others'
@@ -82,6 +87,8 @@ public:
     bool Empty() const { return m_elements.empty(); }
     std::span<const Element> Elements() const { return m_elements; }
     std::span<const Material> Materials() const { return m_materials; }
+    // Each element's last rotation, where the next extraction starts.
+    std::span<const Quaternion> Rotations() const { return m_rotations; }
     std::int32_t NodeCount() const { return m_nodeCount; }
     // Whether node n is a corner of an element.
     bool HasNode(std::int32_t n) const {
