@@ -33,6 +33,9 @@ public:
     // array's NumberOfTuples must say so too.
     std::vector<float> Floats(std::string_view section, std::string_view name,
                               std::int64_t components, std::int64_t tuples);
+    // The same of Float64 values.
+    std::vector<double> Doubles(std::string_view section, std::string_view name,
+                                std::int64_t components, std::int64_t tuples);
     // Whole numbers from `minimum` to `maximum`, of any integer type.
     std::vector<std::int64_t> Integers(std::string_view section, std::string_view name,
                                        std::int64_t components, std::int64_t tuples,
@@ -42,6 +45,8 @@ public:
     float Float(std::string_view name);
     // The same, or `absent` when the state has no such array.
     float OptionalFloat(std::string_view name, float absent);
+    // A field's one Float64, or `absent` when the state has no such array.
+    double OptionalDouble(std::string_view name, double absent);
     bool Flag(std::string_view name);
     std::vector<std::int64_t> Sizes(std::string_view name);
     // Characters of a name stored as byte values; empty when the array is absent.

@@ -1,3 +1,4 @@
+#include "ElasticState.h"
 #include "StateArrays.h"
 #include "StateFile.h"
 #include "StateLayout.h"
@@ -11,6 +12,7 @@
 #include "network/Spring.h"
 #include "network/integrate/Integrator.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -64,6 +66,8 @@ void ReadSettings(StateArrays& arrays, StateSettings& settings) {
         p.friction = arrays.Float(layout::kContactFriction);
         p.contactThickness = arrays.OptionalFloat(layout::kContactThickness, p.contactThickness);
     }
+    p.latticeSpacing = arrays.OptionalFloat(layout::kLatticeSpacing, 0.0f);
+    ReadMaterialParameters(arrays, p);
 }
 
 // The ranges the command line gives its values, so that a state holds no
@@ -115,6 +119,7 @@ void CheckSettings(StateArrays& arrays, const StateSettings& settings) {
         {layout::kTearStrain, {p.tearStrain, ERange::NotNegativeOrNone}},
         {layout::kContactFriction, {p.contact ? p.friction : 0.0f, ERange::NotNegative}},
         {layout::kContactThickness, {p.contact ? p.contactThickness : 1.0f, ERange::Positive}},
+        {layout::kLatticeSpacing, {p.latticeSpacing, ERange::NotNegative}},
     };
     for (const auto& [field, check] : checks) {
         CheckRange(arrays, field, check.first, check.second);
@@ -416,12 +421,17 @@ LoadedSnapshot ParseStateSnapshot(std::string_view text, const StateReadOptions&
             FileReason(ReasonCode::OverBudget, {std::to_string(needed), std::to_string(limit)}));
     }
 
+    // An element takes at least eight characters of its nodes' text.
+    const std::uint64_t maxElements =
+        std::min(static_cast<std::uint64_t>(length / 8),
+                 (limit - EstimateMeshBytes(nodes, springs)) / ElementBytes(1));
+
     LoadedSnapshot result;
     ReadSettings(arrays, result.settings);
     CheckSettings(arrays, result.settings);
     if (!ReadMesh(arrays, document.points, document.cells, result.mesh) ||
         !ReadBodies(arrays, result.mesh, result.settings.bodies) ||
-        !ReadSurface(arrays, result.mesh)) {
+        !ReadSurface(arrays, result.mesh) || !ReadElements(arrays, result.mesh, maxElements)) {
         return Failure(arrays);
     }
     return result;

@@ -1,4 +1,4 @@
-// CSceneView: the throttled paint, the frame render, the overlay and the floor.
+// CSceneView: the throttled paint, the frame render and the overlay.
 
 #include "render/display/FrameThrottle.h"
 #include "render/overlay/OverlayPainter.h"
@@ -262,40 +262,6 @@ void CSceneView::DrawOverlay(float simulationTime) {
     m_overlay->Draw(QString::fromStdString(OverlayText(simulationTime)), font(),
                     static_cast<int>(width() * ratio), static_cast<int>(height() * ratio), ratio);
     DrawComparedLabels();
-}
-
-void CSceneView::BuildFloorList(float h) {
-    if (m_floorList != -1) {
-        return; // an existing floor stays at its height
-    }
-    if (!m_sceneReady || !MakeContextCurrent()) {
-        return;
-    }
-    const GLuint name = glGenLists(1);
-    if (name == 0) {
-        return;
-    }
-    m_floorList = static_cast<int>(name);
-    m_floorHeight = h;
-    glNewList(name, GL_COMPILE);
-    glColor3f(0.7f, 0.7f, 0.7f);
-    glBegin(GL_QUADS);
-    glVertex3f(-kFloorHalfSide, h, -kFloorHalfSide);
-    glVertex3f(kFloorHalfSide, h, -kFloorHalfSide);
-    glVertex3f(kFloorHalfSide, h, kFloorHalfSide);
-    glVertex3f(-kFloorHalfSide, h, kFloorHalfSide);
-    glEnd();
-    glEndList();
-}
-
-void CSceneView::DeleteFloorList() {
-    if (m_floorList == -1) {
-        return;
-    }
-    if (MakeContextCurrent()) {
-        glDeleteLists(static_cast<GLuint>(m_floorList), 1);
-    }
-    m_floorList = -1;
 }
 
 void CSceneView::SetStrainColours(bool on) {
