@@ -25,6 +25,13 @@ struct Columns {
     }
 };
 
+// A node's diagonal block, padded to the eight floats the AVX2 sweeps read:
+// a read never reaches the next node's, which another thread may be writing.
+struct alignas(32) NodeBlock {
+    Columns m;
+    float unused[2] = {};
+};
+
 // x, y, z (a fourth lane the sweeps compute stays in registers).
 struct Lanes {
     double v[3];
@@ -38,8 +45,8 @@ struct SweepArrays {
     const std::int32_t* lowerEnd;
     const std::int32_t* upperEnd;
     const char* moves;
-    const Columns* d;
-    const Columns* dInv;
+    const NodeBlock* d;
+    const NodeBlock* dInv;
     Lanes* x;
     Lanes* rHat;
     Lanes* p;

@@ -61,8 +61,8 @@ template <class Path> double Start(const SweepArrays& a, std::int32_t first, std
         const V4 sum =
             AddProducts<Path>(a, Load<Path>(a.r[un]), static_cast<std::size_t>(a.start[un]),
                               static_cast<std::size_t>(a.lowerEnd[un]), a.rHat);
-        const V4 rHat = Times<Path>(a.dInv[un], sum);
-        const V4 p = Times<Path>(a.d[un], rHat);
+        const V4 rHat = Times<Path>(a.dInv[un].m, sum);
+        const V4 p = Times<Path>(a.d[un].m, rHat);
         Store<Path>(a.rHat[un], rHat);
         Store<Path>(a.p[un], p);
         rz += Dot<Path>(rHat, p);
@@ -106,14 +106,14 @@ void Backward(const SweepArrays& a, std::int32_t first, std::int32_t end, double
         }
         V4 p = Load<Path>(a.p[un]);
         if (!firstDirection) {
-            p = Times<Path>(a.d[un], Load<Path>(a.rHat[un])) + b * p;
+            p = Times<Path>(a.d[un].m, Load<Path>(a.rHat[un])) + b * p;
             Store<Path>(a.p[un], p);
         }
         // After n in the block, the node just after n last.
         const V4 u = AddProducts<Path>(a, zero, static_cast<std::size_t>(a.lowerEnd[un]),
                                        static_cast<std::size_t>(a.upperEnd[un]), a.t);
         Store<Path>(a.u[un], u);
-        Store<Path>(a.t[un], Times<Path>(a.dInv[un], u + p));
+        Store<Path>(a.t[un], Times<Path>(a.dInv[un].m, u + p));
     }
 }
 
@@ -148,13 +148,13 @@ template <class Path> Sums Forward(const SweepArrays& a, std::int32_t first, std
         const V4 p = Load<Path>(a.p[un]);
         const V4 u = Load<Path>(a.u[un]);
         // (D + L) s = U t + R t = -(u + across); A t = p + L t + R t.
-        const V4 s = Times<Path>(a.dInv[un], lowerS - (u + across));
+        const V4 s = Times<Path>(a.dInv[un].m, lowerS - (u + across));
         const V4 at = (p - lowerT) - across;
         Store<Path>(a.s[un], s);
         Store<Path>(a.at[un], at);
         const V4 q = Load<Path>(a.t[un]) + s;
-        const V4 dq = Times<Path>(a.d[un], q);
-        const V4 dr = Times<Path>(a.d[un], Load<Path>(a.rHat[un]));
+        const V4 dq = Times<Path>(a.d[un].m, q);
+        const V4 dr = Times<Path>(a.d[un].m, Load<Path>(a.rHat[un]));
         sums[0] += Dot<Path>(p, q);
         sums[1] += Dot<Path>(q, dr);
         sums[2] += Dot<Path>(q, dq);
@@ -177,7 +177,7 @@ std::pair<double, double> Advance(const SweepArrays& a, std::int32_t first, std:
         Apply<Path>(a, un, alpha);
         const V4 rHat = Load<Path>(a.rHat[un]);
         const V4 r = Load<Path>(a.r[un]);
-        rz += Dot<Path>(rHat, Times<Path>(a.d[un], rHat));
+        rz += Dot<Path>(rHat, Times<Path>(a.d[un].m, rHat));
         rr += Dot<Path>(r, r);
     }
     return {rz, rr};

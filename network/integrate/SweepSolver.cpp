@@ -109,8 +109,8 @@ void SweepSolver::Regroup(const step::Topology& t) {
         v->assign(size, sweep::Lanes{});
     }
     m_moves.assign(static_cast<std::size_t>(count), 0);
-    m_d.assign(size, sweep::Columns{});
-    m_dInv.assign(size, sweep::Columns{});
+    m_d.assign(static_cast<std::size_t>(count), sweep::NodeBlock{});
+    m_dInv.assign(static_cast<std::size_t>(count), sweep::NodeBlock{});
 }
 
 double SweepSolver::Assemble(const step::StepArrays& a, const StepRequest& r, std::int32_t first,
@@ -123,7 +123,7 @@ double SweepSolver::Assemble(const step::StepArrays& a, const StepRequest& r, st
         const auto un = static_cast<std::size_t>(n);
         m_x[un] = m_rHat[un] = m_p[un] = m_r[un] = sweep::Lanes{};
         m_moves[un] = 0;
-        m_d[un] = m_dInv[un] = sweep::Columns{};
+        m_d[un] = m_dInv[un] = sweep::NodeBlock{};
         if (HoldFixed(a, n)) {
             continue;
         }
@@ -149,11 +149,11 @@ double SweepSolver::Assemble(const step::StepArrays& a, const StepRequest& r, st
         for (double& c : b) {
             c *= h;
         }
-        if (!Invert(diagonal, m_dInv[un])) {
+        if (!Invert(diagonal, m_dInv[un].m)) {
             return -1.0;
         }
         m_moves[un] = 1;
-        m_d[un] = sweep::Columns::Of(diagonal);
+        m_d[un].m = sweep::Columns::Of(diagonal);
         m_r[un] = sweep::Lanes{{b[0], b[1], b[2]}};
         bb += Dot(b, b);
     }

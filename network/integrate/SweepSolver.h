@@ -57,7 +57,7 @@ private:
     double Assemble(const step::StepArrays& a, const StepRequest& r, std::int32_t first,
                     std::int32_t end);
 
-    Blocks m_blocks; // in blocks of kSweepNodes
+    Blocks m_blocks;              // in blocks of kSweepNodes
     std::uint64_t m_topology = 0; // the id of the topology regrouped for
     std::int32_t m_count = 0;
     std::vector<std::int32_t> m_start;                // by node, one more for the end
@@ -72,8 +72,8 @@ private:
     // (-1: an end past the mesh's nodes).
     std::vector<std::array<std::int32_t, 2>> m_entryOf;
     std::vector<char> m_moves; // by node
-    // By node, one more, in float: D and D^-1 (0 for a node that does not move).
-    std::vector<sweep::Columns> m_d, m_dInv;
+    // By node, in float: D and D^-1 (0 for a node that does not move).
+    std::vector<sweep::NodeBlock> m_d, m_dInv;
     std::vector<sweep::Sums> m_sums; // by block
     // By node, one more for the end past the nodes: the solution dv, the
     // preconditioned residual r^ = (D + L)^-1 r, the direction p, t, U t (as
