@@ -21,15 +21,6 @@ double SecondsSince(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-// The commands that belong to no gesture of their own: a pull's aims and its
-// letting go are the pull's, a drawn frame and a pass's floor are nobody's.
-bool StartsGesture(const WorldCommand& command) {
-    return !std::holds_alternative<command::AimPull>(command) &&
-           !std::holds_alternative<command::EndPull>(command) &&
-           !std::holds_alternative<command::ClearVisitedFlags>(command) &&
-           !std::holds_alternative<command::PassFloorMode>(command);
-}
-
 } // namespace
 
 std::size_t WorldKeyframe::Bytes() const {
@@ -138,19 +129,6 @@ CSession::PassResult CSession::RunKeptPass() {
     const PassResult result = StepLocked();
     history.passSeconds += (byCost ? WorldHistory::kTimedEvery : 1) * SecondsSince(start);
     return result;
-}
-
-void CSession::MarkGesture(const WorldCommand& command, const CommandOutcome& outcome,
-                           HistoryPoint at, float timeBefore) {
-    WorldHistory& history = *m_history;
-    if (history.replaying || !outcome.done || !StartsGesture(command) ||
-        (history.openGroups > 0 && history.groupMarked)) {
-        return;
-    }
-    history.groupMarked = history.openGroups > 0;
-    // Acting after an undo starts a new branch: what was taken back goes.
-    history.redo.reset();
-    history.gestures.push_back({at, timeBefore});
 }
 
 void CSession::RestoreTo(HistoryPoint target) {
