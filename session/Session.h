@@ -263,8 +263,9 @@ public:
     std::vector<Point3> NodePositions() const;
     // Node `index`; none when it does not exist.
     std::optional<NodeInfo> Node(int index) const;
-    // Takes hold of `node`; false when it does not exist.
-    bool StartPull(int node);
+    // Takes hold of `node` and of its body's nodes within `radius` (model
+    // units; 0: the node alone); false when it does not exist.
+    bool StartPull(int node, float radius = 0.0f);
     // The node held on the current mesh, if any.
     std::optional<int> PulledNode() const;
     // Re-aims the held pull at aim(the node's position now), or at the same

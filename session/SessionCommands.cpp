@@ -218,7 +218,7 @@ CommandOutcome CSession::Apply(const WorldCommand& command) {
                 return done(mesh != nullptr && CMeshHands::TogglePin(*mesh, c.node));
             },
             [&](const command::StartPull& c) {
-                return done(mesh != nullptr && m_hands.StartPull(*mesh, c.node));
+                return done(mesh != nullptr && m_hands.StartPull(*mesh, c.node, c.radius));
             },
             [&](const command::AimPull& c) {
                 if (!m_hands.PulledNode(mesh)) {
@@ -549,8 +549,8 @@ void CSession::SetComparedIntegrator(Integrator second) {
     Submit(command::SetComparedIntegrator{second});
 }
 
-bool CSession::StartPull(int node) {
-    return Submit(command::StartPull{node}).done;
+bool CSession::StartPull(int node, float radius) {
+    return Submit(command::StartPull{node, radius}).done;
 }
 
 bool CSession::AimPull(const std::function<std::optional<Point3>(const Point3& position)>& aim) {

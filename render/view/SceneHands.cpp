@@ -72,7 +72,7 @@ std::optional<int> CSceneView::PulledNode() {
 
 bool CSceneView::StartPull(int x, int y) {
     const int node = NodeAt(x, y);
-    if (node < 0 || !m_session.StartPull(node)) {
+    if (node < 0 || !m_session.StartPull(node, m_grabRadius)) {
         return false; // nothing to pull; the camera stays as it is as well
     }
     ShowHoveredNode(node, QPoint(x, y));

@@ -329,6 +329,18 @@
         <source>ρ (kg/m³)</source>
         <translation>ρ (kg/m³)</translation>
     </message>
+    <message>
+        <source>Griffweite</source>
+        <translation>Grab radius</translation>
+    </message>
+    <message>
+        <source>Ziehen mit Strg nimmt alle Knoten des Körpers in dieser Entfernung vom gegriffenen Knoten mit, nach ihrem Abstand gewichtet; 0: nur den Knoten.</source>
+        <translation>Dragging with Ctrl takes along every node of the body within this distance of the grabbed node, weighted by its distance; 0: the node alone.</translation>
+    </message>
+    <message>
+        <source>Modelleinheiten</source>
+        <translation>model units</translation>
+    </message>
 </context>
 <context>
     <name>CSceneView</name>
@@ -741,6 +753,14 @@
     <message>
         <source>Die Dichte muss größer als 0 kg/m³ sein.</source>
         <translation>The density must be greater than 0 kg/m³.</translation>
+    </message>
+    <message>
+        <source>Griffweite</source>
+        <translation>Grab radius</translation>
+    </message>
+    <message>
+        <source>Die Griffweite darf nicht negativ sein; 0: nur der Knoten.</source>
+        <translation>The grab radius must not be negative; 0: the node alone.</translation>
     </message>
 </context>
 <context>

@@ -76,11 +76,13 @@ struct TogglePin {
 };
 
 // The pull of one node towards a target (CMeshHands): taken hold of (not
-// done when the node does not exist), re-aimed (the target moved; none: the
+// done when the node does not exist), with the nodes of its body joined to
+// it within the grab radius (model units; 0: the node alone), re-aimed (the target moved; none: the
 // same target from where the node is now; not done when nothing is held on
 // the current mesh, which lets go), and let go (not done when nothing was held).
 struct StartPull {
     std::int32_t node = 0;
+    float radius = 0.0f;
 };
 struct AimPull {
     std::optional<Point3> target;

@@ -494,7 +494,11 @@ Json CommandText(const WorldCommand& command) {
                 return Json{{"c", "pin"}, {"node", c.node}};
             },
             [](const command::StartPull& c) {
-                return Json{{"c", "pull-start"}, {"node", c.node}};
+                Json j{{"c", "pull-start"}, {"node", c.node}};
+                if (c.radius != 0.0f) {
+                    j["radius"] = Number(c.radius); // absent: the node alone, as lessons had it
+                }
+                return j;
             },
             [](const command::AimPull& c) {
                 return Json{{"c", "pull-aim"},
@@ -600,7 +604,7 @@ WorldCommand ReadCommand(const Json& j, const Context& context) {
         return command::TogglePin{node()};
     }
     if (name == "pull-start") {
-        return command::StartPull{node()};
+        return command::StartPull{node(), j.contains("radius") ? ReadFloat(j.at("radius")) : 0.0f};
     }
     if (name == "pull-aim") {
         const Json& target = Field(j, "target");
