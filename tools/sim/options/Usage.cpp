@@ -36,7 +36,8 @@ Mesh:
                           tetrahedra each) or the imported tetrahedra become
                           corotational linear finite elements; lengths are
                           metres, and the spring values do not act; the
-                          projective integrator steps it as the implicit one
+                          projective integrator holds them by strain
+                          constraints per tetrahedron
   --young E               fem: Young's modulus in Pa (default 1e6)
   --poisson NU            fem: Poisson's ratio (default 0.45)
   --density RHO           fem: density in kg/m^3 (default 1000); node masses
