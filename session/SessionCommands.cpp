@@ -120,7 +120,7 @@ std::vector<ScreenPoint> ToScreen(const std::vector<std::array<double, 2>>& poin
 
 CommandOutcome CSession::Apply(const WorldCommand& command) {
     CMesh* const mesh = m_mesh.get();
-    const auto done = [](bool ok) { return CommandOutcome{ok, 0, {}, false}; };
+    const auto done = [](bool ok) { return CommandOutcome{ok, 0, {}, false, {}}; };
     return std::visit(
         Overloaded{
             [&](const command::SetParameters& c) {
@@ -216,7 +216,7 @@ CommandOutcome CSession::Apply(const WorldCommand& command) {
                 if (removed > 0) {
                     m_dirty = true;
                 }
-                return CommandOutcome{true, removed, {}, false};
+                return CommandOutcome{true, removed, {}, false, {}};
             },
             [&](const command::CutPlaneThrough& c) {
                 if (mesh == nullptr) {
@@ -237,7 +237,7 @@ CommandOutcome CSession::Apply(const WorldCommand& command) {
                 if (removed > 0) {
                     m_dirty = true;
                 }
-                return CommandOutcome{true, removed, {}, false};
+                return CommandOutcome{true, removed, {}, false, {}};
             },
             [&](const command::RotateBody& c) {
                 if (mesh == nullptr) {
@@ -411,7 +411,7 @@ bool CSession::ResetLocked() {
 }
 
 CommandOutcome CSession::AddBodyLocked(const BodyRequest& request, CPrebuiltBody* prebuilt) {
-    CommandOutcome outcome{false, 0, {}, false};
+    CommandOutcome outcome{false, 0, {}, false, {}};
     AddedBody added;
     try {
         std::optional<MadeBody> made = prebuilt != nullptr ? prebuilt->Take() : std::nullopt;
@@ -422,10 +422,12 @@ CommandOutcome CSession::AddBodyLocked(const BodyRequest& request, CPrebuiltBody
         }
     } catch (const std::bad_alloc&) {
         outcome.error = "there is not enough memory for the body";
+        outcome.why = FileReason(ReasonCode::OutOfMemory);
         return outcome;
     }
     if (!added.mesh) {
         outcome.error = std::move(added.error);
+        outcome.why = std::move(added.why);
         outcome.cancelled = added.cancelled;
         return outcome;
     }
@@ -465,7 +467,7 @@ void CSession::SetBodies(BodyTable bodies) {
 CSession::AddResult CSession::AddBody(const BodyRequest& request, std::optional<MadeBody> made) {
     CommandOutcome outcome =
         Submit(command::AddBody{request, made ? command::Prebuild(std::move(*made)) : nullptr});
-    return AddResult{std::move(outcome.error), outcome.cancelled};
+    return AddResult{std::move(outcome.error), outcome.cancelled, std::move(outcome.why)};
 }
 
 CSession::AddResult CSession::OpenScene(const std::string& path, const ImportSettings& import) {
@@ -473,6 +475,7 @@ CSession::AddResult CSession::OpenScene(const std::string& path, const ImportSet
     const ReadScene read = ReadSceneFile(path);
     if (!read.error.empty()) {
         result.error = read.error;
+        result.why = read.why;
         return result;
     }
     const SimulationParameters defaults = CurrentParameters();
@@ -481,10 +484,12 @@ CSession::AddResult CSession::OpenScene(const std::string& path, const ImportSet
         world = BuildSceneWorld(read.scene, path, defaults, import);
     } catch (const std::bad_alloc&) {
         result.error = path + ": there is not enough memory for the scene";
+        result.why = FileReason(ReasonCode::OutOfMemory).OfFile(path);
         return result;
     }
     if (!world.error.empty()) {
         result.error = std::move(world.error);
+        result.why = std::move(world.why);
         result.cancelled = world.cancelled;
         return result;
     }
@@ -497,6 +502,7 @@ CSession::AddResult CSession::OpenScene(const std::string& path, const ImportSet
         Submit(command::LoadState{std::move(loaded), command::Prebuild(std::move(world.mesh))});
     if (!outcome.done) {
         result.error = path + ": there is not enough memory for the scene";
+        result.why = FileReason(ReasonCode::OutOfMemory).OfFile(path);
     }
     return result;
 }
