@@ -10,20 +10,6 @@
 #include <mutex>
 #include <new>
 #include <utility>
-#include <variant>
-
-namespace {
-
-// The commands that belong to no gesture of their own: a pull's aims and its
-// letting go are the pull's, a drawn frame and a pass's floor are nobody's.
-bool StartsGesture(const WorldCommand& command) {
-    return !std::holds_alternative<command::AimPull>(command) &&
-           !std::holds_alternative<command::EndPull>(command) &&
-           !std::holds_alternative<command::ClearVisitedFlags>(command) &&
-           !std::holds_alternative<command::PassFloorMode>(command);
-}
-
-} // namespace
 
 std::size_t WorldKeyframe::Bytes() const {
     std::size_t bytes =
@@ -123,19 +109,6 @@ CSession::PassResult CSession::RunKeptPass() {
         KeepKeyframe();
     }
     return StepLocked();
-}
-
-void CSession::MarkGesture(const WorldCommand& command, const CommandOutcome& outcome,
-                           HistoryPoint at, float timeBefore) {
-    WorldHistory& history = *m_history;
-    if (history.replaying || !outcome.done || !StartsGesture(command) ||
-        (history.openGroups > 0 && history.groupMarked)) {
-        return;
-    }
-    history.groupMarked = history.openGroups > 0;
-    // Acting after an undo starts a new branch: what was taken back goes.
-    history.redo.reset();
-    history.gestures.push_back({at, timeBefore});
 }
 
 void CSession::RestoreTo(HistoryPoint target) {
