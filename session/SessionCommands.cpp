@@ -1,4 +1,5 @@
-// CSession: the command entry, the journal and what each command does.
+// CSession: the command entry, the journal (with the gestures its commands
+// begin, for the history) and what each command does.
 
 #include "meshfile/MeshError.h"
 #include "meshfile/state/StateFile.h"
@@ -12,6 +13,7 @@
 #include <new>
 #include <type_traits>
 #include <utility>
+#include <variant>
 
 CommandOutcome CSession::Submit(WorldCommand command) {
     CommandOutcome outcome;
@@ -41,6 +43,19 @@ void CSession::ApplyQueued() {
     }
 }
 
+namespace {
+
+// The commands that belong to no gesture of their own: a pull's aims and its
+// letting go are the pull's, a drawn frame and a pass's floor are nobody's.
+bool StartsGesture(const WorldCommand& command) {
+    return !std::holds_alternative<command::AimPull>(command) &&
+           !std::holds_alternative<command::EndPull>(command) &&
+           !std::holds_alternative<command::ClearVisitedFlags>(command) &&
+           !std::holds_alternative<command::PassFloorMode>(command);
+}
+
+} // namespace
+
 CommandOutcome CSession::ApplyAndRecord(WorldCommand command) {
     const HistoryPoint at{m_journal.Entries().size(), m_passCount.load()};
     const float timeBefore = m_simulationTime;
@@ -51,6 +66,19 @@ CommandOutcome CSession::ApplyAndRecord(WorldCommand command) {
     KeepForReplay(command);
     m_journal.Append(at.passes, std::move(command));
     return outcome;
+}
+
+void CSession::MarkGesture(const WorldCommand& command, const CommandOutcome& outcome,
+                           HistoryPoint at, float timeBefore) {
+    WorldHistory& history = *m_history;
+    if (history.replaying || !outcome.done || !StartsGesture(command) ||
+        (history.openGroups > 0 && history.groupMarked)) {
+        return;
+    }
+    history.groupMarked = history.openGroups > 0;
+    // Acting after an undo starts a new branch: what was taken back goes.
+    history.redo.reset();
+    history.gestures.push_back({at, timeBefore});
 }
 
 namespace {

@@ -10,20 +10,6 @@
 #include <mutex>
 #include <new>
 #include <utility>
-#include <variant>
-
-namespace {
-
-// The commands that belong to no gesture of their own: a pull's aims and its
-// letting go are the pull's, a drawn frame and a pass's floor are nobody's.
-bool StartsGesture(const WorldCommand& command) {
-    return !std::holds_alternative<command::AimPull>(command) &&
-           !std::holds_alternative<command::EndPull>(command) &&
-           !std::holds_alternative<command::ClearVisitedFlags>(command) &&
-           !std::holds_alternative<command::PassFloorMode>(command);
-}
-
-} // namespace
 
 std::size_t WorldKeyframe::Bytes() const {
     std::size_t bytes =
@@ -125,19 +111,6 @@ CSession::PassResult CSession::RunKeptPass() {
     return StepLocked();
 }
 
-void CSession::MarkGesture(const WorldCommand& command, const CommandOutcome& outcome,
-                           HistoryPoint at, float timeBefore) {
-    WorldHistory& history = *m_history;
-    if (history.replaying || !outcome.done || !StartsGesture(command) ||
-        (history.openGroups > 0 && history.groupMarked)) {
-        return;
-    }
-    history.groupMarked = history.openGroups > 0;
-    // Acting after an undo starts a new branch: what was taken back goes.
-    history.redo.reset();
-    history.gestures.push_back({at, timeBefore});
-}
-
 void CSession::RestoreTo(HistoryPoint target) {
     WorldHistory& history = *m_history;
     history.keyframes.TakeAfter(target); // taken after the target: of a future now gone
@@ -145,18 +118,32 @@ void CSession::RestoreTo(HistoryPoint target) {
     if (keyframe == nullptr) {
         return; // never: the history's first keyframe stays
     }
-    std::vector<JournalEntry> again = m_journal.TakeFrom(keyframe->at.entries);
-    again.resize(target.entries - keyframe->at.entries);
-    PutBack(*keyframe->world, keyframe->at.passes);
+    const HistoryPoint from = keyframe->at;
+    // The stretch replayed keeps keyframes closer together than a run does:
+    // the next undo or timeline position near it starts from one of them.
+    const std::int64_t every =
+        std::max(HistorySettings::kMinEvery,
+                 history.KeyframeInterval(keyframe->bytes) / WorldHistory::kDenserReplayed);
+    std::vector<JournalEntry> again = m_journal.TakeFrom(from.entries);
+    again.resize(target.entries - from.entries);
+    PutBack(*keyframe->world, from.passes); // `keyframe` may go from here on: kept ones are thinned
     history.replaying = true;
+    std::int64_t kept = from.passes;
+    const auto step = [&] {
+        if (m_passCount.load() - kept >= every) {
+            KeepKeyframe();
+            kept = m_passCount.load();
+        }
+        StepLocked();
+    };
     for (JournalEntry& entry : again) {
         while (m_passCount.load() < entry.pass) {
-            StepLocked();
+            step();
         }
         ApplyAndRecord(std::move(entry.command));
     }
     while (m_passCount.load() < target.passes) {
-        StepLocked();
+        step();
     }
     history.replaying = false;
     history.keyframeFailedAt = -1;
@@ -307,10 +294,14 @@ CSession::HistoryInfo CSession::History() const {
     return info;
 }
 
-std::optional<Lesson> CSession::TakeLesson(float nodeSize, std::string& error) const {
+std::optional<Lesson> CSession::TakeLesson(float nodeSize, std::string& error,
+                                           FileReason* why) const {
     const std::lock_guard lock(m_meshMutex);
     if (!m_history) {
         error = "the world keeps no history";
+        if (why != nullptr) {
+            *why = FileReason(ReasonCode::NoHistory);
+        }
         return std::nullopt;
     }
     const WorldHistory& history = *m_history;
@@ -318,6 +309,9 @@ std::optional<Lesson> CSession::TakeLesson(float nodeSize, std::string& error) c
     const WorldKeyframe& world = *base.world;
     if (!world.mesh || world.compared || world.hands.Holding()) {
         error = "the history began without a body, with a held pull or during a comparison";
+        if (why != nullptr) {
+            *why = FileReason(ReasonCode::HistoryStartUnfit);
+        }
         return std::nullopt;
     }
     Lesson lesson;
