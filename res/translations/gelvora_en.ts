@@ -1493,6 +1493,10 @@ Zeitleiste</source>
         <translation>Shows the run&apos;s timeline under the view.
 Timeline</translation>
     </message>
+    <message>
+        <source>FEM: größte Hauptdehnung ε₁</source>
+        <translation>FEM: largest principal strain ε₁</translation>
+    </message>
 </context>
 <context>
     <name>ToolBarKeyTip</name>

@@ -42,6 +42,10 @@ struct BodyFrame {
     // changed; taken when the request asks for them or the body is textured.
     SurfaceFaces surface;
     std::uint64_t surfaceVersion = 0; // 0: not taken
+    // By node: the mean largest principal strain of an elastic body's
+    // elements at the node, NaN at a node of no element; empty when every
+    // body is springs (CMesh::ElasticNodeStrains).
+    std::vector<float> elementStrain;
     // The surface bitmap; null: untextured.
     std::shared_ptr<const RgbImage> texture;
 
