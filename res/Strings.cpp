@@ -196,6 +196,8 @@ constexpr std::array kTable = {
     StringRow{IDS_ENERGY_TOTAL_OF, QT_TRANSLATE_NOOP("Strings", "Gesamtenergie %1")},
     StringRow{IDS_COMPARED_STOPPED, QT_TRANSLATE_NOOP("Strings", "%1: instabil, angehalten")},
     StringRow{IDS_ELEMENT_STRAIN_BAR, QT_TRANSLATE_NOOP("Strings", "FEM: größte Hauptdehnung ε₁")},
+    StringRow{IDS_MATERIAL_SPRINGS, QT_TRANSLATE_NOOP("Strings", "Federn")},
+    StringRow{IDS_MATERIAL_ELASTIC, QT_TRANSLATE_NOOP("Strings", "FEM")},
     StringRow{ID_SET_PARAMETERS, QT_TRANSLATE_NOOP("Strings", "\nParameter einstellen")},
     StringRow{ID_SET_FORCE_VECTOR, QT_TRANSLATE_NOOP("Strings", "\nKraftvektor festsetzen")},
     StringRow{ID_PROPAGATE, QT_TRANSLATE_NOOP("Strings", "\nPropagieren")},
