@@ -5,7 +5,7 @@
 
 #include "app/GelvoraView.h"
 #include "app/ImportProgress.h"
-#include "app/ImportReason.h"
+#include "app/ReasonText.h"
 #include "app/dialogs/ModalDialogs.h"
 #include "res/CommandIds.h"
 #include "res/Strings.h"
@@ -60,7 +60,7 @@ ImportOutcome ImportIntoView(CGelvoraView& view, const QString& path,
         return ImportOutcome::Cancelled;
     }
     if (!body.mesh) {
-        const QString reason = ImportFailureReason(body, fileName);
+        const QString reason = ReasonText(body.why, body.error);
         ShowMessage(
             &view, QCoreApplication::translate(
                        "CGelvoraDoc", "%1 ergibt keinen Körper; der bisherige Körper bleibt.\n\n%2")

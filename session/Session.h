@@ -145,6 +145,7 @@ public:
     struct AddResult {
         std::string error;
         bool cancelled = false; // an import was cancelled
+        FileReason why;         // `error` for the window's language
     };
     // `made`: the request's body made already (MakeBody, off the lock), to
     // be placed and appended; the journal keeps the request, from which a

@@ -134,9 +134,10 @@ std::string StateArrays::Name(std::string_view name) {
     return text;
 }
 
-void StateArrays::Fail(std::string message) {
+void StateArrays::Fail(std::string message, FileReason reason) {
     if (m_error.empty()) {
         m_error = kDamagedState + std::move(message);
+        m_reason = std::move(reason);
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "VtuScanner.h"
+#include "meshfile/FileReason.h"
 
 #include <cstdint>
 #include <string>
@@ -18,9 +19,11 @@ public:
     explicit StateArrays(const VtuDocument& document) : m_document(document) {}
 
     const std::string& Error() const { return m_error; }
+    // The first problem's reason: a damaged state unless Fail was told another.
+    const FileReason& Reason() const { return m_reason; }
     bool Failed() const { return !m_error.empty(); }
-    // Keeps "damaged state file: `message`" unless there is a message already.
-    void Fail(std::string message);
+    // Keeps "damaged state file: `message`" and `reason` unless there is a message already.
+    void Fail(std::string message, FileReason reason = FileReason(ReasonCode::DamagedState));
 
     // The array of that name in that section; null when there is none (and
     // after a failure when there are two).
@@ -57,4 +60,5 @@ private:
 
     const VtuDocument& m_document;
     std::string m_error;
+    FileReason m_reason;
 };

@@ -250,4 +250,5 @@ struct CommandOutcome {
     std::int64_t removed = 0; // springs a cut removed
     std::string error;        // why a body was not added
     bool cancelled = false;   // an import was cancelled while a body was added
+    FileReason why;           // `error` for the window's language
 };
