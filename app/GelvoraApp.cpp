@@ -10,6 +10,7 @@
 #include "app/frame/LanguageMenu.h"
 #include "app/frame/MainFrame.h"
 #include "app/help/HelpWindow.h"
+#include "app/language/KeepTranslated.h"
 #include "app/language/Language.h"
 #include "budget/MemoryBudget.h"
 #include "meshfile/MeshError.h"
@@ -309,6 +310,10 @@ void CGelvoraApp::CreateFrame(const std::optional<std::array<int, 3>>& lattice) 
     }
     m_frame->SetRecentFiles(m_recentFiles.Files());
     WireCommands();
+    OnLanguageChange(*m_frame, [this] {
+        m_frame->UpdateFrameTitle(m_document->GetTitle());
+        m_view->RequestRedraw(); // the overlays' texts
+    });
     // "Zustand laden" names the document after the state, as opening it does.
     QObject::connect(m_view, &CGelvoraView::StateLoaded, m_frame.get(),
                      [this](const QString& path) {
@@ -430,17 +435,9 @@ void CGelvoraApp::OnChooseLanguage(Language language) {
         StoreLanguage(*m_settings, language);
         m_settings->sync();
     }
-    if (language == InstalledLanguage()) {
-        return;
+    if (language != InstalledLanguage()) {
+        InstallLanguage(language); // the window turns to it at once
     }
-    // The texts already on screen were looked up at start; the next start shows them all in
-    // the new language. Said in both, since the reader chose the other one.
-    ShowMessage(m_frame.get(),
-                QStringLiteral("Gelvora zeigt die Sprache „%1“ ab dem nächsten Start.\n\n"
-                               "Gelvora shows the language “%1” from its next start.")
-                    .arg(language == Language::English ? QStringLiteral("English")
-                                                       : QStringLiteral("Deutsch")),
-                false);
 }
 
 void CGelvoraApp::OnFileNew() {
@@ -581,9 +578,13 @@ bool CGelvoraApp::OpenDocumentFile(const QString& path) {
     m_frame->UpdateFrameTitle(m_document->GetTitle());
     m_recentFiles.Add(path);
     m_frame->SetRecentFiles(m_recentFiles.Files());
-    m_frame->ShowImportNote(IsImportFile(QFile::encodeName(path).toStdString())
-                                ? DescribeImportSettings(m_document->GetImportSettings())
-                                : QString());
+    TextSource note;
+    if (IsImportFile(QFile::encodeName(path).toStdString())) {
+        note = [settings = m_document->GetImportSettings()] {
+            return DescribeImportSettings(settings);
+        };
+    }
+    m_frame->ShowImportNote(note);
     return true;
 }
 

@@ -48,7 +48,7 @@ public:
     void OnAppAbout();
     // F1: the help window, in the installed language.
     void OnHelp();
-    // The language menu: stores the choice, which the next start shows.
+    // The language menu: stores the choice and turns the window to it.
     void OnChooseLanguage(Language language);
     CHelpWindow* HelpWindow() const { return m_help; }
     // 57600: a new document; the scene stays as it is.

@@ -1,5 +1,6 @@
 #include "app/GelvoraDoc.h"
 
+#include "app/DocumentImport.h"
 #include "app/GelvoraView.h"
 #include "app/dialogs/ErrorDlg.h"
 #include "app/dialogs/ModalDialogs.h"
@@ -18,22 +19,12 @@
 
 bool CGelvoraDoc::NewDocument() {
     m_pathName.clear();
-    m_title = res::QtString(res::IDS_UNTITLED);
+    m_title.clear();
     return true;
 }
 
-bool CGelvoraDoc::CanOpenForReading(const QString& path) const {
-    // Only a regular file is opened: a FIFO would block the open until a writer
-    // comes, a device such as /dev/zero never ends. Both freeze the window.
-    const QFileInfo info(path);
-    QFile file(path);
-    if (!path.isEmpty() && info.isFile() && file.open(QIODevice::ReadOnly)) {
-        return true;
-    }
-    const int message =
-        !path.isEmpty() && info.exists() ? res::IDS_FILE_NOT_OPENED : res::IDS_FILE_NOT_FOUND;
-    ShowMessage(m_view, res::QtString(message).arg(QDir::toNativeSeparators(path)));
-    return false;
+QString CGelvoraDoc::GetTitle() const {
+    return m_pathName.isEmpty() ? res::QtString(res::IDS_UNTITLED) : m_title;
 }
 
 bool CGelvoraDoc::OpenDocument(const QString& path) {
@@ -41,7 +32,7 @@ bool CGelvoraDoc::OpenDocument(const QString& path) {
         return ImportDocument(path);
     }
     m_lastOpenCancelled = false;
-    if (!m_view || !CanOpenForReading(path)) {
+    if (!m_view || !CanOpenForReading(m_view, path)) {
         return false;
     }
     // A saved state or a scene opens as such whatever its name.
@@ -95,6 +86,16 @@ bool CGelvoraDoc::OpenDocument(const QString& path) {
         dialog.DoModal();
     }
     return true;
+}
+
+bool CGelvoraDoc::ImportDocument(const QString& path) {
+    m_lastOpenCancelled = false;
+    if (!m_view) {
+        return false;
+    }
+    const ImportOutcome outcome = ImportIntoView(*m_view, path, m_importSettings);
+    m_lastOpenCancelled = outcome == ImportOutcome::Cancelled;
+    return outcome == ImportOutcome::Imported;
 }
 
 void CGelvoraDoc::SetPathName(const QString& path) {

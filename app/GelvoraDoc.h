@@ -42,12 +42,10 @@ public:
     // The path of the open document and the title it gives the window.
     void SetPathName(const QString& path);
     const QString& GetPathName() const { return m_pathName; }
-    const QString& GetTitle() const { return m_title; }
+    // The file's name; without a file "Unbenannt" in the installed language.
+    QString GetTitle() const;
 
 private:
-    // Step 1 of an open: the file must be a readable regular file; reports it otherwise.
-    bool CanOpenForReading(const QString& path) const;
-
     CGelvoraView* m_view = nullptr;
     ImportSettings m_importSettings;
     bool m_lastOpenCancelled = false;

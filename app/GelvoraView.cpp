@@ -1,6 +1,7 @@
 #include "app/GelvoraView.h"
 
 #include "app/dialogs/ModalDialogs.h"
+#include "app/language/KeepTranslated.h"
 #include "res/Strings.h"
 
 #include <QCoreApplication>
@@ -20,8 +21,24 @@ CGelvoraView::CGelvoraView(QWidget* parent) : CSceneView(parent) {
         [this] { ShowMessage(this, res::QtString(res::IDS_UNSTABLE)); }, Qt::QueuedConnection);
     connect(this, &CGelvoraView::CapturePosted, this, &CGelvoraView::ServeCapture,
             Qt::QueuedConnection);
-    m_parameterDialog->SetStabilityEstimator([this](Integrator integrator, float drag) {
+    const auto estimate = [this](Integrator integrator, float drag) {
         return Session().StableIncrement(integrator, drag);
+    };
+    m_parameterDialog->SetStabilityEstimator(estimate);
+    // The kept dialogs are built anew in a new language (their controls are
+    // sized to their texts); the force dialog keeps the values it carries over.
+    OnLanguageChange(*this, [this, estimate] {
+        m_parameterDialog =
+            std::make_unique<CParameterDlg>(SessionParameters(Session(), *this), this);
+        m_parameterDialog->SetStabilityEstimator(estimate);
+        auto force = std::make_unique<CForceVectorDlg>(this);
+        force->m_fixNode = m_forceDialog->m_fixNode;
+        force->m_nodeX = m_forceDialog->m_nodeX;
+        force->m_nodeY = m_forceDialog->m_nodeY;
+        force->m_nodeZ = m_forceDialog->m_nodeZ;
+        force->m_forceVector = m_forceDialog->m_forceVector;
+        force->m_timeSteps = m_forceDialog->m_timeSteps;
+        m_forceDialog = std::move(force);
     });
 }
 

@@ -1,4 +1,5 @@
 #include "app/GelvoraView.h"
+#include "app/ReasonText.h"
 #include "app/dialogs/ModalDialogs.h"
 #include "meshfile/state/StateFile.h"
 #include "res/CommandIds.h"
@@ -105,9 +106,8 @@ bool CGelvoraView::LoadStateNow(const QString& path) {
 
 bool CGelvoraView::FinishLoad(LoadedSnapshot& loaded, const QString& path) {
     if (!loaded.error.empty()) {
-        ShowMessage(
-            this,
-            res::QtString(res::IDS_STATE_LOAD_FAILED).arg(QString::fromStdString(loaded.error)));
+        ShowMessage(this, res::QtString(res::IDS_STATE_LOAD_FAILED)
+                              .arg(ReasonWithFile(loaded.why, loaded.error)));
         emit StateFileDone(false);
         return false;
     }

@@ -1,7 +1,7 @@
 // CGelvoraView's "Welt" commands: bodies added to the world, scene files opened.
 
 #include "app/GelvoraView.h"
-#include "app/ImportReason.h"
+#include "app/ReasonText.h"
 #include "app/dialogs/ModalDialogs.h"
 #include "meshfile/import/Import.h"
 #include "res/Strings.h"
@@ -12,14 +12,9 @@
 bool CGelvoraView::AddBody(const BodyRequest& request, std::optional<MadeBody> made) {
     if (made && !made->mesh) {
         if (!made->cancelled) {
-            // An imported file's reason in the window's language, with its name.
-            const std::string& path = request.source.path;
-            const QString why =
-                request.source.kind == BodySource::Kind::File && IsImportFile(path)
-                    ? tr("%1: %2").arg(QDir::toNativeSeparators(QFile::decodeName(path.c_str())),
-                                       ImportFailureReason(*made, path))
-                    : QString::fromStdString(made->error);
-            ShowMessage(this, res::QtString(res::IDS_WORLD_ADD_FAILED).arg(why));
+            // The reason in the window's language, with the file's name.
+            ShowMessage(this, res::QtString(res::IDS_WORLD_ADD_FAILED)
+                                  .arg(ReasonWithFile(made->why, made->error)));
         }
         return false;
     }
@@ -33,7 +28,7 @@ bool CGelvoraView::AddBody(const BodyRequest& request, std::optional<MadeBody> m
     if (!added.error.empty() && !added.cancelled) {
         ShowMessage(
             this,
-            res::QtString(res::IDS_WORLD_ADD_FAILED).arg(QString::fromStdString(added.error)));
+            res::QtString(res::IDS_WORLD_ADD_FAILED).arg(ReasonWithFile(added.why, added.error)));
     }
     return added.error.empty();
 }
@@ -48,9 +43,8 @@ bool CGelvoraView::OpenScene(const QString& path, const ImportSettings& import) 
     RequestRedraw();
     RebaseRecording();
     if (!opened.error.empty()) {
-        ShowMessage(
-            this,
-            res::QtString(res::IDS_SCENE_OPEN_FAILED).arg(QString::fromStdString(opened.error)));
+        ShowMessage(this, res::QtString(res::IDS_SCENE_OPEN_FAILED)
+                              .arg(ReasonWithFile(opened.why, opened.error)));
     }
     return opened.error.empty();
 }

@@ -6,8 +6,9 @@
 //  - Import/<integrator>: about 100,000 tetrahedra read through the import's
 //    body builder (a 27^3-cell block of five tetrahedra per cell);
 // each at 1 and 8 threads. The explicit and symplectic steps take half their
-// stable increment, the implicit one 0.01 s; "iterations" counts its
-// conjugate-gradient iterations per step.
+// stable increment, the implicit and projective ones 0.01 s; "iterations"
+// counts the implicit step's conjugate-gradient iterations per step, the
+// projective step's local/global rounds.
 #include "meshfile/import/BodyBuilder.h"
 #include "network/LatticeFromParameters.h"
 #include "network/fem/LatticeTetrahedra.h"
@@ -19,7 +20,7 @@
 namespace {
 
 constexpr Integrator kIntegrators[] = {Integrator::Explicit, Integrator::Symplectic,
-                                       Integrator::Implicit};
+                                       Integrator::Implicit, Integrator::Projective};
 
 std::unique_ptr<CMesh> ElasticLattice(int n) {
     SimulationParameters p;
@@ -68,7 +69,7 @@ void Measure(benchmark::State& state, CMesh& mesh, Integrator integrator, float 
 }
 
 float IncrementFor(const CMesh& mesh, Integrator integrator) {
-    if (integrator == Integrator::Implicit) {
+    if (integrator == Integrator::Implicit || integrator == Integrator::Projective) {
         return 0.01f;
     }
     return static_cast<float>(0.5 * EstimateStability(mesh, integrator, 0.0f).stableIncrement);

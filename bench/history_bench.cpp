@@ -1,8 +1,12 @@
 // The world's history on a 32x32x32 lattice (and the default 4x4x4 one):
 //  - BM_Simulate/k: k passes, what going back saves;
 //  - BM_UndoBack/k: an undo of a pin taken k passes ago (the nearest keyframe
-//    put back and the journal replayed up to the pin), keyframes chosen by
-//    their cost as the window chooses them;
+//    put back and the journal replayed up to the pin), keyframes chosen as
+//    the window chooses them, after a run long enough to have taken several;
+//  - BM_Scrub: the timeline's handle dragged back over that run, a GoTo a
+//    few passes further back each time (what a drag shows, less the drawing);
+//  - BM_Keyframe/size: taking one keyframe (a pass with a keyframe after
+//    every pass, less the pass in BM_Pass);
 //  - BM_MemoryPerMinute: the keyframes and journal a window's simulated
 //    minute keeps (600 passes at the default 0.1 s, a frame every other pass,
 //    a pull re-aimed every pass), as counters;
@@ -38,26 +42,64 @@ void BM_Simulate(benchmark::State& state) {
 }
 BENCHMARK(BM_Simulate)->Arg(8)->Arg(32)->Arg(128)->Unit(benchmark::kMillisecond);
 
+constexpr int kLongRun = 1500; // passes before an undo or a drag: several keyframes apart
+
+// The mean passes between the keyframes kept after the first.
+double KeyframeInterval(const CSession::HistoryInfo& info) {
+    return info.keyframes > 1 ? double(info.passes - info.startPasses) / double(info.keyframes - 1)
+                              : 0.0;
+}
+
 void BM_UndoBack(benchmark::State& state) {
     const auto session = Lattice(32, true);
-    for (int pass = 0; pass < 200; ++pass) { // keyframes kept as a run keeps them
+    for (int pass = 0; pass < kLongRun; ++pass) {
         session->RunPass();
     }
     session->TogglePin(5);
     for (std::int64_t pass = 0; pass < state.range(0); ++pass) {
         session->RunPass();
     }
+    const CSession::HistoryInfo info = session->History();
     for (auto _ : state) {
         benchmark::DoNotOptimize(session->Undo());
         state.PauseTiming();
         session->Redo();
         state.ResumeTiming();
     }
-    const CSession::HistoryInfo info = session->History();
     state.counters["passes_back"] = double(state.range(0));
     state.counters["keyframes"] = double(info.keyframes);
+    state.counters["keyframe_interval"] = KeyframeInterval(info);
 }
-BENCHMARK(BM_UndoBack)->Arg(8)->Arg(32)->Arg(128)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UndoBack)->Arg(8)->Arg(64)->Arg(128)->Arg(512)->Unit(benchmark::kMillisecond);
+
+void BM_Scrub(benchmark::State& state) {
+    const auto session = Lattice(32, true);
+    for (int pass = 0; pass < kLongRun; ++pass) {
+        session->RunPass();
+    }
+    const CSession::HistoryInfo info = session->History();
+    constexpr std::int64_t kStep = 23; // passes back per shown position, none on a keyframe
+    std::int64_t at = info.passes;
+    for (auto _ : state) {
+        at = at - kStep < info.startPasses ? info.passes : at - kStep;
+        benchmark::DoNotOptimize(session->GoTo(at));
+    }
+    state.SetItemsProcessed(state.iterations()); // positions shown
+    state.counters["keyframes"] = double(info.keyframes);
+    state.counters["keyframe_interval"] = KeyframeInterval(info);
+}
+BENCHMARK(BM_Scrub)->Unit(benchmark::kMillisecond);
+
+void BM_Keyframe(benchmark::State& state) {
+    const auto session = Lattice(static_cast<int>(state.range(0)), false);
+    session->EnableHistory({std::uint64_t{64} << 20U, 1}); // thinned: memory freed and taken again
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(session->RunPass());
+    }
+    state.counters["keyframe_KiB"] =
+        double(session->History().keyframeBytes) / 1024.0 / double(session->History().keyframes);
+}
+BENCHMARK(BM_Keyframe)->Arg(4)->Arg(32)->Iterations(100)->Unit(benchmark::kMicrosecond);
 
 void BM_MemoryPerMinute(benchmark::State& state) {
     for (auto _ : state) {

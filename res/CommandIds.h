@@ -130,6 +130,7 @@ inline constexpr int IDC_PARAM_MATERIAL = 1017;    // springs or finite elements
 inline constexpr int IDC_PARAM_YOUNG = 1018;       // Young's modulus, Pa
 inline constexpr int IDC_PARAM_POISSON = 1019;     // Poisson's ratio
 inline constexpr int IDC_PARAM_DENSITY = 1020;     // kg/m^3
+inline constexpr int IDC_PARAM_GRAB_RADIUS = 1030; // "Griffweite", model units
 
 // Controls of the force-vector dialog 132.
 inline constexpr int IDC_FORCE_X = 1003;

@@ -1,7 +1,10 @@
 #include "session/MeshHands.h"
 
 #include "network/Mesh.h"
+#include "network/step/GrabRegion.h"
 #include "network/step/StepPass.h"
+
+#include <utility>
 
 namespace {
 
@@ -20,13 +23,20 @@ bool CMeshHands::Holds(const CMesh* mesh) const {
     return m_pull && mesh != nullptr && m_pull->mesh == mesh && m_pull->node < mesh->m_nodeCount;
 }
 
-bool CMeshHands::StartPull(CMesh& mesh, int node) {
+bool CMeshHands::StartPull(CMesh& mesh, int node, double radius) {
     if (node < 0 || node >= mesh.m_nodeCount) {
         return false;
     }
     const CNode& held = mesh.Nodes()[node];
     const CVectorView& force = held.m_externalForce;
-    m_pull = HeldPull{&mesh, node, {force[0], force[1], force[2]}, ToPoint(held.m_position)};
+    std::vector<step::PullMember> region = GrabRegion(mesh, node, radius);
+    m_pull = HeldPull{
+        &mesh,
+        node,
+        {force[0], force[1], force[2]},
+        ToPoint(held.m_position),
+        region.empty() ? nullptr
+                       : std::make_shared<const std::vector<step::PullMember>>(std::move(region))};
     return true;
 }
 
@@ -56,7 +66,7 @@ std::optional<step::Pull> CMeshHands::PullLoad(const CMesh* mesh) const {
     if (!Holds(mesh)) {
         return std::nullopt;
     }
-    return step::Pull{m_pull->node, m_pull->target, kPullStiffness};
+    return step::Pull{m_pull->node, m_pull->target, kPullStiffness, m_pull->region};
 }
 
 bool CMeshHands::EndPull(CMesh* mesh) {
@@ -66,6 +76,14 @@ bool CMeshHands::EndPull(CMesh* mesh) {
     if (Holds(mesh)) {
         const auto& before = m_pull->forceBefore;
         mesh->Nodes()[m_pull->node].m_externalForce.Set(before[0], before[1], before[2]);
+        if (m_pull->region) {
+            for (const step::PullMember& member : *m_pull->region) {
+                if (member.node < mesh->m_nodeCount) {
+                    const auto& f = member.forceBefore;
+                    mesh->Nodes()[member.node].m_externalForce.Set(f[0], f[1], f[2]);
+                }
+            }
+        }
     }
     m_pull.reset();
     return true;

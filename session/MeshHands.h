@@ -3,12 +3,15 @@
 #include "network/step/Loads.h"
 
 #include <array>
+#include <memory>
 #include <optional>
+#include <vector>
 
 class CMesh;
 
 // The user's hands on the mesh: one node pulled towards a target point (its
-// external force follows the target as the node moves) and the fixed flag
+// external force follows the target as the node moves), with a grab radius
+// above 0 the nodes around it too (network/step/GrabRegion.h), and the fixed flag
 // toggled on a node. The hands belong to one session, whose commands
 // (StartPull, AimPull, EndPull, TogglePin) call them under its mesh lock.
 class CMeshHands {
@@ -22,9 +25,10 @@ public:
     // stiffness x (target - position).
     static Point3 PullForce(double stiffness, const Point3& target, const Point3& position);
 
-    // Takes hold of `node` of `mesh` with the target at its position; false
+    // Takes hold of `node` of `mesh` with the target at its position, and of
+    // the region within `radius` (model units; 0: the node alone); false
     // (nothing held) when the node does not exist.
-    bool StartPull(CMesh& mesh, int node);
+    bool StartPull(CMesh& mesh, int node, double radius = 0.0);
     // The node held on `mesh`, or none (nothing held, or the mesh was replaced).
     std::optional<int> PulledNode(const CMesh* mesh) const;
     // Moves the target and re-aims the force at once.
@@ -36,8 +40,8 @@ public:
     // every pass (on a compared copy at the node of the same index); none
     // when no node of `mesh` is held.
     std::optional<step::Pull> PullLoad(const CMesh* mesh) const;
-    // Lets go: the node's external force goes back to its value before the
-    // pull. False when nothing was held.
+    // Lets go: the external forces of the node and its region go back to
+    // their values before the pull. False when nothing was held.
     bool EndPull(CMesh* mesh);
 
     // Fixes or releases `node`; false when it does not exist.
@@ -57,6 +61,8 @@ private:
         int node = -1;
         std::array<float, 3> forceBefore{}; // external force before the pull
         Point3 target{};                    // model units
+        // The nodes taken along (a grab radius above 0); null: none.
+        std::shared_ptr<const std::vector<step::PullMember>> region;
     };
     bool Holds(const CMesh* mesh) const;
 

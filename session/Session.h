@@ -145,6 +145,7 @@ public:
     struct AddResult {
         std::string error;
         bool cancelled = false; // an import was cancelled
+        FileReason why;         // `error` for the window's language
     };
     // `made`: the request's body made already (MakeBody, off the lock), to
     // be placed and appended; the journal keeps the request, from which a
@@ -263,8 +264,9 @@ public:
     std::vector<Point3> NodePositions() const;
     // Node `index`; none when it does not exist.
     std::optional<NodeInfo> Node(int index) const;
-    // Takes hold of `node`; false when it does not exist.
-    bool StartPull(int node);
+    // Takes hold of `node` and of its body's nodes within `radius` (model
+    // units; 0: the node alone); false when it does not exist.
+    bool StartPull(int node, float radius = 0.0f);
     // The node held on the current mesh, if any.
     std::optional<int> PulledNode() const;
     // Re-aims the held pull at aim(the node's position now), or at the same

@@ -1,4 +1,5 @@
-// CSession: the command entry, the journal and what each command does.
+// CSession: the command entry, the journal (with the gestures its commands
+// begin, for the history) and what each command does.
 
 #include "meshfile/MeshError.h"
 #include "meshfile/state/StateFile.h"
@@ -12,6 +13,7 @@
 #include <new>
 #include <type_traits>
 #include <utility>
+#include <variant>
 
 CommandOutcome CSession::Submit(WorldCommand command) {
     CommandOutcome outcome;
@@ -41,6 +43,19 @@ void CSession::ApplyQueued() {
     }
 }
 
+namespace {
+
+// The commands that belong to no gesture of their own: a pull's aims and its
+// letting go are the pull's, a drawn frame and a pass's floor are nobody's.
+bool StartsGesture(const WorldCommand& command) {
+    return !std::holds_alternative<command::AimPull>(command) &&
+           !std::holds_alternative<command::EndPull>(command) &&
+           !std::holds_alternative<command::ClearVisitedFlags>(command) &&
+           !std::holds_alternative<command::PassFloorMode>(command);
+}
+
+} // namespace
+
 CommandOutcome CSession::ApplyAndRecord(WorldCommand command) {
     const HistoryPoint at{m_journal.Entries().size(), m_passCount.load()};
     const float timeBefore = m_simulationTime;
@@ -51,6 +66,19 @@ CommandOutcome CSession::ApplyAndRecord(WorldCommand command) {
     KeepForReplay(command);
     m_journal.Append(at.passes, std::move(command));
     return outcome;
+}
+
+void CSession::MarkGesture(const WorldCommand& command, const CommandOutcome& outcome,
+                           HistoryPoint at, float timeBefore) {
+    WorldHistory& history = *m_history;
+    if (history.replaying || !outcome.done || !StartsGesture(command) ||
+        (history.openGroups > 0 && history.groupMarked)) {
+        return;
+    }
+    history.groupMarked = history.openGroups > 0;
+    // Acting after an undo starts a new branch: what was taken back goes.
+    history.redo.reset();
+    history.gestures.push_back({at, timeBefore});
 }
 
 namespace {
@@ -120,7 +148,7 @@ std::vector<ScreenPoint> ToScreen(const std::vector<std::array<double, 2>>& poin
 
 CommandOutcome CSession::Apply(const WorldCommand& command) {
     CMesh* const mesh = m_mesh.get();
-    const auto done = [](bool ok) { return CommandOutcome{ok, 0, {}, false}; };
+    const auto done = [](bool ok) { return CommandOutcome{ok, 0, {}, false, {}}; };
     return std::visit(
         Overloaded{
             [&](const command::SetParameters& c) {
@@ -190,7 +218,7 @@ CommandOutcome CSession::Apply(const WorldCommand& command) {
                 return done(mesh != nullptr && CMeshHands::TogglePin(*mesh, c.node));
             },
             [&](const command::StartPull& c) {
-                return done(mesh != nullptr && m_hands.StartPull(*mesh, c.node));
+                return done(mesh != nullptr && m_hands.StartPull(*mesh, c.node, c.radius));
             },
             [&](const command::AimPull& c) {
                 if (!m_hands.PulledNode(mesh)) {
@@ -216,7 +244,7 @@ CommandOutcome CSession::Apply(const WorldCommand& command) {
                 if (removed > 0) {
                     m_dirty = true;
                 }
-                return CommandOutcome{true, removed, {}, false};
+                return CommandOutcome{true, removed, {}, false, {}};
             },
             [&](const command::CutPlaneThrough& c) {
                 if (mesh == nullptr) {
@@ -237,7 +265,7 @@ CommandOutcome CSession::Apply(const WorldCommand& command) {
                 if (removed > 0) {
                     m_dirty = true;
                 }
-                return CommandOutcome{true, removed, {}, false};
+                return CommandOutcome{true, removed, {}, false, {}};
             },
             [&](const command::RotateBody& c) {
                 if (mesh == nullptr) {
@@ -411,7 +439,7 @@ bool CSession::ResetLocked() {
 }
 
 CommandOutcome CSession::AddBodyLocked(const BodyRequest& request, CPrebuiltBody* prebuilt) {
-    CommandOutcome outcome{false, 0, {}, false};
+    CommandOutcome outcome{false, 0, {}, false, {}};
     AddedBody added;
     try {
         std::optional<MadeBody> made = prebuilt != nullptr ? prebuilt->Take() : std::nullopt;
@@ -422,10 +450,12 @@ CommandOutcome CSession::AddBodyLocked(const BodyRequest& request, CPrebuiltBody
         }
     } catch (const std::bad_alloc&) {
         outcome.error = "there is not enough memory for the body";
+        outcome.why = FileReason(ReasonCode::OutOfMemory);
         return outcome;
     }
     if (!added.mesh) {
         outcome.error = std::move(added.error);
+        outcome.why = std::move(added.why);
         outcome.cancelled = added.cancelled;
         return outcome;
     }
@@ -465,7 +495,7 @@ void CSession::SetBodies(BodyTable bodies) {
 CSession::AddResult CSession::AddBody(const BodyRequest& request, std::optional<MadeBody> made) {
     CommandOutcome outcome =
         Submit(command::AddBody{request, made ? command::Prebuild(std::move(*made)) : nullptr});
-    return AddResult{std::move(outcome.error), outcome.cancelled};
+    return AddResult{std::move(outcome.error), outcome.cancelled, std::move(outcome.why)};
 }
 
 CSession::AddResult CSession::OpenScene(const std::string& path, const ImportSettings& import) {
@@ -473,6 +503,7 @@ CSession::AddResult CSession::OpenScene(const std::string& path, const ImportSet
     const ReadScene read = ReadSceneFile(path);
     if (!read.error.empty()) {
         result.error = read.error;
+        result.why = read.why;
         return result;
     }
     const SimulationParameters defaults = CurrentParameters();
@@ -481,10 +512,12 @@ CSession::AddResult CSession::OpenScene(const std::string& path, const ImportSet
         world = BuildSceneWorld(read.scene, path, defaults, import);
     } catch (const std::bad_alloc&) {
         result.error = path + ": there is not enough memory for the scene";
+        result.why = FileReason(ReasonCode::OutOfMemory).OfFile(path);
         return result;
     }
     if (!world.error.empty()) {
         result.error = std::move(world.error);
+        result.why = std::move(world.why);
         result.cancelled = world.cancelled;
         return result;
     }
@@ -497,6 +530,7 @@ CSession::AddResult CSession::OpenScene(const std::string& path, const ImportSet
         Submit(command::LoadState{std::move(loaded), command::Prebuild(std::move(world.mesh))});
     if (!outcome.done) {
         result.error = path + ": there is not enough memory for the scene";
+        result.why = FileReason(ReasonCode::OutOfMemory).OfFile(path);
     }
     return result;
 }
@@ -521,8 +555,8 @@ void CSession::SetComparedIntegrator(Integrator second) {
     Submit(command::SetComparedIntegrator{second});
 }
 
-bool CSession::StartPull(int node) {
-    return Submit(command::StartPull{node}).done;
+bool CSession::StartPull(int node, float radius) {
+    return Submit(command::StartPull{node, radius}).done;
 }
 
 bool CSession::AimPull(const std::function<std::optional<Point3>(const Point3& position)>& aim) {

@@ -6,31 +6,10 @@
 #include "session/history/WorldKeyframe.h"
 
 #include <algorithm>
-#include <chrono>
 #include <iterator>
 #include <mutex>
 #include <new>
 #include <utility>
-#include <variant>
-
-namespace {
-
-using Clock = std::chrono::steady_clock;
-
-double SecondsSince(Clock::time_point start) {
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-// The commands that belong to no gesture of their own: a pull's aims and its
-// letting go are the pull's, a drawn frame and a pass's floor are nobody's.
-bool StartsGesture(const WorldCommand& command) {
-    return !std::holds_alternative<command::AimPull>(command) &&
-           !std::holds_alternative<command::EndPull>(command) &&
-           !std::holds_alternative<command::ClearVisitedFlags>(command) &&
-           !std::holds_alternative<command::PassFloorMode>(command);
-}
-
-} // namespace
 
 std::size_t WorldKeyframe::Bytes() const {
     std::size_t bytes =
@@ -53,7 +32,7 @@ void CSession::EnableHistory(const HistorySettings& settings) {
 std::shared_ptr<const WorldKeyframe> CSession::TakeKeyframe() const {
     auto keyframe = std::make_shared<WorldKeyframe>();
     if (m_mesh) {
-        keyframe->mesh = KeepMesh(*m_mesh);
+        keyframe->mesh = KeepMesh(*m_mesh, m_history->meshOrder);
     }
     keyframe->parameters = m_parameters;
     keyframe->floorHeight = m_floorHeight;
@@ -64,9 +43,14 @@ std::shared_ptr<const WorldKeyframe> CSession::TakeKeyframe() const {
     keyframe->start = m_start;
     if (m_compared) {
         const ComparedBody& c = *m_compared;
-        keyframe->compared =
-            WorldKeyframe::Compared{KeepMesh(*c.mesh), c.integrator,       c.offset,   c.stoppedA,
-                                    c.stoppedB,        c.keepStoppedState, c.steppedA, c.steppedB};
+        keyframe->compared = WorldKeyframe::Compared{KeepMesh(*c.mesh, m_history->comparedOrder),
+                                                     c.integrator,
+                                                     c.offset,
+                                                     c.stoppedA,
+                                                     c.stoppedB,
+                                                     c.keepStoppedState,
+                                                     c.steppedA,
+                                                     c.steppedB};
     }
     keyframe->energy = m_energyHistory.Keep();
     keyframe->comparedEnergy = m_comparedHistory.Keep();
@@ -74,7 +58,6 @@ std::shared_ptr<const WorldKeyframe> CSession::TakeKeyframe() const {
 }
 
 void CSession::KeepKeyframe() {
-    const Clock::time_point start = Clock::now();
     try {
         std::shared_ptr<const WorldKeyframe> keyframe = TakeKeyframe();
         const std::size_t bytes = keyframe->Bytes();
@@ -82,9 +65,8 @@ void CSession::KeepKeyframe() {
             {{m_journal.Entries().size(), m_passCount.load()}, bytes, std::move(keyframe)});
     } catch (const std::bad_alloc&) {
         // No memory for it: a restore starts at an earlier keyframe.
+        m_history->keyframeFailedAt = m_passCount.load();
     }
-    m_history->keyframeSeconds = SecondsSince(start);
-    m_history->passSeconds = 0.0;
 }
 
 void CSession::PutBack(const WorldKeyframe& keyframe, std::int64_t passes) {
@@ -123,34 +105,10 @@ void CSession::PutBack(const WorldKeyframe& keyframe, std::int64_t passes) {
 }
 
 CSession::PassResult CSession::RunKeptPass() {
-    WorldHistory& history = *m_history;
-    // Chosen by cost, one pass in kTimedEvery is timed and stands for them
-    // all: the clock stays off the others.
-    const bool byCost = history.settings.keyframeEvery == 0;
-    if (byCost && ++history.untimedPasses < WorldHistory::kTimedEvery) {
-        return StepLocked();
-    }
-    history.untimedPasses = 0;
-    if (!history.replaying && history.KeyframeDue(m_passCount.load())) {
+    if (!m_history->replaying && m_history->KeyframeDue(m_passCount.load())) {
         KeepKeyframe();
     }
-    const Clock::time_point start = Clock::now();
-    const PassResult result = StepLocked();
-    history.passSeconds += (byCost ? WorldHistory::kTimedEvery : 1) * SecondsSince(start);
-    return result;
-}
-
-void CSession::MarkGesture(const WorldCommand& command, const CommandOutcome& outcome,
-                           HistoryPoint at, float timeBefore) {
-    WorldHistory& history = *m_history;
-    if (history.replaying || !outcome.done || !StartsGesture(command) ||
-        (history.openGroups > 0 && history.groupMarked)) {
-        return;
-    }
-    history.groupMarked = history.openGroups > 0;
-    // Acting after an undo starts a new branch: what was taken back goes.
-    history.redo.reset();
-    history.gestures.push_back({at, timeBefore});
+    return StepLocked();
 }
 
 void CSession::RestoreTo(HistoryPoint target) {
@@ -174,7 +132,7 @@ void CSession::RestoreTo(HistoryPoint target) {
         StepLocked();
     }
     history.replaying = false;
-    history.passSeconds = 0.0;
+    history.keyframeFailedAt = -1;
     m_dirty = true;
 }
 

@@ -1,5 +1,6 @@
 #include "app/dialogs/IntegratorChoice.h"
 
+#include "app/language/KeepTranslated.h"
 #include "network/integrate/IntegratorTable.h"
 #include "res/Strings.h"
 
@@ -14,6 +15,13 @@ void FillIntegratorChoice(QComboBox& choice) {
     for (const IntegratorRow& row : IntegratorTable()) {
         choice.addItem(IntegratorLabel(row.integrator), static_cast<int>(row.integrator));
     }
+    // Renamed in place: the choice and its signals stay as they are.
+    OnLanguageChange(choice, [&choice] {
+        for (int i = 0; i < choice.count(); ++i) {
+            choice.setItemText(
+                i, IntegratorLabel(static_cast<Integrator>(choice.itemData(i).toInt())));
+        }
+    });
 }
 
 void SelectIntegrator(QComboBox& choice, Integrator integrator) {

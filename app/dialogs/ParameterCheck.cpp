@@ -47,6 +47,7 @@ std::string ParameterFieldLabel(int controlId) {
         {res::IDC_PARAM_YOUNG, QT_TRANSLATE_NOOP("ParameterCheck", "Elastizitätsmodul")},
         {res::IDC_PARAM_POISSON, QT_TRANSLATE_NOOP("ParameterCheck", "Querkontraktionszahl")},
         {res::IDC_PARAM_DENSITY, QT_TRANSLATE_NOOP("ParameterCheck", "Dichte")},
+        {res::IDC_PARAM_GRAB_RADIUS, QT_TRANSLATE_NOOP("ParameterCheck", "Griffweite")},
     };
     for (const Label& label : kLabels) {
         if (label.controlId == controlId) {
@@ -56,8 +57,8 @@ std::string ParameterFieldLabel(int controlId) {
     return {};
 }
 
-std::optional<ParameterProblem> FindParameterProblem(const SimulationParameters& p,
-                                                     float nodeSize) {
+std::optional<ParameterProblem> FindParameterProblem(const SimulationParameters& p, float nodeSize,
+                                                     float grabRadius) {
     const std::pair<int, std::int32_t> sizes[] = {{res::IDC_PARAM_SIZE_X, p.sizeX},
                                                   {res::IDC_PARAM_SIZE_Y, p.sizeY},
                                                   {res::IDC_PARAM_SIZE_Z, p.sizeZ}};
@@ -97,6 +98,7 @@ std::optional<ParameterProblem> FindParameterProblem(const SimulationParameters&
         {res::IDC_PARAM_MIN_NODE_FORCE, p.minNodeForce},
         {res::IDC_PARAM_GRAVITY, p.gravity},
         {res::IDC_PARAM_DRAG, p.drag},
+        {res::IDC_PARAM_GRAB_RADIUS, grabRadius},
     };
     for (const FloatField& field : floats) {
         if (!std::isfinite(field.value)) {
@@ -113,6 +115,12 @@ std::optional<ParameterProblem> FindParameterProblem(const SimulationParameters&
             Tr(QT_TRANSLATE_NOOP("ParameterCheck",
                                  "Die %1 darf nicht negativ sein; leer oder „∞“: keine."),
                QString::fromStdString(ParameterFieldLabel(res::IDC_PARAM_TEAR_STRAIN)))};
+    }
+    if (grabRadius < 0.0f) {
+        return ParameterProblem{
+            res::IDC_PARAM_GRAB_RADIUS,
+            Tr(QT_TRANSLATE_NOOP("ParameterCheck",
+                                 "Die Griffweite darf nicht negativ sein; 0: nur der Knoten."))};
     }
     if (!(p.nodeMass > 0.0f)) {
         return ParameterProblem{

@@ -25,6 +25,7 @@ std::string ParameterFieldLabel(int controlId);
 // 1, more than kMaxLatticeNodes nodes, a node mass or time increment of 0 or
 // less, a negative tear strain, or any value but the tear strain that is not
 // finite. Empty when the set is usable.
-// `nodeSize` is the drawing's, checked with the set as the dialog shows it.
+// `nodeSize` is the drawing's and `grabRadius` the hand's (finite, not
+// negative), checked with the set as the dialog shows them.
 std::optional<ParameterProblem> FindParameterProblem(const SimulationParameters& parameters,
-                                                     float nodeSize);
+                                                     float nodeSize, float grabRadius = 0.0f);

@@ -64,7 +64,7 @@ CParameterDlg::CParameterDlg(ParameterStore parameters, QWidget* parent)
     setWindowTitle(tr("Parameterfenster"));
     setFont(DialogFont(8));
     const CDialogUnits units(font());
-    SetTemplateSize(*this, units, 217, 250);
+    SetTemplateSize(*this, units, 217, 264);
 
     // In template order, which is also the tab order.
     CDialogControls add(*this, units);
@@ -140,6 +140,14 @@ CParameterDlg::CParameterDlg(ParameterStore parameters, QWidget* parent)
         }
     };
     connect(m_material, &QComboBox::currentIndexChanged, this, enableMaterial);
+
+    // The hand: a pull takes the nodes within this distance of the grabbed one too.
+    add.AddLabel(tr("Griffweite"), 7, 252, 53, 9);
+    m_grabRadius = add.AddEdit(res::IDC_PARAM_GRAB_RADIUS, 62, 250, 52, 12);
+    m_grabRadius->setToolTip(
+        tr("Ziehen mit Strg nimmt alle Knoten des Körpers in dieser Entfernung vom gegriffenen "
+           "Knoten mit, nach ihrem Abstand gewichtet; 0: nur den Knoten."));
+    add.AddLabel(tr("Modelleinheiten"), 117, 252, 93, 9);
     connect(m_drag, &QLineEdit::textChanged, this, &CParameterDlg::UpdateStableStep);
 }
 
@@ -160,6 +168,9 @@ void CParameterDlg::UpdateStableStep() {
 void CParameterDlg::SetDefaults() {
     m_parameters.write(SimulationParameters{});
     m_parameters.writeNodeSize(kDefaultNodeSize);
+    if (m_parameters.writeGrabRadius) {
+        m_parameters.writeGrabRadius(0.0f);
+    }
     if (isVisible()) {
         OnInitDialog();
     }
@@ -205,6 +216,9 @@ void CParameterDlg::OnInitDialog() {
     for (QLineEdit* field : {m_young, m_poisson, m_density}) {
         field->setEnabled(p.material == fem::MaterialKind::Elastic);
     }
+    SetFieldText(*m_grabRadius,
+                 FormatFloat(m_parameters.readGrabRadius ? m_parameters.readGrabRadius() : 0.0f));
+    m_grabRadius->setEnabled(static_cast<bool>(m_parameters.writeGrabRadius));
     m_bodyKeepsConstants = m_parameters.bodyKeepsConstants && m_parameters.bodyKeepsConstants();
     m_bodyEdits = {};
     for (QLineEdit* field : {m_nodeMass, m_springConstant, m_damping, m_preTension}) {
@@ -226,6 +240,7 @@ QString CParameterDlg::FromBodyText() {
 void CParameterDlg::accept() {
     SimulationParameters edited = m_parameters.read();
     float nodeSize = m_parameters.readNodeSize();
+    float grabRadius = m_parameters.readGrabRadius ? m_parameters.readGrabRadius() : 0.0f;
     // In the template's order of reading, then the fields below it.
     struct IntField {
         int id;
@@ -253,6 +268,7 @@ void CParameterDlg::accept() {
         {res::IDC_PARAM_GRAVITY, &edited.gravity, ReadDecimal},
         {res::IDC_PARAM_DRAG, &edited.drag, ReadDecimal},
         {res::IDC_PARAM_TEAR_STRAIN, &edited.tearStrain, ReadTearStrain},
+        {res::IDC_PARAM_GRAB_RADIUS, &grabRadius, ReadDecimal},
     };
     const auto refuse = [this](int controlId, const QString& message) {
         ShowMessage(this, message);
@@ -309,7 +325,7 @@ void CParameterDlg::accept() {
         }
     }
 
-    if (const auto problem = FindParameterProblem(edited, nodeSize)) {
+    if (const auto problem = FindParameterProblem(edited, nodeSize, grabRadius)) {
         refuse(problem->controlId, QString::fromStdString(problem->message));
         return;
     }
@@ -325,6 +341,9 @@ void CParameterDlg::accept() {
     }
     m_parameters.write(edited);
     m_parameters.writeNodeSize(nodeSize);
+    if (m_parameters.writeGrabRadius) {
+        m_parameters.writeGrabRadius(grabRadius);
+    }
     m_bodyEdits = bodyEdits;
     QDialog::accept();
 }

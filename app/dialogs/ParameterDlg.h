@@ -23,6 +23,10 @@ struct ParameterStore {
     // Whether the body's masses and spring constants are its own (an
     // imported body, a scene's world); none: they are the set's.
     std::function<bool()> bodyKeepsConstants = {};
+    // The hand's grab radius ("Griffweite", model units), no value of the
+    // world either; none: the field shows 0 and is disabled.
+    std::function<float()> readGrabRadius = {};
+    std::function<void(float)> writeGrabRadius = {};
 };
 
 // The body constants typed in the dialog for a body that keeps its own; a
@@ -41,7 +45,8 @@ struct BodyConstantEdits {
 //
 // Below the template's controls: the integrator, gravity, air drag, the
 // tear strain (empty or "∞": springs never tear) and the stability estimate
-// of the current body for the chosen integrator and drag.
+// of the current body for the chosen integrator and drag, the material, and
+// the hand's grab radius ("Griffweite").
 class CParameterDlg : public QDialog {
     Q_OBJECT
 public:
@@ -102,6 +107,7 @@ private:
     QLineEdit* m_young;
     QLineEdit* m_poisson;
     QLineEdit* m_density;
+    QLineEdit* m_grabRadius;
     StabilityEstimator m_estimator;
     bool m_bodyKeepsConstants = false; // as the last initialisation found it
     BodyConstantEdits m_bodyEdits;

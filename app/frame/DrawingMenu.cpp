@@ -3,6 +3,7 @@
 #include "app/GelvoraView.h"
 #include "app/frame/EnergyPanel.h"
 #include "app/frame/MainFrame.h"
+#include "app/language/KeepTranslated.h"
 #include "render/view/DrawMode.h"
 #include "res/CommandIds.h"
 
@@ -29,9 +30,12 @@ constexpr ModeEntry kModes[] = {
 };
 
 // An entry with its key shown beside it; the key itself stays with the
-// action that has it, so that no key is taken twice.
-QAction* AddEntry(QMenu& menu, const QString& text, const QString& key) {
-    QAction* action = menu.addAction(key.isEmpty() ? text : text + QLatin1Char('\t') + key);
+// action that has it, so that no key is taken twice. `text` is a source text.
+QAction* AddEntry(QMenu& menu, const char* text, const QString& key) {
+    QAction* action = menu.addAction(QString());
+    KeepTranslated(*action, [action, text, key] {
+        action->setText(key.isEmpty() ? Text(text) : Text(text) + QLatin1Char('\t') + key);
+    });
     action->setCheckable(true);
     return action;
 }
@@ -39,7 +43,9 @@ QAction* AddEntry(QMenu& menu, const QString& text, const QString& key) {
 } // namespace
 
 QMenu* AddDrawingMenu(CMainFrame& frame) {
-    auto* menu = new QMenu(Text(QT_TRANSLATE_NOOP("DrawingMenu", "&Darstellung")), &frame);
+    auto* menu = new QMenu(&frame);
+    KeepTranslated(
+        *menu, [menu] { menu->setTitle(Text(QT_TRANSLATE_NOOP("DrawingMenu", "&Darstellung"))); });
     menu->setObjectName(QStringLiteral("drawingMenu"));
     const QList<QAction*> menus = frame.menuBar()->actions();
     frame.menuBar()->insertMenu(menus.isEmpty() ? nullptr : menus.last(), menu);
@@ -47,7 +53,7 @@ QMenu* AddDrawingMenu(CMainFrame& frame) {
     auto* modes = new QActionGroup(menu);
     modes->setExclusive(true);
     for (const auto& [mode, text] : kModes) {
-        QAction* entry = AddEntry(*menu, Text(text), QStringLiteral("F12"));
+        QAction* entry = AddEntry(*menu, text, QStringLiteral("F12"));
         entry->setData(static_cast<int>(mode));
         modes->addAction(entry);
         QObject::connect(entry, &QAction::triggered, &frame, [&frame, mode = mode] {
@@ -58,31 +64,32 @@ QMenu* AddDrawingMenu(CMainFrame& frame) {
     }
     menu->addSeparator();
     QAction* strain =
-        AddEntry(*menu, Text(QT_TRANSLATE_NOOP("DrawingMenu", "Dehnung")), QStringLiteral("F11"));
+        AddEntry(*menu, QT_TRANSLATE_NOOP("DrawingMenu", "Dehnung"), QStringLiteral("F11"));
     QObject::connect(strain, &QAction::triggered, &frame,
                      [&frame] { frame.OnCommand(res::ID_VIEW_STRAIN); });
     QAction* energy =
-        AddEntry(*menu, Text(QT_TRANSLATE_NOOP("DrawingMenu", "Energie")), QStringLiteral("F9"));
+        AddEntry(*menu, QT_TRANSLATE_NOOP("DrawingMenu", "Energie"), QStringLiteral("F9"));
     QObject::connect(energy, &QAction::triggered, &frame, [&frame](bool on) {
         if (CEnergyPanel* panel = frame.EnergyPanel()) {
             panel->setVisible(on);
         }
     });
-    QAction* compare =
-        AddEntry(*menu, Text(QT_TRANSLATE_NOOP("DrawingMenu", "Vergleichen")), QString());
+    QAction* compare = AddEntry(*menu, QT_TRANSLATE_NOOP("DrawingMenu", "Vergleichen"), QString());
     QObject::connect(compare, &QAction::triggered, &frame,
                      [&frame] { frame.OnCommand(res::ID_COMPARE); });
-    QAction* record =
-        AddEntry(*menu, Text(QT_TRANSLATE_NOOP("DrawingMenu", "Aufnahme")), QString());
+    QAction* record = AddEntry(*menu, QT_TRANSLATE_NOOP("DrawingMenu", "Aufnahme"), QString());
     QObject::connect(record, &QAction::triggered, &frame,
                      [&frame] { frame.OnCommand(res::ID_STATE_RECORD); });
     menu->addSeparator();
     QAction* smooth =
-        AddEntry(*menu, Text(QT_TRANSLATE_NOOP("DrawingMenu", "Flüssige Darstellung")), QString());
+        AddEntry(*menu, QT_TRANSLATE_NOOP("DrawingMenu", "Flüssige Darstellung"), QString());
     smooth->setObjectName(QStringLiteral("smoothTurning"));
-    smooth->setToolTip(Text(QT_TRANSLATE_NOOP(
-        "DrawingMenu", "Beim Drehen der Kamera so viele Bilder, wie der Bildschirm zeigt, "
-                       "solange das Bild wenig Arbeit macht; sonst höchstens zehn je Sekunde.")));
+    KeepTranslated(*smooth, [smooth] {
+        smooth->setToolTip(Text(QT_TRANSLATE_NOOP(
+            "DrawingMenu",
+            "Beim Drehen der Kamera so viele Bilder, wie der Bildschirm zeigt, "
+            "solange das Bild wenig Arbeit macht; sonst höchstens zehn je Sekunde.")));
+    });
     QObject::connect(smooth, &QAction::triggered, &frame, [&frame](bool on) {
         if (CGelvoraView* view = frame.View()) {
             view->SetSmoothTurning(on);

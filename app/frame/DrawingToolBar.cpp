@@ -1,6 +1,6 @@
 #include "app/frame/DrawingToolBar.h"
 
-#include "app/frame/MainFrame.h"
+#include "app/language/KeepTranslated.h"
 #include "render/view/DrawMode.h"
 #include "res/CommandIds.h"
 #include "res/Resources.h"
@@ -11,21 +11,26 @@
 #include <QIcon>
 #include <QKeySequence>
 #include <QLinearGradient>
+#include <QMainWindow>
 #include <QPainter>
 #include <QPixmap>
 #include <QToolBar>
 
-QToolBar* AddDrawingToolBar(CMainFrame& frame) {
-    auto* toolBar =
-        new QToolBar(QCoreApplication::translate("DrawingToolBar", "Darstellung"), &frame);
+QToolBar* AddDrawingToolBar(QMainWindow& frame, const CommandActionMaker& makeAction) {
+    auto* toolBar = new QToolBar(&frame);
+    KeepTranslated(*toolBar, [toolBar] {
+        toolBar->setWindowTitle(QCoreApplication::translate("DrawingToolBar", "Darstellung"));
+    });
     toolBar->setObjectName(QStringLiteral("toolbar%1").arg(res::ID_VIEW_DRAWING_TOOLBAR));
     toolBar->setIconSize(QSize(res::kToolbarImageWidth, res::kToolbarImageHeight));
     toolBar->setMovable(true);
     toolBar->setFloatable(true);
     toolBar->setAllowedAreas(Qt::AllToolBarAreas);
-    const int id = res::ID_VIEW_DRAW_MODE;
+    constexpr int id = res::ID_VIEW_DRAW_MODE;
     const QKeySequence key(Qt::Key_F12);
-    QAction* action = frame.NewCommandAction(id, res::QtToolTip(id), toolBar);
+    QAction* action = makeAction(id, QString(), toolBar);
+    KeepTranslated(*action, [action] { action->setText(res::QtToolTip(id)); });
+    // ShowDrawModeState gives the tool tip its mode.
     action->setToolTip(
         QStringLiteral("%1 (%2)").arg(res::QtToolTip(id), key.toString(QKeySequence::NativeText)));
     action->setIcon(QIcon(QStringLiteral(":/res/images/toolbar_draw_mode.png")));
@@ -35,11 +40,14 @@ QToolBar* AddDrawingToolBar(CMainFrame& frame) {
     frame.addAction(action); // the key works while the toolbar is hidden
 
     // "Dehnung": a button that stays down while the strain colours are on.
-    const int strainId = res::ID_VIEW_STRAIN;
+    constexpr int strainId = res::ID_VIEW_STRAIN;
     const QKeySequence strainKey(Qt::Key_F11);
-    QAction* strain = frame.NewCommandAction(strainId, res::QtToolTip(strainId), toolBar);
-    strain->setToolTip(QStringLiteral("%1 (%2)").arg(res::QtToolTip(strainId),
-                                                     strainKey.toString(QKeySequence::NativeText)));
+    QAction* strain = makeAction(strainId, QString(), toolBar);
+    KeepTranslated(*strain, [strain, strainKey] {
+        strain->setText(res::QtToolTip(strainId));
+        strain->setToolTip(QStringLiteral("%1 (%2)").arg(
+            res::QtToolTip(strainId), strainKey.toString(QKeySequence::NativeText)));
+    });
     strain->setIcon(QIcon(QStringLiteral(":/res/images/toolbar_strain.png")));
     strain->setCheckable(true);
     strain->setShortcut(strainKey);
@@ -93,7 +101,7 @@ const char* DrawModeText(DrawMode mode) {
 
 } // namespace
 
-void ShowDrawModeState(CMainFrame& frame, DrawMode mode) {
+void ShowDrawModeState(const QWidget& frame, DrawMode mode) {
     const QString shown = QCoreApplication::translate("DrawingToolBar", DrawModeText(mode));
     for (QAction* action : frame.actions()) {
         if (action->data().toInt() != res::ID_VIEW_DRAW_MODE ||
@@ -108,7 +116,7 @@ void ShowDrawModeState(CMainFrame& frame, DrawMode mode) {
     }
 }
 
-void ShowStrainState(CMainFrame& frame, bool on) {
+void ShowStrainState(const QWidget& frame, bool on) {
     for (QAction* action : frame.actions()) {
         if (action->data().toInt() == res::ID_VIEW_STRAIN) {
             action->setChecked(on);

@@ -2,15 +2,27 @@
 
 #include "render/view/DrawMode.h"
 
-class CMainFrame;
+#include <functional>
+
+class QAction;
+class QMainWindow;
+class QObject;
+class QString;
 class QToolBar;
+class QWidget;
+
+// Makes an action owned by `owner` whose trigger issues command `id` to the
+// frame, with the command's prompt as its status tip.
+using CommandActionMaker = std::function<QAction*(int id, const QString& text, QObject* owner)>;
 
 // The toolbar "Darstellung": one button (and the key F12, also while the
 // toolbar is hidden) that switches what the view draws of the body, and the
 // button "Dehnung" (F11) that switches the strain colours on and off, down
-// while they are on. Adds it to the frame's top area and returns it.
-QToolBar* AddDrawingToolBar(CMainFrame& frame);
-// Puts the "Dehnung" button down or up, as the view's strain colours are.
-void ShowStrainState(CMainFrame& frame, bool on);
+// while they are on. Adds it to the frame's top area and returns it; its
+// actions come from `makeAction`.
+QToolBar* AddDrawingToolBar(QMainWindow& frame, const CommandActionMaker& makeAction);
+// Puts the "Dehnung" button down or up, as the view's strain colours are;
+// `frame` is the window that holds the toolbar's actions.
+void ShowStrainState(const QWidget& frame, bool on);
 // Shows the current drawing mode on the F12 button: its picture and its tip.
-void ShowDrawModeState(CMainFrame& frame, DrawMode mode);
+void ShowDrawModeState(const QWidget& frame, DrawMode mode);

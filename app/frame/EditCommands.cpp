@@ -31,7 +31,10 @@ constexpr EditCommand kCommands[] = {
 } // namespace
 
 void AddEditCommands(CMainFrame& frame) {
-    auto* menu = new QMenu(QCoreApplication::translate("EditCommands", "&Bearbeiten"), &frame);
+    auto* menu = new QMenu(&frame);
+    KeepTranslated(*menu, [menu] {
+        menu->setTitle(QCoreApplication::translate("EditCommands", "&Bearbeiten"));
+    });
     menu->setObjectName(QStringLiteral("editMenu")); // the timeline's dock adds its entry
     const QList<QAction*> menus = frame.menuBar()->actions();
     // Before the help menu, which stays last.
@@ -41,8 +44,11 @@ void AddEditCommands(CMainFrame& frame) {
             menu->addSeparator();
         }
         QAction* action = frame.NewCommandAction(
-            command.id, QCoreApplication::translate("EditCommands", command.text), menu);
-        action->setToolTip(res::QtToolTip(command.id));
+            command.id,
+            [text = command.text] { return QCoreApplication::translate("EditCommands", text); },
+            menu);
+        KeepTranslated(*action,
+                       [action, id = command.id] { action->setToolTip(res::QtToolTip(id)); });
         if (command.key.key() != Qt::Key_unknown) {
             action->setShortcut(QKeySequence(command.key));
             action->setShortcutContext(Qt::WindowShortcut);

@@ -2,6 +2,7 @@
 
 #include "app/dialogs/IntegratorChoice.h"
 #include "app/frame/MainFrame.h"
+#include "app/language/KeepTranslated.h"
 #include "res/Strings.h"
 
 #include <QAction>
@@ -116,7 +117,8 @@ CEnergyPanel::CEnergyPanel(CSession& session, QWidget* parent)
     // The energy axis's title stands above the plot, across: written along
     // the axis it would need the panel taller than a third of the window.
     auto* row = new QHBoxLayout;
-    row->addWidget(new QLabel(energyTitle, content));
+    auto* axisTitle = new QLabel(energyTitle, content);
+    row->addWidget(axisTitle);
     row->addStretch(1);
     row->addWidget(m_logarithmic);
     layout->addLayout(row);
@@ -131,6 +133,22 @@ CEnergyPanel::CEnergyPanel(CSession& session, QWidget* parent)
 
     m_timer.setInterval(kRefreshMs);
     connect(&m_timer, &QTimer::timeout, this, &CEnergyPanel::Refresh);
+
+    OnLanguageChange(*this, [this, axisTitle] {
+        setWindowTitle(res::QtString(res::IDS_ENERGY_PANEL));
+        m_kinetic->setName(res::QtString(res::IDS_ENERGY_KINETIC));
+        m_spring->setName(res::QtString(res::IDS_ENERGY_SPRING));
+        m_gravitational->setName(tr("Lageenergie"));
+        const QString energy = res::QtString(res::IDS_ENERGY_AXIS);
+        axisTitle->setText(energy);
+        m_energyAxis->setTitleText(energy);
+        m_logEnergyAxis->setTitleText(energy);
+        m_timeAxis->setTitleText(res::QtString(res::IDS_ENERGY_TIME_AXIS));
+        m_logarithmic->setText(res::QtString(res::IDS_ENERGY_LOGARITHMIC));
+        m_logarithmic->setToolTip(res::QtString(res::IDS_ENERGY_LOGARITHMIC_TIP));
+        ShowComparison(m_comparison); // the totals' names
+        Replot();                     // the chart's title
+    });
 }
 
 void CEnergyPanel::showEvent(QShowEvent* event) {

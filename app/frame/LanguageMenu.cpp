@@ -49,7 +49,8 @@ void AddHelpEntry(CMainFrame& frame) {
         return;
     }
     QAction* action = frame.NewCommandAction(
-        res::ID_HELP_CONTENTS, QCoreApplication::translate("LanguageMenu", "&Hilfe"), help);
+        res::ID_HELP_CONTENTS, [] { return QCoreApplication::translate("LanguageMenu", "&Hilfe"); },
+        help);
     action->setShortcut(QKeySequence(Qt::Key_F1));
     action->setShortcutContext(Qt::WindowShortcut);
     const QList<QAction*> entries = help->actions();

@@ -77,7 +77,10 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
     CreateCameraKeys();
     ShowKeysOverToolBar(*m_toolBar);
     ShowKeysOverToolBar(*m_simulationToolBar);
-    m_drawingToolBar = AddDrawingToolBar(*this);
+    m_drawingToolBar =
+        AddDrawingToolBar(*this, [this](int id, const QString& text, QObject* owner) {
+            return NewCommandAction(id, text, owner);
+        });
     ShowKeysOverToolBar(*m_drawingToolBar);
     ShowDrawModeState(*this, DrawMode::Mesh);
     // Propagate shows pressed while the worker runs; the worker may also end
@@ -86,12 +89,15 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
     connect(runningWatch, &QTimer::timeout, this, &CMainFrame::ShowRunningState);
     runningWatch->start(kRunningWatchMs);
     UpdateFrameTitle(res::QtString(res::IDS_UNTITLED));
+    // The draw mode's tool tip names the mode in the language.
+    OnLanguageChange(*this, [this] { ShowRunningState(); });
 }
 
 CMainFrame::~CMainFrame() = default;
 
-void CMainFrame::ShowImportNote(const QString& text) {
-    if (text.isEmpty()) {
+void CMainFrame::ShowImportNote(const TextSource& text) {
+    m_importNoteText = text;
+    if (!text) {
         if (m_importNote != nullptr) {
             m_importNote->clear();
             statusBar()->hide();
@@ -101,8 +107,13 @@ void CMainFrame::ShowImportNote(const QString& text) {
     if (m_importNote == nullptr) {
         m_importNote = new QLabel(this);
         statusBar()->addWidget(m_importNote, 1);
+        OnLanguageChange(*m_importNote, [this] {
+            if (m_importNoteText) {
+                m_importNote->setText(m_importNoteText());
+            }
+        });
     }
-    m_importNote->setText(text);
+    m_importNote->setText(text());
     statusBar()->show();
 }
 
@@ -110,18 +121,25 @@ QString CMainFrame::ImportNote() const {
     return m_importNote != nullptr ? m_importNote->text() : QString();
 }
 
+QAction* CMainFrame::NewCommandAction(int id, const TextSource& text, QObject* owner) {
+    QAction* action = NewCommandAction(id, QString(), owner);
+    KeepTranslated(*action, [action, text] { action->setText(text()); });
+    return action;
+}
+
 QAction* CMainFrame::NewCommandAction(int id, const QString& text, QObject* owner) {
     auto* action = new QAction(text, owner);
     action->setData(id);
     action->setMenuRole(QAction::NoRole);
-    action->setStatusTip(res::QtPrompt(id));
+    KeepTranslated(*action, [action, id] { action->setStatusTip(res::QtPrompt(id)); });
     connect(action, &QAction::triggered, this, [this, id] { OnCommand(id); });
     return action;
 }
 
 void CMainFrame::CreateMenu() {
     for (const res::MenuPopup& popup : res::MainMenu()) {
-        QMenu* menu = menuBar()->addMenu(MenuText(popup.text));
+        QMenu* menu = menuBar()->addMenu(QString());
+        KeepTranslated(*menu, [menu, text = popup.text] { menu->setTitle(MenuText(text)); });
         menu->menuAction()->setEnabled(!popup.grayed);
         for (const res::MenuItem& item : popup.items) {
             if (item.id == 0) {
@@ -131,13 +149,16 @@ void CMainFrame::CreateMenu() {
             QAction* action = nullptr;
             if (item.id == res::ID_VIEW_TOOLBAR) {
                 // Checked while the toolbar is shown; handled by the frame itself.
-                action = new QAction(MenuText(item.text), menu);
+                action = new QAction(menu);
+                KeepTranslated(*action,
+                               [action, text = item.text] { action->setText(MenuText(text)); });
                 action->setData(item.id);
                 action->setCheckable(true);
                 action->setChecked(true);
                 connect(action, &QAction::triggered, this, &CMainFrame::OnViewToolbar);
             } else {
-                action = NewCommandAction(item.id, MenuText(item.text), menu);
+                action = NewCommandAction(
+                    item.id, [text = item.text] { return MenuText(text); }, menu);
             }
             action->setEnabled(!item.grayed);
             menu->addAction(action);
@@ -163,7 +184,8 @@ void CMainFrame::CreateAccelerators() {
 }
 
 void CMainFrame::CreateToolBar() {
-    m_toolBar = new QToolBar(tr("Symbolleiste"), this);
+    m_toolBar = new QToolBar(this);
+    KeepTranslated(*m_toolBar, [this] { m_toolBar->setWindowTitle(tr("Symbolleiste")); });
     m_toolBar->setObjectName(QStringLiteral("toolbar%1").arg(res::ID_VIEW_TOOLBAR));
     m_toolBar->setIconSize(QSize(res::kToolbarImageWidth, res::kToolbarImageHeight));
     m_toolBar->setMovable(true);
@@ -176,7 +198,8 @@ void CMainFrame::CreateToolBar() {
         }
         // The action's text is the tool tip of the command's string; a command
         // without a string has no text and so shows no tool tip.
-        QAction* action = NewCommandAction(button.id, res::QtToolTip(button.id), m_toolBar);
+        QAction* action = NewCommandAction(
+            button.id, [id = button.id] { return res::QtToolTip(id); }, m_toolBar);
         action->setIcon(QIcon(FromUtf8(button.image)));
         action->setCheckable(button.id == res::ID_PROPAGATE); // pressed while running
         m_toolBar->addAction(action);
@@ -192,9 +215,11 @@ void CMainFrame::AddSpeedChoice() {
     auto* speeds = new QActionGroup(m_simulationToolBar);
     speeds->setExclusive(true);
     for (const res::SpeedButton& button : res::SpeedButtons()) {
-        QAction* action = NewCommandAction(button.id, MenuText(button.label), speeds);
+        QAction* action = NewCommandAction(
+            button.id, [label = button.label] { return MenuText(label); }, speeds);
         action->setCheckable(true);
-        action->setToolTip(res::QtToolTip(button.id));
+        KeepTranslated(*action,
+                       [action, id = button.id] { action->setToolTip(res::QtToolTip(id)); });
         action->setShortcut(QKeySequence(FromUtf8(button.key), QKeySequence::PortableText));
         action->setShortcutContext(Qt::WindowShortcut);
         m_simulationToolBar->addAction(action);

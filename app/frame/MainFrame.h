@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/frame/SimulationToolBar.h"
+#include "app/language/KeepTranslated.h"
 
 #include <QMainWindow>
 #include <QStringList>
@@ -66,12 +67,15 @@ public:
     void ShowRunningState();
 
     // The values an imported body was made with, in a status bar shown only
-    // while there is such a note; empty: no note, no status bar.
-    void ShowImportNote(const QString& text);
+    // while there is such a note, in the installed language; no source: no
+    // note, no status bar.
+    void ShowImportNote(const TextSource& text);
     QString ImportNote() const;
 
     // An action owned by `owner` that issues command `id`, with the command's
-    // prompt as its status tip.
+    // prompt as its status tip, both in the installed language from `text` on.
+    QAction* NewCommandAction(int id, const TextSource& text, QObject* owner);
+    // The same with a text that every language shows alike (a file name, a language's own name).
     QAction* NewCommandAction(int id, const QString& text, QObject* owner);
 
 protected:
@@ -98,6 +102,7 @@ private:
     QList<QAction*> m_cameraKeys;
     QMenu* m_fileMenu = nullptr;
     QLabel* m_importNote = nullptr;         // in the status bar, made with the first note
+    TextSource m_importNoteText;            // what it shows; empty without a note
     QAction* m_recentPlaceholder = nullptr; // "Recent File", grayed; shown while the list is empty
     QList<QAction*> m_recentActions;
     QList<QAction*> m_accelerators;

@@ -44,8 +44,10 @@ constexpr CommandKey kMainToolbarKeys[] = {
 } // namespace
 
 QToolBar* AddSimulationToolBar(CMainFrame& frame) {
-    auto* toolBar =
-        new QToolBar(QCoreApplication::translate("SimulationToolBar", "Simulation"), &frame);
+    auto* toolBar = new QToolBar(&frame);
+    KeepTranslated(*toolBar, [toolBar] {
+        toolBar->setWindowTitle(QCoreApplication::translate("SimulationToolBar", "Simulation"));
+    });
     toolBar->setObjectName(QStringLiteral("toolbar%1").arg(res::ID_VIEW_SIMULATION_TOOLBAR));
     toolBar->setIconSize(QSize(res::kToolbarImageWidth, res::kToolbarImageHeight));
     toolBar->setMovable(true);
@@ -53,11 +55,14 @@ QToolBar* AddSimulationToolBar(CMainFrame& frame) {
     toolBar->setAllowedAreas(Qt::AllToolBarAreas);
     for (const SimulationButton& button : kButtons) {
         // As on toolbar 128, the action's text is the command's tool tip.
-        QAction* action = frame.NewCommandAction(button.id, res::QtToolTip(button.id), toolBar);
+        QAction* action = frame.NewCommandAction(
+            button.id, [id = button.id] { return res::QtToolTip(id); }, toolBar);
         // The tool tip names the key, as the speed choices' do.
-        action->setToolTip(QStringLiteral("%1 (%2)").arg(
-            res::QtToolTip(button.id),
-            QKeySequence(button.key).toString(QKeySequence::NativeText)));
+        KeepTranslated(*action, [action, button] {
+            action->setToolTip(QStringLiteral("%1 (%2)").arg(
+                res::QtToolTip(button.id),
+                QKeySequence(button.key).toString(QKeySequence::NativeText)));
+        });
         action->setIcon(QIcon(QString::fromLatin1(button.image)));
         action->setShortcut(QKeySequence(button.key));
         action->setShortcutContext(Qt::WindowShortcut);
@@ -79,33 +84,44 @@ QToolBar* AddSimulationToolBar(CMainFrame& frame) {
 IntegratorControls AddIntegratorChoice(CMainFrame& frame, QToolBar& toolBar) {
     IntegratorControls controls;
     toolBar.addSeparator();
-    toolBar.addWidget(
-        new QLabel(res::QtString(res::IDS_INTEGRATOR_LABEL) + QLatin1Char(' '), &toolBar));
+    auto* label = new QLabel(&toolBar);
+    KeepTranslated(*label, [label] {
+        label->setText(res::QtString(res::IDS_INTEGRATOR_LABEL) + QLatin1Char(' '));
+    });
+    toolBar.addWidget(label);
     controls.integrator = new QComboBox(&toolBar);
     controls.integrator->setObjectName(QStringLiteral("integratorChoice"));
-    controls.integrator->setToolTip(res::QtString(res::IDS_INTEGRATOR_TIP));
+    KeepTranslated(*controls.integrator, [choice = controls.integrator] {
+        choice->setToolTip(res::QtString(res::IDS_INTEGRATOR_TIP));
+    });
     controls.integrator->setFocusPolicy(Qt::NoFocus); // the keys stay with the view
     FillIntegratorChoice(*controls.integrator);
     toolBar.addWidget(controls.integrator);
 
-    controls.compare =
-        frame.NewCommandAction(res::ID_COMPARE, res::QtToolTip(res::ID_COMPARE), &toolBar);
+    controls.compare = frame.NewCommandAction(
+        res::ID_COMPARE, [] { return res::QtToolTip(res::ID_COMPARE); }, &toolBar);
     controls.compare->setCheckable(true);
-    controls.compare->setToolTip(res::QtToolTip(res::ID_COMPARE));
+    KeepTranslated(*controls.compare, [compare = controls.compare] {
+        compare->setToolTip(res::QtToolTip(res::ID_COMPARE));
+    });
     toolBar.addAction(controls.compare);
 
     controls.comparedIntegrator = new QComboBox(&toolBar);
     controls.comparedIntegrator->setObjectName(QStringLiteral("comparedIntegratorChoice"));
-    controls.comparedIntegrator->setToolTip(res::QtString(res::IDS_COMPARED_INTEGRATOR_TIP));
+    KeepTranslated(*controls.comparedIntegrator, [choice = controls.comparedIntegrator] {
+        choice->setToolTip(res::QtString(res::IDS_COMPARED_INTEGRATOR_TIP));
+    });
     controls.comparedIntegrator->setFocusPolicy(Qt::NoFocus);
     FillIntegratorChoice(*controls.comparedIntegrator);
     SelectIntegrator(*controls.comparedIntegrator, Integrator::Implicit);
     toolBar.addWidget(controls.comparedIntegrator);
 
-    controls.contact =
-        frame.NewCommandAction(res::ID_CONTACT, res::QtToolTip(res::ID_CONTACT), &toolBar);
+    controls.contact = frame.NewCommandAction(
+        res::ID_CONTACT, [] { return res::QtToolTip(res::ID_CONTACT); }, &toolBar);
     controls.contact->setCheckable(true);
-    controls.contact->setToolTip(res::QtToolTip(res::ID_CONTACT));
+    KeepTranslated(*controls.contact, [contact = controls.contact] {
+        contact->setToolTip(res::QtToolTip(res::ID_CONTACT));
+    });
     toolBar.addAction(controls.contact);
     return controls;
 }

@@ -38,7 +38,8 @@ constexpr StateCommand kCommands[] = {
 } // namespace
 
 void AddStateCommands(CMainFrame& frame, QToolBar& simulationToolBar) {
-    auto* menu = new QMenu(res::QtString(res::IDS_STATE_MENU), &frame);
+    auto* menu = new QMenu(&frame);
+    KeepTranslated(*menu, [menu] { menu->setTitle(res::QtString(res::IDS_STATE_MENU)); });
     const QList<QAction*> menus = frame.menuBar()->actions();
     // Before the help menu, which stays last.
     frame.menuBar()->insertMenu(menus.isEmpty() ? nullptr : menus.last(), menu);
@@ -48,9 +49,13 @@ void AddStateCommands(CMainFrame& frame, QToolBar& simulationToolBar) {
             menu->addSeparator();
         }
         QAction* action = frame.NewCommandAction(
-            command.id, QCoreApplication::translate("StateCommands", command.text), menu);
+            command.id,
+            [text = command.text] { return QCoreApplication::translate("StateCommands", text); },
+            menu);
         action->setIcon(frame.style()->standardIcon(command.icon));
-        action->setToolTip(res::QtToolTip(command.id)); // names the key, as the string table has it
+        // Names the key, as the string table has it.
+        KeepTranslated(*action,
+                       [action, id = command.id] { action->setToolTip(res::QtToolTip(id)); });
         if (command.key.key() != Qt::Key_unknown) {
             action->setShortcut(QKeySequence(command.key));
             action->setShortcutContext(Qt::WindowShortcut);

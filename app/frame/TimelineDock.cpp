@@ -1,6 +1,7 @@
 #include "app/frame/TimelineDock.h"
 
 #include "app/frame/MainFrame.h"
+#include "app/language/KeepTranslated.h"
 #include "render/view/SceneView.h"
 #include "session/Session.h"
 
@@ -35,6 +36,10 @@ CTimelineDock::CTimelineDock(CSession& session, CSceneView& view, QWidget* paren
         Refresh();
     });
     connect(&m_refresh, &QTimer::timeout, this, &CTimelineDock::Refresh);
+    OnLanguageChange(*this, [this] {
+        setWindowTitle(tr("Zeitleiste"));
+        Refresh();
+    });
     connect(this, &QDockWidget::visibilityChanged, this, [this](bool visible) {
         if (visible) {
             Refresh();

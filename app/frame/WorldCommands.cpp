@@ -10,7 +10,8 @@
 #include <QMenuBar>
 
 void AddWorldCommands(CMainFrame& frame) {
-    auto* menu = new QMenu(res::QtString(res::IDS_WORLD_MENU), &frame);
+    auto* menu = new QMenu(&frame);
+    KeepTranslated(*menu, [menu] { menu->setTitle(res::QtString(res::IDS_WORLD_MENU)); });
     const QList<QAction*> menus = frame.menuBar()->actions();
     // Before the help menu, which stays last.
     frame.menuBar()->insertMenu(menus.isEmpty() ? nullptr : menus.last(), menu);
@@ -19,9 +20,9 @@ void AddWorldCommands(CMainFrame& frame) {
                     QT_TRANSLATE_NOOP("WorldCommands", "&Körper hinzufügen…")},
           std::pair{res::ID_WORLD_ADD_LATTICE,
                     QT_TRANSLATE_NOOP("WorldCommands", "&Gitter hinzufügen")}}) {
-        QAction* action =
-            frame.NewCommandAction(id, QCoreApplication::translate("WorldCommands", text), menu);
-        action->setToolTip(res::QtToolTip(id));
+        QAction* action = frame.NewCommandAction(
+            id, [text = text] { return QCoreApplication::translate("WorldCommands", text); }, menu);
+        KeepTranslated(*action, [action, id = id] { action->setToolTip(res::QtToolTip(id)); });
         menu->addAction(action);
     }
 }

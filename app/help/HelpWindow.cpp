@@ -1,5 +1,6 @@
 #include "app/help/HelpWindow.h"
 
+#include "app/language/KeepTranslated.h"
 #include "res/ResourceInit.h"
 
 #include <QTextBrowser>
@@ -24,6 +25,13 @@ CHelpWindow::CHelpWindow(QWidget* owner) : QWidget(owner, Qt::Window) {
     m_browser->setOpenExternalLinks(true); // links within the page stay in the browser
     layout->addWidget(m_browser);
     resize(kWidth, kHeight);
+    // An open help turns to the page of the new language.
+    OnLanguageChange(*this, [this] {
+        setWindowTitle(tr("Gelvora – Hilfe"));
+        if (!m_browser->source().isEmpty()) {
+            m_browser->setSource(PageOf(InstalledLanguage()));
+        }
+    });
 }
 
 QUrl CHelpWindow::PageOf(Language language) {

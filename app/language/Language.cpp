@@ -1,5 +1,6 @@
 #include "app/language/Language.h"
 
+#include "app/language/KeepTranslated.h"
 #include "res/ResourceInit.h"
 
 #include <QCoreApplication>
@@ -114,6 +115,7 @@ bool InstallLanguage(Language language) {
         }
     }
     FollowWithNumbers(installed.language);
+    AnnounceLanguageChange();
     return loaded;
 }
 

@@ -37,9 +37,10 @@ Language ChooseLanguage(const std::optional<Language>& commandLine,
                         const std::optional<Language>& stored, Language locale);
 
 // Makes `language` the language of every text looked up from now on, for the
-// whole application: installs its translation (none for German) and lets
-// numbers follow it where the system locale speaks another language. False
-// when the translation could not be loaded; the texts then stay German.
+// whole application: installs its translation (none for German), lets
+// numbers follow it where the system locale speaks another language, and
+// turns the texts on screen to it (KeepTranslated). False when the
+// translation could not be loaded; the texts then stay German.
 bool InstallLanguage(Language language);
 // The language installed last; German before any.
 Language InstalledLanguage();

@@ -20,6 +20,10 @@ void Copy(const float (&from)[3], CVectorView& to) {
 } // namespace
 
 MeshSnapshot TakeSnapshot(const CMesh& mesh) {
+    return TakeSnapshot(mesh, OrderedSprings(mesh));
+}
+
+MeshSnapshot TakeSnapshot(const CMesh& mesh, std::span<const OrderedSpring> order) {
     MeshSnapshot snapshot;
     const CNode* nodes = mesh.Nodes();
     snapshot.nodes.resize(static_cast<std::size_t>(mesh.m_nodeCount));
@@ -38,18 +42,22 @@ MeshSnapshot TakeSnapshot(const CMesh& mesh) {
         s.fixed = node.m_fixed;
         s.visited = node.m_visited;
     }
-    const std::vector<const CSpring*> order = SpringCreationOrder(mesh);
     snapshot.springs.reserve(order.size());
-    for (const CSpring* spring : order) {
+    // From the records in their slots, which a lattice's creation order walks one after the other.
+    for (const OrderedSpring& spring : order) {
+        const SpringForce& force = *spring.record;
+        const SpringParameters& parameters = *MeshStorage::ParametersOf(spring.record);
         SpringSnapshot s{};
-        s.first = static_cast<std::int32_t>(spring->m_node1 - nodes);
-        s.second = static_cast<std::int32_t>(spring->m_node2 - nodes);
-        s.restLength = spring->m_restLength;
-        s.springConstant = spring->m_springConstant;
-        s.damping = spring->m_damping;
-        s.preTension = spring->m_preTension;
-        s.forceMagnitude = spring->m_forceMagnitude;
-        Copy(spring->m_force, s.force);
+        s.first = spring.first;
+        s.second = spring.second;
+        s.restLength = parameters.restLength;
+        s.springConstant = parameters.springConstant;
+        s.damping = parameters.damping;
+        s.preTension = parameters.preTension;
+        s.forceMagnitude = force.force[3];
+        s.force[0] = force.force[0];
+        s.force[1] = force.force[1];
+        s.force[2] = force.force[2];
         snapshot.springs.push_back(s);
     }
     if (mesh.m_quadCorners && mesh.m_quadCount > 0) {

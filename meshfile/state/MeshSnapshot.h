@@ -4,9 +4,11 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 class CMesh;
+struct OrderedSpring;
 namespace fem {
 class ElasticElements;
 }
@@ -64,6 +66,9 @@ struct MeshSnapshot {
 };
 
 MeshSnapshot TakeSnapshot(const CMesh& mesh);
+// The same with the springs in `order`, which is OrderedSprings(mesh)
+// (kept from an earlier call while the mesh's spring lists stayed as they were).
+MeshSnapshot TakeSnapshot(const CMesh& mesh, std::span<const OrderedSpring> order);
 
 // A new mesh with the snapshot's nodes, springs, lists, lattice data and
 // quads and surface triangles; no texture is loaded. The snapshot must be valid: spring ends and

@@ -127,3 +127,16 @@ std::vector<const CSpring*> SpringCreationOrder(const CMesh& mesh) {
     }
     return order;
 }
+
+std::vector<OrderedSpring> OrderedSprings(const CMesh& mesh) {
+    const CNode* nodes = mesh.Nodes();
+    const std::vector<const CSpring*> order = SpringCreationOrder(mesh);
+    std::vector<OrderedSpring> springs;
+    springs.reserve(order.size());
+    for (const CSpring* spring : order) {
+        springs.push_back({static_cast<std::int32_t>(spring->m_node1 - nodes),
+                           static_cast<std::int32_t>(spring->m_node2 - nodes),
+                           spring->m_restLength.Record()});
+    }
+    return springs;
+}

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 class CMesh;
 class CSpring;
+struct SpringForce;
 
 // The mesh's springs in an order in which joining their ends one after the
 // other (first end's ConnectTo with the second end) rebuilds every node's
@@ -15,3 +17,12 @@ class CSpring;
 // merging the per-node lists, taking the spring met first in index order
 // whenever there is a choice, so an untouched lattice keeps its build order.
 std::vector<const CSpring*> SpringCreationOrder(const CMesh& mesh);
+
+// A spring of that order as a snapshot reads it: its ends' node indices and
+// its record (valid while the spring lives, its slot never moves).
+struct OrderedSpring {
+    std::int32_t first;
+    std::int32_t second;
+    const SpringForce* record;
+};
+std::vector<OrderedSpring> OrderedSprings(const CMesh& mesh);

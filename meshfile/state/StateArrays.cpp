@@ -60,6 +60,24 @@ std::vector<float> StateArrays::Floats(std::string_view section, std::string_vie
     return values;
 }
 
+std::vector<double> StateArrays::Doubles(std::string_view section, std::string_view name,
+                                         std::int64_t components, std::int64_t tuples) {
+    std::vector<double> values;
+    const VtuArray* array = Require(section, name, components, tuples);
+    if (array == nullptr) {
+        return values;
+    }
+    if (array->type != "Float64") {
+        Fail(Describe(*array) + " is " + std::string(array->type) + ", not Float64");
+        return {};
+    }
+    Parse(*array, components * tuples, values, [](std::string_view token, double& out) {
+        const auto [end, error] = std::from_chars(token.data(), token.data() + token.size(), out);
+        return error == std::errc() && end == token.data() + token.size();
+    });
+    return values;
+}
+
 // Whole numbers from `minimum` to `maximum`.
 std::vector<std::int64_t> StateArrays::Integers(std::string_view section, std::string_view name,
                                                 std::int64_t components, std::int64_t tuples,
@@ -88,6 +106,13 @@ float StateArrays::Float(std::string_view name) {
 float StateArrays::OptionalFloat(std::string_view name, float absent) {
     return Find("FieldData", name) == nullptr ? absent : Float(name);
 }
+double StateArrays::OptionalDouble(std::string_view name, double absent) {
+    if (Find("FieldData", name) == nullptr) {
+        return absent;
+    }
+    const std::vector<double> values = Doubles("FieldData", name, 1, 1);
+    return values.empty() ? absent : values[0];
+}
 bool StateArrays::Flag(std::string_view name) {
     const std::vector<std::int64_t> values = Integers("FieldData", name, 1, 1, 0, 1);
     return !values.empty() && values[0] == 1;
@@ -109,9 +134,10 @@ std::string StateArrays::Name(std::string_view name) {
     return text;
 }
 
-void StateArrays::Fail(std::string message) {
+void StateArrays::Fail(std::string message, FileReason reason) {
     if (m_error.empty()) {
         m_error = kDamagedState + std::move(message);
+        m_reason = std::move(reason);
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "VtuScanner.h"
+#include "meshfile/FileReason.h"
 
 #include <cstdint>
 #include <string>
@@ -18,9 +19,11 @@ public:
     explicit StateArrays(const VtuDocument& document) : m_document(document) {}
 
     const std::string& Error() const { return m_error; }
+    // The first problem's reason: a damaged state unless Fail was told another.
+    const FileReason& Reason() const { return m_reason; }
     bool Failed() const { return !m_error.empty(); }
-    // Keeps "damaged state file: `message`" unless there is a message already.
-    void Fail(std::string message);
+    // Keeps "damaged state file: `message`" and `reason` unless there is a message already.
+    void Fail(std::string message, FileReason reason = FileReason(ReasonCode::DamagedState));
 
     // The array of that name in that section; null when there is none (and
     // after a failure when there are two).
@@ -30,6 +33,9 @@ public:
     // array's NumberOfTuples must say so too.
     std::vector<float> Floats(std::string_view section, std::string_view name,
                               std::int64_t components, std::int64_t tuples);
+    // The same of Float64 values.
+    std::vector<double> Doubles(std::string_view section, std::string_view name,
+                                std::int64_t components, std::int64_t tuples);
     // Whole numbers from `minimum` to `maximum`, of any integer type.
     std::vector<std::int64_t> Integers(std::string_view section, std::string_view name,
                                        std::int64_t components, std::int64_t tuples,
@@ -39,6 +45,8 @@ public:
     float Float(std::string_view name);
     // The same, or `absent` when the state has no such array.
     float OptionalFloat(std::string_view name, float absent);
+    // A field's one Float64, or `absent` when the state has no such array.
+    double OptionalDouble(std::string_view name, double absent);
     bool Flag(std::string_view name);
     std::vector<std::int64_t> Sizes(std::string_view name);
     // Characters of a name stored as byte values; empty when the array is absent.
@@ -52,4 +60,5 @@ private:
 
     const VtuDocument& m_document;
     std::string m_error;
+    FileReason m_reason;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "MeshSnapshot.h"
+#include "meshfile/FileReason.h"
 #include "network/BodyTable.h"
 #include "network/SimulationParameters.h"
 
@@ -63,6 +64,7 @@ struct LoadedState {
     std::unique_ptr<CMesh> mesh; // null on failure
     StateSettings settings;
     std::string error; // empty on success
+    FileReason why;    // the failure's reason, for the window's language
 };
 
 // The result of reading without building: a checked snapshot that BuildMesh
@@ -71,6 +73,7 @@ struct LoadedSnapshot {
     MeshSnapshot mesh;
     StateSettings settings;
     std::string error; // empty on success
+    FileReason why;    // the failure's reason, for the window's language
 };
 
 // Reads state text. Never throws for bad input; counts are checked against

@@ -50,6 +50,27 @@ inline constexpr char kTearStrain[] = "parameterTearStrain";
 // Float32 each, written only for a world with contact; absent: no contact.
 inline constexpr char kContactFriction[] = "parameterContactFriction";
 inline constexpr char kContactThickness[] = "parameterContactThickness";
+// Float32, written only when above 0; absent: the lattice's default spacing.
+inline constexpr char kLatticeSpacing[] = "parameterLatticeSpacing";
+// The material lattices and imports are made of, written only when it is
+// not the default (springs, with the default elastic values); absent: those.
+inline constexpr char kMaterial[] = "parameterMaterial"; // UInt8: "springs" or "fem"
+inline constexpr char kYoung[] = "parameterYoung";       // Float64 each below, SI units
+inline constexpr char kPoisson[] = "parameterPoisson";
+inline constexpr char kDensity[] = "parameterDensity";
+inline constexpr char kMassDamping[] = "parameterMassDamping";
+inline constexpr char kStiffnessDamping[] = "parameterStiffnessDamping";
+
+// The elastic bodies' finite elements (network/fem/), written only when there
+// are any; absent: every body is springs. One tuple per material or element.
+// Float64 values are the shortest text that reads back to the same double.
+// Float64 x 5: E (Pa), nu, rho (kg/m^3), mass damping (1/s), stiffness damping (s).
+inline constexpr char kElasticMaterials[] = "elasticMaterials";
+inline constexpr char kElementNodes[] = "elementNodes";       // Int32 x 4 node indices
+inline constexpr char kElementMaterial[] = "elementMaterial"; // Int32: a tuple of elasticMaterials
+inline constexpr char kElementRestInverse[] = "elementRestInverse"; // Float64 x 9, by rows, 1/m
+inline constexpr char kElementVolume[] = "elementVolume";           // Float64: rest volume, m^3
+inline constexpr char kElementRotation[] = "elementRotation";       // Float64 x 4: w x y z
 
 // Points: the node positions. Point data, Float32 x 3 unless noted.
 inline constexpr char kPosition[] = "position";

@@ -1,3 +1,4 @@
+#include "ElasticState.h"
 #include "StateArrays.h"
 #include "StateFile.h"
 #include "StateLayout.h"
@@ -11,6 +12,7 @@
 #include "network/Spring.h"
 #include "network/integrate/Integrator.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -32,7 +34,8 @@ void ReadSettings(StateArrays& arrays, StateSettings& settings) {
     settings.integrator = arrays.Name(layout::kIntegrator);
     const std::optional<Integrator> integrator = IntegratorFromName(settings.integrator);
     if (!arrays.Failed() && !integrator) {
-        arrays.Fail("unknown integrator '" + settings.integrator + "'");
+        arrays.Fail("unknown integrator '" + settings.integrator + "'",
+                    FileReason(ReasonCode::StateValue, {layout::kIntegrator, settings.integrator}));
     }
     const bool floor = arrays.Flag(layout::kFloorInForce);
     const float floorHeight = arrays.Float(layout::kFloorHeight);
@@ -63,6 +66,8 @@ void ReadSettings(StateArrays& arrays, StateSettings& settings) {
         p.friction = arrays.Float(layout::kContactFriction);
         p.contactThickness = arrays.OptionalFloat(layout::kContactThickness, p.contactThickness);
     }
+    p.latticeSpacing = arrays.OptionalFloat(layout::kLatticeSpacing, 0.0f);
+    ReadMaterialParameters(arrays, p);
 }
 
 // The ranges the command line gives its values, so that a state holds no
@@ -92,7 +97,8 @@ std::string OutOfRange(float value, ERange range) {
 
 void CheckRange(StateArrays& arrays, const char* field, float value, ERange range) {
     if (const std::string rule = OutOfRange(value, range); !arrays.Failed() && !rule.empty()) {
-        arrays.Fail("the field " + std::string(field) + " is " + Shown(value) + ", but it " + rule);
+        arrays.Fail("the field " + std::string(field) + " is " + Shown(value) + ", but it " + rule,
+                    FileReason(ReasonCode::StateValue, {field, Shown(value)}));
     }
 }
 
@@ -113,6 +119,7 @@ void CheckSettings(StateArrays& arrays, const StateSettings& settings) {
         {layout::kTearStrain, {p.tearStrain, ERange::NotNegativeOrNone}},
         {layout::kContactFriction, {p.contact ? p.friction : 0.0f, ERange::NotNegative}},
         {layout::kContactThickness, {p.contact ? p.contactThickness : 1.0f, ERange::Positive}},
+        {layout::kLatticeSpacing, {p.latticeSpacing, ERange::NotNegative}},
     };
     for (const auto& [field, check] : checks) {
         CheckRange(arrays, field, check.first, check.second);
@@ -341,10 +348,15 @@ bool ReadSurface(StateArrays& arrays, MeshSnapshot& mesh) {
     return true;
 }
 
-LoadedSnapshot Failure(std::string message) {
+LoadedSnapshot Failure(std::string message, FileReason why) {
     LoadedSnapshot result;
     result.error = std::move(message);
+    result.why = std::move(why);
     return result;
+}
+
+LoadedSnapshot Failure(const StateArrays& arrays) {
+    return Failure(arrays.Error(), arrays.Reason());
 }
 
 } // namespace
@@ -352,61 +364,75 @@ LoadedSnapshot Failure(std::string message) {
 LoadedSnapshot ParseStateSnapshot(std::string_view text, const StateReadOptions& options) {
     const VtuDocument document = ScanVtu(text);
     if (!document.isVtkFile) {
-        return Failure(std::string(kNotAState) + "not a VTK XML file");
+        return Failure(std::string(kNotAState) + "not a VTK XML file", ReasonCode::NotAState);
     }
+    const FileReason damaged(ReasonCode::DamagedState);
     if (!document.error.empty()) {
-        return Failure(kDamagedState + document.error);
+        return Failure(kDamagedState + document.error, damaged);
     }
     if (document.type != "UnstructuredGrid") {
         return Failure(kNotAState + std::string("a VTK file of type '") +
-                       std::string(document.type) + "'");
+                           std::string(document.type) + "'",
+                       ReasonCode::NotAState);
     }
     // A state has about forty arrays; the look-ups below go through them all.
     if (document.arrays.size() > kMaxArrays) {
-        return Failure(kDamagedState + std::string("more arrays than a state has"));
+        return Failure(kDamagedState + std::string("more arrays than a state has"), damaged);
     }
     StateArrays arrays(document);
     const VtuArray* version = arrays.Find("FieldData", layout::kVersionArray);
     if (version == nullptr) {
-        return Failure(arrays.Failed() ? arrays.Error()
-                                       : std::string(kNotAState) + "no GelvoraState field data");
+        return arrays.Failed() ? Failure(arrays)
+                               : Failure(std::string(kNotAState) + "no GelvoraState field data",
+                                         ReasonCode::NotAState);
     }
     const std::vector<std::int64_t> versionValue = arrays.Integers(
         "FieldData", layout::kVersionArray, 1, 1, 0, std::numeric_limits<std::int32_t>::max());
     if (arrays.Failed()) {
-        return Failure(arrays.Error());
+        return Failure(arrays);
     }
     if (versionValue[0] != layout::kVersion) {
         return Failure("a Gelvora state of layout version " + std::to_string(versionValue[0]) +
-                       "; this program reads version " + std::to_string(layout::kVersion));
+                           "; this program reads version " + std::to_string(layout::kVersion),
+                       FileReason(ReasonCode::StateVersion, {std::to_string(versionValue[0]),
+                                                             std::to_string(layout::kVersion)}));
     }
     if (document.pieces != 1) {
-        return Failure(kDamagedState + std::string("a state has exactly one piece"));
+        return Failure(kDamagedState + std::string("a state has exactly one piece"), damaged);
     }
     if (document.points < 0 || document.points > std::numeric_limits<std::int32_t>::max() ||
         document.cells < 0) {
-        return Failure(kDamagedState + std::string("no valid NumberOfPoints and NumberOfCells"));
+        return Failure(kDamagedState + std::string("no valid NumberOfPoints and NumberOfCells"),
+                       damaged);
     }
     // Every number takes at least two characters: a count the text cannot
     // hold is refused before the memory check names a need that is not real.
     const auto length = static_cast<std::int64_t>(text.size());
     if (document.points > length / 6 || document.cells > length / 6) {
-        return Failure(kDamagedState + std::string("more points or cells than the file holds"));
+        return Failure(kDamagedState + std::string("more points or cells than the file holds"),
+                       damaged);
     }
     const auto nodes = static_cast<std::uint64_t>(document.points);
     const auto springs = static_cast<std::uint64_t>(document.cells);
     const std::uint64_t limit = MemoryLimit(options);
     if (const std::uint64_t needed = EstimateMeshBytes(nodes, springs); needed > limit) {
-        return Failure("the state's mesh " + DescribeMemoryShortage(needed, limit));
+        return Failure(
+            "the state's mesh " + DescribeMemoryShortage(needed, limit),
+            FileReason(ReasonCode::OverBudget, {std::to_string(needed), std::to_string(limit)}));
     }
+
+    // An element takes at least eight characters of its nodes' text.
+    const std::uint64_t maxElements =
+        std::min(static_cast<std::uint64_t>(length / 8),
+                 (limit - EstimateMeshBytes(nodes, springs)) / ElementBytes(1));
 
     LoadedSnapshot result;
     ReadSettings(arrays, result.settings);
     CheckSettings(arrays, result.settings);
     if (!ReadMesh(arrays, document.points, document.cells, result.mesh) ||
         !ReadBodies(arrays, result.mesh, result.settings.bodies) ||
-        !ReadSurface(arrays, result.mesh)) {
-        return Failure(arrays.Error());
+        !ReadSurface(arrays, result.mesh) || !ReadElements(arrays, result.mesh, maxElements)) {
+        return Failure(arrays);
     }
     return result;
 }
@@ -416,6 +442,7 @@ namespace {
 LoadedState Build(LoadedSnapshot snapshot, const StateReadOptions& options) {
     LoadedState result;
     result.error = std::move(snapshot.error);
+    result.why = std::move(snapshot.why);
     result.settings = std::move(snapshot.settings);
     if (!result.error.empty()) {
         return result;
@@ -454,7 +481,8 @@ LoadedState ReadStateFile(const std::string& fileName) {
 LoadedSnapshot ReadStateSnapshot(const std::string& fileName, const StateReadOptions& options) {
     const FileHandle file = OpenRegularFile(fileName);
     if (!file) {
-        return Failure(fileName + ": cannot open the file (" + WhyNotARegularFile(fileName) + ")");
+        return Failure(fileName + ": cannot open the file (" + WhyNotARegularFile(fileName) + ")",
+                       FileReason(ReasonCode::CannotOpen).OfFile(fileName));
     }
     std::string text;
     char buffer[1 << 16];
@@ -464,7 +492,8 @@ LoadedSnapshot ReadStateSnapshot(const std::string& fileName, const StateReadOpt
         // The text is held whole while it is read: it must fit the budget too.
         if (text.size() + got > limit) {
             return Failure(fileName + ": the file is larger than the memory budget (" +
-                           DescribeBytes(limit) + ")");
+                               DescribeBytes(limit) + ")",
+                           FileReason(ReasonCode::TooLarge).OfFile(fileName));
         }
         text.append(buffer, got);
         if (got < sizeof buffer) {
@@ -472,11 +501,13 @@ LoadedSnapshot ReadStateSnapshot(const std::string& fileName, const StateReadOpt
         }
     }
     if (std::ferror(file.get())) {
-        return Failure(fileName + ": cannot read the file");
+        return Failure(fileName + ": cannot read the file",
+                       FileReason(ReasonCode::CannotRead).OfFile(fileName));
     }
     LoadedSnapshot result = ParseStateSnapshot(text, options);
     if (!result.error.empty()) {
         result.error = fileName + ": " + result.error;
+        result.why = result.why.OfFile(fileName);
     }
     return result;
 }

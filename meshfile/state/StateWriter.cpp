@@ -2,10 +2,12 @@
 #include "StateFile.h"
 #include "StateLayout.h"
 #include "meshfile/ReplaceFile.h"
+#include "network/fem/ElasticElements.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <span>
 
 namespace {
 
@@ -41,6 +43,7 @@ public:
 
     // The shortest text that reads back to the same bits.
     void Add(float value) { Append(value); }
+    void Add(double value) { Append(value); }
     void Add(std::int64_t value) { Append(value); }
     void Add(const float (&vector)[3]) {
         for (const float component : vector) {
@@ -69,6 +72,9 @@ private:
 
 void FieldFloat(std::string& text, const char* name, float value) {
     ArrayText(text, "Float32", name, 1, 1, true).Add(value);
+}
+void FieldDouble(std::string& text, const char* name, double value) {
+    ArrayText(text, "Float64", name, 1, 1, true).Add(value);
 }
 void FieldFlag(std::string& text, const char* name, bool value) {
     ArrayText(text, "UInt8", name, 1, 1, true).Add(std::int64_t{value ? 1 : 0});
@@ -155,6 +161,73 @@ void AppendSurface(std::string& text, const MeshSnapshot& mesh) {
     }
 }
 
+// The parameters' material, when it is not the default.
+void AppendMaterial(std::string& text, const SimulationParameters& p) {
+    if (p.material == fem::MaterialKind::Springs && p.elastic == fem::Material{}) {
+        return;
+    }
+    FieldName(text, layout::kMaterial, std::string(fem::MaterialName(p.material)));
+    FieldDouble(text, layout::kYoung, p.elastic.young);
+    FieldDouble(text, layout::kPoisson, p.elastic.poisson);
+    FieldDouble(text, layout::kDensity, p.elastic.density);
+    FieldDouble(text, layout::kMassDamping, p.elastic.massDamping);
+    FieldDouble(text, layout::kStiffnessDamping, p.elastic.stiffnessDamping);
+}
+
+// The elements with their rest shapes, materials and last rotations: loaded,
+// the bodies step on as they would have.
+void AppendElements(std::string& text, const MeshSnapshot& mesh) {
+    if (!mesh.elastic || mesh.elastic->Empty()) {
+        return;
+    }
+    const fem::ElasticElements& elastic = *mesh.elastic;
+    const std::span<const fem::Element> elements = elastic.Elements();
+    {
+        const std::span<const fem::Material> materials = elastic.Materials();
+        ArrayText array(text, "Float64", layout::kElasticMaterials, 5, materials.size(), true);
+        for (const fem::Material& m : materials) {
+            for (const double v :
+                 {m.young, m.poisson, m.density, m.massDamping, m.stiffnessDamping}) {
+                array.Add(v);
+            }
+        }
+    }
+    {
+        ArrayText array(text, "Int32", layout::kElementNodes, 4, elements.size(), true);
+        for (const fem::Element& e : elements) {
+            for (const std::int32_t n : e.nodes) {
+                array.Add(std::int64_t{n});
+            }
+        }
+    }
+    {
+        ArrayText array(text, "Int32", layout::kElementMaterial, 1, elements.size(), true);
+        for (const fem::Element& e : elements) {
+            array.Add(std::int64_t{e.material});
+        }
+    }
+    {
+        ArrayText array(text, "Float64", layout::kElementRestInverse, 9, elements.size(), true);
+        for (const fem::Element& e : elements) {
+            for (const double v : e.restInverse) {
+                array.Add(v);
+            }
+        }
+    }
+    {
+        ArrayText array(text, "Float64", layout::kElementVolume, 1, elements.size(), true);
+        for (const fem::Element& e : elements) {
+            array.Add(e.volume);
+        }
+    }
+    ArrayText array(text, "Float64", layout::kElementRotation, 4, elements.size(), true);
+    for (const fem::Quaternion& q : elastic.Rotations()) {
+        for (const double v : q) {
+            array.Add(v);
+        }
+    }
+}
+
 void AppendFieldData(std::string& text, const MeshSnapshot& mesh, const StateSettings& settings) {
     const SimulationParameters& p = settings.parameters;
     text += "<FieldData>\n";
@@ -197,6 +270,11 @@ void AppendFieldData(std::string& text, const MeshSnapshot& mesh, const StateSet
         FieldFloat(text, layout::kContactFriction, p.friction);
         FieldFloat(text, layout::kContactThickness, p.contactThickness);
     }
+    if (p.latticeSpacing > 0.0f) {
+        FieldFloat(text, layout::kLatticeSpacing, p.latticeSpacing);
+    }
+    AppendMaterial(text, p);
+    AppendElements(text, mesh);
     text += "</FieldData>\n";
 }
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace fem {
 
@@ -178,6 +179,16 @@ void ElasticElements::Append(const ElasticElements& other, std::int32_t offset) 
     m_rotations.insert(m_rotations.end(), other.m_rotations.begin(), other.m_rotations.end());
 }
 
+ElasticElements ElasticElements::FromParts(std::vector<Element> elements,
+                                           std::vector<Material> materials,
+                                           std::vector<Quaternion> rotations) {
+    ElasticElements out;
+    out.m_elements = std::move(elements);
+    out.m_materials = std::move(materials);
+    out.m_rotations = std::move(rotations);
+    return out;
+}
+
 void ElasticElements::Finish(std::int32_t nodeCount) {
     m_nodeCount = nodeCount;
     const auto count = Index(nodeCount);
@@ -284,6 +295,47 @@ void ElasticElements::ElementProducts(step::ThreadPool& pool, const Vector3* p,
                 const double scale = stiffnessScale + dampingScale * m.stiffnessDamping;
                 const Matrix3 sigma = Stress(MultiplyTransposed(r, dF), m.Mu(), m.Lambda(), false);
                 CornerForces(e, Multiply(r, sigma), scale, &m_cornerValue[4 * Index(i)]);
+            }
+        });
+}
+
+Vector3 ElasticElements::CornerGradient(const Element& e, int a) {
+    return Gradient(e, a);
+}
+
+double ElasticElements::ConstraintWeight(const Element& e) const {
+    const Material& m = m_materials[Index(e.material)];
+    return (2.0 * m.Mu() + 3.0 * m.Lambda()) * e.volume;
+}
+
+void ElasticElements::ProjectConstraints(step::ThreadPool& pool, const Vector3* x, const Vector3* v,
+                                         double h) {
+    Prepare(pool);
+    const auto position = [&](std::int32_t n) { return x[Index(n)]; };
+    const auto velocity = [&](std::int32_t n) { return v[Index(n)]; };
+    m_blocks.ForRuns(
+        static_cast<std::int32_t>(m_elements.size()), [&](std::int32_t first, std::int32_t end) {
+            for (std::int32_t i = first; i < end; ++i) {
+                const Element& e = m_elements[Index(i)];
+                const Material& m = m_materials[Index(e.material)];
+                const Matrix3 f = Multiply(Differences(e, position), e.restInverse);
+                const Matrix3 fDot = Multiply(Differences(e, velocity), e.restInverse);
+                Quaternion& q = m_rotations[Index(i)];
+                ExtractRotation(f, q);
+                const Matrix3 r = RotationMatrix(q);
+                const Matrix3 s = MultiplyTransposed(r, f);
+                const double mu2 = 2.0 * m.Mu();
+                const double lambda3 = 3.0 * m.Lambda();
+                const double k = (s[0] + s[4] + s[8] - 3.0) / 3.0;
+                const Matrix3 damping =
+                    Multiply(r, Stress(MultiplyTransposed(r, fDot), m.Mu(), m.Lambda(), false));
+                Matrix3 p{};
+                for (std::size_t c = 0; c < 9; ++c) {
+                    // (2 mu + 3 lambda) T = 2 mu R + 3 lambda (F - k R).
+                    const double pulled = mu2 * r[c] + lambda3 * (f[c] - k * r[c]);
+                    p[c] = h * h * (pulled - m.stiffnessDamping * damping[c]);
+                }
+                CornerForces(e, p, 1.0, &m_cornerValue[4 * Index(i)]);
             }
         });
 }

@@ -59,6 +59,11 @@ public:
     // node indices moved by `offset` (a body appended to a world). Call
     // Finish before use.
     void Append(const ElasticElements& other, std::int32_t offset);
+    // The elements, materials and rotations as a saved state holds them,
+    // taken as they are: every element's nodes and material index name
+    // entries of `materials` and nodes of the mesh. Call Finish before use.
+    static ElasticElements FromParts(std::vector<Element> elements, std::vector<Material> materials,
+                                     std::vector<Quaternion> rotations);
     // Builds the per-node corner lists for `nodeCount` nodes.
     void Finish(std::int32_t nodeCount);
     // Removes the elements `remove` says true for, keeping the others'
@@ -82,6 +87,8 @@ public:
     bool Empty() const { return m_elements.empty(); }
     std::span<const Element> Elements() const { return m_elements; }
     std::span<const Material> Materials() const { return m_materials; }
+    // Each element's last rotation, where the next extraction starts.
+    std::span<const Quaternion> Rotations() const { return m_rotations; }
     std::int32_t NodeCount() const { return m_nodeCount; }
     // Whether node n is a corner of an element.
     bool HasNode(std::int32_t n) const {
@@ -108,6 +115,24 @@ public:
     void AddProduct(std::int32_t n, Vector3& out) const;
     // The diagonal of the same scaled stiffness at node n, with the last rotations.
     Vector3 Diagonal(std::int32_t n, double stiffnessScale, double dampingScale) const;
+
+    // Corner a's shape-function gradient of element e, 1/m.
+    static Vector3 CornerGradient(const Element& e, int a);
+    // The weight of element e's strain constraint in the projective step,
+    // (2 mu + 3 lambda) V, N m: with it, W/2 |F - T|^2 is the element's
+    // corotational energy (ProjectConstraints).
+    double ConstraintWeight(const Element& e) const;
+    // The projective step's local part at the iterate `x` (m) with the
+    // velocities `v` (m/s), a value per node. Per element, with R the
+    // rotation of F (updated, as ComputeForces does) and S = R^T F:
+    //   T = (2 mu R + 3 lambda (F - (tr S - 3) / 3 R)) / (2 mu + 3 lambda),
+    // the nearest point to F of the rotations weighted with that of the
+    // volume constraint tr S = 3, so that W/2 |F - T|^2 has the gradient
+    // R s(sym S - I) of the corotational material. Each corner gets
+    //   h^2 V ((2 mu + 3 lambda) T - beta R s(sym(R^T dF/dt))) g_a,
+    // its pull towards T and its stiffness damping at `v`; AddProduct then
+    // adds node n's sum.
+    void ProjectConstraints(step::ThreadPool& pool, const Vector3* x, const Vector3* v, double h);
 
     // The elastic energy at `motion` with the last rotations, J.
     double ElasticEnergy(const NodeMotion* motion) const;

@@ -16,9 +16,11 @@ class Blocks {
 public:
     static constexpr std::int32_t kBlockNodes = 256;
 
-    // `count` nodes on `pool`'s threads; the pool outlives the work.
-    void Prepare(std::int32_t count, step::ThreadPool& pool);
+    // `count` nodes in blocks of `blockNodes` on `pool`'s threads; the pool
+    // outlives the work.
+    void Prepare(std::int32_t count, step::ThreadPool& pool, std::int32_t blockNodes = kBlockNodes);
     std::int32_t Count() const { return m_count; }
+    std::int32_t BlockNodes() const { return m_blockNodes; }
     step::ThreadPool& Pool() const { return *m_pool; }
     int Threads() const { return m_pool->Threads(); }
 
@@ -26,7 +28,7 @@ public:
     template <class Body> void ForEach(Body body) {
         auto job = [&](int t) {
             for (std::int32_t b = FirstBlock(t); b < FirstBlock(t + 1); ++b) {
-                body(b * kBlockNodes, std::min(m_count, (b + 1) * kBlockNodes));
+                body(b * m_blockNodes, std::min(m_count, (b + 1) * m_blockNodes));
             }
         };
         m_pool->Run(job);
@@ -45,7 +47,7 @@ public:
     // The sum over blocks of part(first, end), added in block order.
     template <class Part> double Sum(Part part) {
         ForEach([&](std::int32_t first, std::int32_t end) {
-            m_partial[static_cast<std::size_t>(first / kBlockNodes)] = part(first, end);
+            m_partial[static_cast<std::size_t>(first / m_blockNodes)] = part(first, end);
         });
         double sum = 0.0;
         for (const double p : m_partial) {
@@ -58,8 +60,8 @@ public:
     template <class Part> std::pair<double, double> Sum2(Part part) {
         ForEach([&](std::int32_t first, std::int32_t end) {
             const auto [a, b] = part(first, end);
-            m_partial[static_cast<std::size_t>(first / kBlockNodes)] = a;
-            m_partial2[static_cast<std::size_t>(first / kBlockNodes)] = b;
+            m_partial[static_cast<std::size_t>(first / m_blockNodes)] = a;
+            m_partial2[static_cast<std::size_t>(first / m_blockNodes)] = b;
         });
         double a = 0.0;
         double b = 0.0;
@@ -76,6 +78,7 @@ private:
     }
 
     std::int32_t m_count = 0;
+    std::int32_t m_blockNodes = kBlockNodes;
     std::int32_t m_blocks = 0;
     step::ThreadPool* m_pool = nullptr;
     std::vector<double> m_partial;

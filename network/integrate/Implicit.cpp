@@ -109,6 +109,12 @@ void ImplicitSolver::HoldOnFloor(Blocks& blocks, const step::StepArrays& a, cons
 
 StepReport ImplicitSolver::Step(Blocks& blocks, const step::StepArrays& a, const StepRequest& r,
                                 fem::ElasticElements* elastic) {
+    if (!elastic) {
+        StepReport report;
+        if (m_sweeps.Step(blocks.Pool(), a, r, kTolerance, kMaxIterations, report)) {
+            return report;
+        }
+    }
     m_elastic = elastic;
     const auto& t = *a.topology;
     const std::int32_t count = t.nodeCount;

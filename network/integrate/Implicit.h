@@ -3,6 +3,7 @@
 #include "Blocks.h"
 #include "SpringJacobian.h"
 #include "StepRequest.h"
+#include "SweepSolver.h"
 #include "network/step/Kernels.h"
 
 #include <array>
@@ -16,8 +17,11 @@ namespace integrate {
 
 // Backward Euler linearised once per step: one Newton step solving
 //   (M - h df/dv - h^2 df/dx) dv = h (f + h df/dx v)
-// by conjugate gradients preconditioned with the diagonal, matrix-free over
-// the springs' Jacobians (SpringJacobian.h), then v' = v + dv, x' = x + h v'.
+// by conjugate gradients over the springs' Jacobians (SpringJacobian.h), then
+// v' = v + dv, x' = x + h v'. A spring network is solved by SweepSolver
+// (block Gauss-Seidel preconditioned); with elastic elements, or where a
+// diagonal block is not positive definite, the solve here is preconditioned
+// with the diagonal and matrix-free.
 // Fixed nodes and nodes of a mass that cannot accelerate are filtered out of
 // the system (dv = 0 there). Elastic elements join with df/dx = -K (their
 // corotated stiffness, the rotations of the step's force evaluation) and
@@ -58,6 +62,7 @@ private:
     void HoldOnFloor(Blocks& blocks, const step::StepArrays& a, const StepRequest& r,
                      double pending);
 
+    SweepSolver m_sweeps;
     fem::ElasticElements* m_elastic = nullptr; // of the step under way
     std::vector<char> m_onFloor;  // by node: an element node held on the floor this step
     std::vector<char> m_release;  // by node: the floor pulled it in the last step

@@ -45,14 +45,9 @@ StepReport StepImplicit(const IntegratorStepContext& c) {
 }
 
 StepReport StepProjective(const IntegratorStepContext& c) {
-    // The local/global rounds know springs only: with elastic elements the
-    // body takes the implicit step, which holds their stiffness.
-    if (c.elastic) {
-        return StepImplicit(c);
-    }
     return StepBody(c, [](integrate::BodyIntegrator& state, integrate::Blocks& blocks,
                           const step::StepArrays& arrays, const StepRequest& request) {
-        return state.Projective().Step(blocks, arrays, request);
+        return state.Projective().Step(blocks, arrays, request, state.Elastic());
     });
 }
 

@@ -8,12 +8,9 @@
 
 namespace integrate {
 
-bool ProjectiveSystem::Prepare(ProjectiveBody body) {
-    m_body = std::move(body);
+void ProjectiveSystem::BuildRows(bool pairs) {
     const ProjectiveBody& b = m_body;
-    const std::size_t size = b.moves.size();
-    m_diagonal.assign(size, 0.0);
-    m_inverse.assign(size, 0.0);
+    m_diagonal.assign(b.moves.size(), 0.0);
     m_rowStart.assign(b.entryStart.size(), 0);
     m_column.clear();
     m_coupling.clear();
@@ -32,9 +29,39 @@ bool ProjectiveSystem::Prepare(ProjectiveBody body) {
                 m_coupling.push_back(b.weight[ui]);
             }
         }
+        if (!pairs) {
+            continue;
+        }
+        for (std::int32_t i = b.pairStart[un]; i < b.pairStart[un + 1]; ++i) {
+            const auto ui = static_cast<std::size_t>(i);
+            m_diagonal[un] += b.pairWeight[ui];
+            if (Moves(b.pairOther[ui])) {
+                m_column.push_back(b.pairOther[ui]);
+                m_coupling.push_back(b.pairWeight[ui]);
+            }
+        }
     }
     m_rowStart.back() = static_cast<std::int32_t>(m_column.size());
-    if (!DiagonallyDominant() && !Factorises()) {
+}
+
+bool ProjectiveSystem::Prepare(ProjectiveBody body) {
+    m_body = std::move(body);
+    const ProjectiveBody& b = m_body;
+    const std::size_t size = b.moves.size();
+    m_inverse.assign(size, 0.0);
+    // The elements add a positive semidefinite part: A is positive definite
+    // when the rest is, which the springs' dominance shows without a factor.
+    const bool pairs = !b.pairStart.empty();
+    BuildRows(false);
+    const bool springsDominant = DiagonallyDominant();
+    if (pairs) {
+        if (!std::all_of(b.pairWeight.begin(), b.pairWeight.end(),
+                         [](double w) { return std::isfinite(w); })) {
+            return false;
+        }
+        BuildRows(true);
+    }
+    if (!springsDominant && !Factorises()) {
         return false;
     }
     for (std::size_t n = 0; n < size; ++n) {
@@ -150,8 +177,27 @@ void ProjectiveSystem::Multiply(std::int32_t first, std::int32_t end, const std:
     }
 }
 
+ProjectiveSystem::D3 ProjectiveSystem::RowProduct(std::int32_t n, const std::vector<D3>& x) const {
+    const auto un = static_cast<std::size_t>(n);
+    const double d = m_diagonal[un];
+    D3 y{d * x[un][0], d * x[un][1], d * x[un][2]};
+    for (std::int32_t i = m_rowStart[un]; i < m_rowStart[un + 1]; ++i) {
+        const auto ui = static_cast<std::size_t>(i);
+        const D3& xo = x[static_cast<std::size_t>(m_column[ui])];
+        for (std::size_t c = 0; c < 3; ++c) {
+            y[c] -= m_coupling[ui] * xo[c];
+        }
+    }
+    return y;
+}
+
 ProjectiveSystem::Result ProjectiveSystem::Solve(Blocks& blocks, const std::vector<D3>& b,
-                                                 std::vector<D3>& x) {
+                                                 std::vector<D3>& x,
+                                                 const std::vector<std::uint8_t>* heldY) {
+    // A held coordinate keeps no residual: it neither moves nor counts.
+    const auto held = [&](std::size_t n, std::size_t c) {
+        return heldY != nullptr && c == 1 && (*heldY)[n] != 0;
+    };
     const std::size_t size = m_body.moves.size();
     for (auto* v : {&m_r, &m_z, &m_p, &m_q}) {
         v->assign(size, D3{0.0, 0.0, 0.0});
@@ -169,7 +215,7 @@ ProjectiveSystem::Result ProjectiveSystem::Solve(Blocks& blocks, const std::vect
                 continue;
             }
             for (std::size_t c = 0; c < 3; ++c) {
-                const double rc = b[un][c] - m_q[un][c];
+                const double rc = held(un, c) ? 0.0 : b[un][c] - m_q[un][c];
                 m_r[un][c] = rc;
                 m_z[un][c] = m_inverse[un] * rc;
                 m_p[un][c] = m_z[un][c];
@@ -224,7 +270,7 @@ ProjectiveSystem::Result ProjectiveSystem::Solve(Blocks& blocks, const std::vect
                     }
                     for (std::size_t c = 0; c < 3; ++c) {
                         x[un][c] += alpha[c] * m_p[un][c];
-                        m_r[un][c] -= alpha[c] * m_q[un][c];
+                        m_r[un][c] = held(un, c) ? 0.0 : m_r[un][c] - alpha[c] * m_q[un][c];
                         m_z[un][c] = m_inverse[un] * m_r[un][c];
                         s[c] += m_r[un][c] * m_r[un][c];
                         s[c + 3] += m_r[un][c] * m_z[un][c];

@@ -18,10 +18,21 @@ struct ProjectiveBody {
     std::vector<std::int32_t> other;   // by entry: the spring's other end
     std::vector<double> weight;        // by entry: h^2 k + h c of the spring
     std::vector<double> dampingWeight; // by entry: h c of the spring
+    // Node n's couplings through elastic elements, [pairStart[n],
+    // pairStart[n + 1]) for the mesh's nodes, one per other node in
+    // increasing order: the other node, and with c = -sum W g_n . g_o over
+    // the elements the two share (ElasticElements::ConstraintWeight) the
+    // weight h^2 c + h beta c and its damping part h beta c. Empty without
+    // elements. The elements' part of A is positive semidefinite for any signs.
+    std::vector<std::int32_t> pairStart;
+    std::vector<std::int32_t> pairOther;
+    std::vector<double> pairWeight;
+    std::vector<double> pairDampingWeight;
 };
 
 // The global system of the projective step over the nodes that move,
-//   A = M + h drag I + sum over springs of (h^2 k + h c) A_s A_s^T,
+//   A = M + h drag I + sum over springs of (h^2 k + h c) A_s A_s^T
+//       + sum over elements of (h^2 + h beta) W G_e^T G_e,
 // kept as each node's diagonal and the weights to its moving neighbours, and
 // solved by conjugate gradients with the diagonal as preconditioner, for the
 // three coordinates at once; every sum over nodes runs in fixed blocks added
@@ -57,14 +68,21 @@ public:
     };
     // Solves A x = b for the moving nodes, starting from x; the other nodes'
     // x stay as they are. b and x have Extent() elements; the blocks run
-    // over the nodes of the body the system was prepared for.
-    Result Solve(Blocks& blocks, const std::vector<D3>& b, std::vector<D3>& x);
+    // over the nodes of the body the system was prepared for. With
+    // `heldY`, the y coordinates of the nodes it marks are held where x has
+    // them (a floor): their rows drop out of the y solve.
+    Result Solve(Blocks& blocks, const std::vector<D3>& b, std::vector<D3>& x,
+                 const std::vector<std::uint8_t>* heldY = nullptr);
+    // Row n of A x, for a moving node n.
+    D3 RowProduct(std::int32_t n, const std::vector<D3>& x) const;
 
 private:
     std::int32_t NodeCount() const {
         return static_cast<std::int32_t>(m_body.entryStart.size()) - 1;
     }
     bool DiagonallyDominant() const;
+    // Builds the rows from the inertia, the springs and, with `pairs`, the elements.
+    void BuildRows(bool pairs);
     bool Factorises() const;
     void Multiply(std::int32_t first, std::int32_t end, const std::vector<D3>& p,
                   std::vector<D3>& out) const;

@@ -27,6 +27,21 @@ void ApplyPull(CMesh& mesh, const step::Pull& pull) {
         step::PullForce(pull.stiffness, pull.target, {p[0], p[1], p[2]});
     node.m_externalForce.Set(static_cast<float>(force[0]), static_cast<float>(force[1]),
                              static_cast<float>(force[2]));
+    if (!pull.region) {
+        return;
+    }
+    // Each member's force depends on its own position only: any order gives the same bits.
+    for (const step::PullMember& member : *pull.region) {
+        if (member.node < 0 || member.node >= mesh.m_nodeCount) {
+            continue;
+        }
+        CNode& taken = mesh.Nodes()[member.node];
+        const CVectorView& q = taken.m_position;
+        const std::array<double, 3> f =
+            step::MemberForce(member, pull.stiffness, pull.target, {q[0], q[1], q[2]});
+        taken.m_externalForce.Set(static_cast<float>(f[0]), static_cast<float>(f[1]),
+                                  static_cast<float>(f[2]));
+    }
 }
 
 PassReport StepPass(CMesh& mesh, const StepRequest& request, const BodyTable& bodies) {

@@ -31,7 +31,8 @@ struct PassReport {
 PassReport StepPass(CMesh& mesh, const StepRequest& request, const BodyTable& bodies = {});
 
 // The loads stage's pull: its force replaces the external force of its node
-// (when the mesh has it), aimed from where the node is now.
+// (when the mesh has it), aimed from where the node is now; so for each
+// node of its region that the mesh has (step::MemberForce).
 void ApplyPull(CMesh& mesh, const step::Pull& pull);
 
 // The finite guard: the first node whose position or velocity is not finite.

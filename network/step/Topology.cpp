@@ -1,10 +1,13 @@
 #include "Topology.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace step {
 
 void Topology::Finish(const EndsOf& endsOf) {
+    static std::atomic<std::uint64_t> finished{0};
+    id = ++finished;
     const auto nodesSize = static_cast<std::size_t>(nodeCount);
     const std::int32_t count = nodeCount;
     constexpr std::uint8_t kUnused = 0;

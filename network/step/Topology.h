@@ -62,6 +62,9 @@ struct Topology {
     std::vector<std::int32_t> springsBefore;
     // Per block b: leading nodes that no evaluation of a later block reads.
     std::vector<std::int32_t> finalBefore;
+    // Different for every Finish in the process (0: never finished), so that
+    // a reader can keep tables derived from these and know when they are stale.
+    std::uint64_t id = 0;
 
     // A bit below the records' 16-byte granularity; 8 so that twice it is
     // the byte offset of the -1 row of a table of two sign rows.

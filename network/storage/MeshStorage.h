@@ -76,6 +76,10 @@ public:
         return reinterpret_cast<SpringParameters*>(reinterpret_cast<std::byte*>(force) +
                                                    kParameterOffset);
     }
+    static const SpringParameters* ParametersOf(const SpringForce* force) {
+        return reinterpret_cast<const SpringParameters*>(reinterpret_cast<const std::byte*>(force) +
+                                                         kParameterOffset);
+    }
     std::int32_t SlotOf(const SpringForce* force) const {
         return static_cast<std::int32_t>(force -
                                          reinterpret_cast<const SpringForce*>(m_records.Base()));

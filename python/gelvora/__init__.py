@@ -482,9 +482,14 @@ class World:
         """Pins a node (--fix NODE), or releases it with fixed=False."""
         self._w.set_fixed(node, fixed)
 
-    def pull(self, node: int, target: Sequence[float]) -> None:
-        """Takes hold of a node and pulls it towards target, as the window's mouse does."""
-        self._w.start_pull(node, tuple(target))
+    def pull(self, node: int, target: Sequence[float], radius: float = 0.0) -> None:
+        """Takes hold of a node and pulls it towards target, as the window's mouse does.
+
+        With radius > 0 (model units, --grab-radius) the hand also takes the nodes
+        the springs join to it within the radius, each towards the target moved by
+        its offset, weighted (1 - (d/radius)**2)**2; ValueError for a negative one.
+        """
+        self._w.start_pull(node, tuple(target), float(radius))
 
     def aim(self, target: Sequence[float]) -> None:
         """Moves the held pull's target; gelvora.Error when nothing is held."""

@@ -410,11 +410,13 @@ PYBIND11_MODULE(_gelvora, m) {
                  const CWorldLock lock(*w.world);
                  w.world->SetFixed(node, fixed);
              })
-        .def("start_pull",
-             [](PyWorld& w, std::int64_t node, const std::array<double, 3>& target) {
-                 const CWorldLock lock(*w.world);
-                 w.world->StartPull(node, target);
-             })
+        .def(
+            "start_pull",
+            [](PyWorld& w, std::int64_t node, const std::array<double, 3>& target, double radius) {
+                const CWorldLock lock(*w.world);
+                w.world->StartPull(node, target, radius);
+            },
+            py::arg("node"), py::arg("target"), py::arg("radius") = 0.0)
         .def("aim_pull",
              [](PyWorld& w, const std::array<double, 3>& target) {
                  const CWorldLock lock(*w.world);

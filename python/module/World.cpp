@@ -237,9 +237,14 @@ void CWorld::SetFixed(std::int64_t node, bool fixed) {
     m_session.Submit(command::SetNodeFixed{static_cast<std::int32_t>(node), fixed});
 }
 
-void CWorld::StartPull(std::int64_t node, const std::array<double, 3>& target) {
+void CWorld::StartPull(std::int64_t node, const std::array<double, 3>& target, double radius) {
     CheckNode(node);
-    m_session.Submit(command::StartPull{static_cast<std::int32_t>(node)});
+    // As --grab-radius reads it: a finite single-precision value, not negative.
+    const auto grab = static_cast<float>(radius);
+    if (!std::isfinite(grab) || grab < 0.0f) {
+        throw OptionError("the grab radius must be a finite number of at least 0");
+    }
+    m_session.Submit(command::StartPull{static_cast<std::int32_t>(node), grab});
     AimPull(target);
 }
 

@@ -73,7 +73,8 @@ public:
     void SetForce(std::int64_t node, const std::array<float, 3>& force);
     void ClearForces();
     void SetFixed(std::int64_t node, bool fixed);
-    void StartPull(std::int64_t node, const std::array<double, 3>& target);
+    // `radius`: the hand's grab radius in model units (--grab-radius; 0: the node alone).
+    void StartPull(std::int64_t node, const std::array<double, 3>& target, double radius);
     void AimPull(const std::array<double, 3>& target);
     bool EndPull();
     // Every spring the plane separates; returns how many were removed.

@@ -42,6 +42,7 @@ QImage StrainBarImage(const QFont& font, qreal devicePixelRatio) {
     QImage image(static_cast<int>(std::ceil(width * devicePixelRatio)),
                  static_cast<int>(std::ceil(height * devicePixelRatio)), QImage::Format_RGBA8888);
     image.setDevicePixelRatio(devicePixelRatio);
+    image.setText(QStringLiteral("title"), title); // the language the picture speaks
     image.fill(Qt::white);
 
     QPainter painter(&image);
@@ -65,4 +66,9 @@ QImage StrainBarImage(const QFont& font, qreal devicePixelRatio) {
     painter.drawText(bar.right() + 1 - metrics.horizontalAdvance(high), y, high);
     painter.end();
     return image;
+}
+
+bool IsStrainBarCurrent(const QImage& image, qreal devicePixelRatio) {
+    return !image.isNull() && image.devicePixelRatio() == devicePixelRatio &&
+           image.text(QStringLiteral("title")) == res::QtString(res::IDS_STRAIN_BAR);
 }

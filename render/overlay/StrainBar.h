@@ -8,3 +8,6 @@
 // (stretched by it), and its three values, on an opaque white cell. RGBA,
 // top row first, at `devicePixelRatio`.
 QImage StrainBarImage(const QFont& font, qreal devicePixelRatio);
+// Whether `image` from StrainBarImage can still be shown at `devicePixelRatio`:
+// false for a null image and for one whose title is of another language.
+bool IsStrainBarCurrent(const QImage& image, qreal devicePixelRatio);

@@ -66,21 +66,6 @@ std::array<std::optional<QRect>, 2> PlaceLabelsApart(std::array<std::optional<QR
     return cells;
 }
 
-void CSceneView::FitCameraToComparison() {
-    std::vector<Point3> points = m_session.NodePositions();
-    if (const std::optional<CSession::ComparisonInfo> info = m_session.Comparison()) {
-        const std::size_t count = points.size();
-        for (std::size_t n = 0; n < count; ++n) {
-            points.push_back({points[n][0] + info->offset, points[n][1], points[n][2]});
-        }
-    }
-    std::erase_if(points, [](const Point3& p) {
-        return !std::isfinite(p[0]) || !std::isfinite(p[1]) || !std::isfinite(p[2]);
-    });
-    SetPose(FitPose(Geometry(), points));
-    RequestRedraw();
-}
-
 std::vector<Point3> CSceneView::DrawnComparison() const {
     std::vector<Point3> points;
     if (!m_frame.comparison) {

@@ -1,4 +1,4 @@
-// CSceneView: the throttled paint, the frame render, the overlay and the floor.
+// CSceneView: the throttled paint, the frame render and the overlay.
 
 #include "render/display/FrameThrottle.h"
 #include "render/overlay/OverlayPainter.h"
@@ -264,40 +264,6 @@ void CSceneView::DrawOverlay(float simulationTime) {
     DrawComparedLabels();
 }
 
-void CSceneView::BuildFloorList(float h) {
-    if (m_floorList != -1) {
-        return; // an existing floor stays at its height
-    }
-    if (!m_sceneReady || !MakeContextCurrent()) {
-        return;
-    }
-    const GLuint name = glGenLists(1);
-    if (name == 0) {
-        return;
-    }
-    m_floorList = static_cast<int>(name);
-    m_floorHeight = h;
-    glNewList(name, GL_COMPILE);
-    glColor3f(0.7f, 0.7f, 0.7f);
-    glBegin(GL_QUADS);
-    glVertex3f(-kFloorHalfSide, h, -kFloorHalfSide);
-    glVertex3f(kFloorHalfSide, h, -kFloorHalfSide);
-    glVertex3f(kFloorHalfSide, h, kFloorHalfSide);
-    glVertex3f(-kFloorHalfSide, h, kFloorHalfSide);
-    glEnd();
-    glEndList();
-}
-
-void CSceneView::DeleteFloorList() {
-    if (m_floorList == -1) {
-        return;
-    }
-    if (MakeContextCurrent()) {
-        glDeleteLists(static_cast<GLuint>(m_floorList), 1);
-    }
-    m_floorList = -1;
-}
-
 void CSceneView::SetStrainColours(bool on) {
     if (on == m_strainColours) {
         return;
@@ -308,7 +274,7 @@ void CSceneView::SetStrainColours(bool on) {
 
 void CSceneView::DrawStrainBar() {
     const qreal ratio = devicePixelRatioF();
-    if (m_strainBar.isNull() || m_strainBar.devicePixelRatio() != ratio) {
+    if (!IsStrainBarCurrent(m_strainBar, ratio)) {
         m_strainBar = StrainBarImage(font(), ratio);
     }
     const auto framebufferWidth = static_cast<int>(width() * ratio);

@@ -2,27 +2,20 @@
 // pointer, Ctrl+Shift + left drag cuts with the scalpel (SceneScalpel.cpp),
 // Ctrl + right click pins or releases a node, Ctrl alone shows the node under the pointer; Home
 // and Shift+Home bring the body back into view. The hands aim at the nodes
-// where the last drawn frame shows them.
+// where the last drawn frame shows them; the mouse and keys that move them
+// come through SceneInput.cpp, their marks are drawn by SceneMarks.cpp.
 
 #include "render/pictures/MeshPicture.h"
 #include "render/view/SceneView.h"
 #include "res/Strings.h"
 
-#include <GL/gl.h>
-#include <QCursor>
 #include <QFontMetrics>
-#include <QKeyEvent>
-#include <QMouseEvent>
 #include <QScreen>
 #include <QToolTip>
 #include <cmath>
 
 namespace {
 
-// The hovered node's marker: a square of this size (pixels) in this colour,
-// drawn over everything else.
-constexpr float kHighlightSize = 11.0f;
-constexpr float kHighlightColour[3] = {0.0f, 0.45f, 1.0f};
 // Pixels between the pointer and the near edge of the node's tool tip.
 constexpr int kTipGap = 12;
 // What a tool tip's frame and margins add to its text, pixels (at most).
@@ -53,11 +46,6 @@ QString NodeText(const CSession::NodeInfo& node, int index) {
 
 } // namespace
 
-ViewGeometry CSceneView::Geometry() const {
-    return ViewGeometry{Pose(), m_distance, static_cast<double>(width()),
-                        static_cast<double>(height())};
-}
-
 std::vector<Point3> CSceneView::ShownPositions() {
     // The picture is written on this thread only, when a frame takes it; the
     // mesh is replaced only on this thread too.
@@ -78,76 +66,13 @@ int CSceneView::NodeAt(int x, int y) {
     return PickNode(Geometry(), ShownPositions(), x, y);
 }
 
-void CSceneView::mousePressEvent(QMouseEvent* event) {
-    m_lastPointer = event->position().toPoint();
-    const Qt::KeyboardModifiers modifiers = event->modifiers();
-    if (m_sceneReady && modifiers.testFlag(Qt::ControlModifier)) {
-        if (event->button() == Qt::LeftButton) {
-            m_handButtons |= kLeftButton;
-            if (modifiers.testFlag(Qt::ShiftModifier)) {
-                StartCut(m_lastPointer.x(), m_lastPointer.y());
-            } else {
-                StartPull(m_lastPointer.x(), m_lastPointer.y());
-            }
-            event->accept();
-            return;
-        }
-        if (event->button() == Qt::RightButton) {
-            m_handButtons |= kRightButton;
-            TogglePin(m_lastPointer.x(), m_lastPointer.y());
-            event->accept();
-            return;
-        }
-    }
-    QOpenGLWidget::mousePressEvent(event);
-}
-
-void CSceneView::mouseReleaseEvent(QMouseEvent* event) {
-    m_lastPointer = event->position().toPoint();
-    if (event->button() == Qt::LeftButton && (m_handButtons & kLeftButton) != 0) {
-        m_handButtons &= ~kLeftButton;
-        if (m_scalpel.IsCutting()) {
-            EndCut(m_lastPointer.x(), m_lastPointer.y());
-        } else {
-            EndPull();
-        }
-    }
-    if (event->button() == Qt::RightButton) {
-        m_handButtons &= ~kRightButton;
-    }
-    QOpenGLWidget::mouseReleaseEvent(event);
-}
-
-void CSceneView::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Control && m_sceneReady && underMouse()) {
-        ShowHoveredNode(NodeAt(m_lastPointer.x(), m_lastPointer.y()), m_lastPointer);
-    }
-    QOpenGLWidget::keyPressEvent(event);
-}
-
-void CSceneView::keyReleaseEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Control && !PulledNode()) {
-        ShowHoveredNode(-1, m_lastPointer);
-    }
-    QOpenGLWidget::keyReleaseEvent(event);
-}
-
-void CSceneView::leaveEvent(QEvent* event) {
-    // A tool tip shown over the pointer makes a leave too; only a pointer
-    // that is really outside ends the highlight.
-    if (!PulledNode() && !rect().contains(mapFromGlobal(QCursor::pos()))) {
-        ShowHoveredNode(-1, m_lastPointer);
-    }
-    QOpenGLWidget::leaveEvent(event);
-}
-
 std::optional<int> CSceneView::PulledNode() {
     return m_session.PulledNode();
 }
 
 bool CSceneView::StartPull(int x, int y) {
     const int node = NodeAt(x, y);
-    if (node < 0 || !m_session.StartPull(node)) {
+    if (node < 0 || !m_session.StartPull(node, m_grabRadius)) {
         return false; // nothing to pull; the camera stays as it is as well
     }
     ShowHoveredNode(node, QPoint(x, y));
@@ -180,20 +105,6 @@ void CSceneView::TogglePin(int x, int y) {
     }
     RequestRedraw();
     ShowHoveredNode(node, QPoint(x, y));
-}
-
-void CSceneView::DrawPullLine() const {
-    // Under the camera transform, after the textured surface.
-    if (!m_frame.pullLine) {
-        return;
-    }
-    glDisable(GL_DEPTH_TEST);
-    glColor3f(0.0f, 1.0f, 0.0f);
-    glBegin(GL_LINES);
-    glVertex3fv(m_frame.pullLine->data());
-    glVertex3fv(m_frame.pullLine->data() + 3);
-    glEnd();
-    glEnable(GL_DEPTH_TEST);
 }
 
 void CSceneView::ShowHoveredNode(int node, const QPoint& position) {
@@ -264,23 +175,6 @@ void CSceneView::ShowNodeTip() {
     QToolTip::showText(at, text, this, QRect(mapFromGlobal(at), QSize(1, 1)));
 }
 
-void CSceneView::DrawHoverHighlight() {
-    // Called inside RenderScene under the camera transform; the node's
-    // position was taken with the picture, so the worker is not waited for.
-    if (!m_frame.highlight) {
-        return;
-    }
-    const std::array<float, 3>& position = *m_frame.highlight;
-    glDisable(GL_DEPTH_TEST);
-    glPointSize(kHighlightSize);
-    glColor3fv(kHighlightColour);
-    glBegin(GL_POINTS);
-    glVertex3f(position[0], position[1], position[2]);
-    glEnd();
-    glPointSize(1.0f);
-    glEnable(GL_DEPTH_TEST);
-}
-
 void CSceneView::ResetCamera() {
     SetPose(CameraPose{});
     RequestRedraw(); // a key press is not followed by more moves: the frame must come
@@ -300,6 +194,21 @@ void CSceneView::FitCamera() {
             }
         }
     }
+    SetPose(FitPose(Geometry(), points));
+    RequestRedraw();
+}
+
+void CSceneView::FitCameraToComparison() {
+    std::vector<Point3> points = m_session.NodePositions();
+    if (const std::optional<CSession::ComparisonInfo> info = m_session.Comparison()) {
+        const std::size_t count = points.size();
+        for (std::size_t n = 0; n < count; ++n) {
+            points.push_back({points[n][0] + info->offset, points[n][1], points[n][2]});
+        }
+    }
+    std::erase_if(points, [](const Point3& p) {
+        return !std::isfinite(p[0]) || !std::isfinite(p[1]) || !std::isfinite(p[2]);
+    });
     SetPose(FitPose(Geometry(), points));
     RequestRedraw();
 }

@@ -1,7 +1,11 @@
-// CSceneView: the mouse-driven camera.
+// CSceneView: the mouse and the keys. Without Ctrl the mouse moves the
+// camera; with Ctrl its buttons take the hands (SceneHands.cpp) and the
+// scalpel (SceneScalpel.cpp), and Ctrl alone shows the node under the pointer.
 
 #include "render/view/SceneView.h"
 
+#include <QCursor>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWheelEvent>
 
@@ -67,15 +71,65 @@ void CSceneView::OnMouseMove(unsigned int buttonFlags, int x, int y) {
     RepaintNow(); // only the camera changed: the picture stays as it is
 }
 
-CameraPose CSceneView::Pose() const {
-    return CameraPose{m_angleY, m_angleX, m_angleZ, m_shiftX, m_shiftY, m_scale};
+void CSceneView::mousePressEvent(QMouseEvent* event) {
+    m_lastPointer = event->position().toPoint();
+    const Qt::KeyboardModifiers modifiers = event->modifiers();
+    if (m_sceneReady && modifiers.testFlag(Qt::ControlModifier)) {
+        if (event->button() == Qt::LeftButton) {
+            m_handButtons |= kLeftButton;
+            if (modifiers.testFlag(Qt::ShiftModifier)) {
+                StartCut(m_lastPointer.x(), m_lastPointer.y());
+            } else {
+                StartPull(m_lastPointer.x(), m_lastPointer.y());
+            }
+            event->accept();
+            return;
+        }
+        if (event->button() == Qt::RightButton) {
+            m_handButtons |= kRightButton;
+            TogglePin(m_lastPointer.x(), m_lastPointer.y());
+            event->accept();
+            return;
+        }
+    }
+    QOpenGLWidget::mousePressEvent(event);
 }
 
-void CSceneView::SetPose(const CameraPose& pose) {
-    m_angleY = pose.angleY;
-    m_angleX = pose.angleX;
-    m_angleZ = pose.angleZ;
-    m_shiftX = pose.shiftX;
-    m_shiftY = pose.shiftY;
-    m_scale = pose.scale;
+void CSceneView::mouseReleaseEvent(QMouseEvent* event) {
+    m_lastPointer = event->position().toPoint();
+    if (event->button() == Qt::LeftButton && (m_handButtons & kLeftButton) != 0) {
+        m_handButtons &= ~kLeftButton;
+        if (m_scalpel.IsCutting()) {
+            EndCut(m_lastPointer.x(), m_lastPointer.y());
+        } else {
+            EndPull();
+        }
+    }
+    if (event->button() == Qt::RightButton) {
+        m_handButtons &= ~kRightButton;
+    }
+    QOpenGLWidget::mouseReleaseEvent(event);
+}
+
+void CSceneView::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Control && m_sceneReady && underMouse()) {
+        ShowHoveredNode(NodeAt(m_lastPointer.x(), m_lastPointer.y()), m_lastPointer);
+    }
+    QOpenGLWidget::keyPressEvent(event);
+}
+
+void CSceneView::keyReleaseEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Control && !PulledNode()) {
+        ShowHoveredNode(-1, m_lastPointer);
+    }
+    QOpenGLWidget::keyReleaseEvent(event);
+}
+
+void CSceneView::leaveEvent(QEvent* event) {
+    // A tool tip shown over the pointer makes a leave too; only a pointer
+    // that is really outside ends the highlight.
+    if (!PulledNode() && !rect().contains(mapFromGlobal(QCursor::pos()))) {
+        ShowHoveredNode(-1, m_lastPointer);
+    }
+    QOpenGLWidget::leaveEvent(event);
 }

@@ -4,17 +4,9 @@
 
 #include "render/view/SceneView.h"
 
-#include <GL/gl.h>
 #include <algorithm>
 #include <cmath>
 #include <limits>
-
-namespace {
-
-// The scalpel's stroke: a thin dark red line.
-constexpr float kStrokeColour[3] = {0.75f, 0.0f, 0.1f};
-
-} // namespace
 
 void CSceneView::StartCut(int x, int y) {
     if (!m_scalpel.IsCutting()) {
@@ -70,33 +62,4 @@ void CSceneView::CutNow() {
     if (m_scalpel.Cut(m_session, onScreen) > 0) {
         RequestRedraw();
     }
-}
-
-void CSceneView::DrawStroke() const {
-    const std::vector<CScalpel::Point>& stroke = m_scalpel.Stroke();
-    if (stroke.size() < 2) {
-        return;
-    }
-    // Client pixels, top-left origin, over everything else.
-    glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT | GL_TRANSFORM_BIT);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_TEXTURE_2D);
-    glDisable(GL_LIGHTING);
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glLoadIdentity();
-    glOrtho(0.0, width(), height(), 0.0, -1.0, 1.0);
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glLoadIdentity();
-    glColor3fv(kStrokeColour);
-    glBegin(GL_LINE_STRIP);
-    for (const CScalpel::Point& p : stroke) {
-        glVertex2d(p.x, p.y);
-    }
-    glEnd();
-    glPopMatrix();
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
-    glPopAttrib();
 }

@@ -1,11 +1,10 @@
-// CSceneView: context set-up, scene start-up, resize and teardown.
+// CSceneView: what every other part of the view builds on. The context and
+// its pixel format, the projection, the camera pose and the floor list; the
+// view's other files call these, and nothing here calls them.
 
 #include "render/view/SceneView.h"
 
-#include "network/LatticeFromParameters.h"
-#include "render/display/FrameThrottle.h"
 #include "render/display/SurfaceFormat.h"
-#include "render/overlay/OverlayPainter.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>
@@ -22,36 +21,6 @@ QString ApplicationTitle() {
 }
 
 } // namespace
-
-CSceneView::CSceneView(QWidget* parent)
-    : QOpenGLWidget(parent), m_overlay(std::make_unique<COverlayPainter>()) {
-    setFormat(RequestedSurfaceFormat());
-    // Each drawn frame covers the whole view; between frames the last one stays
-    // up. Nothing may clear the view behind its back: no background fill, and
-    // the frame buffer keeps its content when a paint draws nothing.
-    setUpdateBehavior(QOpenGLWidget::PartialUpdate);
-    setAttribute(Qt::WA_OpaquePaintEvent);
-    setAttribute(Qt::WA_NoSystemBackground);
-    setAutoFillBackground(false);
-    setMouseTracking(true); // moves without a button still repaint
-    setFocusPolicy(
-        Qt::StrongFocus); // Ctrl pressed and released over the view shows the node under it
-    // The hovered node's tool tip follows its values while the pointer rests.
-    m_tipTimer.setInterval(static_cast<int>(kFrameIntervalMs));
-    connect(&m_tipTimer, &QTimer::timeout, this, [this] { ShowNodeTip(); });
-}
-
-CSceneView::~CSceneView() {
-    // The derived view has stopped the worker: the session is the window
-    // thread's alone. The lists are released while the context still exists.
-    DeleteFloorList();
-    if (MakeContextCurrent()) {
-        m_picture.ReleaseGraphics();
-        m_comparedPicture.ReleaseGraphics();
-    }
-    m_session.ReleaseMesh().reset();
-    m_palette.clear();
-}
 
 bool CSceneView::MakeContextCurrent() {
     if (!isValid()) {
@@ -122,64 +91,12 @@ void CSceneView::CreateRGBPalette() {
     m_palette = ::CreateRGBPalette(DescribeSurfaceFormat(actual));
 }
 
-void CSceneView::initializeGL() {
-    if (m_setupFailed) {
-        return;
-    }
-    if (m_sceneReady) {
-        RestoreGraphics(); // Qt re-created the context
-        return;
-    }
-    InitOpenGL();
-}
-
-void CSceneView::InitOpenGL() {
-    // Qt has created the context from RequestedSurfaceFormat() (the closest
-    // format it has) and made it current on the widget's frame buffer.
-    if (!SetupPixelFormat()) {
-        return;
-    }
-    CreateRGBPalette();
-    m_clientRect = ClientRect{0, 0, width(), height()};
-    SetUpContext();
-    StartScene();
-}
-
 void CSceneView::SetUpContext() {
     glClearDepth(1.0);
     glEnable(GL_DEPTH_TEST);
     SetProjection(m_clientRect.bottom <= 0
                       ? 1.0
                       : static_cast<double>(m_clientRect.right) / m_clientRect.bottom);
-}
-
-void CSceneView::StartScene() {
-    m_distance = 4.5f;
-    SetPose(CameraPose{});
-    m_floorList = -1;
-    // A mesh put in place before the context existed is kept and gets its
-    // graphics now; otherwise the default lattice.
-    if (m_session.Mesh() == nullptr) {
-        m_session.ReplaceMesh([this] { return NewLatticeFrom(m_session.Parameters()); });
-    }
-    // The first picture is taken now, and once more with the first frame.
-    m_session.Dirty() = true;
-    TakePicture();
-    m_session.Submit(command::SetTime{0.0f});
-    m_session.Dirty() = true;
-    m_sceneReady = true;
-}
-
-void CSceneView::RestoreGraphics() {
-    // Every list name and the texture died with the old context.
-    SetUpContext();
-    if (m_floorList != -1) {
-        m_floorList = -1;
-        BuildFloorList(m_floorHeight);
-    }
-    m_picture.ForgetGraphics();
-    m_comparedPicture.ForgetGraphics();
-    m_session.Dirty() = true; // the next frame uploads the texture and compiles the list again
 }
 
 void CSceneView::SetProjection(double aspect) {
@@ -189,29 +106,54 @@ void CSceneView::SetProjection(double aspect) {
     glMatrixMode(GL_MODELVIEW);
 }
 
-void CSceneView::resizeGL(int width, int height) {
-    OnSize(width, height);
+CameraPose CSceneView::Pose() const {
+    return CameraPose{m_angleY, m_angleX, m_angleZ, m_shiftX, m_shiftY, m_scale};
 }
 
-void CSceneView::OnSize(int width, int height) {
-    // Qt has done its own size processing (a frame buffer of the new size).
-    if (!m_sceneReady || height <= 0 || !MakeContextCurrent()) {
-        return; // minimised or no context: viewport, projection and size stay
+void CSceneView::SetPose(const CameraPose& pose) {
+    m_angleY = pose.angleY;
+    m_angleX = pose.angleX;
+    m_angleZ = pose.angleZ;
+    m_shiftX = pose.shiftX;
+    m_shiftY = pose.shiftY;
+    m_scale = pose.scale;
+}
+
+ViewGeometry CSceneView::Geometry() const {
+    return ViewGeometry{Pose(), m_distance, static_cast<double>(width()),
+                        static_cast<double>(height())};
+}
+
+void CSceneView::BuildFloorList(float h) {
+    if (m_floorList != -1) {
+        return; // an existing floor stays at its height
     }
-    const qreal ratio = devicePixelRatioF();
-    const auto setViewport = [&] {
-        glViewport(0, 0, static_cast<GLsizei>(width * ratio), static_cast<GLsizei>(height * ratio));
-    };
-    setViewport();
-    if (width < m_clientRect.right || height < m_clientRect.bottom) {
-        // Drawn with the new viewport and the previous projection.
-        RepaintNow();
-        // The repaint's composition may have switched contexts, and Qt sets
-        // the viewport to the widget's size before every paint it runs.
-        MakeContextCurrent();
-        setViewport();
+    if (!m_sceneReady || !MakeContextCurrent()) {
+        return;
     }
-    m_clientRect.right = width;
-    m_clientRect.bottom = height;
-    SetProjection(static_cast<double>(width) / height);
+    const GLuint name = glGenLists(1);
+    if (name == 0) {
+        return;
+    }
+    m_floorList = static_cast<int>(name);
+    m_floorHeight = h;
+    glNewList(name, GL_COMPILE);
+    glColor3f(0.7f, 0.7f, 0.7f);
+    glBegin(GL_QUADS);
+    glVertex3f(-kFloorHalfSide, h, -kFloorHalfSide);
+    glVertex3f(kFloorHalfSide, h, -kFloorHalfSide);
+    glVertex3f(kFloorHalfSide, h, kFloorHalfSide);
+    glVertex3f(-kFloorHalfSide, h, kFloorHalfSide);
+    glEnd();
+    glEndList();
+}
+
+void CSceneView::DeleteFloorList() {
+    if (m_floorList == -1) {
+        return;
+    }
+    if (MakeContextCurrent()) {
+        glDeleteLists(static_cast<GLuint>(m_floorList), 1);
+    }
+    m_floorList = -1;
 }

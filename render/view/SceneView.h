@@ -128,6 +128,11 @@ public:
     // the next picture (RequestRedraw).
     float NodeSize() const { return m_nodeSize; }
     void SetNodeSize(float size) { m_nodeSize = size; }
+    // The hand's grab radius, model units ("Griffweite"): a pull takes the
+    // nodes joined to the grabbed one within it too; 0, the default, the node
+    // alone. A value of the hands, not of the world: each pull carries it.
+    float GrabRadius() const { return m_grabRadius; }
+    void SetGrabRadius(float radius) { m_grabRadius = radius; }
 
     // The body's picture as the last frame built it.
     const CMeshPicture& Picture() const { return m_picture; }
@@ -328,6 +333,7 @@ private:
     CMeshPicture m_picture;          // the body's
     CMeshPicture m_comparedPicture;  // "Vergleichen": the copy's
     float m_nodeSize = kDefaultNodeSize;
+    float m_grabRadius = 0.0f; // model units
     std::unique_ptr<COverlayPainter> m_overlay;
     CPointerTracker m_pointer;        // last pointer position, from (0, 0)
     std::int64_t m_lastFrameTime = 0; // process clock at the start of the last drawn frame, ms

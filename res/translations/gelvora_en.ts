@@ -170,10 +170,6 @@
 <context>
     <name>CGelvoraView</name>
     <message>
-        <source>%1: %2</source>
-        <translation>%1: %2</translation>
-    </message>
-    <message>
         <source> (verlangsamt)</source>
         <translation> (slowed down)</translation>
     </message>
@@ -328,6 +324,18 @@
     <message>
         <source>ρ (kg/m³)</source>
         <translation>ρ (kg/m³)</translation>
+    </message>
+    <message>
+        <source>Griffweite</source>
+        <translation>Grab radius</translation>
+    </message>
+    <message>
+        <source>Ziehen mit Strg nimmt alle Knoten des Körpers in dieser Entfernung vom gegriffenen Knoten mit, nach ihrem Abstand gewichtet; 0: nur den Knoten.</source>
+        <translation>Dragging with Ctrl takes along every node of the body within this distance of the grabbed node, weighted by its distance; 0: the node alone.</translation>
+    </message>
+    <message>
+        <source>Modelleinheiten</source>
+        <translation>model units</translation>
     </message>
 </context>
 <context>
@@ -486,10 +494,6 @@
         <translation>The file is empty.</translation>
     </message>
     <message>
-        <source>Für den Körper reicht der Speicher nicht.</source>
-        <translation>There is not enough memory for the body.</translation>
-    </message>
-    <message>
         <source>Die Datei ist keine lesbare Oberfläche (STL, OBJ, PLY oder OFF).</source>
         <translation>The file is no readable surface (STL, OBJ, PLY or OFF).</translation>
     </message>
@@ -538,8 +542,8 @@
         <translation>The content is no valid TetGen mesh (.node and .ele).</translation>
     </message>
     <message>
-        <source>Der Inhalt ist keine gültige Oberfläche.</source>
-        <translation>The content is no valid surface.</translation>
+        <source> (Zeile %1)</source>
+        <translation> (line %1)</translation>
     </message>
 </context>
 <context>
@@ -741,6 +745,109 @@
     <message>
         <source>Die Dichte muss größer als 0 kg/m³ sein.</source>
         <translation>The density must be greater than 0 kg/m³.</translation>
+    </message>
+    <message>
+        <source>Griffweite</source>
+        <translation>Grab radius</translation>
+    </message>
+    <message>
+        <source>Die Griffweite darf nicht negativ sein; 0: nur der Knoten.</source>
+        <translation>The grab radius must not be negative; 0: the node alone.</translation>
+    </message>
+</context>
+<context>
+    <name>ReasonText</name>
+    <message>
+        <source>Dafür wären etwa %1 Arbeitsspeicher nötig; das Speicherbudget beträgt %2.</source>
+        <translation>It would need about %1 of memory; the memory budget is %2.</translation>
+    </message>
+    <message>
+        <source>Der Arbeitsspeicher reicht dafür nicht aus.</source>
+        <translation>There is not enough memory for it.</translation>
+    </message>
+    <message>
+        <source>Die Datei ist kein Zustand von Gelvora.</source>
+        <translation>The file is no Gelvora state.</translation>
+    </message>
+    <message>
+        <source>Der Zustand hat die Aufbauversion %1; dieses Programm liest Version %2.</source>
+        <translation>The state has layout version %1; this program reads version %2.</translation>
+    </message>
+    <message>
+        <source>Der Zustand ist beschädigt: Seine Teile passen nicht zusammen.</source>
+        <translation>The state is damaged: its parts do not fit together.</translation>
+    </message>
+    <message>
+        <source>Der Wert %2 von „%1“ ist im Zustand nicht zulässig.</source>
+        <translation>The value %2 of “%1” is not allowed in a state.</translation>
+    </message>
+    <message>
+        <source>Die Szene ist kein JSON-Text.</source>
+        <translation>The scene is no JSON text.</translation>
+    </message>
+    <message>
+        <source>„%1“ braucht eine endliche Zahl.</source>
+        <translation>“%1” needs a finite number.</translation>
+    </message>
+    <message>
+        <source>„%1“ braucht eine Zahl größer als 0.</source>
+        <translation>“%1” needs a number greater than 0.</translation>
+    </message>
+    <message>
+        <source>„%1“ braucht eine Liste von drei Zahlen.</source>
+        <translation>“%1” needs a list of three numbers.</translation>
+    </message>
+    <message>
+        <source>„%1“ braucht einen Dateinamen.</source>
+        <translation>“%1” needs a file name.</translation>
+    </message>
+    <message>
+        <source>„%1“ braucht ein Verfahren: „explicit“, „symplectic“, „implicit“ oder „projective“.</source>
+        <translation>“%1” needs an integrator: “explicit”, “symplectic”, “implicit” or “projective”.</translation>
+    </message>
+    <message>
+        <source>„%1“ ist kein Schlüssel einer Szene.</source>
+        <translation>“%1” is no key of a scene.</translation>
+    </message>
+    <message>
+        <source>„%1“ braucht genau eines von „lattice“, „file“ und „state“.</source>
+        <translation>“%1” needs exactly one of “lattice”, “file” and “state”.</translation>
+    </message>
+    <message>
+        <source>„%1“ braucht eine Liste von mindestens einem Körper.</source>
+        <translation>“%1” needs a list of at least one body.</translation>
+    </message>
+    <message>
+        <source>Der Wert von „%1“ passt nicht an seine Stelle.</source>
+        <translation>The value of “%1” does not fit its place.</translation>
+    </message>
+    <message>
+        <source>Der Körper von „%1“ lässt sich nicht anlegen.</source>
+        <translation>The body of “%1” cannot be made.</translation>
+    </message>
+    <message>
+        <source>Die Datei ist keine Lektion von Gelvora.</source>
+        <translation>The file is no Gelvora lesson.</translation>
+    </message>
+    <message>
+        <source>Die Lektion ist beschädigt: Ihre Teile passen nicht zusammen.</source>
+        <translation>The lesson is damaged: its parts do not fit together.</translation>
+    </message>
+    <message>
+        <source>Das Journal enthält einen Körper, den Programmcode gebaut hat; für ihn gibt es keinen Text.</source>
+        <translation>The journal holds a body made by code; there is no text for it.</translation>
+    </message>
+    <message>
+        <source>Die Netzdatei ist fehlerhaft (Fehler %1).</source>
+        <translation>The mesh file is faulty (error %1).</translation>
+    </message>
+    <message>
+        <source>Ein Gitter von %1 × %2 × %3 Knoten bräuchte etwa %4 Arbeitsspeicher; das Speicherbudget beträgt %5.</source>
+        <translation>A lattice of %1 × %2 × %3 nodes would need about %4 of memory; the memory budget is %5.</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
     </message>
 </context>
 <context>

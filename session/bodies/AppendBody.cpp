@@ -85,6 +85,8 @@ AppendedWorld AppendBody(const CMesh* world, std::unique_ptr<CMesh> body, BodyTa
     const std::uint64_t budget = memoryLimit != 0 ? memoryLimit : MemoryBudgetBytes();
     if (needed > budget || nodes > std::uint64_t{INT32_MAX}) {
         result.error = DescribeMemoryShortage(needed, budget);
+        result.why =
+            FileReason(ReasonCode::OverBudget, {std::to_string(needed), std::to_string(budget)});
         return result;
     }
     if (table.bodies.empty()) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "meshfile/FileReason.h"
 #include "meshfile/state/MeshSnapshot.h"
 #include "network/BodyTable.h"
 
@@ -21,6 +22,7 @@ void AppendSnapshot(MeshSnapshot& world, const MeshSnapshot& body);
 struct AppendedWorld {
     std::unique_ptr<CMesh> mesh; // null on failure
     std::string error;           // "needs about ... of memory; the memory budget is ..."
+    FileReason why;              // OverBudget, for the window's language
 };
 
 // A new mesh of `world`'s bodies followed by `body` (world null or empty:

@@ -5,6 +5,7 @@
 #include "meshfile/MeshReader.h"
 #include "meshfile/PrintableText.h"
 #include "meshfile/import/Import.h"
+#include "meshfile/import/ImportReason.h"
 #include "meshfile/state/MeshTextureName.h"
 #include "network/LatticeFromParameters.h"
 #include "network/Mesh.h"
@@ -39,6 +40,10 @@ MadeBody MakeLattice(const std::array<std::int32_t, 3>& size, SimulationParamete
         made.error = "lattice " + std::to_string(p.sizeX) + "x" + std::to_string(p.sizeY) + "x" +
                      std::to_string(p.sizeZ) + " " + DescribeMemoryShortage(needed, budget);
         made.reason = made.error;
+        made.why =
+            FileReason(ReasonCode::LatticeTooLarge,
+                       {std::to_string(p.sizeX), std::to_string(p.sizeY), std::to_string(p.sizeZ),
+                        std::to_string(needed), std::to_string(budget)});
         return made;
     }
     made.mesh = NewLatticeFrom(p);
@@ -54,6 +59,7 @@ MadeBody MakeFromFile(const std::string& path, const SimulationParameters& p,
             made.error = DescribeImportError(path, body);
             made.reason = body.error;
             made.errorLine = body.errorLine;
+            made.why = ImportFailureReason(body, path);
             made.cancelled = body.cancelled;
         }
         if (body.mesh && p.material == fem::MaterialKind::Elastic) {
@@ -67,6 +73,9 @@ MadeBody MakeFromFile(const std::string& path, const SimulationParameters& p,
         made.error = DescribeReadError(path, *mesh);
         made.reason = MeshErrorMessage(mesh->m_error);
         made.errorLine = mesh->m_errorLine;
+        made.why = FileReason(ReasonCode::MeshDefinition, {std::to_string(mesh->m_error)});
+        made.why.file = path;
+        made.why.line = mesh->m_errorLine;
         return made;
     }
     made.mesh = std::move(mesh);
@@ -80,6 +89,7 @@ MadeBody MakeFromState(const std::string& path) {
     if (!state.mesh) {
         made.error = state.error;
         made.reason = state.error;
+        made.why = state.why;
         return made;
     }
     made.mesh = std::move(state.mesh);

@@ -53,6 +53,7 @@ struct MadeBody {
     std::string error;
     std::string reason;                 // the reader's or importer's own words, without the file
     std::int64_t errorLine = 0;         // line of a text file where reading stopped; 0: none
+    FileReason why;                     // the failure's reason, for the window's language
     bool cancelled = false;             // ImportSettings::cancel stopped an import
     std::string textureFile;            // a mesh-definition file's bitmap (MeshFileTextureName)
     std::optional<StateSettings> state; // a state file's settings (parameters, floor, time)

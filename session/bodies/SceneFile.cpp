@@ -20,17 +20,18 @@ constexpr std::size_t kMaxSceneBytes = std::size_t{16} << 20;
 struct Fault {
     std::string key;
     std::string problem;
+    ReasonCode code = ReasonCode::SceneValue; // what the window says of it, with the key
 };
 using Result = std::optional<Fault>;
 
 Result ReadNumber(const Json& value, const std::string& key, float& out) {
     if (!value.is_number()) {
-        return Fault{key, "expected a number"};
+        return Fault{key, "expected a number", ReasonCode::SceneNeedsNumber};
     }
     const double number = value.get<double>();
     const auto single = static_cast<float>(number);
     if (!std::isfinite(number) || !std::isfinite(single)) {
-        return Fault{key, "expected a finite number"};
+        return Fault{key, "expected a finite number", ReasonCode::SceneNeedsNumber};
     }
     out = single;
     return {};
@@ -41,7 +42,7 @@ Result ReadPositive(const Json& value, const std::string& key, float& out) {
         return fault;
     }
     if (!(out > 0.0f)) {
-        return Fault{key, "must be greater than 0"};
+        return Fault{key, "must be greater than 0", ReasonCode::SceneNeedsPositive};
     }
     return {};
 }
@@ -59,7 +60,7 @@ Result ReadOptional(const Json& value, const std::string& key, std::optional<flo
 
 Result ReadTriple(const Json& value, const std::string& key, std::array<float, 3>& out) {
     if (!value.is_array() || value.size() != 3) {
-        return Fault{key, "expected an array of three numbers"};
+        return Fault{key, "expected an array of three numbers", ReasonCode::SceneNeedsTriple};
     }
     for (std::size_t axis = 0; axis < 3; ++axis) {
         if (Result fault =
@@ -73,7 +74,7 @@ Result ReadTriple(const Json& value, const std::string& key, std::array<float, 3
 Result ReadPath(const Json& value, const std::string& key, const std::filesystem::path& folder,
                 std::string& out) {
     if (!value.is_string() || value.get<std::string>().empty()) {
-        return Fault{key, "expected a file name"};
+        return Fault{key, "expected a file name", ReasonCode::SceneNeedsFileName};
     }
     const std::filesystem::path path(value.get<std::string>());
     out = (path.is_absolute() ? path : folder / path).lexically_normal().string();
@@ -99,8 +100,10 @@ constexpr WorldKey kWorldKeys[] = {
     {"integrator",
      [](const Json& v, const std::string& key, SceneWorldValues& w) -> Result {
          if (!v.is_string() || !IntegratorFromName(v.get<std::string>())) {
-             return Fault{key, "expected one of \"explicit\", \"symplectic\", \"implicit\", "
-                               "\"projective\""};
+             return Fault{key,
+                          "expected one of \"explicit\", \"symplectic\", \"implicit\", "
+                          "\"projective\"",
+                          ReasonCode::SceneNeedsIntegrator};
          }
          w.integrator = IntegratorFromName(v.get<std::string>());
          return {};
@@ -278,7 +281,7 @@ Result ReadKeys(const Json& object, const std::string& prefix, const Keys& keys,
         const auto known = std::find_if(std::begin(keys), std::end(keys),
                                         [&](const auto& rule) { return rule.name == name; });
         if (known == std::end(keys)) {
-            return Fault{key, "unknown key"};
+            return Fault{key, "unknown key", ReasonCode::SceneUnknownKey};
         }
         if (Result fault = known->read(value, key, target)) {
             return fault;
@@ -297,7 +300,8 @@ Result ReadBody(const Json& object, const std::string& key, const std::filesyste
         return fault;
     }
     if (context.sources != 1) {
-        return Fault{key, "needs exactly one of \"lattice\", \"file\", \"state\""};
+        return Fault{key, "needs exactly one of \"lattice\", \"file\", \"state\"",
+                     ReasonCode::SceneNeedsOneSource};
     }
     if (body.values.mass && body.density) {
         return Fault{key, "gives both \"mass\" and \"density\""};
@@ -333,10 +337,10 @@ Result ReadRoot(const Json& root, const std::filesystem::path& folder, SceneDesc
     }
     const auto bodies = root.find("bodies");
     if (bodies == root.end()) {
-        return Fault{"bodies", "missing"};
+        return Fault{"bodies", "missing", ReasonCode::SceneNoBodies};
     }
     if (!bodies->is_array() || bodies->empty()) {
-        return Fault{"bodies", "expected an array of at least one body"};
+        return Fault{"bodies", "expected an array of at least one body", ReasonCode::SceneNoBodies};
     }
     scene.bodies.resize(bodies->size());
     for (std::size_t b = 0; b < bodies->size(); ++b) {
@@ -383,11 +387,13 @@ ReadScene ParseScene(std::string_view text, const std::string& fileName) {
         root = Json::parse(text);
     } catch (const Json::exception& error) { // bad syntax, or a number beyond a double
         result.error = Describe(fileName, {"", "not JSON: " + std::string(error.what())});
+        result.why = FileReason(ReasonCode::NotJson).OfFile(fileName);
         return result;
     }
     const std::filesystem::path folder = std::filesystem::path(fileName).parent_path();
     if (Result fault = ReadRoot(root, folder, result.scene)) {
         result.error = Describe(fileName, *fault);
+        result.why = FileReason(fault->code, {fault->key}).OfFile(fileName);
         result.scene = {};
     }
     return result;
@@ -398,6 +404,7 @@ ReadScene ReadSceneFile(const std::string& fileName) {
     const FileHandle file = OpenRegularFile(fileName);
     if (!file) {
         result.error = EscapeControlCharacters(fileName) + ": cannot read the scene file";
+        result.why = FileReason(ReasonCode::CannotRead).OfFile(fileName);
         return result;
     }
     std::string text;
@@ -406,11 +413,13 @@ ReadScene ReadSceneFile(const std::string& fileName) {
         text.append(buffer, got);
         if (text.size() > kMaxSceneBytes) {
             result.error = EscapeControlCharacters(fileName) + ": larger than a scene file can be";
+            result.why = FileReason(ReasonCode::TooLarge).OfFile(fileName);
             return result;
         }
     }
     if (std::ferror(file.get()) != 0) {
         result.error = EscapeControlCharacters(fileName) + ": cannot read the scene file";
+        result.why = FileReason(ReasonCode::CannotRead).OfFile(fileName);
         return result;
     }
     return ParseScene(text, fileName);
@@ -457,6 +466,9 @@ SceneWorld BuildSceneWorld(const SceneDescription& scene, const std::string& fil
         AddedBody added = AddToWorld(world.mesh.get(), world.bodies, request, memoryLimit);
         if (!added.mesh) {
             world.error = Describe(fileName, {SourceKey(b, body.source), added.error});
+            world.why =
+                FileReason(ReasonCode::SceneBody, {SourceKey(b, body.source)}).OfFile(fileName);
+            world.why.cause.push_back(added.why);
             world.cancelled = added.cancelled;
             world.mesh.reset();
             return world;

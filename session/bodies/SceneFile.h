@@ -69,6 +69,7 @@ struct SceneDescription {
 struct ReadScene {
     SceneDescription scene;
     std::string error; // empty on success
+    FileReason why;    // the failure's reason, for the window's language
 };
 
 // Reads scene text; `fileName` names it in messages and its folder is where
@@ -84,6 +85,7 @@ struct SceneWorld {
     SimulationParameters parameters; // `base` with the scene's world values
     std::optional<float> floorHeight;
     std::string error; // "FILE: bodies[1].file: ..." on failure
+    FileReason why;    // SceneBody, resting on the body's reason
     bool cancelled = false;
 };
 

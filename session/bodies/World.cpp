@@ -32,6 +32,7 @@ AddedBody AddToWorld(const CMesh* world, BodyTable& bodies, const BodyRequest& r
     if (!made.mesh) {
         AddedBody failed;
         failed.error = std::move(made.error);
+        failed.why = std::move(made.why);
         failed.cancelled = made.cancelled;
         return failed;
     }
@@ -66,6 +67,7 @@ AddedBody AddToWorld(const CMesh* world, BodyTable& bodies, const BodyRequest& r
         AppendBody(world, std::move(made.mesh), table, std::move(entry), memoryLimit);
     if (!appended.mesh) {
         added.error = std::move(appended.error);
+        added.why = std::move(appended.why);
         return added;
     }
     if (made.state && made.state->bodies.Several()) {

@@ -41,6 +41,7 @@ void ApplyBodyValues(CMesh& mesh, const BodyValues& values);
 struct AddedBody {
     std::unique_ptr<CMesh> mesh;        // the world with the body; null on failure
     std::string error;                  // why not (the source's message or the memory shortage)
+    FileReason why;                     // the same for the window's language
     bool cancelled = false;             // an import was cancelled
     std::string textureFile;            // the first body's bitmap, when the world was empty
     std::optional<StateSettings> state; // a state file's settings, when the world was empty

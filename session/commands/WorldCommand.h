@@ -76,11 +76,13 @@ struct TogglePin {
 };
 
 // The pull of one node towards a target (CMeshHands): taken hold of (not
-// done when the node does not exist), re-aimed (the target moved; none: the
+// done when the node does not exist), with the nodes of its body joined to
+// it within the grab radius (model units; 0: the node alone), re-aimed (the target moved; none: the
 // same target from where the node is now; not done when nothing is held on
 // the current mesh, which lets go), and let go (not done when nothing was held).
 struct StartPull {
     std::int32_t node = 0;
+    float radius = 0.0f;
 };
 struct AimPull {
     std::optional<Point3> target;
@@ -244,4 +246,5 @@ struct CommandOutcome {
     std::int64_t removed = 0; // springs a cut removed
     std::string error;        // why a body was not added
     bool cancelled = false;   // an import was cancelled while a body was added
+    FileReason why;           // `error` for the window's language
 };

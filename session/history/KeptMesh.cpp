@@ -1,10 +1,22 @@
 #include "session/history/KeptMesh.h"
 
+#include "meshfile/state/SpringOrder.h"
 #include "network/Mesh.h"
 
-KeptMesh KeepMesh(const CMesh& mesh) {
+std::span<const OrderedSpring> CSpringOrderCache::For(const CMesh& mesh) {
+    if (!m_found || m_serial != mesh.Serial() || m_topology != mesh.TopologyVersion()) {
+        m_found = false; // until found: OrderedSprings may throw
+        m_order = OrderedSprings(mesh);
+        m_serial = mesh.Serial();
+        m_topology = mesh.TopologyVersion();
+        m_found = true;
+    }
+    return m_order;
+}
+
+KeptMesh KeepMesh(const CMesh& mesh, CSpringOrderCache& orders) {
     KeptMesh kept;
-    kept.snapshot = TakeSnapshot(mesh);
+    kept.snapshot = TakeSnapshot(mesh, orders.For(mesh));
     kept.texture = mesh.m_texture;
     kept.error = mesh.m_error;
     kept.errorLine = mesh.m_errorLine;

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "meshfile/state/MeshSnapshot.h"
+#include "meshfile/state/SpringOrder.h"
 #include "network/RgbImage.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -23,8 +25,23 @@ struct KeptMesh {
     std::string errorReason;
 };
 
+// A mesh's springs in their creation order (OrderedSprings), found
+// again only when the mesh is another or its spring lists changed: finding
+// it takes longer than copying the values, and most keyframes of a history
+// follow one with the same springs.
+class CSpringOrderCache {
+public:
+    std::span<const OrderedSpring> For(const CMesh& mesh);
+
+private:
+    bool m_found = false;
+    std::uint64_t m_serial = 0;   // CMesh::Serial of the mesh it was found for
+    std::uint64_t m_topology = 0; // its CMesh::TopologyVersion then
+    std::vector<OrderedSpring> m_order;
+};
+
 // Throws std::bad_alloc when memory runs out.
-KeptMesh KeepMesh(const CMesh& mesh);
+KeptMesh KeepMesh(const CMesh& mesh, CSpringOrderCache& orders);
 // A new mesh that steps and is drawn as the kept one was; its step threads
 // are the caller's to set. Throws std::bad_alloc when memory runs out.
 std::unique_ptr<CMesh> RebuildMesh(const KeptMesh& kept);

@@ -13,7 +13,7 @@ void CKeyframeStore::Add(StoredKeyframe keyframe) {
 void CKeyframeStore::Thin() {
     // The one whose neighbours lie closest together for its age goes: kept
     // keyframes then lie about as far apart as they are old.
-    while (m_bytes > m_budget && m_kept.size() > 2) {
+    while ((m_bytes > m_budget || m_kept.size() > m_maxKept) && m_kept.size() > 2) {
         const std::int64_t newest = m_kept.back().at.passes;
         std::size_t gone = 0;
         double narrowest = 0.0;

@@ -26,14 +26,17 @@ struct StoredKeyframe {
 
 // The keyframes of one history, oldest first, within a memory budget. The
 // first (where the history began) always stays; when the newest goes past
-// the budget, keyframes are thinned from the oldest on: the one whose
-// neighbours lie closest together in passes for its age goes, the oldest
-// among equals, so that the kept ones grow sparser with age (about as far
-// apart as they are old) and the recent past stays dense. The first and the
-// newest stay even over budget.
+// the budget (or their number past its most), keyframes are thinned from the oldest on: the one
+// whose neighbours lie closest together in passes for its age goes, the oldest among equals, so
+// that the kept ones grow sparser with age (about as far apart as they are old) and the recent past
+// stays dense. The first and the newest stay even over budget.
 class CKeyframeStore {
 public:
-    explicit CKeyframeStore(std::uint64_t budgetBytes) : m_budget(budgetBytes) {}
+    // At most `maxKept` of them too: thinning looks at each kept one, and a
+    // tiny mesh's budget would hold a great many.
+    explicit CKeyframeStore(std::uint64_t budgetBytes, std::size_t maxKept = kMaxKept)
+        : m_budget(budgetBytes), m_maxKept(maxKept) {}
+    static constexpr std::size_t kMaxKept = 1024;
 
     // `keyframe` lies after every kept one.
     void Add(StoredKeyframe keyframe);
@@ -52,6 +55,7 @@ private:
     void Thin();
 
     std::uint64_t m_budget;
+    std::size_t m_maxKept;
     std::uint64_t m_bytes = 0;
     std::vector<StoredKeyframe> m_kept;
 };

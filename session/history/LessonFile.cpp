@@ -27,9 +27,11 @@ using Json = nlohmann::json;
 
 constexpr std::string_view kMagic = "gelvora-lesson 1\n";
 
-// A lesson that cannot be read: what is wrong with it.
+// A lesson that cannot be read or written: what is wrong with it.
 struct Refused : std::runtime_error {
-    using std::runtime_error::runtime_error;
+    explicit Refused(const std::string& what, ReasonCode code = ReasonCode::DamagedLesson)
+        : std::runtime_error(what), code(code) {}
+    ReasonCode code; // what the window says of it
 };
 
 template <typename... Ts> struct Overloaded : Ts... { using Ts::operator()...; };
@@ -388,7 +390,8 @@ Json BodyOf(const command::BodySource& source) {
                             {"import", Import(s.import)}};
             },
             [](const command::BuiltBody&) -> Json {
-                throw Refused("the journal holds a body made by code");
+                throw Refused("the journal holds a body made by code",
+                              ReasonCode::LessonBodyByCode);
             },
         },
         source);
@@ -494,7 +497,11 @@ Json CommandText(const WorldCommand& command) {
                 return Json{{"c", "pin"}, {"node", c.node}};
             },
             [](const command::StartPull& c) {
-                return Json{{"c", "pull-start"}, {"node", c.node}};
+                Json j{{"c", "pull-start"}, {"node", c.node}};
+                if (c.radius != 0.0f) {
+                    j["radius"] = Number(c.radius); // absent: the node alone, as lessons had it
+                }
+                return j;
             },
             [](const command::AimPull& c) {
                 return Json{{"c", "pull-aim"},
@@ -600,7 +607,7 @@ WorldCommand ReadCommand(const Json& j, const Context& context) {
         return command::TogglePin{node()};
     }
     if (name == "pull-start") {
-        return command::StartPull{node()};
+        return command::StartPull{node(), j.contains("radius") ? ReadFloat(j.at("radius")) : 0.0f};
     }
     if (name == "pull-aim") {
         const Json& target = Field(j, "target");
@@ -702,7 +709,7 @@ Json ParseLine(std::string_view line) {
 
 Lesson ParseWhole(std::string_view text, const Context& context) {
     if (text.substr(0, kMagic.size()) != kMagic) {
-        throw Refused("not a lesson (no \"gelvora-lesson 1\" line)");
+        throw Refused("not a lesson (no \"gelvora-lesson 1\" line)", ReasonCode::NotALesson);
     }
     std::size_t at = kMagic.size();
     Lesson lesson;
@@ -775,7 +782,7 @@ Lesson ParseWhole(std::string_view text, const Context& context) {
 
 } // namespace
 
-std::string FormatLesson(const Lesson& lesson, std::string& error) {
+std::string FormatLesson(const Lesson& lesson, std::string& error, FileReason* why) {
     try {
         std::string text(kMagic);
         text += Header(lesson).dump() + '\n';
@@ -790,6 +797,9 @@ std::string FormatLesson(const Lesson& lesson, std::string& error) {
         return text;
     } catch (const Refused& refused) {
         error = refused.what();
+        if (why != nullptr) {
+            *why = FileReason(refused.code);
+        }
         return {};
     }
 }
@@ -800,10 +810,13 @@ ReadLesson ParseLesson(std::string_view text, const StateReadOptions& options) {
         read.lesson = ParseWhole(text, Context{options});
     } catch (const Refused& refused) {
         read.error = refused.what();
+        read.why = FileReason(refused.code);
     } catch (const Json::exception&) {
         read.error = "not a lesson (a value is not what its place needs)";
+        read.why = FileReason(ReasonCode::DamagedLesson);
     } catch (const std::bad_alloc&) {
         read.error = "there is not enough memory for the lesson";
+        read.why = FileReason(ReasonCode::OutOfMemory);
     }
     if (!read.error.empty()) {
         read.lesson = Lesson{};
@@ -816,6 +829,7 @@ ReadLesson ReadLessonFile(const std::string& fileName) {
     const FileHandle file = OpenRegularFile(fileName);
     if (!file) {
         read.error = fileName + ": cannot open the file";
+        read.why = FileReason(ReasonCode::CannotOpen).OfFile(fileName);
         return read;
     }
     std::string text;
@@ -826,6 +840,7 @@ ReadLesson ReadLessonFile(const std::string& fileName) {
         if (text.size() + got > limit) {
             read.error = fileName + ": the file is larger than the memory budget (" +
                          DescribeBytes(limit) + ")";
+            read.why = FileReason(ReasonCode::TooLarge).OfFile(fileName);
             return read;
         }
         text.append(buffer, got);
@@ -835,11 +850,13 @@ ReadLesson ReadLessonFile(const std::string& fileName) {
     }
     if (std::ferror(file.get())) {
         read.error = fileName + ": cannot read the file";
+        read.why = FileReason(ReasonCode::CannotRead).OfFile(fileName);
         return read;
     }
     read = ParseLesson(text);
     if (!read.error.empty()) {
         read.error = fileName + ": " + read.error;
+        read.why = read.why.OfFile(fileName);
     }
     return read;
 }

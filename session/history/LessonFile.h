@@ -31,11 +31,13 @@ struct Lesson {
 
 // The lesson as text (the format is in the README); empty with a message in
 // `error` when the journal holds a body made by code, which has no text.
-std::string FormatLesson(const Lesson& lesson, std::string& error);
+// `why`, when given, gets the reason of a refusal for the window's language.
+std::string FormatLesson(const Lesson& lesson, std::string& error, FileReason* why = nullptr);
 
 struct ReadLesson {
     Lesson lesson;
     std::string error; // empty on success
+    FileReason why;    // the failure's reason, for the window's language
 };
 // Reads lesson text. Never throws for bad input; the state inside is read as
 // a state file is (StateReadOptions), every command is checked as it is read.

@@ -1,8 +1,11 @@
 #pragma once
 
 #include "session/commands/CommandJournal.h"
+#include "session/history/KeptMesh.h"
 #include "session/history/KeyframeStore.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -11,10 +14,14 @@
 struct HistorySettings {
     // The most memory the keyframes take; thinned from the oldest on beyond it.
     std::uint64_t keyframeBudget = std::uint64_t{256} << 20U;
-    // Passes between keyframes; 0: chosen by their cost, a keyframe once the
-    // passes since the last took kCostRatio times as long as taking it did.
+    // Passes between keyframes; 0: chosen by their size (WorldHistory::
+    // KeyframeInterval): as close as lets the budget hold those of the last
+    // kDensePasses passes, never closer than kMinEvery. A keyframe takes
+    // about as long to copy as a few passes to run; kMinEvery keeps a tiny
+    // mesh, whose budget would allow one every pass, from paying that.
     std::int64_t keyframeEvery = 0;
-    static constexpr double kCostRatio = 40.0;
+    static constexpr std::int64_t kDensePasses = 4096;
+    static constexpr std::int64_t kMinEvery = 64;
 };
 
 // One step back: the commands of one interaction (a pull from taking hold
@@ -47,22 +54,28 @@ struct WorldHistory {
     CKeyframeStore keyframes;
     std::vector<Gesture> gestures;
     std::optional<RedoBranch> redo;
-    int openGroups = 0;                    // CSession::BeginGesture's guards alive
-    bool groupMarked = false;              // the open group has its gesture
-    bool replaying = false;                // the session replays its journal: nothing new is marked
-    double passSeconds = 0.0;              // spent in passes since the last keyframe
-    double keyframeSeconds = 0.0;          // what taking the last keyframe took
-    static constexpr int kTimedEvery = 16; // passes per timed one, keyframes chosen by cost
-    int untimedPasses = 0;
+    int openGroups = 0;              // CSession::BeginGesture's guards alive
+    bool groupMarked = false;        // the open group has its gesture
+    bool replaying = false;          // the session replays its journal: nothing new is marked
+    CSpringOrderCache meshOrder;     // of the keyframes' mesh
+    CSpringOrderCache comparedOrder; // of their compared copy
+    std::int64_t keyframeFailedAt =
+        -1; // the pass where memory ran out for one, tried again an interval later
 
     bool KeyframeDue(std::int64_t passes) const {
         const StoredKeyframe& last = keyframes.Kept().back();
-        if (passes <= last.at.passes) {
-            return false;
-        }
+        return passes - std::max(last.at.passes, keyframeFailedAt) >= KeyframeInterval(last.bytes);
+    }
+
+    // The passes between keyframes of `bytes` each.
+    std::int64_t KeyframeInterval(std::size_t bytes) const {
         if (settings.keyframeEvery > 0) {
-            return passes - last.at.passes >= settings.keyframeEvery;
+            return settings.keyframeEvery;
         }
-        return passSeconds >= HistorySettings::kCostRatio * keyframeSeconds;
+        const double share =
+            double(bytes) / double(std::max<std::uint64_t>(1, settings.keyframeBudget));
+        const double passes = std::ceil(double(HistorySettings::kDensePasses) * share);
+        return passes >= 1e15 ? std::int64_t{1} << 50U // a budget smaller than one keyframe
+                              : std::max(HistorySettings::kMinEvery, std::int64_t(passes));
     }
 };

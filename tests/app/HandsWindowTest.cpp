@@ -6,9 +6,12 @@
 #include "app/GelvoraView.h"
 #include "network/Spring.h"
 #include "network/cut/ConnectedParts.h"
+#include "network/step/GrabRegion.h"
 #include "render/camera/NodePicking.h"
 #include "render/pictures/MeshPicture.h"
+#include "res/CommandIds.h"
 
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QTest>
 #include <QToolTip>
@@ -182,6 +185,50 @@ private slots:
              Qt::NoModifier);
         Send(view, QEvent::MouseMove, {130, 100}, Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
         QCOMPARE(view.m_angleY, before.angleY + 3.0f);
+    }
+
+    // "Griffweite" typed in the parameter dialog: the next Ctrl + drag pulls
+    // the corner's neighbours too, by the weight of their distance.
+    void aGrabRadiusFromTheDialogPullsTheNeighboursToo() {
+        CGelvoraView& view = *m_view;
+        m_dialogs->SetAnswer([](QDialog& dialog) {
+            FindControlAs<QLineEdit>(&dialog, res::IDC_PARAM_GRAB_RADIUS)->setText("1,0");
+            dialog.accept();
+            return dialog.result();
+        });
+        view.OnSetParameters();
+        QCOMPARE(view.GrabRadius(), 1.0f);
+
+        QPointF pixel;
+        const int corner = FrontCorner(pixel);
+        QVERIFY(corner >= 0);
+        const Point3 start = PositionOf(view, corner);
+        Send(view, QEvent::MouseButtonPress, pixel, Qt::LeftButton, Qt::LeftButton,
+             Qt::ControlModifier);
+        const QPointF to = pixel + QPointF(50, 30);
+        Send(view, QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton, Qt::ControlModifier);
+        const double depth = ProjectToScreen(view.Geometry(), start).depth;
+        const Point3 target = *PointerInDepthPlane(view.Geometry(), to.x(), to.y(), depth);
+        const Point3 pull = CMeshHands::PullForce(CSceneView::kPullStiffness, target, start);
+        // The lattice's nodes lie 0.5 apart: the three beside the corner get
+        // (1 - 0.5^2)^2 of its pull, those across a face or the cube less,
+        // the others nothing.
+        int beside = 0;
+        for (int n = 0; n < 64; ++n) {
+            const double d = Distance(PositionOf(view, n), start);
+            const Point3 force = ForceOn(view, n);
+            const double w = n == corner ? 1.0 : GrabWeight(d * d, 1.0);
+            beside += std::abs(w - 9.0 / 16.0) < 1e-6 ? 1 : 0;
+            for (int i = 0; i < 3; ++i) {
+                QVERIFY2(std::abs(force[i] - w * pull[i]) < 1e-5, qPrintable(QString::number(n)));
+            }
+        }
+        QCOMPARE(beside, 3);
+        Send(view, QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton,
+             Qt::ControlModifier);
+        for (int n = 0; n < 64; ++n) {
+            QCOMPARE(ForceOn(view, n), (Point3{0.0, 0.0, 0.0}));
+        }
     }
 
     void ctrlRightClickPinsAndReleasesTheNode() {

@@ -1,14 +1,27 @@
 // The language of the window: chosen from the locale, the stored choice and
 // --language; the texts of menus, dialogs and help in it; the choice from the
-// menu stored for the next start.
+// menu turns the whole window at once and is stored for the next start.
 
 #include "AppTestSupport.h"
+#include "app/GelvoraDoc.h"
+#include "app/frame/EnergyPanel.h"
 #include "app/help/HelpWindow.h"
 #include "app/language/Language.h"
 #include "res/CommandIds.h"
 
+#include <QAbstractButton>
+#include <QAbstractSeries>
+#include <QChart>
+#include <QComboBox>
+#include <QDockWidget>
+#include <QLabel>
+#include <QLineSeries>
+#include <QMenu>
 #include <QMenuBar>
+#include <QStatusBar>
 #include <QTextBrowser>
+#include <QToolBar>
+#include <QValueAxis>
 #include <QtTest>
 #include <array>
 #include <optional>
@@ -59,6 +72,83 @@ QStringList MenuTitles(CMainFrame& frame) {
     return titles;
 }
 
+QString Sample(const char* name) {
+    return QStringLiteral(GELVORA_SOURCE_DATA_DIR "/import/") + QLatin1String(name);
+}
+
+// Every text the frame and what it owns show, in the order Qt keeps them: the
+// title, each action's text and tips, each widget's title, tips and text, the
+// choices' entries, the help's page and the energy chart's names. Two windows
+// in one state and one language give the same list. A dialog not shown is
+// left out: it fills its controls when it opens.
+QStringList AllTexts(CMainFrame& frame) {
+    QStringList texts{frame.windowTitle()};
+    const auto add = [&texts](const QObject* object, const QString& what, const QString& text) {
+        if (!text.isEmpty()) {
+            texts.append(QStringLiteral("%1 %2 %3: %4")
+                             .arg(QLatin1String(object->metaObject()->className()),
+                                  object->objectName(), what, text));
+        }
+    };
+    for (const QObject* object : frame.findChildren<QObject*>()) {
+        if (const auto* widget = qobject_cast<const QWidget*>(object);
+            widget != nullptr && qobject_cast<const QDialog*>(widget->window()) != nullptr &&
+            !widget->window()->isVisible()) {
+            continue;
+        }
+        if (const auto* action = qobject_cast<const QAction*>(object)) {
+            add(action, QStringLiteral("text"), action->text());
+            add(action, QStringLiteral("tip"), action->toolTip());
+            add(action, QStringLiteral("status"), action->statusTip());
+        }
+        if (const auto* widget = qobject_cast<const QWidget*>(object)) {
+            add(widget, QStringLiteral("title"), widget->windowTitle());
+            add(widget, QStringLiteral("tip"), widget->toolTip());
+            add(widget, QStringLiteral("status"), widget->statusTip());
+        }
+        if (const auto* menu = qobject_cast<const QMenu*>(object)) {
+            add(menu, QStringLiteral("menu"), menu->title());
+        }
+        if (const auto* label = qobject_cast<const QLabel*>(object)) {
+            add(label, QStringLiteral("label"), label->text());
+        }
+        if (const auto* button = qobject_cast<const QAbstractButton*>(object)) {
+            add(button, QStringLiteral("button"), button->text());
+        }
+        if (const auto* choice = qobject_cast<const QComboBox*>(object)) {
+            for (int i = 0; i < choice->count(); ++i) {
+                add(choice, QStringLiteral("entry"), choice->itemText(i));
+            }
+        }
+        if (const auto* browser = qobject_cast<const QTextBrowser*>(object)) {
+            add(browser, QStringLiteral("page"), browser->source().toString());
+        }
+    }
+    if (const CEnergyPanel* panel = frame.EnergyPanel()) {
+        const QChart* chart = panel->Chart();
+        add(chart, QStringLiteral("chart"), chart->title());
+        for (const QAbstractSeries* series : chart->series()) {
+            add(series, QStringLiteral("series"), series->name());
+        }
+        for (const QAbstractAxis* axis : chart->axes()) {
+            add(axis, QStringLiteral("axis"), axis->titleText());
+        }
+    }
+    return texts;
+}
+
+// The first line where `got` and `want` part, for the failure message.
+QString FirstDifference(const QStringList& got, const QStringList& want) {
+    for (qsizetype i = 0; i < std::max(got.size(), want.size()); ++i) {
+        const QString a = i < got.size() ? got[i] : QStringLiteral("(none)");
+        const QString b = i < want.size() ? want[i] : QStringLiteral("(none)");
+        if (a != b) {
+            return QStringLiteral("line %1: got \"%2\", want \"%3\"").arg(i).arg(a, b);
+        }
+    }
+    return {};
+}
+
 } // namespace
 
 class LanguageWindowTest : public AppWindowTest {
@@ -74,13 +164,29 @@ private:
         }
     }
 
-    // The title of the dialog that `command` shows, answered at once.
-    QString DialogTitleOf(int command) {
+    // The window as the switch test looks at it: a body imported (the status
+    // bar's note), the energy panel, the timeline and the help shown, the
+    // strain colours and their bar on.
+    void ShowEverything() {
+        QVERIFY(m_app->OpenDocumentFile(Sample("cube.vtk")));
+        Frame()->EnergyPanel()->show();
+        for (QDockWidget* dock : Frame()->findChildren<QDockWidget*>()) {
+            dock->show();
+        }
+        Frame()->OnCommand(res::ID_VIEW_STRAIN);
+        Frame()->OnCommand(res::ID_HELP_CONTENTS);
+        QVERIFY(QTest::qWaitForWindowExposed(m_app->HelpWindow()));
+        QCoreApplication::processEvents();
+    }
+
+    // The dialog that `command` shows, answered at once.
+    SeenDialog DialogOf(int command) {
         m_dialogs->Clear();
         m_dialogs->SetAnswer([](QDialog&) { return int(QDialog::Rejected); });
         Frame()->OnCommand(command);
-        return m_dialogs->Seen().empty() ? QString() : m_dialogs->Seen().back().title;
+        return m_dialogs->Seen().empty() ? SeenDialog{} : m_dialogs->Seen().back();
     }
+    QString DialogTitleOf(int command) { return DialogOf(command).title; }
 
 private slots:
     void init() {
@@ -184,17 +290,71 @@ private slots:
                  QStringLiteral("--language braucht eine Sprache (de, en), nicht „fr“."));
     }
 
+    // German, English and German again from the menu: every place of the
+    // window in each language at once, the same texts as a start in it shows,
+    // and the German frame as it was, pixel for pixel.
+    void theMenuTurnsTheWholeWindowAtOnce() {
+        const ScopedLocale locale("", "", "C");
+        Start();
+        ShowEverything();
+        const QStringList german = AllTexts(*Frame());
+        const QImage germanFrame = View()->GrabFrame();
+        QVERIFY(!germanFrame.isNull());
+
+        Frame()->OnCommand(res::ID_LANGUAGE_ENGLISH);
+        QCOMPARE(InstalledLanguage(), Language::English);
+        QVERIFY(m_dialogs->Seen().empty()); // nothing to tell: the window shows it
+        QVERIFY(Frame()->MenuAction(res::ID_LANGUAGE_ENGLISH)->isChecked());
+        // A sample of each place: menus, toolbars and their tips, docks, the
+        // energy panel, the status bar, the help, a dialog opened afterwards.
+        QVERIFY(MenuTitles(*Frame()).contains(QStringLiteral("&State")));
+        QCOMPARE(Frame()->MenuAction(res::ID_STATE_RESET)->text(), QStringLiteral("&Reset"));
+        QCOMPARE(Frame()->ToolbarAction(res::ID_PROPAGATE)->text(), QStringLiteral("Propagate"));
+        QCOMPARE(Frame()->SimulationToolBar()->windowTitle(), QStringLiteral("Simulation"));
+        QCOMPARE(Frame()->ToolBar()->windowTitle(), QStringLiteral("Toolbar"));
+        QVERIFY(
+            Frame()->MenuAction(res::ID_STATE_RESET)->statusTip().startsWith("Resets the body"));
+        CEnergyPanel* panel = Frame()->EnergyPanel();
+        QCOMPARE(panel->windowTitle(), QStringLiteral("Energy"));
+        QCOMPARE(panel->KineticSeries()->name(), QStringLiteral("Kinetic energy"));
+        QVERIFY2(Frame()->ImportNote().startsWith(QStringLiteral("Imported with")),
+                 qPrintable(Frame()->ImportNote()));
+        QCOMPARE(Frame()->windowTitle(), QStringLiteral("cube.vtk - Gelvora"));
+        QCOMPARE(m_app->HelpWindow()->windowTitle(), QStringLiteral("Gelvora – Help"));
+        QCOMPARE(m_app->HelpWindow()->Browser()->source(), CHelpWindow::PageOf(Language::English));
+        const SeenDialog parametersLive = DialogOf(res::ID_SET_PARAMETERS);
+        QCOMPARE(parametersLive.title, QStringLiteral("Parameter window"));
+        const SeenDialog forceLive = DialogOf(res::ID_SET_FORCE_VECTOR);
+        QCOMPARE(forceLive.title, QStringLiteral("Enter force vector"));
+        const QStringList englishLive = AllTexts(*Frame());
+        const QImage englishFrame = View()->GrabFrame();
+        QVERIFY(englishFrame != germanFrame); // the strain bar's title
+
+        Frame()->OnCommand(res::ID_LANGUAGE_GERMAN);
+        QCOMPARE(InstalledLanguage(), Language::German);
+        const QStringList germanAgain = AllTexts(*Frame());
+        QVERIFY2(germanAgain == german, qPrintable(FirstDifference(germanAgain, german)));
+        QVERIFY(View()->GrabFrame() == germanFrame);
+        EndApp();
+
+        // A start in English shows what the switch showed.
+        BeginDialogs();
+        Start({QStringLiteral("--language"), QStringLiteral("en")});
+        ShowEverything();
+        const QStringList englishStarted = AllTexts(*Frame());
+        QVERIFY2(englishLive == englishStarted,
+                 qPrintable(FirstDifference(englishLive, englishStarted)));
+        // The dialogs the view keeps open as a start in English opens them.
+        QCOMPARE(parametersLive.texts, DialogOf(res::ID_SET_PARAMETERS).texts);
+        QCOMPARE(forceLive.texts, DialogOf(res::ID_SET_FORCE_VECTOR).texts);
+    }
+
     void theMenuStoresTheChoiceForTheNextStart() {
         const ScopedLocale locale("", "", "C");
         Start();
         QVERIFY(Frame()->MenuAction(res::ID_LANGUAGE_GERMAN)->isChecked());
         Frame()->OnCommand(res::ID_LANGUAGE_ENGLISH);
         QVERIFY(Frame()->MenuAction(res::ID_LANGUAGE_ENGLISH)->isChecked());
-        // Told in both languages; the texts on screen stay until the next start.
-        QCOMPARE(m_dialogs->Seen().size(), std::size_t{1});
-        QVERIFY(m_dialogs->Seen()[0].texts.contains(QStringLiteral("next start")));
-        QVERIFY(m_dialogs->Seen()[0].texts.contains(QStringLiteral("nächsten Start")));
-        QCOMPARE(InstalledLanguage(), Language::German);
         EndApp();
 
         BeginDialogs();

@@ -18,10 +18,15 @@ namespace {
 struct Fixture {
     SimulationParameters parameters;
     float nodeSize = kDefaultNodeSize;
+    float grabRadius = 0.0f;
     CParameterDlg dialog{
         ParameterStore{[this] { return parameters; },
                        [this](const SimulationParameters& edited) { parameters = edited; },
-                       [this] { return nodeSize; }, [this](float size) { nodeSize = size; }}};
+                       [this] { return nodeSize; },
+                       [this](float size) { nodeSize = size; },
+                       {},
+                       [this] { return grabRadius; },
+                       [this](float radius) { grabRadius = radius; }}};
 };
 
 // Every parameter differs from its default.
@@ -100,7 +105,8 @@ void ParameterDlgTest::controlsArePlacedInDialogUnits() {
     const CDialogUnits units(f.dialog.font());
     // The template's controls where it puts them; the integrator, field
     // forces, tear strain and estimate below them.
-    QCOMPARE(f.dialog.size(), QSize(units.X(217), units.Y(250)));
+    QCOMPARE(f.dialog.size(), QSize(units.X(217), units.Y(264)));
+    QCOMPARE(Edit(f.dialog, res::IDC_PARAM_GRAB_RADIUS)->geometry(), units.Rect(62, 250, 52, 12));
     QCOMPARE(FindControl(&f.dialog, res::IDC_PARAM_MATERIAL)->geometry(),
              units.Rect(62, 218, 90, 13));
     QCOMPARE(Edit(f.dialog, res::IDC_PARAM_DENSITY)->geometry(), units.Rect(164, 234, 46, 12));
@@ -208,6 +214,52 @@ void ParameterDlgTest::defaultsAreWrittenAndShownAtOnce() {
     f.parameters = Changed();
     f.dialog.SetDefaults();
     QVERIFY(Same(f.parameters, SimulationParameters{}));
+}
+
+// "Griffweite": the hand's, beside the set; 0 at first and after "Standardwerte",
+// read as every field is, and refused when negative.
+void ParameterDlgTest::grabRadiusReachesTheHand() {
+    Fixture f;
+    Open(f.dialog);
+    QLineEdit* field = Edit(f.dialog, res::IDC_PARAM_GRAB_RADIUS);
+    QCOMPARE(field->text(), QString("0.000000"));
+    QVERIFY(field->isEnabled());
+    QStringList labels;
+    for (const QLabel* label : f.dialog.findChildren<QLabel*>()) {
+        labels << label->text();
+    }
+    QVERIFY(labels.contains("Griffweite"));
+
+    for (const QString& refused : {QString("-0,5"), QString("weit")}) {
+        field->setText(refused);
+        const MessageBoxCatcher catcher;
+        Click(f.dialog, res::IDOK);
+        QCOMPARE(catcher.Texts().size(), 1);
+        QVERIFY2(catcher.Texts()[0].contains("Griffweite"), qPrintable(catcher.Texts()[0]));
+        QVERIFY(f.dialog.isVisible());
+        QCOMPARE(f.dialog.focusWidget(), field);
+        QCOMPARE(f.grabRadius, 0.0f);
+    }
+    field->setText("0,25");
+    Click(f.dialog, res::IDOK);
+    QVERIFY(!f.dialog.isVisible());
+    QCOMPARE(f.grabRadius, 0.25f);
+    QVERIFY(Same(f.parameters, SimulationParameters{})); // no value of the world
+    Open(f.dialog);
+    QCOMPARE(Edit(f.dialog, res::IDC_PARAM_GRAB_RADIUS)->text(), QString("0.250000"));
+    Click(f.dialog, res::IDC_DEFAULTS);
+    QCOMPARE(f.grabRadius, 0.0f);
+    QCOMPARE(Edit(f.dialog, res::IDC_PARAM_GRAB_RADIUS)->text(), QString("0.000000"));
+    Click(f.dialog, res::IDCANCEL);
+
+    // A store without the hand: the field shows 0 and takes nothing.
+    CParameterDlg bare{ParameterStore{[] { return SimulationParameters{}; },
+                                      [](const SimulationParameters&) {}, [] { return 0.03f; },
+                                      [](float) {}}};
+    Open(bare);
+    QVERIFY(!Edit(bare, res::IDC_PARAM_GRAB_RADIUS)->isEnabled());
+    Click(bare, res::IDOK);
+    QVERIFY(!bare.isVisible());
 }
 
 void ParameterDlgTest::textsAreReadWithAPointOrAComma_data() {

@@ -11,6 +11,7 @@ private slots:
     void okStoresTheFieldsAndTheNextOpeningShowsThem();
     void cancelKeepsEveryValue();
     void defaultsAreWrittenAndShownAtOnce();
+    void grabRadiusReachesTheHand();
     void textsAreReadWithAPointOrAComma_data();
     void textsAreReadWithAPointOrAComma();
     void textsThatAreNoNumberAreRefusedNamingTheField_data();

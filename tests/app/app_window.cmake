@@ -57,3 +57,5 @@ target_compile_definitions(gelvora_world_window_tests
 
 # The language of the window's texts and the help window.
 gelvora_app_window_test(gelvora_language_window_tests LanguageWindowTest.cpp)
+target_compile_definitions(gelvora_language_window_tests
+  PRIVATE GELVORA_SOURCE_DATA_DIR="${PROJECT_SOURCE_DIR}/data")

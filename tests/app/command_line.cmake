@@ -20,3 +20,9 @@ add_test(NAME gelvora_recorded_run
   COMMAND ${CMAKE_CURRENT_LIST_DIR}/recorded_run_test.sh $<TARGET_FILE:gelvora>)
 set_tests_properties(gelvora_recorded_run PROPERTIES TIMEOUT 120 LABELS window
   RESOURCE_LOCK window_activation)
+
+# The reasons of the Qt-free code for a file it could not read, in both languages.
+add_executable(gelvora_reason_text_tests ${CMAKE_CURRENT_LIST_DIR}/ReasonTextTest.cpp)
+target_link_libraries(gelvora_reason_text_tests PRIVATE gelvora_app GTest::gtest)
+gelvora_target_defaults(gelvora_reason_text_tests)
+gtest_discover_tests(gelvora_reason_text_tests ENVIRONMENT "LC_ALL=C.UTF-8")

@@ -3,7 +3,8 @@
 # under TSan). The formulas' runs step a few thousand nodes to rest: label
 # "accuracy", left out of the sanitizer runs, whose element tests cover the
 # same code.
-add_executable(gelvora_fem_tests ${CMAKE_CURRENT_LIST_DIR}/fem/ElementTest.cpp)
+add_executable(gelvora_fem_tests ${CMAKE_CURRENT_LIST_DIR}/fem/ElementTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/fem/ProjectiveElementTest.cpp)
 target_link_libraries(gelvora_fem_tests PRIVATE gelvora_network GTest::gtest_main)
 gelvora_target_defaults(gelvora_fem_tests)
 gtest_discover_tests(gelvora_fem_tests PROPERTIES TIMEOUT 120)

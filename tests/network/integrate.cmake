@@ -2,6 +2,7 @@
 # integrators' thread-count equivalence (also run under TSan).
 find_package(Eigen3 3.3 REQUIRED NO_MODULE)
 add_executable(gelvora_integrate_tests
+  ${CMAKE_CURRENT_LIST_DIR}/integrate/ImplicitSystemTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/integrate/IntegratorTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/integrate/ProjectiveSystemTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/integrate/SpringJacobianTest.cpp

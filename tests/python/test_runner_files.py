@@ -191,3 +191,25 @@ def test_the_stable_increment_is_the_runners(sim, tmp_path):
     world = gelvora.World.lattice(4, 4, 4, spring_constant=7.0)
     assert out == "%.9g\n" % world.stable_increment()
     assert world.stable_increment("implicit") == float("inf")
+
+
+def test_an_elastic_state_continues_as_the_runners(sim, tmp_path, monkeypatch):
+    # The elements, their rest shape and rotations travel in the state.
+    runner = tmp_path / "runner"
+    runner.mkdir()
+    first = "--lattice 4 3 3 --material fem --young 2e5 --poisson 0.3 --gravity 9.81 " \
+            "--fix-box -2 -2 -2 -0.9 2 2 --integrator symplectic --time-increment 0.002 " \
+            "--steps 9 --save-state first.vtu --out /dev/null"
+    second = "--load-state first.vtu --steps 7 --out out.csv --save-state second.vtu"
+    for command in (first, second):
+        status, _, err = sim(command.split(), runner)
+        assert status == 0, err
+    assert b'Name="elementRotation"' in (runner / "first.vtu").read_bytes()
+    (tmp_path / "python").mkdir()
+    monkeypatch.chdir(tmp_path / "python")
+    w = gelvora.World.open(str(runner / "first.vtu"))
+    with w.record("out.csv"):
+        w.step(7)
+    w.save_state("second.vtu")
+    for name in ["out.csv", "second.vtu"]:
+        assert (tmp_path / "python" / name).read_bytes() == (runner / name).read_bytes(), name

@@ -139,3 +139,18 @@ def test_a_pull_draws_its_node_towards_the_target_until_released():
     w.step(5)
     assert w.positions[26, 0] > start
     assert w.release() and not w.release()
+
+
+def test_a_pull_with_a_grab_radius_takes_the_nodes_around_its_node_along():
+    # Node 25 lies one spacing (1) from node 26 on the lattice's x = 1 face.
+    moved = {}
+    for radius in (0.0, 1.5):
+        w = gelvora.World.lattice(3, 3, 3)
+        start = float(w.positions[25, 0])
+        w.pull(26, (3.0, 1.0, 1.0), radius=radius)
+        w.step(5)
+        moved[radius] = float(w.positions[25, 0]) - start
+    assert moved[1.5] > 2.0 * moved[0.0]
+    w = gelvora.World.lattice(3, 3, 3)
+    with pytest.raises(ValueError, match="grab radius"):
+        w.pull(26, (3.0, 0.0, 0.0), radius=-1.0)

@@ -305,26 +305,53 @@ TEST(History, UndoWhileTheWorkerRuns) {
     }
 }
 
-// Forty keyframes ten passes apart in a budget of ten: the first and the
-// newest stay, the others grow sparser with age.
+// Forty keyframes ten passes apart in a budget of ten, or in room for ten:
+// the first and the newest stay, the others grow sparser with age.
 TEST(History, KeyframesAreThinnedFromTheOldestWithinTheirBudget) {
-    CKeyframeStore store(1000);
-    for (std::int64_t k = 0; k < 40; ++k) {
-        store.Add({{std::size_t(k), 10 * k}, 100, nullptr});
-        EXPECT_LE(store.Bytes(), 1000u);
+    for (CKeyframeStore store : {CKeyframeStore(1000), CKeyframeStore(1u << 30U, 10)}) {
+        SCOPED_TRACE("budget " + std::to_string(store.Budget()));
+        for (std::int64_t k = 0; k < 40; ++k) {
+            store.Add({{std::size_t(k), 10 * k}, 100, nullptr});
+            EXPECT_LE(store.Bytes(), 1000u);
+        }
+        const std::vector<StoredKeyframe>& kept = store.Kept();
+        ASSERT_EQ(kept.size(), 10u);
+        EXPECT_EQ(kept.front().at.passes, 0);
+        EXPECT_EQ(kept.back().at.passes, 390);
+        EXPECT_EQ(kept[kept.size() - 2].at.passes, 380); // the recent past stays dense
+        for (std::size_t k = 2; k + 1 < kept.size(); ++k) {
+            EXPECT_GE(kept[k].at.passes - kept[k - 1].at.passes,
+                      kept[k + 1].at.passes - kept[k].at.passes)
+                << "between keyframes " << k - 1 << ", " << k << " and " << k + 1;
+        }
+        EXPECT_EQ(store.LatestUpTo({20, 205})->at.passes <= 205, true);
+        EXPECT_EQ(store.LatestUpTo({0, 0})->at.passes, 0);
     }
-    const std::vector<StoredKeyframe>& kept = store.Kept();
-    ASSERT_EQ(kept.size(), 10u);
-    EXPECT_EQ(kept.front().at.passes, 0);
-    EXPECT_EQ(kept.back().at.passes, 390);
-    EXPECT_EQ(kept[kept.size() - 2].at.passes, 380); // the recent past stays dense
-    for (std::size_t k = 2; k + 1 < kept.size(); ++k) {
-        EXPECT_GE(kept[k].at.passes - kept[k - 1].at.passes,
-                  kept[k + 1].at.passes - kept[k].at.passes)
-            << "between keyframes " << k - 1 << ", " << k << " and " << k + 1;
+}
+
+// Keyframes chosen by their size: a budget with room for many still takes
+// them no closer than kMinEvery passes; one with room for 16 takes one every
+// kDensePasses / 16.
+TEST(History, KeyframesLieAsFarApartAsTheirBudgetAsks) {
+    struct Case {
+        std::uint64_t roomFor;
+        std::int64_t every;
+    };
+    for (const Case c : {Case{1u << 20U, HistorySettings::kMinEvery},
+                         Case{16, HistorySettings::kDensePasses / 16}}) {
+        SCOPED_TRACE("room for " + std::to_string(c.roomFor));
+        CSession world;
+        world.SetEnergyWanted(false);
+        world.Submit(command::ReplaceBody{Lattice(4)});
+        world.EnableHistory();
+        const std::uint64_t bytes = world.History().keyframeBytes;
+        world.EnableHistory({bytes * c.roomFor, 0});
+        constexpr int kPasses = 1100;
+        Passes(world, kPasses);
+        const std::size_t keyframes = world.History().keyframes;
+        EXPECT_LE(keyframes, std::size_t(1 + kPasses / c.every));
+        EXPECT_GE(keyframes, std::size_t(kPasses / (c.every + 2)));
     }
-    EXPECT_EQ(store.LatestUpTo({20, 205})->at.passes <= 205, true);
-    EXPECT_EQ(store.LatestUpTo({0, 0})->at.passes, 0);
 }
 
 } // namespace

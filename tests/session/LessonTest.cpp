@@ -34,6 +34,12 @@ void Record(CSession& world) {
     world.Submit(command::AimPull{});
     Passes(world, 2);
     ASSERT_TRUE(world.EndPull());
+    ASSERT_TRUE(world.StartPull(62, 0.6f)); // with the nodes around it
+    world.AimPull([](const CSession::Point3& at) {
+        return CSession::Point3{at[0] - 0.2, at[1] + 0.4, at[2]};
+    });
+    Passes(world, 3);
+    ASSERT_TRUE(world.EndPull());
     ASSERT_TRUE(world.TogglePin(4));
     world.BeginGesture();
     world.Submit(command::SetNodeFixed{9, true});

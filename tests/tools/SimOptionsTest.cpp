@@ -105,7 +105,12 @@ INSTANTIATE_TEST_SUITE_P(
         BadCommandLine{{"--material", "fem", "--demo", "crash"}, "--material fem applies to"},
         BadCommandLine{{"--density", "5"}, "apply to an imported body"},
         BadCommandLine{{"--spacing", "0"}, "'0' must be greater than 0"},
-        BadCommandLine{{"--fix-box", "0", "0", "0", "1", "1"}, "--fix-box needs 6 values"}));
+        BadCommandLine{{"--fix-box", "0", "0", "0", "1", "1"}, "--fix-box needs 6 values"},
+        BadCommandLine{{"--pull", "64", "1", "0", "0"}, "--pull: node 64 does not exist"},
+        BadCommandLine{{"--pull", "0", "1", "0"}, "--pull needs 4 values"},
+        BadCommandLine{{"--grab-radius", "0.5"}, "--grab-radius is the reach of --pull's hand"},
+        BadCommandLine{{"--pull", "0", "1", "0", "0", "--grab-radius", "-0.5"},
+                       "'-0.5' must not be negative"}));
 
 TEST(SimOptions, MaxMemoryTakesBinaryUnits) {
     const std::pair<const char*, std::uint64_t> sizes[] = {

@@ -7,6 +7,7 @@ add_executable(gelvora_sim_tests
   ${CMAKE_CURRENT_LIST_DIR}/SimIntegratorTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SimOptionsTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SimOutputTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SimPullTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SimReplayTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SimRunTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SimSafeOutputTest.cpp

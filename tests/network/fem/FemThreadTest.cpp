@@ -18,7 +18,8 @@ std::vector<float> RunWith(int threads, Integrator integrator) {
     mesh->Nodes()[7].m_externalForce.Set(50.0f, 0.0f, -20.0f);
     StepRequest request;
     request.integrator = integrator;
-    request.timeIncrement = integrator == Integrator::Implicit ? 0.05f : 5e-4f;
+    request.timeIncrement =
+        integrator == Integrator::Implicit || integrator == Integrator::Projective ? 0.05f : 5e-4f;
     request.gravity = 9.81f;
     request.floorHeight = -0.45f; // the lowest layer starts below it
     request.pull = step::Pull{100, {0.0, 1.0, 0.0}, 200.0};
@@ -39,8 +40,8 @@ std::vector<float> RunWith(int threads, Integrator integrator) {
 }
 
 TEST(ElasticThreads, SameBitsAtEveryThreadCount) {
-    for (const Integrator integrator :
-         {Integrator::Explicit, Integrator::Symplectic, Integrator::Implicit}) {
+    for (const Integrator integrator : {Integrator::Explicit, Integrator::Symplectic,
+                                        Integrator::Implicit, Integrator::Projective}) {
         const std::vector<float> one = RunWith(1, integrator);
         for (const int threads : {2, 3, 8}) {
             const std::vector<float> many = RunWith(threads, integrator);

@@ -283,6 +283,30 @@ std::string ApplyForce(SimOptions& options, Values values) {
     return {};
 }
 
+std::string ApplyPull(SimOptions& options, Values values) {
+    HeldPull pull;
+    if (std::string error = ReadNodeIndex(values[0], pull.node); !error.empty()) {
+        return error;
+    }
+    for (std::size_t axis = 0; axis < 3; ++axis) {
+        float component = 0.0f;
+        if (std::string error = ReadFloat(values[axis + 1], component); !error.empty()) {
+            return error;
+        }
+        pull.target[axis] = static_cast<double>(component);
+    }
+    options.pull = pull;
+    return {};
+}
+
+std::string ApplyGrabRadius(SimOptions& options, Values values) {
+    options.grabRadiusGiven = true;
+    if (std::string error = ReadFloat(values[0], options.grabRadius); !error.empty()) {
+        return error;
+    }
+    return options.grabRadius >= 0.0f ? "" : Quoted(values[0]) + " must not be negative";
+}
+
 std::string ApplyFix(SimOptions& options, Values values) {
     std::int64_t node = 0;
     if (std::string error = ReadNodeIndex(values[0], node); !error.empty()) {
@@ -467,6 +491,8 @@ constexpr OptionRule kOptions[] = {
     {"--rotate", 3, ApplyRotate},
     {"--force", 4, ApplyForce},
     {"--fix", 1, ApplyFix},
+    {"--pull", 4, ApplyPull},
+    {"--grab-radius", 1, ApplyGrabRadius},
     {"--fix-box", 6, ApplyFixBox},
     {"--material", 1, ApplyMaterial},
     {"--young", 1, ApplyYoung},
@@ -518,13 +544,17 @@ std::string CheckCombination(const SimOptions& options) {
         (options.demo || options.latticeGiven || !options.meshPath.empty() ||
          !options.scenePath.empty() || !options.loadStatePath.empty() || options.massGiven ||
          options.springValuesGiven || options.steps > 0 || !options.forces.empty() ||
-         !options.fixedNodes.empty() || !options.cuts.empty() || options.rotationDegrees ||
-         options.every > 0 || !options.energyPath.empty() || options.compare ||
-         options.stableStep || options.floorHeight || options.tearStrainGiven ||
-         options.timeIncrementGiven || options.minNodeForceGiven || options.integratorGiven ||
-         options.gravityGiven || options.dragGiven || options.importGiven)) {
+         options.pull || options.grabRadiusGiven || !options.fixedNodes.empty() ||
+         !options.cuts.empty() || options.rotationDegrees || options.every > 0 ||
+         !options.energyPath.empty() || options.compare || options.stableStep ||
+         options.floorHeight || options.tearStrainGiven || options.timeIncrementGiven ||
+         options.minNodeForceGiven || options.integratorGiven || options.gravityGiven ||
+         options.dragGiven || options.importGiven)) {
         return "--replay brings its world and everything done to it: only --undo, --out, "
                "--format, --save-state, --surface-out, --threads and --max-memory apply";
+    }
+    if (options.grabRadiusGiven && !options.pull) {
+        return "--grab-radius is the reach of --pull's hand: give --pull";
     }
     if (options.compare && (options.every > 0 || !options.saveStatePath.empty())) {
         return "--compare writes body A's last state only: --every and --save-state do not apply";
@@ -696,5 +726,8 @@ ParsedCommandLine ParseCommandLine(std::span<const std::string> args) {
         at += 1 + count;
     }
     result.error = CheckCombination(result.options);
+    if (result.options.pull) {
+        result.options.pull->radius = result.options.grabRadius;
+    }
     return result;
 }

@@ -29,6 +29,15 @@ struct NodeForce {
     float z = 0.0f;
 };
 
+// --pull: one node held towards a target from the first step on, as the
+// window's hand holds it; with --grab-radius the nodes joined to it within
+// the radius (model units) too.
+struct HeldPull {
+    std::int64_t node = 0;
+    std::array<double, 3> target{}; // model units
+    float radius = 0.0f;            // 0: the node alone
+};
+
 // --cut: after step `afterStep` (0: before the first), every spring whose
 // ends lie on the two sides of the plane is removed.
 struct ScheduledCut {
@@ -48,6 +57,9 @@ struct SimOptions {
     std::optional<std::array<float, 3>> rotationDegrees; // about x, then z, then y
     std::vector<NodeForce> forces; // a later force on the same node replaces an earlier one
     std::vector<std::int64_t> fixedNodes;
+    std::optional<HeldPull> pull; // the last --pull given
+    bool grabRadiusGiven = false; // --grab-radius (pull->radius once --pull is there)
+    float grabRadius = 0.0f;
     // --fix-box: every node whose position as built lies in the box
     // (x0, y0, z0, x1, y1, z1, bounds included) is fixed.
     std::vector<std::array<float, 6>> fixBoxes;

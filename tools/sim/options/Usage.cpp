@@ -36,7 +36,8 @@ Mesh:
                           tetrahedra each) or the imported tetrahedra become
                           corotational linear finite elements; lengths are
                           metres, and the spring values do not act; the
-                          projective integrator steps it as the implicit one
+                          projective integrator holds them by strain
+                          constraints per tetrahedron
   --young E               fem: Young's modulus in Pa (default 1e6)
   --poisson NU            fem: Poisson's ratio (default 0.45)
   --density RHO           fem: density in kg/m^3 (default 1000); node masses
@@ -75,6 +76,19 @@ Loads:
   --force I FX FY FZ      external force on node I (repeatable; the last one
                           given for a node counts)
   --fix I                 hold node I fixed (repeatable)
+  --pull I TX TY TZ       hold node I by the hand, as the window's Ctrl+drag:
+                          from the first step on it is pulled towards the
+                          target (TX, TY, TZ) by a spring of stiffness 1 per
+                          model unit, re-aimed from where the node is at every
+                          step; its own external force gives way meanwhile
+                          (the last one given counts)
+  --grab-radius R         with --pull: the hand also takes every node of I's
+                          body that the springs join to it within R model
+                          units (as they are when it takes hold, after the
+                          cuts of step 0), each pulled
+                          towards the target moved by its offset from I, by
+                          the weight (1 - (d/R)^2)^2 of its distance d; its
+                          own force keeps the rest (default 0: I alone)
   --fix-box X0 Y0 Z0 X1 Y1 Z1
                           hold every node fixed whose position as built
                           (before --rotate) lies in the box (repeatable)

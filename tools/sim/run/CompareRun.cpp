@@ -78,6 +78,7 @@ int RunComparison(const SimOptions& options, std::ostream& out, std::ostream& er
     CMesh* const mesh = session.Mesh();
     CSpringRemover remover(options, session.Parameters().tearStrain);
     remover.BeforeFirstStep(session);
+    TakeHold(options, session);
     if (!session.Submit(command::StartComparison{*options.compare, true}).done) {
         err << kProgram << "not enough memory for the compared body\n";
         return kExitFailure;

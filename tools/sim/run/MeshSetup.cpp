@@ -168,6 +168,9 @@ std::string CheckNodeIndices(const SimOptions& options, std::int32_t nodeCount) 
             return outOfRange("--fix", node);
         }
     }
+    if (options.pull && (options.pull->node < 0 || options.pull->node >= nodeCount)) {
+        return outOfRange("--pull", options.pull->node);
+    }
     return {};
 }
 
@@ -213,6 +216,14 @@ void ApplyLoads(const SimOptions& options, CSession& session) {
     }
     for (const std::int64_t node : options.fixedNodes) {
         session.Submit(command::SetNodeFixed{static_cast<std::int32_t>(node), true});
+    }
+}
+
+void TakeHold(const SimOptions& options, CSession& session) {
+    if (options.pull) {
+        session.Submit(command::StartPull{static_cast<std::int32_t>(options.pull->node),
+                                          options.pull->radius});
+        session.Submit(command::AimPull{options.pull->target});
     }
 }
 

@@ -48,6 +48,9 @@ void TakeScene(Scene& scene, CSession& session);
 // Rotation, external forces and fixed nodes, as commands of the session; the
 // indices must have been checked.
 void ApplyLoads(const SimOptions& options, CSession& session);
+// --pull: the hand takes hold and aims, after the loads and the cuts before
+// the first step, so that its region is the body as the first step finds it.
+void TakeHold(const SimOptions& options, CSession& session);
 // A run's session: no energy curve (the energy file has rows of its own), the
 // step threads given, the scene taken, the node indices checked and the
 // loads applied. Empty on success, else the message of CheckNodeIndices.

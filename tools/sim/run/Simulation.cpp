@@ -117,6 +117,7 @@ int RunSimulation(const SimOptions& options, std::ostream& out, std::ostream& er
     // The states and energies written for a step show its removals done.
     CSpringRemover remover(options, session.Parameters().tearStrain);
     remover.BeforeFirstStep(session);
+    TakeHold(options, session);
 
     // --energy: a row for step 0 and after every step.
     Output energy;
