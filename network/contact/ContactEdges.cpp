@@ -23,8 +23,7 @@ struct Ends {
 // points' at the start: the side a was on then is kept. A pair too far apart
 // at the start to come within the search zone by the nodes' motion has none,
 // nor has one still outside the zone at the end.
-bool EdgePair(const Ends& start, const Ends& end, double gap, double& s, double& t,
-              Vec3& normal) {
+bool EdgePair(const Ends& start, const Ends& end, double gap, double& s, double& t, Vec3& normal) {
     if (!SegmentParameters(start.a0, start.a1, start.b0, start.b1, s, t)) {
         return false; // parallel: the node–face contacts hold them
     }
@@ -44,7 +43,6 @@ bool EdgePair(const Ends& start, const Ends& end, double gap, double& s, double&
     normal = (1.0 / distance) * apart;
     return Dot(normal, point(end, s, t)) < kSearchGaps * gap;
 }
-
 
 } // namespace
 
