@@ -118,18 +118,32 @@ void CSession::RestoreTo(HistoryPoint target) {
     if (keyframe == nullptr) {
         return; // never: the history's first keyframe stays
     }
-    std::vector<JournalEntry> again = m_journal.TakeFrom(keyframe->at.entries);
-    again.resize(target.entries - keyframe->at.entries);
-    PutBack(*keyframe->world, keyframe->at.passes);
+    const HistoryPoint from = keyframe->at;
+    // The stretch replayed keeps keyframes closer together than a run does:
+    // the next undo or timeline position near it starts from one of them.
+    const std::int64_t every =
+        std::max(HistorySettings::kMinEvery,
+                 history.KeyframeInterval(keyframe->bytes) / WorldHistory::kDenserReplayed);
+    std::vector<JournalEntry> again = m_journal.TakeFrom(from.entries);
+    again.resize(target.entries - from.entries);
+    PutBack(*keyframe->world, from.passes); // `keyframe` may go from here on: kept ones are thinned
     history.replaying = true;
+    std::int64_t kept = from.passes;
+    const auto step = [&] {
+        if (m_passCount.load() - kept >= every) {
+            KeepKeyframe();
+            kept = m_passCount.load();
+        }
+        StepLocked();
+    };
     for (JournalEntry& entry : again) {
         while (m_passCount.load() < entry.pass) {
-            StepLocked();
+            step();
         }
         ApplyAndRecord(std::move(entry.command));
     }
     while (m_passCount.load() < target.passes) {
-        StepLocked();
+        step();
     }
     history.replaying = false;
     history.keyframeFailedAt = -1;
@@ -280,10 +294,14 @@ CSession::HistoryInfo CSession::History() const {
     return info;
 }
 
-std::optional<Lesson> CSession::TakeLesson(float nodeSize, std::string& error) const {
+std::optional<Lesson> CSession::TakeLesson(float nodeSize, std::string& error,
+                                           FileReason* why) const {
     const std::lock_guard lock(m_meshMutex);
     if (!m_history) {
         error = "the world keeps no history";
+        if (why != nullptr) {
+            *why = FileReason(ReasonCode::NoHistory);
+        }
         return std::nullopt;
     }
     const WorldHistory& history = *m_history;
@@ -291,6 +309,9 @@ std::optional<Lesson> CSession::TakeLesson(float nodeSize, std::string& error) c
     const WorldKeyframe& world = *base.world;
     if (!world.mesh || world.compared || world.hands.Holding()) {
         error = "the history began without a body, with a held pull or during a comparison";
+        if (why != nullptr) {
+            *why = FileReason(ReasonCode::HistoryStartUnfit);
+        }
         return std::nullopt;
     }
     Lesson lesson;

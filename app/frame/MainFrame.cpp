@@ -296,7 +296,7 @@ void CMainFrame::SetView(CGelvoraView* view) {
     });
     if (m_energyPanel == nullptr) {
         m_energyPanel = AddEnergyPanel(*this, view->Session());
-        AddTimelineDock(*this, view->Session(), *view);
+        AddTimelineDock(*this, view->Session(), *view, view->Worker());
     }
 }
 

@@ -59,8 +59,10 @@ struct WorldHistory {
     bool replaying = false;          // the session replays its journal: nothing new is marked
     CSpringOrderCache meshOrder;     // of the keyframes' mesh
     CSpringOrderCache comparedOrder; // of their compared copy
-    std::int64_t keyframeFailedAt =
-        -1; // the pass where memory ran out for one, tried again an interval later
+    // The pass where memory ran out for a keyframe: tried again an interval later.
+    std::int64_t keyframeFailedAt = -1;
+    // A replay (CSession::RestoreTo) keeps keyframes this many times closer together.
+    static constexpr std::int64_t kDenserReplayed = 4;
 
     bool KeyframeDue(std::int64_t passes) const {
         const StoredKeyframe& last = keyframes.Kept().back();

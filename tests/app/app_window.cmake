@@ -59,3 +59,6 @@ target_compile_definitions(gelvora_world_window_tests
 gelvora_app_window_test(gelvora_language_window_tests LanguageWindowTest.cpp)
 target_compile_definitions(gelvora_language_window_tests
   PRIVATE GELVORA_SOURCE_DATA_DIR="${PROJECT_SOURCE_DIR}/data")
+
+# The history in the window: the Zeitleiste and the lesson player.
+gelvora_app_window_test(gelvora_history_window_tests HistoryWindowTest.cpp)
