@@ -18,12 +18,20 @@ struct Sentence {
 
 // The reasons of an imported file keep the context they were written in.
 constexpr Sentence kSentences[] = {
-    {ReasonCode::CannotOpen, "ImportReason", QT_TRANSLATE_NOOP("ImportReason", "Die Datei lässt sich nicht öffnen.")},
-    {ReasonCode::CannotRead, "ImportReason", QT_TRANSLATE_NOOP("ImportReason", "Die Datei lässt sich nicht lesen.")},
-    {ReasonCode::TooLarge, "ImportReason", QT_TRANSLATE_NOOP("ImportReason", "Die Datei ist zu groß.")},
+    {ReasonCode::CannotOpen, "ImportReason",
+     QT_TRANSLATE_NOOP("ImportReason", "Die Datei lässt sich nicht öffnen.")},
+    {ReasonCode::CannotRead, "ImportReason",
+     QT_TRANSLATE_NOOP("ImportReason", "Die Datei lässt sich nicht lesen.")},
+    {ReasonCode::CannotCreate, "ReasonText",
+     QT_TRANSLATE_NOOP("ReasonText", "Die Datei lässt sich nicht anlegen.")},
+    {ReasonCode::CannotWrite, "ReasonText",
+     QT_TRANSLATE_NOOP("ReasonText", "Die Datei lässt sich nicht schreiben.")},
+    {ReasonCode::TooLarge, "ImportReason",
+     QT_TRANSLATE_NOOP("ImportReason", "Die Datei ist zu groß.")},
     {ReasonCode::OverBudget, "ReasonText",
-     QT_TRANSLATE_NOOP("ReasonText",
-                       "Dafür wären etwa %1 Arbeitsspeicher nötig; das Speicherbudget beträgt %2.")},
+     QT_TRANSLATE_NOOP(
+         "ReasonText",
+         "Dafür wären etwa %1 Arbeitsspeicher nötig; das Speicherbudget beträgt %2.")},
     {ReasonCode::OutOfMemory, "ReasonText",
      QT_TRANSLATE_NOOP("ReasonText", "Der Arbeitsspeicher reicht dafür nicht aus.")},
     {ReasonCode::NotAState, "ReasonText",
@@ -32,10 +40,12 @@ constexpr Sentence kSentences[] = {
      QT_TRANSLATE_NOOP("ReasonText",
                        "Der Zustand hat die Aufbauversion %1; dieses Programm liest Version %2.")},
     {ReasonCode::DamagedState, "ReasonText",
-     QT_TRANSLATE_NOOP("ReasonText", "Der Zustand ist beschädigt: Seine Teile passen nicht zusammen.")},
+     QT_TRANSLATE_NOOP("ReasonText",
+                       "Der Zustand ist beschädigt: Seine Teile passen nicht zusammen.")},
     {ReasonCode::StateValue, "ReasonText",
      QT_TRANSLATE_NOOP("ReasonText", "Der Wert %2 von „%1“ ist im Zustand nicht zulässig.")},
-    {ReasonCode::NotJson, "ReasonText", QT_TRANSLATE_NOOP("ReasonText", "Die Szene ist kein JSON-Text.")},
+    {ReasonCode::NotJson, "ReasonText",
+     QT_TRANSLATE_NOOP("ReasonText", "Die Szene ist kein JSON-Text.")},
     {ReasonCode::SceneNeedsNumber, "ReasonText",
      QT_TRANSLATE_NOOP("ReasonText", "„%1“ braucht eine endliche Zahl.")},
     {ReasonCode::SceneNeedsPositive, "ReasonText",
@@ -61,10 +71,17 @@ constexpr Sentence kSentences[] = {
     {ReasonCode::NotALesson, "ReasonText",
      QT_TRANSLATE_NOOP("ReasonText", "Die Datei ist keine Lektion von Gelvora.")},
     {ReasonCode::DamagedLesson, "ReasonText",
-     QT_TRANSLATE_NOOP("ReasonText", "Die Lektion ist beschädigt: Ihre Teile passen nicht zusammen.")},
+     QT_TRANSLATE_NOOP("ReasonText",
+                       "Die Lektion ist beschädigt: Ihre Teile passen nicht zusammen.")},
     {ReasonCode::LessonBodyByCode, "ReasonText",
      QT_TRANSLATE_NOOP("ReasonText", "Das Journal enthält einen Körper, den Programmcode gebaut "
                                      "hat; für ihn gibt es keinen Text.")},
+    {ReasonCode::NoHistory, "ReasonText",
+     QT_TRANSLATE_NOOP("ReasonText", "Die Welt führt keine Geschichte, aus der eine Lektion "
+                                     "werden könnte.")},
+    {ReasonCode::HistoryStartUnfit, "ReasonText",
+     QT_TRANSLATE_NOOP("ReasonText", "Die Geschichte begann ohne Körper, mit einem gehaltenen "
+                                     "Knoten oder während eines Vergleichs.")},
     {ReasonCode::MeshDefinition, "ReasonText",
      QT_TRANSLATE_NOOP("ReasonText", "Die Netzdatei ist fehlerhaft (Fehler %1).")},
     {ReasonCode::LatticeTooLarge, "ReasonText",
@@ -73,7 +90,8 @@ constexpr Sentence kSentences[] = {
     {ReasonCode::TetGenPartner, "ImportReason",
      QT_TRANSLATE_NOOP("ImportReason", "Die zweite Datei des TetGen-Netzes (.node und .ele "
                                        "gehören zusammen) fehlt oder lässt sich nicht lesen.")},
-    {ReasonCode::EmptyFile, "ImportReason", QT_TRANSLATE_NOOP("ImportReason", "Die Datei ist leer.")},
+    {ReasonCode::EmptyFile, "ImportReason",
+     QT_TRANSLATE_NOOP("ImportReason", "Die Datei ist leer.")},
     {ReasonCode::NotASurface, "ImportReason",
      QT_TRANSLATE_NOOP("ImportReason",
                        "Die Datei ist keine lesbare Oberfläche (STL, OBJ, PLY oder OFF).")},
@@ -99,7 +117,8 @@ constexpr Sentence kSentences[] = {
     {ReasonCode::NotVtk, "ImportReason",
      QT_TRANSLATE_NOOP("ImportReason", "Der Inhalt ist kein gültiges VTK-Netz aus Tetraedern.")},
     {ReasonCode::NotTetGen, "ImportReason",
-     QT_TRANSLATE_NOOP("ImportReason", "Der Inhalt ist kein gültiges TetGen-Netz (.node und .ele).")},
+     QT_TRANSLATE_NOOP("ImportReason",
+                       "Der Inhalt ist kein gültiges TetGen-Netz (.node und .ele).")},
 };
 
 // An argument as the language writes it: byte counts of the budget as sizes.

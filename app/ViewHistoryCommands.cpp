@@ -36,11 +36,12 @@ void CGelvoraView::OnRedo() {
 
 QString CGelvoraView::SaveLesson(const QString& path) {
     std::string error;
-    const std::optional<Lesson> lesson = Session().TakeLesson(NodeSize(), error);
+    FileReason why;
+    const std::optional<Lesson> lesson = Session().TakeLesson(NodeSize(), error, &why);
     if (lesson) {
-        error = WriteLessonFile(LocalPath(path), *lesson);
+        error = WriteLessonFile(LocalPath(path), *lesson, &why);
     }
-    return QString::fromStdString(error);
+    return error.empty() ? QString() : ReasonWithFile(why, error);
 }
 
 QString CGelvoraView::SaveStateNow(const QString& path) {

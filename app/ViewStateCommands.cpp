@@ -71,15 +71,16 @@ bool CGelvoraView::SaveState(const QString& path) {
         std::make_shared<StateSettings>(SavedStateSettings(state, Session().Start(), NodeSize()));
     auto snapshot = std::make_shared<MeshSnapshot>(std::move(state.mesh));
     auto error = std::make_shared<std::string>();
+    auto why = std::make_shared<FileReason>();
     return m_stateTask.Run(
-        [fileName = LocalPath(path), snapshot, settings, error] {
-            *error = WriteStateFile(fileName, *snapshot, *settings);
+        [fileName = LocalPath(path), snapshot, settings, error, why] {
+            *error = WriteStateFile(fileName, *snapshot, *settings, why.get());
         },
-        [this, error] {
+        [this, error, why] {
             if (!error->empty()) {
                 ShowMessage(
                     this,
-                    res::QtString(res::IDS_STATE_SAVE_FAILED).arg(QString::fromStdString(*error)));
+                    res::QtString(res::IDS_STATE_SAVE_FAILED).arg(ReasonWithFile(*why, *error)));
             }
             emit StateFileDone(error->empty());
         });

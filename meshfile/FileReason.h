@@ -14,6 +14,8 @@ enum class ReasonCode : std::uint8_t {
     Unknown,              // only the English message says why
     CannotOpen,           // the file cannot be opened
     CannotRead,           // it was opened, reading it failed
+    CannotCreate,         // the file cannot be made for writing
+    CannotWrite,          // writing it or putting it in place failed
     TooLarge,             // larger than the reader takes or the memory budget holds
     OverBudget,           // {bytes needed, bytes in the memory budget}
     OutOfMemory,          // memory ran out while the thing was made
@@ -35,23 +37,25 @@ enum class ReasonCode : std::uint8_t {
     NotALesson,           // no Gelvora lesson at all
     DamagedLesson,        // a lesson whose content does not fit together
     LessonBodyByCode,     // the journal holds a body made by code, which has no text
+    NoHistory,            // the world keeps no history to make a lesson of
+    HistoryStartUnfit,    // the history began without a body, with a held pull or comparing
     MeshDefinition,       // {the reader's MeshError code}: a mesh-definition file it refused
     LatticeTooLarge,      // {nx, ny, nz, bytes needed, bytes in the memory budget}
     // An imported file (meshfile/import/ImportReason.h):
-    TetGenPartner,        // the other file of a TetGen pair is missing or unreadable
-    EmptyFile,            // the file is empty
-    NotASurface,          // no STL, OBJ, PLY or OFF surface the reader could read
-    EndsEarly,            // the file ends before the mesh is whole
-    NotFinite,            // a coordinate is no finite number
-    NamesMissingPoint,    // an element names a point the file does not have
-    NamesMissingNode,     // an element names a node the file does not have
-    NoTriangle,           // the surface has no triangle with an area
-    NoVolume,             // no tetrahedron has a volume
-    NoTetrahedra,         // the file holds no tetrahedra
-    TooManyItems,         // more points or elements than are read
-    NotGmsh,              // no valid Gmsh mesh
-    NotVtk,               // no valid VTK mesh of tetrahedra
-    NotTetGen,            // no valid TetGen mesh
+    TetGenPartner,     // the other file of a TetGen pair is missing or unreadable
+    EmptyFile,         // the file is empty
+    NotASurface,       // no STL, OBJ, PLY or OFF surface the reader could read
+    EndsEarly,         // the file ends before the mesh is whole
+    NotFinite,         // a coordinate is no finite number
+    NamesMissingPoint, // an element names a point the file does not have
+    NamesMissingNode,  // an element names a node the file does not have
+    NoTriangle,        // the surface has no triangle with an area
+    NoVolume,          // no tetrahedron has a volume
+    NoTetrahedra,      // the file holds no tetrahedra
+    TooManyItems,      // more points or elements than are read
+    NotGmsh,           // no valid Gmsh mesh
+    NotVtk,            // no valid VTK mesh of tetrahedra
+    NotTetGen,         // no valid TetGen mesh
 };
 
 struct FileReason {

@@ -120,20 +120,31 @@ void Discard(FileTarget& target) {
     }
 }
 
-std::string WriteWholeFile(const std::string& fileName, const void* bytes, std::size_t size) {
+std::string WriteWholeFile(const std::string& fileName, const void* bytes, std::size_t size,
+                           FileReason* why) {
+    const auto failed = [&](ReasonCode code, const char* says) {
+        if (why != nullptr) {
+            *why = FileReason(code).OfFile(fileName);
+        }
+        return says + fileName;
+    };
     FileTarget target = TargetFor(fileName);
     if (target.writeName.empty()) {
-        return "cannot create " + fileName;
+        return failed(ReasonCode::CannotCreate, "cannot create ");
     }
     std::FILE* file = std::fopen(target.writeName.c_str(), "wb");
     if (file == nullptr) {
         Discard(target);
-        return "cannot create " + fileName;
+        return failed(ReasonCode::CannotCreate, "cannot create ");
     }
     const bool written = std::fwrite(bytes, 1, size, file) == size;
     if (std::fclose(file) != 0 || !written) {
         Discard(target);
-        return "cannot write " + fileName;
+        return failed(ReasonCode::CannotWrite, "cannot write ");
     }
-    return PutInPlace(target, fileName);
+    std::string error = PutInPlace(target, fileName);
+    if (!error.empty() && why != nullptr) {
+        *why = FileReason(ReasonCode::CannotWrite).OfFile(fileName);
+    }
+    return error;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "meshfile/FileReason.h"
+
 #include <cstddef>
 #include <string>
 
@@ -48,5 +50,7 @@ std::string PutInPlace(FileTarget& target, const std::string& fileName);
 // Removes what was written under a temporary name.
 void Discard(FileTarget& target);
 
-// Writes `bytes` through a temporary file.
-std::string WriteWholeFile(const std::string& fileName, const void* bytes, std::size_t size);
+// Writes `bytes` through a temporary file. On failure `why`, when given, gets
+// the reason (CannotCreate or CannotWrite) for the window's language.
+std::string WriteWholeFile(const std::string& fileName, const void* bytes, std::size_t size,
+                           FileReason* why = nullptr);

@@ -344,7 +344,8 @@ public:
     // since, after any undo as the world now stands. None, with the reason,
     // without a history or one that began without a body, with a held pull
     // or during a comparison.
-    std::optional<Lesson> TakeLesson(float nodeSize, std::string& error) const;
+    std::optional<Lesson> TakeLesson(float nodeSize, std::string& error,
+                                     FileReason* why = nullptr) const;
 
     // Takes each mesh the session lets go of when a body is replaced or added,
     // for whoever still points into its storage (a NumPy view of the Python

@@ -294,10 +294,14 @@ CSession::HistoryInfo CSession::History() const {
     return info;
 }
 
-std::optional<Lesson> CSession::TakeLesson(float nodeSize, std::string& error) const {
+std::optional<Lesson> CSession::TakeLesson(float nodeSize, std::string& error,
+                                           FileReason* why) const {
     const std::lock_guard lock(m_meshMutex);
     if (!m_history) {
         error = "the world keeps no history";
+        if (why != nullptr) {
+            *why = FileReason(ReasonCode::NoHistory);
+        }
         return std::nullopt;
     }
     const WorldHistory& history = *m_history;
@@ -305,6 +309,9 @@ std::optional<Lesson> CSession::TakeLesson(float nodeSize, std::string& error) c
     const WorldKeyframe& world = *base.world;
     if (!world.mesh || world.compared || world.hands.Holding()) {
         error = "the history began without a body, with a held pull or during a comparison";
+        if (why != nullptr) {
+            *why = FileReason(ReasonCode::HistoryStartUnfit);
+        }
         return std::nullopt;
     }
     Lesson lesson;

@@ -47,8 +47,9 @@ std::string FormatState(const MeshSnapshot& mesh, const StateSettings& settings)
 // replaces the file only once it is complete. Empty on success, else the message.
 std::string WriteStateFile(const std::string& fileName, const CMesh& mesh,
                            const StateSettings& settings);
+// `why`, when given, gets the reason of a failure for the window's language.
 std::string WriteStateFile(const std::string& fileName, const MeshSnapshot& mesh,
-                           const StateSettings& settings);
+                           const StateSettings& settings, FileReason* why = nullptr);
 
 struct StateReadOptions {
     // The most memory the new mesh, and the file's text, may take

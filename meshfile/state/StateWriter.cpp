@@ -399,7 +399,7 @@ std::string WriteStateFile(const std::string& fileName, const CMesh& mesh,
 }
 
 std::string WriteStateFile(const std::string& fileName, const MeshSnapshot& mesh,
-                           const StateSettings& settings) {
+                           const StateSettings& settings, FileReason* why) {
     const std::string text = FormatState(mesh, settings);
-    return WriteWholeFile(fileName, text.data(), text.size());
+    return WriteWholeFile(fileName, text.data(), text.size(), why);
 }

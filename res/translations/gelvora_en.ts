@@ -410,7 +410,7 @@
     </message>
     <message>
         <source>&amp;Darstellung</source>
-        <translation>&amp;View</translation>
+        <translation>&amp;Drawing</translation>
     </message>
     <message>
         <source>Dehnung</source>
@@ -875,6 +875,22 @@
     <message>
         <source>%1: %2</source>
         <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>Die Datei lässt sich nicht anlegen.</source>
+        <translation>The file cannot be created.</translation>
+    </message>
+    <message>
+        <source>Die Datei lässt sich nicht schreiben.</source>
+        <translation>The file cannot be written.</translation>
+    </message>
+    <message>
+        <source>Die Welt führt keine Geschichte, aus der eine Lektion werden könnte.</source>
+        <translation>The world keeps no history that a lesson could be made of.</translation>
+    </message>
+    <message>
+        <source>Die Geschichte begann ohne Körper, mit einem gehaltenen Knoten oder während eines Vergleichs.</source>
+        <translation>The history began without a body, with a held node or during a comparison.</translation>
     </message>
 </context>
 <context>

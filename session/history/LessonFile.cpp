@@ -861,11 +861,15 @@ ReadLesson ReadLessonFile(const std::string& fileName) {
     return read;
 }
 
-std::string WriteLessonFile(const std::string& fileName, const Lesson& lesson) {
+std::string WriteLessonFile(const std::string& fileName, const Lesson& lesson, FileReason* why) {
     std::string error;
-    const std::string text = FormatLesson(lesson, error);
+    FileReason refused;
+    const std::string text = FormatLesson(lesson, error, &refused);
     if (!error.empty()) {
+        if (why != nullptr) {
+            *why = refused.OfFile(fileName);
+        }
         return fileName + ": " + error;
     }
-    return WriteWholeFile(fileName, text.data(), text.size());
+    return WriteWholeFile(fileName, text.data(), text.size(), why);
 }

@@ -45,4 +45,6 @@ ReadLesson ParseLesson(std::string_view text, const StateReadOptions& options = 
 // Reads a lesson file (a regular file only); messages start with the file name.
 ReadLesson ReadLessonFile(const std::string& fileName);
 // Writes through a temporary file beside it; empty on success, else the message.
-std::string WriteLessonFile(const std::string& fileName, const Lesson& lesson);
+// `why`, when given, gets the reason of a failure for the window's language.
+std::string WriteLessonFile(const std::string& fileName, const Lesson& lesson,
+                            FileReason* why = nullptr);

@@ -1,6 +1,7 @@
 // The reasons the Qt-free code gives for a file it could not read, said in
 // German and in English: each made by the code that reports it.
 #include "app/ReasonText.h"
+
 #include "app/language/Language.h"
 #include "meshfile/state/StateFile.h"
 #include "network/LatticeFromParameters.h"
@@ -77,6 +78,13 @@ const Row kRows[] = {
     {"a state that cannot be opened",
      [] { return ReadStateSnapshot("/nonexistent/gelvora/s.vtu").why; },
      "Die Datei lässt sich nicht öffnen.", "The file cannot be opened."},
+    {"a state that cannot be written",
+     [] {
+         FileReason why;
+         WriteStateFile("/nonexistent/gelvora/s.vtu", MeshSnapshot{}, StateSettings{}, &why);
+         return why;
+     },
+     "Die Datei lässt sich nicht anlegen.", "The file cannot be created."},
     {"no state at all", [] { return StateReason("hello"); },
      "Die Datei ist kein Zustand von Gelvora.", "The file is no Gelvora state."},
     {"a state of another layout",
@@ -91,7 +99,9 @@ const Row kRows[] = {
      "Der Zustand ist beschädigt: Seine Teile passen nicht zusammen.",
      "The state is damaged: its parts do not fit together."},
     {"a state's time increment of 0",
-     [] { return StateReason(StateText([](StateSettings& s) { s.parameters.timeIncrement = 0; })); },
+     [] {
+         return StateReason(StateText([](StateSettings& s) { s.parameters.timeIncrement = 0; }));
+     },
      "Der Wert 0 von „parameterTimeIncrement“ ist im Zustand nicht zulässig.",
      "The value 0 of “parameterTimeIncrement” is not allowed in a state."},
     {"a scene that is no JSON", [] { return SceneReason("{"); }, "Die Szene ist kein JSON-Text.",
@@ -100,7 +110,8 @@ const Row kRows[] = {
      [] { return SceneReason(R"({"bodies": [{"lattice": [2, 2, 2], "position": [1, 2]}]})"); },
      "„bodies[0].position“ braucht eine Liste von drei Zahlen.",
      "“bodies[0].position” needs a list of three numbers."},
-    {"a scene's unknown key", [] { return SceneReason(R"({"bodies": [{"lattice": [2, 2, 2]}], "wind": 1})"); },
+    {"a scene's unknown key",
+     [] { return SceneReason(R"({"bodies": [{"lattice": [2, 2, 2]}], "wind": 1})"); },
      "„wind“ ist kein Schlüssel einer Szene.", "“wind” is no key of a scene."},
     {"a scene's body that cannot be made",
      [] { return SceneReason(R"({"bodies": [{"file": "/nonexistent/gelvora/b.vtk"}]})"); },
@@ -123,11 +134,14 @@ const Row kRows[] = {
      "nicht lesen.",
      "The second file of the TetGen mesh (.node and .ele belong together) is missing or cannot be "
      "read."},
-    {"an import that is no mesh of its kind", [] {
+    {"an import that is no mesh of its kind",
+     [] {
          const ScratchFile file("junk.msh", "junk\n");
-         return MakeBody(BodySource::File(file.Path()), SimulationParameters{}, ImportSettings{}).why;
+         return MakeBody(BodySource::File(file.Path()), SimulationParameters{}, ImportSettings{})
+             .why;
      },
-     "Der Inhalt ist kein gültiges Gmsh-Netz. (Zeile 1)", "The content is no valid Gmsh mesh. (line 1)"},
+     "Der Inhalt ist kein gültiges Gmsh-Netz. (Zeile 1)",
+     "The content is no valid Gmsh mesh. (line 1)"},
 };
 
 class ReasonTextTest : public ::testing::TestWithParam<Row> {
@@ -165,7 +179,8 @@ TEST(ReasonWithFileTest, NamesTheFileAndWritesSizesAsTheLanguageDoes) {
                              "beträgt %2.")
                   .arg(numbers.formattedDataSize(1610612736, 1),
                        numbers.formattedDataSize(805306368, 1)));
-    EXPECT_TRUE(ReasonText(budget).contains(QStringLiteral("GiB"))) << ReasonText(budget).toStdString();
+    EXPECT_TRUE(ReasonText(budget).contains(QStringLiteral("GiB")))
+        << ReasonText(budget).toStdString();
     FileReason opened(ReasonCode::CannotOpen);
     opened.file = "/tmp/a.vtu";
     EXPECT_EQ(ReasonWithFile(opened).toStdString(),
