@@ -410,7 +410,7 @@ private:
     };
     // Both bodies' pass under the lock, adding the springs torn in either to
     // `torn`; false once both stopped.
-    bool RunComparedPass(StepRequest request, std::int64_t& torn);
+    bool RunComparedPass(const StepRequest& request, std::int64_t& torn);
     // A fresh copy of the current mesh for B, both running; none without memory.
     void RecopyComparedBody(); // caller holds the lock
     // What every mesh the session takes gets: the run's step threads and

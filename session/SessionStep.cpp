@@ -43,7 +43,7 @@ CSession::PassResult CSession::StepLocked() {
     return {timeIncrement, stable, torn};
 }
 
-bool CSession::RunComparedPass(StepRequest request, std::int64_t& torn) {
+bool CSession::RunComparedPass(const StepRequest& request, std::int64_t& torn) {
     ComparedBody& compared = *m_compared;
     std::array<ComparedStepper, 2> bodies{
         ComparedStepper{m_mesh.get(), m_parameters.integrator, compared.stoppedA},
