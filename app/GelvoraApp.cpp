@@ -381,6 +381,13 @@ void CGelvoraApp::WireCommands() {
             view->StartComparison(view->GetComparedIntegrator());
         }
     });
+    frame.SetCommandHandler(res::ID_COMPARE_MATERIAL, [view] {
+        if (view->IsComparing()) {
+            view->EndComparison();
+        } else {
+            view->StartMaterialComparison(view->GetComparedIntegrator());
+        }
+    });
     frame.SetCommandHandler(res::ID_CONTACT, [view] { view->SetContact(!view->IsContactOn()); });
     frame.SetCommandHandler(res::ID_VIEW_STRAIN, [view, &frame] {
         view->OnSwitchStrain();

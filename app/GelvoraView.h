@@ -109,6 +109,11 @@ public:
     bool StartComparison(Integrator second);
     void EndComparison();
     bool IsComparing();
+    // "Material vergleichen": the copy made of the other material (springs
+    // beside finite elements), stepped with `second`; false when the body
+    // has nothing to make it of (an imported body of springs).
+    bool StartMaterialComparison(Integrator second);
+    bool IsComparingMaterials();
     // "Kontakt": whether the bodies touch (SimulationParameters::contact).
     void SetContact(bool on);
     bool IsContactOn() const;

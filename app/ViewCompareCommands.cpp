@@ -27,6 +27,23 @@ bool CGelvoraView::StartComparison(Integrator second) {
     return true;
 }
 
+bool CGelvoraView::StartMaterialComparison(Integrator second) {
+    m_comparedIntegrator = second;
+    const fem::MaterialKind other = Session().BodyMaterial() == fem::MaterialKind::Springs
+                                        ? fem::MaterialKind::Elastic
+                                        : fem::MaterialKind::Springs;
+    if (!Session().StartComparison(second, other)) {
+        return false;
+    }
+    FitCameraToComparison();
+    return true;
+}
+
+bool CGelvoraView::IsComparingMaterials() {
+    const std::optional<CSession::ComparisonInfo> info = Session().Comparison();
+    return info && info->materials.has_value();
+}
+
 void CGelvoraView::EndComparison() {
     Session().EndComparison();
     RequestRedraw();

@@ -159,6 +159,9 @@ public:
     // Removes the elements `remove` says true for (in element order) and
     // gives the nodes left their new lumped masses; returns how many went.
     std::int64_t RemoveElements(const std::function<bool(const fem::Element&)>& remove);
+    // By node: the mean largest principal strain of its elements, NaN at a
+    // node of none; empty while every body is springs.
+    void ElasticNodeStrains(std::vector<float>& out) const;
     // Replaces the elements (null: none), as a copied state brings them.
     void SetElastic(std::unique_ptr<fem::ElasticElements, ElasticElementsDelete> elements);
 

@@ -72,6 +72,9 @@ inline constexpr int ID_VIEW_SIMULATION_TOOLBAR = 32810; // window id of the sec
 inline constexpr int ID_COMPARE = 32811;
 // "Kontakt": the bodies touch each other, themselves and the floor (checkable).
 inline constexpr int ID_CONTACT = 32812;
+// "Material vergleichen": "Vergleichen" with the copy made of the other
+// material, springs beside finite elements (checkable).
+inline constexpr int ID_COMPARE_MATERIAL = 32813;
 
 // The "Zustand" menu: reset, single step, state files and recording.
 inline constexpr int ID_STATE_RESET = 32830;

@@ -97,6 +97,9 @@ inline constexpr int IDS_FIELD_NOT_A_NUMBER = 287; // %1: the field's label, %2:
 inline constexpr int IDS_FIELD_NEGATIVE = 288;     // %1: the field's label, %2: the value
 inline constexpr int IDS_ENERGY_TOTAL_OF = 289;    // %1: the integrator's name
 inline constexpr int IDS_COMPARED_STOPPED = 290;   // %1: the integrator's name
+inline constexpr int IDS_ELEMENT_STRAIN_BAR = 320; // the title of an elastic body's strain bar
+inline constexpr int IDS_MATERIAL_SPRINGS = 321;   // a compared body's material: springs
+inline constexpr int IDS_MATERIAL_ELASTIC = 322;   // a compared body's material: finite elements
 
 // The text of string `id`; empty when the table has no such row.
 std::string_view ResourceString(int id);

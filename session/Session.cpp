@@ -5,6 +5,7 @@
 #include "network/integrate/StepRequest.h"
 #include "network/step/StepPass.h"
 #include "session/compare/Comparison.h"
+#include "session/compare/MaterialCopy.h"
 
 #include <array>
 #include <mutex>
@@ -21,6 +22,7 @@ bool CSession::StartComparisonLocked(const command::StartComparison& start) {
     m_compared = ComparedBody{};
     m_compared->integrator = start.second;
     m_compared->keepStoppedState = start.keepStoppedState;
+    m_compared->material = start.material;
     RecopyComparedBody();
     StartNewCurve();
     m_dirty = true;
@@ -46,12 +48,16 @@ void CSession::TakeIn(CMesh& mesh) const {
 void CSession::RecopyComparedBody() {
     const Integrator second = m_compared->integrator;
     const bool keepStoppedState = m_compared->keepStoppedState;
+    const std::optional<fem::MaterialKind> material = m_compared->material;
     m_compared.reset(); // the old copy goes first
     if (!m_mesh) {
         return;
     }
     try {
         std::unique_ptr<CMesh> copy = CopyBody(*m_mesh);
+        if (material && !MakeMaterialCopy(*copy, *material, m_parameters)) {
+            return; // nothing to make the other material of: nothing is compared
+        }
         TakeIn(*copy);
         const float offset = ComparisonOffset(*m_mesh);
         const bool stoppedA = FirstNonFiniteNode(*m_mesh).has_value();
@@ -61,6 +67,7 @@ void CSession::RecopyComparedBody() {
         body.offset = offset;
         body.stoppedA = body.stoppedB = stoppedA;
         body.keepStoppedState = keepStoppedState;
+        body.material = material;
         m_compared = std::move(body);
     } catch (const std::bad_alloc&) {
         m_compared.reset(); // no memory for a copy: nothing is compared
@@ -79,12 +86,21 @@ std::optional<CSession::ComparisonInfo> CSession::Comparison() const {
     return ComparisonWhileLocked();
 }
 
+fem::MaterialKind CSession::BodyMaterial() const {
+    const std::lock_guard lock(m_meshMutex);
+    return m_mesh ? MaterialOf(*m_mesh) : fem::MaterialKind::Springs;
+}
+
 std::optional<CSession::ComparisonInfo> CSession::ComparisonWhileLocked() const {
     if (!m_compared) {
         return std::nullopt;
     }
-    return ComparisonInfo{m_parameters.integrator, m_compared->integrator, m_compared->stoppedA,
-                          m_compared->stoppedB, m_compared->offset};
+    ComparisonInfo info{m_parameters.integrator, m_compared->integrator, m_compared->stoppedA,
+                        m_compared->stoppedB,    m_compared->offset,     std::nullopt};
+    if (m_compared->material && m_mesh) {
+        info.materials = std::array{MaterialOf(*m_mesh), MaterialOf(*m_compared->mesh)};
+    }
+    return info;
 }
 
 namespace {

@@ -235,14 +235,22 @@ public:
         bool stoppedA = false;
         bool stoppedB = false;
         float offset = 0.0f; // model units along +x at which B is drawn
+        // A comparison across materials: what each body is made of; none:
+        // both of the body's own.
+        std::optional<std::array<fem::MaterialKind, 2>> materials;
     };
-    // Starts comparing the current body with `second`; false (nothing
-    // compared) without a mesh or memory for the copy.
-    bool StartComparison(Integrator second);
+    // Starts comparing the current body with `second`, the copy made of
+    // `material` when one is given (command::StartComparison); false
+    // (nothing compared) without a mesh or memory for the copy, or a copy
+    // of that material.
+    bool StartComparison(Integrator second,
+                         std::optional<fem::MaterialKind> material = std::nullopt);
     void EndComparison();
     // Changes B's integrator; B goes on from its current state.
     void SetComparedIntegrator(Integrator second);
     std::optional<ComparisonInfo> Comparison() const;
+    // What the current body is made of (springs without a mesh).
+    fem::MaterialKind BodyMaterial() const;
     // The same while the caller holds the lock.
     std::optional<ComparisonInfo> ComparisonWhileLocked() const;
     // The copy, or null; caller holds the lock.
@@ -403,7 +411,8 @@ private:
         float offset = 0.0f;
         bool stoppedA = false;
         bool stoppedB = false;
-        bool keepStoppedState = false; // see command::StartComparison
+        bool keepStoppedState = false;             // see command::StartComparison
+        std::optional<fem::MaterialKind> material; // the copy's, see command::StartComparison
         // Stepped in the last pass (both before the first): a cut after it reaches them.
         bool steppedA = true;
         bool steppedB = true;

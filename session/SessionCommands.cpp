@@ -543,8 +543,8 @@ bool CSession::ResetToStart() {
     return Submit(command::ResetBody{}).done;
 }
 
-bool CSession::StartComparison(Integrator second) {
-    return Submit(command::StartComparison{second}).done;
+bool CSession::StartComparison(Integrator second, std::optional<fem::MaterialKind> material) {
+    return Submit(command::StartComparison{second, false, material}).done;
 }
 
 void CSession::EndComparison() {

@@ -42,8 +42,9 @@ bool CSession::TakeFrame(WorldFrame& frame, const FrameRequest& request) {
             copy != nullptr && mesh != nullptr && info) {
             TakeBodyFrame(*copy, frame.compared, request.comparedSurface, m_bodies);
             MarkObstacles(m_bodies, frame.compared); // the copy has the body's nodes
-            frame.comparison = WorldFrame::Comparison{info->integratorA, info->integratorB,
-                                                      info->stoppedA, info->stoppedB, info->offset};
+            frame.comparison =
+                WorldFrame::Comparison{info->integratorA, info->integratorB, info->stoppedA,
+                                       info->stoppedB,    info->offset,      info->materials};
         } else {
             frame.compared.pictured = false;
         }

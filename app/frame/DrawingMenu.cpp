@@ -77,6 +77,16 @@ QMenu* AddDrawingMenu(CMainFrame& frame) {
     QAction* compare = AddEntry(*menu, QT_TRANSLATE_NOOP("DrawingMenu", "Vergleichen"), QString());
     QObject::connect(compare, &QAction::triggered, &frame,
                      [&frame] { frame.OnCommand(res::ID_COMPARE); });
+    QAction* compareMaterial =
+        AddEntry(*menu, QT_TRANSLATE_NOOP("DrawingMenu", "Material vergleichen"), QString());
+    compareMaterial->setObjectName(QStringLiteral("compareMaterial"));
+    KeepTranslated(*compareMaterial, [compareMaterial] {
+        compareMaterial->setToolTip(Text(QT_TRANSLATE_NOOP(
+            "DrawingMenu", "Stellt den Körper aus dem anderen Material daneben: Federn neben "
+                           "finiten Elementen, mit dem zweiten Verfahren.")));
+    });
+    QObject::connect(compareMaterial, &QAction::triggered, &frame,
+                     [&frame] { frame.OnCommand(res::ID_COMPARE_MATERIAL); });
     QAction* record = AddEntry(*menu, QT_TRANSLATE_NOOP("DrawingMenu", "Aufnahme"), QString());
     QObject::connect(record, &QAction::triggered, &frame,
                      [&frame] { frame.OnCommand(res::ID_STATE_RECORD); });
@@ -108,6 +118,7 @@ QMenu* AddDrawingMenu(CMainFrame& frame) {
         strain->setChecked(view->StrainColours());
         energy->setChecked(frame.EnergyPanel() != nullptr && frame.EnergyPanel()->isVisible());
         compare->setChecked(view->IsComparing());
+        compareMaterial->setChecked(view->IsComparingMaterials());
         record->setChecked(view->IsRecording());
         smooth->setChecked(view->SmoothTurning());
     });

@@ -46,6 +46,14 @@ std::int64_t CMesh::RemoveElements(const std::function<bool(const fem::Element&)
     return removed;
 }
 
+void CMesh::ElasticNodeStrains(std::vector<float>& out) const {
+    if (!m_elastic || m_elastic->Empty() || m_nodeCount == 0) {
+        out.clear();
+        return;
+    }
+    m_elastic->NodeStrains(m_storage->motion.get(), out);
+}
+
 void CMesh::SetElastic(std::unique_ptr<fem::ElasticElements, ElasticElementsDelete> elements) {
     m_elastic = std::move(elements);
     if (m_elastic) {

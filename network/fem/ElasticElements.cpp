@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <utility>
 
 namespace fem {
@@ -451,6 +452,26 @@ ElasticElements::Strain ElasticElements::ElementStrain(std::size_t element,
     // sqrt(2/3 dev(e):dev(e)).
     out.vonMises = std::sqrt(2.0 / 3.0 * p2);
     return out;
+}
+
+void ElasticElements::NodeStrains(const NodeMotion* motion, std::vector<float>& out) const {
+    std::vector<double> element(m_elements.size());
+    for (std::size_t e = 0; e < m_elements.size(); ++e) {
+        element[e] = ElementStrain(e, motion).principal;
+    }
+    out.assign(Index(m_nodeCount), std::numeric_limits<float>::quiet_NaN());
+    for (std::int32_t n = 0; n < m_nodeCount; ++n) {
+        const std::int32_t first = m_cornerStart[Index(n)];
+        const std::int32_t end = m_cornerStart[Index(n) + 1];
+        if (end == first) {
+            continue;
+        }
+        double sum = 0.0;
+        for (std::int32_t i = first; i < end; ++i) {
+            sum += element[Index(m_corners[Index(i)] / 4)];
+        }
+        out[Index(n)] = static_cast<float>(sum / (end - first));
+    }
 }
 
 void AddElasticForces(const ElasticElements& elements, Float4* loads, std::int32_t nodeCount) {

@@ -148,6 +148,9 @@ public:
         double vonMises = 0.0;
     };
     Strain ElementStrain(std::size_t element, const NodeMotion* motion) const;
+    // By node: the mean largest principal strain of the node's elements, NaN
+    // at a node of none (what the strain colours show of an elastic body).
+    void NodeStrains(const NodeMotion* motion, std::vector<float>& out) const;
 
 private:
     static std::size_t Index(std::int32_t n) { return static_cast<std::size_t>(n); }

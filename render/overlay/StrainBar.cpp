@@ -32,11 +32,19 @@ QString StrainLabel(double strain) {
     return number;
 }
 
+QString Title(StrainScale scale) {
+    return res::QtString(scale == StrainScale::Elements ? res::IDS_ELEMENT_STRAIN_BAR
+                                                        : res::IDS_STRAIN_BAR);
+}
+
 } // namespace
 
-QImage StrainBarImage(const QFont& font, qreal devicePixelRatio) {
+QImage StrainBarImage(const QFont& font, qreal devicePixelRatio, StrainScale scale) {
     const QFontMetrics metrics(font);
-    const QString title = res::QtString(res::IDS_STRAIN_BAR);
+    const QString title = Title(scale);
+    // The labels give the scale's own strains; the colours are the springs' ramp.
+    const double saturation =
+        scale == StrainScale::Elements ? kElementStrainSaturation : kStrainSaturation;
     const int width = std::max(kBarWidth, metrics.horizontalAdvance(title)) + 2 * kMargin;
     const int height = kMargin + metrics.height() + 2 + kBarHeight + 2 + metrics.height() + kMargin;
     QImage image(static_cast<int>(std::ceil(width * devicePixelRatio)),
@@ -58,8 +66,8 @@ QImage StrainBarImage(const QFont& font, qreal devicePixelRatio) {
     gradient.setColorAt(1.0, ColourAt(kStrainSaturation));
     painter.fillRect(bar, gradient);
     y += kBarHeight + 2 + metrics.ascent();
-    const QString low = StrainLabel(-kStrainSaturation);
-    const QString high = StrainLabel(kStrainSaturation);
+    const QString low = StrainLabel(-saturation);
+    const QString high = StrainLabel(saturation);
     const QString middle = StrainLabel(0.0);
     painter.drawText(bar.left(), y, low);
     painter.drawText(bar.center().x() - metrics.horizontalAdvance(middle) / 2, y, middle);
@@ -68,7 +76,7 @@ QImage StrainBarImage(const QFont& font, qreal devicePixelRatio) {
     return image;
 }
 
-bool IsStrainBarCurrent(const QImage& image, qreal devicePixelRatio) {
+bool IsStrainBarCurrent(const QImage& image, qreal devicePixelRatio, StrainScale scale) {
     return !image.isNull() && image.devicePixelRatio() == devicePixelRatio &&
-           image.text(QStringLiteral("title")) == res::QtString(res::IDS_STRAIN_BAR);
+           image.text(QStringLiteral("title")) == Title(scale);
 }

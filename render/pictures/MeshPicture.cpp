@@ -6,6 +6,8 @@
 
 #include <GL/gl.h>
 #include <GL/glu.h>
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -83,6 +85,8 @@ void CMeshPicture::BuildDisplayLists(const BodyFrame& frame, float nodeSize) {
         m_obstacleSprings.clear();
         m_strainLines.clear();
         m_strainColours.clear();
+        m_elementStrain.clear();
+        m_springBody = false;
         m_surface = CSurfacePicture{};
         if (m_textureList != 0) {
             glDeleteLists(m_textureList, 1);
@@ -93,6 +97,10 @@ void CMeshPicture::BuildDisplayLists(const BodyFrame& frame, float nodeSize) {
     }
     const std::size_t n = frame.NodeCount();
     m_positions = frame.positions;
+    m_elementStrain = frame.elementStrain;
+    m_springBody =
+        m_elementStrain.empty() || std::any_of(m_elementStrain.begin(), m_elementStrain.end(),
+                                               [](float s) { return std::isnan(s); });
     m_markers.resize(9 * n);
     m_markerColours.resize(9 * n);
     m_totalForces.clear();
@@ -217,7 +225,8 @@ void CMeshPicture::ForgetGraphics() {
 }
 
 void CMeshPicture::RefreshSurface(const BodyFrame& frame, bool strain) {
-    m_surface.Refresh(frame.surface, frame.surfaceVersion, frame.positions, strain, frame.obstacle);
+    m_surface.Refresh(frame.surface, frame.surfaceVersion, frame.positions, strain, frame.obstacle,
+                      frame.elementStrain);
 }
 
 void CMeshPicture::DrawTexturedSurface() const {
@@ -229,6 +238,19 @@ void CMeshPicture::DrawTexturedSurface() const {
     glEnable(GL_TEXTURE_2D);
     glCallList(m_textureList);
     glDisable(GL_TEXTURE_2D);
+}
+
+double CMeshPicture::Strain(std::size_t spring, const float* a, const float* b) const {
+    const std::size_t first = m_springEnds[2 * spring];
+    const std::size_t second = m_springEnds[2 * spring + 1];
+    if (first < m_elementStrain.size() && second < m_elementStrain.size()) {
+        const float sa = m_elementStrain[first];
+        const float sb = m_elementStrain[second];
+        if (!std::isnan(sa) && !std::isnan(sb)) {
+            return ElementStrainOnSpringScale(0.5 * (double(sa) + double(sb)));
+        }
+    }
+    return SpringStrain(a, b, m_restLengths[spring]);
 }
 
 void CMeshPicture::RefreshStrain(bool on) {
@@ -247,7 +269,7 @@ void CMeshPicture::RefreshStrain(bool on) {
         const std::array<float, 3> colour =
             obstacle
                 ? std::array<float, 3>{kObstacleColour[0], kObstacleColour[1], kObstacleColour[2]}
-                : StrainColour(SpringStrain(a, b, m_restLengths[s]));
+                : StrainColour(Strain(s, a, b));
         for (int k = 0; k < 3; ++k) {
             m_strainLines[6 * s + k] = a[k];
             m_strainLines[6 * s + 3 + k] = b[k];

@@ -48,8 +48,14 @@ public:
     // little behind its own springs.
     void DrawSurface(bool net) const;
     // On: springs are drawn in their strain colours (StrainColour.h) from the
-    // positions of the last build, which must come first; off: in black.
+    // positions of the last build, which must come first; off: in black. A
+    // spring between two nodes of elastic elements shows the mean of their
+    // element strains on the elements' scale.
     void RefreshStrain(bool on);
+    // Whether the last build showed springs that are springs, and nodes of
+    // elastic elements: which colour scales the strain colours use.
+    bool HasSpringBody() const { return m_springBody; }
+    bool HasElasticBody() const { return !m_elementStrain.empty(); }
 
     // The lit surface; refreshed only by RefreshSurface, for the views that
     // show it, its faces in their strain colours when `strain` is set. The
@@ -68,6 +74,8 @@ public:
 
 private:
     void CompileSurface(const BodyFrame& frame);
+    // The strain spring s between a and b shows, on the springs' scale.
+    double Strain(std::size_t spring, const float* a, const float* b) const;
     void SplitObstacleSprings(const BodyFrame& frame);
 
     bool m_pictured = false;
@@ -81,6 +89,8 @@ private:
     std::vector<unsigned int> m_bodyEnds;
     std::vector<unsigned int> m_obstacleEnds;
     std::vector<std::uint8_t> m_obstacleSprings;
+    std::vector<float> m_elementStrain;  // by node, from the frame (BodyFrame::elementStrain)
+    bool m_springBody = false;           // a node of no element among the nodes
     std::vector<float> m_strainLines;    // both ends of each spring, when strain is shown
     std::vector<float> m_strainColours;  // a colour for each of those ends
     std::vector<float> m_positions;      // 3 per node

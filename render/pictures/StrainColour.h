@@ -18,6 +18,17 @@ inline std::array<float, 3> StrainColour(double strain) {
                         : std::array<float, 3>{0.0f, 0.0f, level};
 }
 
+// An elastic body's colours show its elements' largest principal strain (the
+// strain at which they tear), full from kElementStrainSaturation on: a body
+// that keeps its shape strains by a few hundredths where a spring network
+// strains by tenths.
+inline constexpr double kElementStrainSaturation = 0.05;
+
+// An element strain on the springs' scale, for the colour functions here.
+inline double ElementStrainOnSpringScale(double strain) {
+    return strain * (kStrainSaturation / kElementStrainSaturation);
+}
+
 // The same for a lit surface: a light neutral grey at rest, so that the
 // body's shape stays readable, turning red where it is stretched and blue
 // where it is compressed; a strain that is not a number stays grey.

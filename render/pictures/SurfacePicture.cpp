@@ -6,6 +6,8 @@
 #include <GL/gl.h>
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <optional>
 #include <span>
 
 namespace {
@@ -88,7 +90,8 @@ void CSurfacePicture::Refresh(CMesh& mesh, bool strain) {
 
 void CSurfacePicture::Refresh(const SurfaceFaces& faces, std::uint64_t version,
                               std::span<const float> nodePositions, bool strain,
-                              std::span<const std::uint8_t> obstacle) {
+                              std::span<const std::uint8_t> obstacle,
+                              std::span<const float> elementStrain) {
     const std::size_t count = nodePositions.size() / 3;
     if (version != m_facesVersion || count != m_facesCount) {
         m_facesVersion = version;
@@ -142,17 +145,44 @@ void CSurfacePicture::Refresh(const SurfaceFaces& faces, std::uint64_t version,
     m_strainNormals.clear();
     m_strainColours.clear();
     if (strain) {
-        FillStrain(nodePositions);
+        FillStrain(nodePositions, elementStrain);
     }
 }
 
-void CSurfacePicture::FillStrain(std::span<const float> nodePositions) {
-    // Each face's colour: the mean strain of its sides that are springs.
+namespace {
+
+// The mean element strain at the corners, when every corner has one.
+std::optional<double> CornerStrain(const std::int32_t* corners, std::size_t count,
+                                   std::span<const float> elementStrain) {
+    if (elementStrain.empty()) {
+        return std::nullopt;
+    }
+    double sum = 0.0;
+    for (std::size_t k = 0; k < count; ++k) {
+        const auto node = static_cast<std::size_t>(corners[k]);
+        if (node >= elementStrain.size() || !std::isfinite(elementStrain[node])) {
+            return std::nullopt;
+        }
+        sum += elementStrain[node];
+    }
+    return count > 0 ? std::optional<double>(sum / static_cast<double>(count)) : std::nullopt;
+}
+
+} // namespace
+
+void CSurfacePicture::FillStrain(std::span<const float> nodePositions,
+                                 std::span<const float> elementStrain) {
+    // Each face's colour: the mean strain of its sides that are springs, or
+    // of an elastic body's face the mean of its corners' element strains.
     std::vector<std::array<float, 3>> colours(m_faces.FaceCount());
     for (std::size_t f = 0; f < m_faces.FaceCount(); ++f) {
         const std::uint32_t start = m_faces.starts[f];
         const std::int32_t* c = &m_faces.corners[start];
         const std::size_t n = m_faces.starts[f + 1] - start;
+        if (const std::optional<double> element = CornerStrain(c, n, elementStrain)) {
+            colours[f] = SurfaceStrainColour(ElementStrainOnSpringScale(*element));
+            continue;
+        }
         double sum = 0.0;
         int sides = 0;
         for (std::size_t k = 0; k < n; ++k) {

@@ -25,9 +25,12 @@ public:
     // The same from the faces (of the given version: the arrays by node are
     // made again only when it changes) and positions, three per node. The
     // triangles of obstacles (a node flag each; none: empty) are drawn grey.
+    // With `elementStrain` (by node, NaN off the elements), a face whose
+    // corners all have one shows their mean on the elements' scale.
     void Refresh(const SurfaceFaces& faces, std::uint64_t version,
                  std::span<const float> nodePositions, bool strain,
-                 std::span<const std::uint8_t> obstacle = {});
+                 std::span<const std::uint8_t> obstacle = {},
+                 std::span<const float> elementStrain = {});
     // Lit triangles (textured quads for a textured body) under the current
     // transform, in the light of a lamp at the eye; leaves lighting, texturing
     // and every client array off.
@@ -37,7 +40,7 @@ public:
 
 private:
     void TakeFaces(const SurfaceFaces& faces, std::size_t count);
-    void FillStrain(std::span<const float> nodePositions);
+    void FillStrain(std::span<const float> nodePositions, std::span<const float> elementStrain);
     void AddNormals(const float* a, const float* b, const float* c, float* na, float* nb,
                     float* nc) const;
 

@@ -107,6 +107,15 @@ void CSceneView::TakeComparedPicture() {
         {AnchorUnder(m_frame.body, 0.0f), AnchorUnder(m_frame.compared, info->offset)},
         {ComparedLabel(info->integratorA, info->stoppedA),
          ComparedLabel(info->integratorB, info->stoppedB)}};
+    if (info->materials) { // across materials, each body names its own
+        for (std::size_t b = 0; b < 2; ++b) {
+            m_comparedFrame->labels[b] +=
+                QStringLiteral(" · ") +
+                res::QtString((*info->materials)[b] == fem::MaterialKind::Elastic
+                                  ? res::IDS_MATERIAL_ELASTIC
+                                  : res::IDS_MATERIAL_SPRINGS);
+        }
+    }
 }
 
 void CSceneView::DrawComparedBody(DrawMode mode) const {

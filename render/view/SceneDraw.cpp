@@ -274,12 +274,29 @@ void CSceneView::SetStrainColours(bool on) {
 
 void CSceneView::DrawStrainBar() {
     const qreal ratio = devicePixelRatioF();
-    if (!IsStrainBarCurrent(m_strainBar, ratio)) {
-        m_strainBar = StrainBarImage(font(), ratio);
-    }
     const auto framebufferWidth = static_cast<int>(width() * ratio);
-    DrawImageAtTop(m_strainBar, std::max(framebufferWidth - m_strainBar.width(), 0),
-                   framebufferWidth, static_cast<int>(height() * ratio));
+    const auto framebufferHeight = static_cast<int>(height() * ratio);
+    // The springs' bar for a body of springs, the elements' for an elastic
+    // one, one under the other when both are shown.
+    const auto shows = [&](bool (CMeshPicture::*has)() const) {
+        return (m_picture.Pictured() && (m_picture.*has)()) ||
+               (m_comparedPicture.Pictured() && (m_comparedPicture.*has)());
+    };
+    const bool elements = shows(&CMeshPicture::HasElasticBody);
+    const bool springs = !elements || shows(&CMeshPicture::HasSpringBody);
+    int y = 0;
+    for (const auto& [scale, image] : {std::pair{StrainScale::Springs, &m_strainBar},
+                                       std::pair{StrainScale::Elements, &m_elementStrainBar}}) {
+        if (!(scale == StrainScale::Springs ? springs : elements)) {
+            continue;
+        }
+        if (!IsStrainBarCurrent(*image, ratio, scale)) {
+            *image = StrainBarImage(font(), ratio, scale);
+        }
+        DrawImageAt(*image, std::max(framebufferWidth - image->width(), 0), y, framebufferWidth,
+                    framebufferHeight);
+        y += image->height();
+    }
 }
 
 void CSceneView::SetDrawMode(DrawMode mode) {

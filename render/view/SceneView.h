@@ -324,7 +324,8 @@ private:
     QPoint m_tipAway{1, 1}; // the side the tool tip sits on: -1 left/up, +1 right/down
     QTimer m_tipTimer;      // refreshes the tool tip while the pointer rests
     CScalpel m_scalpel;
-    QImage m_strainBar; // rendered once per device pixel ratio
+    QImage m_strainBar;        // rendered once per device pixel ratio
+    QImage m_elementStrainBar; // the same of an elastic body's scale
 
     std::optional<ComparedFrame> m_comparedFrame;
     CSession m_session;

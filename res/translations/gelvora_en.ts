@@ -413,6 +413,14 @@
         <source>Beim Drehen der Kamera so viele Bilder, wie der Bildschirm zeigt, solange das Bild wenig Arbeit macht; sonst höchstens zehn je Sekunde.</source>
         <translation>While the camera turns, as many frames as the screen shows, as long as the picture is cheap; otherwise at most ten a second.</translation>
     </message>
+    <message>
+        <source>Material vergleichen</source>
+        <translation>Compare materials</translation>
+    </message>
+    <message>
+        <source>Stellt den Körper aus dem anderen Material daneben: Federn neben finiten Elementen, mit dem zweiten Verfahren.</source>
+        <translation>Puts the body beside itself in the other material: springs beside finite elements, with the second integrator.</translation>
+    </message>
 </context>
 <context>
     <name>DrawingToolBar</name>
@@ -1595,6 +1603,18 @@ Save Lesson</translation>
 Zeitleiste</source>
         <translation>Shows the run&apos;s timeline under the view.
 Timeline</translation>
+    </message>
+    <message>
+        <source>FEM: größte Hauptdehnung ε₁</source>
+        <translation>FEM: largest principal strain ε₁</translation>
+    </message>
+    <message>
+        <source>Federn</source>
+        <translation>Springs</translation>
+    </message>
+    <message>
+        <source>FEM</source>
+        <translation>FEM</translation>
     </message>
 </context>
 <context>

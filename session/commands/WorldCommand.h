@@ -210,6 +210,10 @@ struct LoadState {
 struct StartComparison {
     Integrator second = Integrator::Implicit;
     bool keepStoppedState = false;
+    // The copy made of this material (MakeMaterialCopy: springs beside
+    // finite elements); none: of the body's own. Not done when the body has
+    // nothing to make it of.
+    std::optional<fem::MaterialKind> material = std::nullopt;
 };
 struct EndComparison {};
 struct SetComparedIntegrator {

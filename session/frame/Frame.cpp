@@ -57,6 +57,7 @@ void TakeBodyFrame(CMesh& mesh, BodyFrame& frame, bool surface, const BodyTable&
         frame.topology = mesh.TopologyVersion();
         CopySpringEnds(mesh, frame);
     }
+    mesh.ElasticNodeStrains(frame.elementStrain);
     mesh.m_surface.NoteFirstSides(mesh); // done already for a mesh a session took
     frame.texture = mesh.m_texture;
     if (surface || frame.texture) {

@@ -2,6 +2,7 @@
 
 #include "network/BodyTable.h"
 #include "network/RgbImage.h"
+#include "network/fem/Material.h"
 #include "network/integrate/Integrator.h"
 #include "network/surface/BodySurface.h"
 
@@ -42,6 +43,10 @@ struct BodyFrame {
     // changed; taken when the request asks for them or the body is textured.
     SurfaceFaces surface;
     std::uint64_t surfaceVersion = 0; // 0: not taken
+    // By node: the mean largest principal strain of an elastic body's
+    // elements at the node, NaN at a node of no element; empty when every
+    // body is springs (CMesh::ElasticNodeStrains).
+    std::vector<float> elementStrain;
     // The surface bitmap; null: untextured.
     std::shared_ptr<const RgbImage> texture;
 
@@ -67,6 +72,8 @@ struct WorldFrame {
         bool stoppedA = false;
         bool stoppedB = false;
         float offset = 0.0f; // model units along +x at which the copy is drawn
+        // Across materials: what each body is made of; none: the body's own.
+        std::optional<std::array<fem::MaterialKind, 2>> materials;
     };
     std::optional<Comparison> comparison; // as of the last picture
     // Grows whenever the bodies above changed: a picture was taken, or a

@@ -189,6 +189,14 @@ Integrator ReadIntegrator(const Json& j) {
     return *integrator;
 }
 
+fem::MaterialKind ReadMaterial(const Json& j) {
+    const std::optional<fem::MaterialKind> material = fem::MaterialFromName(ReadString(j));
+    if (!material) {
+        throw Refused("unknown material '" + ReadString(j) + "'");
+    }
+    return *material;
+}
+
 Json IntegratorText(Integrator integrator) {
     return std::string(IntegratorName(integrator));
 }
@@ -247,12 +255,7 @@ SimulationParameters ReadParameters(const Json& j) {
     // The lattice spacing and the material came later: a lesson without them has springs.
     if (j.contains("material")) {
         p.latticeSpacing = ReadFloat(Field(j, "latticeSpacing"));
-        const std::optional<fem::MaterialKind> material =
-            fem::MaterialFromName(ReadString(Field(j, "material")));
-        if (!material) {
-            throw Refused("unknown material '" + ReadString(Field(j, "material")) + "'");
-        }
-        p.material = *material;
+        p.material = ReadMaterial(Field(j, "material"));
         p.elastic.young = ReadDouble(Field(j, "young"));
         p.elastic.poisson = ReadDouble(Field(j, "poisson"));
         p.elastic.density = ReadDouble(Field(j, "density"));
@@ -551,9 +554,13 @@ Json CommandText(const WorldCommand& command) {
                             {"bodies", Bodies(w.bodies)}};
             },
             [](const command::StartComparison& c) {
-                return Json{{"c", "compare"},
-                            {"second", IntegratorText(c.second)},
-                            {"keepStoppedState", c.keepStoppedState}};
+                Json j{{"c", "compare"},
+                       {"second", IntegratorText(c.second)},
+                       {"keepStoppedState", c.keepStoppedState}};
+                if (c.material) { // a lesson without it compares the body's own
+                    j["material"] = std::string(fem::MaterialName(*c.material));
+                }
+                return j;
             },
             [](const command::EndComparison&) {
                 return Json{{"c", "compare-end"}};
@@ -652,8 +659,12 @@ WorldCommand ReadCommand(const Json& j, const Context& context) {
             ReadBodies(Field(j, "bodies"))}};
     }
     if (name == "compare") {
-        return command::StartComparison{ReadIntegrator(Field(j, "second")),
-                                        ReadBool(Field(j, "keepStoppedState"))};
+        command::StartComparison start{ReadIntegrator(Field(j, "second")),
+                                       ReadBool(Field(j, "keepStoppedState")), std::nullopt};
+        if (j.contains("material")) {
+            start.material = ReadMaterial(Field(j, "material"));
+        }
+        return start;
     }
     if (name == "compare-end") {
         return command::EndComparison{};

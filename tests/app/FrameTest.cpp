@@ -357,8 +357,16 @@ private slots:
         QVERIFY(View()->StrainColours());
         entry(QStringLiteral("Energie"))->trigger();
         QVERIFY(Frame()->EnergyPanel()->isVisible());
+        entry(QStringLiteral("Material vergleichen"))->trigger();
+        QVERIFY(View()->IsComparingMaterials());
+        QCOMPARE(View()->Session().Comparison()->materials->at(1), fem::MaterialKind::Elastic);
+        open();
+        QVERIFY(entry(QStringLiteral("Material vergleichen"))->isChecked());
+        entry(QStringLiteral("Material vergleichen"))->trigger();
+        QVERIFY(!View()->IsComparing());
         entry(QStringLiteral("Vergleichen"))->trigger();
         QVERIFY(View()->IsComparing());
+        QVERIFY(!View()->IsComparingMaterials());
         QVERIFY(!View()->SmoothTurning());
         entry(QStringLiteral("Flüssige Darstellung"))->trigger();
         QVERIFY(View()->SmoothTurning());

@@ -7,9 +7,11 @@
 #include "TestView.h"
 #include "meshfile/MeshReader.h"
 #include "meshfile/import/Import.h"
+#include "network/LatticeFromParameters.h"
 #include "network/Mesh.h"
 #include "network/Spring.h"
 #include "network/cut/Cut.h"
+#include "render/overlay/StrainBar.h"
 #include "render/pictures/MeshPicture.h"
 #include "render/view/SceneView.h"
 #include "session/bodies/AppendBody.h"
@@ -29,6 +31,7 @@ const QColor kBlack(0, 0, 0);
 const QColor kYellow(255, 255, 0);
 const QColor kGreen(0, 255, 0);
 const QRect kSceneArea(0, 30, 1000, 1000);
+const QRect kBelowTheBars(0, 70, 1000, 1000); // the scene below the strain bars
 
 // Pixels of the lit surface: its flesh colour (red above green above blue)
 // in some shade, never the white background or a grey marker.
@@ -286,6 +289,47 @@ private slots:
 
         v.SetStrainColours(false);
         QCOMPARE(v.Frame(), plain);
+    }
+
+    // An elastic body shows its elements' largest principal strain on their
+    // own scale, a tenth of the springs': a stretch the springs show dimly
+    // is full red on it, on the net and on the surface, with the elements' bar.
+    void strainColoursOfAnElasticBodyShowItsElementsOnTheirScale() {
+        TestView& v = *m_view;
+        const QColor red(255, 0, 0);
+        int shown[2] = {0, 0};
+        for (const fem::MaterialKind material :
+             {fem::MaterialKind::Springs, fem::MaterialKind::Elastic}) {
+            SimulationParameters p;
+            p.material = material;
+            std::unique_ptr<CMesh> mesh = NewLatticeFrom(p);
+            // Corner 63 pulled out by 0.1 of the lattice's 2/3 spacing.
+            CVectorView& out = mesh->m_nodes[63].m_position;
+            out.Set(out[0] + 0.1f, out[1], out[2]);
+            v.Session().TakeMesh(std::move(mesh));
+            v.SetStrainColours(true);
+            v.RequestRedraw();
+            const QImage strain = v.Frame();
+            shown[material == fem::MaterialKind::Elastic ? 1 : 0] =
+                frameprobe::Count(strain, red, 60, kBelowTheBars);
+            QCOMPARE(v.Picture().HasElasticBody(), material == fem::MaterialKind::Elastic);
+            // The bar in the top-right corner.
+            const QRect corner(strain.width() - 200, 0, 200, 60);
+            QVERIFY(frameprobe::Count(strain, red, 2, corner) > 10);
+            v.SetStrainColours(false);
+        }
+        QCOMPARE(shown[0], 0);
+        QVERIFY(shown[1] > 40);
+        // On the surface too, the faces at the corner take the elements' colour.
+        v.SetDrawMode(DrawMode::Surface);
+        v.SetStrainColours(true);
+        QVERIFY(frameprobe::Count(v.Frame(), QColor(230, 13, 13), 40, kBelowTheBars) > 40);
+        v.SetStrainColours(false);
+        v.SetDrawMode(DrawMode::Mesh);
+        // The bar names its scale and its strains.
+        const QImage bar = StrainBarImage(v.font(), 1.0, StrainScale::Elements);
+        QVERIFY(bar.text(QStringLiteral("title")).contains(QStringLiteral("ε₁")));
+        QVERIFY(!IsStrainBarCurrent(bar, 1.0, StrainScale::Springs));
     }
 
     void aPullOnATexturedBodyIsDrawnAboveItsSurface() {

@@ -4,10 +4,12 @@
 #include "session/compare/Comparison.h"
 
 #include "network/LatticeFromParameters.h"
+#include "network/Spring.h"
 #include "network/cut/Cut.h"
 #include "network/step/StepPass.h"
 #include "session/Session.h"
 #include "session/commands/EditParameters.h"
+#include "session/compare/MaterialCopy.h"
 
 #include <bit>
 #include <cmath>
@@ -93,6 +95,63 @@ TEST_F(ComparisonTest, ExplicitStopsAloneAndTheImplicitCopyRunsOnAsARunOfItsOwn)
     ASSERT_FALSE(b.empty());
     EXPECT_TRUE(b.back().IsFinite());
     EXPECT_EQ(static_cast<float>(b.back().time), session.SimulationTime());
+}
+
+// Across materials: the springs lattice beside its cells as finite elements,
+// which step as an elastic lattice of their own would; an elastic body's
+// copy of springs has its elements gone and the parameters' springs.
+TEST_F(ComparisonTest, AcrossMaterialsTheCopyStepsAsABodyOfThatMaterial) {
+    EditParameters(session, [](SimulationParameters& p) { p.timeIncrement = 0.01f; });
+    SimulationParameters elastic = session.Parameters();
+    elastic.material = fem::MaterialKind::Elastic;
+    auto alone = NewLatticeFrom(elastic);
+    alone->Nodes()[63].m_externalForce.Set(0.3f, 0.2f, 0.0f);
+    alone->Nodes()[0].m_fixed = true;
+    StepRequest request;
+    request.integrator = Integrator::Projective;
+    request.timeIncrement = 0.01f;
+    request.floorHeight = -2.0f;
+
+    ASSERT_TRUE(session.StartComparison(Integrator::Projective, fem::MaterialKind::Elastic));
+    for (int pass = 0; pass < 5; ++pass) {
+        EXPECT_TRUE(session.RunPass().stable);
+        alone->Advance(request);
+    }
+    const std::optional<CSession::ComparisonInfo> info = session.Comparison();
+    ASSERT_TRUE(info->materials);
+    EXPECT_EQ((*info->materials)[0], fem::MaterialKind::Springs);
+    EXPECT_EQ((*info->materials)[1], fem::MaterialKind::Elastic);
+    {
+        const std::lock_guard lock(session.MeshMutex());
+        EXPECT_EQ(PositionBits(*session.ComparedMesh()), PositionBits(*alone));
+    }
+    session.EndComparison();
+
+    // The elastic body, compared with springs.
+    session.Submit(command::ReplaceBody{command::LatticeBody{elastic}});
+    ASSERT_TRUE(session.StartComparison(Integrator::Implicit, fem::MaterialKind::Springs));
+    {
+        const std::lock_guard lock(session.MeshMutex());
+        const CMesh& copy = *session.ComparedMesh();
+        EXPECT_EQ(MaterialOf(copy), fem::MaterialKind::Springs);
+        EXPECT_EQ(copy.Nodes()[5].m_mass, session.Parameters().nodeMass);
+        EXPECT_EQ(copy.Nodes()[5].m_springs[0]->m_springConstant,
+                  session.Parameters().springConstant);
+    }
+    session.EndComparison();
+}
+
+// An imported body of springs keeps no tetrahedra: no elastic copy of it.
+TEST(MaterialComparison, NeedsCellsForElements) {
+    CSession session;
+    CMesh file(0, 0, 0, 0.2f);
+    file.CreateNodes(2);
+    file.m_nodeCount = 2;
+    file.Nodes()[0].ConnectTo(file.Nodes()[1], 1.0f, 0.1f, 0.0f);
+    session.TakeMesh(BuildMesh(TakeSnapshot(file)));
+    EXPECT_FALSE(session.StartComparison(Integrator::Implicit, fem::MaterialKind::Elastic));
+    EXPECT_FALSE(session.Comparison().has_value());
+    EXPECT_TRUE(session.StartComparison(Integrator::Implicit, fem::MaterialKind::Springs));
 }
 
 TEST_F(ComparisonTest, BothStoppedIsUnstableAndAReplacedBodyIsComparedAfresh) {

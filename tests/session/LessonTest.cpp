@@ -68,6 +68,9 @@ void Record(CSession& world) {
     world.SetComparedIntegrator(Integrator::Projective);
     Passes(world, 3);
     world.EndComparison();
+    ASSERT_TRUE(world.StartComparison(Integrator::Implicit, fem::MaterialKind::Elastic));
+    Passes(world, 2);
+    world.EndComparison();
     BodyRequest request;
     request.source = BodySource::Lattice(2, 2, 3);
     request.parameters = p;

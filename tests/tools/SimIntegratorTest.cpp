@@ -30,6 +30,9 @@ TEST(SimIntegrator, BadValuesAndCombinationsAreRefused) {
              Case{{"--compare", "implicit", "--every", "2"}, "--compare writes body A's last"},
              Case{{"--contact", "--friction", "-0.2"}, "'-0.2' is below 0"},
              Case{{"--contact-thickness", "0"}, "'0' is not greater than 0"},
+             Case{{"--compare-material", "fem"}, "--compare-material makes the compared copy"},
+             Case{{"--compare", "implicit", "--compare-material", "wood"},
+                  "'wood' is not a material"},
          }) {
         const SimRun run = RunSim(c.args);
         EXPECT_EQ(run.status, 2);
@@ -117,4 +120,42 @@ TEST(SimIntegrator, CompareWritesBothEnergiesAndStopsOnlyTheBodyThatBlowsUp) {
         stopped = stopped || pair[i][3].empty();
     }
     EXPECT_TRUE(stopped);
+}
+
+// Across materials body B, the lattice's cells as finite elements, runs as an
+// elastic lattice of its own; A as the springs alone.
+TEST(SimIntegrator, CompareAcrossMaterialsRunsTheCopyAsABodyOfThatMaterial) {
+    const ScratchDirectory dir("compare-material");
+    const std::vector<std::string> base = {"--lattice",
+                                           "4",
+                                           "4",
+                                           "3",
+                                           "--gravity",
+                                           "9.81",
+                                           "--floor",
+                                           "-2",
+                                           "--integrator",
+                                           "implicit",
+                                           "--time-increment",
+                                           "0.01",
+                                           "--steps",
+                                           "20"};
+    const SimRun elastic = RunSim(With(base, {"--material", "fem", "--young", "2e5", "--energy",
+                                              dir.File("b.csv"), "--out", dir.File("x")}));
+    ASSERT_EQ(elastic.status, 0) << elastic.err;
+    const SimRun both =
+        RunSim(With(base, {"--compare", "implicit", "--compare-material", "fem", "--young", "2e5",
+                           "--energy", dir.File("ab.csv"), "--out", dir.File("y")}));
+    ASSERT_EQ(both.status, 0) << both.err;
+    const auto single = CsvRecords(ReadWholeFile(dir.File("b.csv")),
+                                   "step,time,kinetic,elastic,total,gravitational");
+    const auto pair = CsvRecords(ReadWholeFile(dir.File("ab.csv")),
+                                 "step,time,total_A,total_B,kinetic_A,spring_A,kinetic_B,spring_B");
+    ASSERT_EQ(single.size(), 21u);
+    ASSERT_EQ(pair.size(), 21u);
+    for (std::size_t i = 0; i < pair.size(); ++i) {
+        EXPECT_EQ(pair[i][3], single[i][4]);
+        EXPECT_EQ(pair[i][6], single[i][2]);
+        EXPECT_EQ(pair[i][7], single[i][3]);
+    }
 }

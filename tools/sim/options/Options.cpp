@@ -175,6 +175,15 @@ std::string ApplyMaterial(SimOptions& options, Values values) {
     return {};
 }
 
+std::string ApplyCompareMaterial(SimOptions& options, Values values) {
+    const std::optional<fem::MaterialKind> kind = fem::MaterialFromName(values[0]);
+    if (!kind) {
+        return Quoted(values[0]) + " is not a material (springs or fem)";
+    }
+    options.compareMaterial = *kind;
+    return {};
+}
+
 // A value of the elastic material, double precision.
 std::string ReadElastic(SimOptions& options, const std::string& token, double& out) {
     float value = 0.0f;
@@ -495,6 +504,7 @@ constexpr OptionRule kOptions[] = {
     {"--grab-radius", 1, ApplyGrabRadius},
     {"--fix-box", 6, ApplyFixBox},
     {"--material", 1, ApplyMaterial},
+    {"--compare-material", 1, ApplyCompareMaterial},
     {"--young", 1, ApplyYoung},
     {"--poisson", 1, ApplyPoisson},
     {"--mass-damping", 1, ApplyMassDamping},
@@ -556,6 +566,10 @@ std::string CheckCombination(const SimOptions& options) {
     if (options.grabRadiusGiven && !options.pull) {
         return "--grab-radius is the reach of --pull's hand: give --pull";
     }
+    if (options.compareMaterial && !options.compare) {
+        return "--compare-material makes the compared copy of that material: give --compare "
+               "with the copy's integrator";
+    }
     if (options.compare && (options.every > 0 || !options.saveStatePath.empty())) {
         return "--compare writes body A's last state only: --every and --save-state do not apply";
     }
@@ -578,8 +592,9 @@ std::string CheckCombination(const SimOptions& options) {
         return "--mesh reads the mesh from a file: --lattice and --no-diagonals do not apply";
     }
     const bool elastic = options.parameters.material == fem::MaterialKind::Elastic;
-    if (options.elasticGiven && !elastic) {
-        return "--young, --poisson, --mass-damping and --stiffness-damping apply to --material fem";
+    if (options.elasticGiven && !elastic && options.compareMaterial != fem::MaterialKind::Elastic) {
+        return "--young, --poisson, --mass-damping and --stiffness-damping apply to --material fem "
+               "(or --compare-material fem)";
     }
     if (elastic && (options.demo || !options.loadStatePath.empty() || !options.scenePath.empty() ||
                     (!options.meshPath.empty() && !IsImportFile(options.meshPath)))) {

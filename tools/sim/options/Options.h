@@ -97,6 +97,8 @@ struct SimOptions {
     bool contactThicknessGiven = false;
     bool stableStep = false;           // print the stable increment estimate and stop
     std::optional<Integrator> compare; // step a second copy with this integrator
+    // --compare-material: the copy made of this material (springs or fem)
+    std::optional<fem::MaterialKind> compareMaterial;
     // --replay: the world and its journal come from this lesson file, replayed
     // to its end; --undo then takes back its last `undo` gestures.
     std::string replayPath;

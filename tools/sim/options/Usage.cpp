@@ -107,6 +107,11 @@ Stepping:
   --compare NAME          also step a copy of the body with integrator NAME;
                           --energy then writes step,time,total_A,total_B and
                           the columns of both bodies
+  --compare-material NAME with --compare: the copy is made of the material
+                          NAME (springs or fem): a lattice's cells become
+                          finite elements of --young, --poisson, --density,
+                          or an elastic body's elements go and its springs
+                          take --mass, --spring-constant, --damping
   --contact               bodies touch: no node enters another surface or
                           passes through its own (triangles sharing the node
                           aside), and the floor holds them as a collider of the

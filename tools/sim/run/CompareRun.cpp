@@ -79,8 +79,13 @@ int RunComparison(const SimOptions& options, std::ostream& out, std::ostream& er
     CSpringRemover remover(options, session.Parameters().tearStrain);
     remover.BeforeFirstStep(session);
     TakeHold(options, session);
-    if (!session.Submit(command::StartComparison{*options.compare, true}).done) {
-        err << kProgram << "not enough memory for the compared body\n";
+    if (!session.Submit(command::StartComparison{*options.compare, true, options.compareMaterial})
+             .done) {
+        err << kProgram
+            << (options.compareMaterial == fem::MaterialKind::Elastic
+                    ? "the compared body cannot be made of fem: only a lattice's cells become "
+                      "finite elements\n"
+                    : "not enough memory for the compared body\n");
         return kExitFailure;
     }
     // The writers read the meshes between passes: this thread is the only one.
