@@ -58,7 +58,7 @@ inline double Extent(const CMesh& mesh) {
 
 // A blow-up within `steps` steps of h: a non-finite state or a node further
 // than ten body sizes from where it started.
-inline bool BlowsUp(const Body& body, StepRequest request, int steps, int threads) {
+inline bool BlowsUp(const Body& body, const StepRequest& request, int steps, int threads) {
     auto mesh = body.build();
     mesh->SetStepThreads(threads);
     Kick(*mesh);

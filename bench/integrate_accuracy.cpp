@@ -22,7 +22,7 @@ std::unique_ptr<CMesh> Pulled(int n) {
     return mesh;
 }
 
-std::unique_ptr<CMesh> RunFor(int n, int threads, StepRequest request, double seconds) {
+std::unique_ptr<CMesh> RunFor(int n, int threads, const StepRequest& request, double seconds) {
     auto mesh = Pulled(n);
     mesh->SetStepThreads(threads);
     const int steps = static_cast<int>(std::lround(seconds / request.timeIncrement));

@@ -40,7 +40,7 @@ std::vector<fem::Material> Materials(const std::vector<double>& values) {
 std::uint64_t ElementBytes(std::uint64_t elements) {
     // Parsed: 4 + 1 integers and 9 + 1 + 4 doubles; kept: the element, its
     // rotation, four corner values and corner entries.
-    constexpr std::uint64_t kParsed = (5 + 14) * 8;
+    constexpr std::uint64_t kParsed = std::uint64_t{5 + 14} * 8;
     constexpr std::uint64_t kCorners = 4 * (sizeof(fem::Vector3) + sizeof(std::int32_t));
     constexpr std::uint64_t kPerElement =
         kParsed + sizeof(fem::Element) + sizeof(fem::Quaternion) + kCorners;
