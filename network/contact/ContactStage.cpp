@@ -1,76 +1,25 @@
 #include "ContactStage.h"
 
 #include "Geometry.h"
+#include "StageParts.h"
 #include "network/Mesh.h"
+#include "network/cut/OpenedFaces.h"
 #include "network/step/MassRule.h"
 #include "network/step/ThreadPool.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <span>
 
 namespace contact {
 
 namespace {
 
-// Below this many items a range runs on the calling thread.
-constexpr std::size_t kThreadedFrom = 2048;
 // Rounds of the projection over all contacts.
 constexpr int kProjectionRounds = 4;
-// Contacts are found within this many gaps, so that one pushed by its
-// neighbours during the rounds is held too; it pushes only inside the gap.
-constexpr double kSearchGaps = 2.0;
-// A node counts as over a triangle when its weights are no further below 0.
-constexpr double kWeightTolerance = 1e-3;
-// A node that starts the pass nearer a triangle's plane than this many gaps
-// is on it: rounding must not put it behind.
-constexpr double kOnPlane = 1e-3;
-
-// body(thread, first, end) over [0, total) in one even run per thread.
-template <class Body> void ForRanges(step::ThreadPool* pool, std::size_t total, Body body) {
-    const int threads = pool != nullptr && total >= kThreadedFrom ? pool->Threads() : 1;
-    if (threads == 1) {
-        body(0, std::size_t{0}, total);
-        return;
-    }
-    auto job = [&](int t) {
-        const auto count = static_cast<std::size_t>(threads);
-        const auto at = static_cast<std::size_t>(t);
-        body(t, total * at / count, total * (at + 1) / count);
-    };
-    pool->Run(job);
-}
-
-int RangeThreads(step::ThreadPool* pool, std::size_t total) {
-    return pool != nullptr && total >= kThreadedFrom ? pool->Threads() : 1;
-}
-
-Box SweptBox(const std::array<float, 3>& from, const std::array<float, 3>& to) {
-    Box box;
-    for (std::size_t axis = 0; axis < 3; ++axis) {
-        box.low[axis] = std::min(from[axis], to[axis]);
-        box.high[axis] = std::max(from[axis], to[axis]);
-    }
-    return box;
-}
-
-void Grow(Box& box, const Box& by) {
-    for (std::size_t axis = 0; axis < 3; ++axis) {
-        box.low[axis] = std::min(box.low[axis], by.low[axis]);
-        box.high[axis] = std::max(box.high[axis], by.high[axis]);
-    }
-}
-
-void Widen(Box& box, float by) {
-    for (std::size_t axis = 0; axis < 3; ++axis) {
-        box.low[axis] -= by;
-        box.high[axis] += by;
-    }
-}
-
-Vec3 At(const std::vector<std::array<float, 3>>& points, std::int32_t n) {
-    return Load(points[static_cast<std::size_t>(n)].data());
-}
+// Searches for contacts in one pass, each after projecting what was found.
+constexpr int kSearchRounds = 3;
 
 void Add(std::array<float, 3>& point, double scale, const std::array<double, 3>& direction) {
     for (std::size_t axis = 0; axis < 3; ++axis) {
@@ -78,8 +27,85 @@ void Add(std::array<float, 3>& point, double scale, const std::array<double, 3>&
     }
 }
 
+// Whether p lies over triangle a b c (to within the tolerance), with its weights.
+bool Over(Vec3 p, Vec3 a, Vec3 b, Vec3 c, double (&weights)[3]) {
+    return PlaneWeights(p, a, b, c, weights) && weights[0] >= -kWeightTolerance &&
+           weights[1] >= -kWeightTolerance && weights[2] >= -kWeightTolerance;
+}
+
 Vec3 Normal(const Contact& c) {
     return {c.normal[0], c.normal[1], c.normal[2]};
+}
+
+// Whether a spring joins each corner of `corners` to the next.
+bool SidesJoined(const CMesh& mesh, std::span<const std::int32_t> corners) {
+    for (std::size_t k = 0; k < corners.size(); ++k) {
+        if (SpringJoining(mesh, corners[k], corners[(k + 1) % corners.size()]) == nullptr) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// A lattice one node thick (a sheet) has no sides of quads to draw, but it
+// touches as a shell: its cells whose four sides are springs, two triangles
+// each, appended to `triangles`.
+void AppendSheetTriangles(const CMesh& mesh, std::vector<std::int32_t>& triangles) {
+    std::vector<LatticeBody> lattices = mesh.m_latticeBodies;
+    if (lattices.empty() && mesh.m_isLattice) {
+        lattices.push_back(LatticeBody{0, {mesh.m_sizeX, mesh.m_sizeY, mesh.m_sizeZ}});
+    }
+    for (const LatticeBody& lattice : lattices) {
+        const std::array<std::int32_t, 3>& size = lattice.size;
+        const auto flat = std::find(size.begin(), size.end(), 1);
+        const std::int64_t nodes = std::int64_t{size[0]} * size[1] * size[2];
+        if (flat == size.end() || lattice.firstNode < 0 ||
+            lattice.firstNode + nodes > mesh.m_nodeCount) {
+            continue;
+        }
+        const auto a = static_cast<std::size_t>(flat - size.begin());
+        const std::size_t b = (a + 1) % 3;
+        const std::size_t c = (a + 2) % 3;
+        if (size[b] < 2 || size[c] < 2) {
+            continue; // a row of nodes: no cells
+        }
+        const auto index = [&](std::int32_t u, std::int32_t v) {
+            std::array<std::int32_t, 3> at{};
+            at[b] = u;
+            at[c] = v;
+            return lattice.firstNode + at[0] + (at[1] + at[2] * size[1]) * size[0];
+        };
+        for (std::int32_t u = 0; u + 1 < size[b]; ++u) {
+            for (std::int32_t v = 0; v + 1 < size[c]; ++v) {
+                const std::array<std::int32_t, 4> q{index(u, v), index(u + 1, v),
+                                                    index(u + 1, v + 1), index(u, v + 1)};
+                if (SidesJoined(mesh, q)) {
+                    triangles.insert(triangles.end(), {q[0], q[1], q[2], q[0], q[2], q[3]});
+                }
+            }
+        }
+    }
+}
+
+// A textured body's quads are its surface only while the mesh is textured;
+// in a world that is not (its first body is a lattice), they touch as two
+// triangles each, where their four sides are springs.
+void AppendQuadTriangles(const CMesh& mesh, const SurfaceFaces& faces,
+                         std::vector<std::int32_t>& triangles) {
+    if (faces.textured || mesh.m_quadCorners == nullptr) {
+        return;
+    }
+    for (std::int32_t q = 0; q < mesh.m_quadCount; ++q) {
+        const std::span<const std::int32_t> c(&mesh.m_quadCorners[4 * static_cast<std::size_t>(q)],
+                                              4);
+        bool inside = true;
+        for (const std::int32_t n : c) {
+            inside = inside && n >= 0 && n < mesh.m_nodeCount;
+        }
+        if (inside && SidesJoined(mesh, c)) {
+            triangles.insert(triangles.end(), {c[0], c[1], c[2], c[0], c[2], c[3]});
+        }
+    }
 }
 
 } // namespace
@@ -104,11 +130,14 @@ void ContactStage::CollectSurface(CMesh& mesh, const BodyTable& bodies) {
     }
     m_haveSurface = true;
     m_surfaceVersion = mesh.m_surface.Version();
-    const std::vector<std::int32_t> all = SurfaceTriangles(faces);
+    std::vector<std::int32_t> all = SurfaceTriangles(faces);
+    const std::size_t fromFaces = all.size();
+    AppendSheetTriangles(mesh, all);
+    AppendQuadTriangles(mesh, faces, all);
     m_triangles.clear();
     for (std::size_t t = 0; t + 2 < all.size(); t += 3) {
         const std::int32_t a = all[t], b = all[t + 1], c = all[t + 2];
-        if (a != b && b != c && a != c) { // a flat lattice's sides have none
+        if (a != b && b != c && a != c) {
             m_triangles.insert(m_triangles.end(), {a, b, c});
         }
     }
@@ -116,11 +145,21 @@ void ContactStage::CollectSurface(CMesh& mesh, const BodyTable& bodies) {
     std::sort(m_surfaceNodes.begin(), m_surfaceNodes.end());
     m_surfaceNodes.erase(std::unique(m_surfaceNodes.begin(), m_surfaceNodes.end()),
                          m_surfaceNodes.end());
-    MeasureSides(mesh, faces, all);
+    MeasureSides(mesh, faces, all, fromFaces);
+    NoteBodies(bodies);
+    CollectEdges();
+}
+
+void ContactStage::NoteBodies(const BodyTable& bodies) {
+    m_nodeBody.assign(m_position.size(), 0);
+    for (std::size_t n = 0; n < m_position.size(); ++n) {
+        m_nodeBody[n] =
+            static_cast<std::int32_t>(bodies.BodyOf(static_cast<std::int32_t>(n)).value_or(0));
+    }
 }
 
 void ContactStage::MeasureSides(const CMesh& mesh, const SurfaceFaces& faces,
-                                const std::vector<std::int32_t>& all) {
+                                const std::vector<std::int32_t>& all, std::size_t fromFaces) {
     // Each triangle's size: the mean rest length of its face's sides that
     // are springs, else (an obstacle's face without springs) of its sides
     // as they are now. The gap of a pair follows the smaller of the two
@@ -139,8 +178,9 @@ void ContactStage::MeasureSides(const CMesh& mesh, const SurfaceFaces& faces,
         if (corner[0] == corner[1] || corner[1] == corner[2] || corner[0] == corner[2]) {
             continue; // left out of m_triangles
         }
-        const std::size_t face =
-            t / 3 < fromTriangles ? faces.triangleFace[t / 3] : (t / 3 - fromTriangles) / 2;
+        const std::size_t face = t >= fromFaces          ? faces.FaceCount() // a sheet's
+                                 : t / 3 < fromTriangles ? faces.triangleFace[t / 3]
+                                                         : (t / 3 - fromTriangles) / 2;
         double side = 0.0;
         int sides = 0;
         if (face < faces.FaceCount()) {
@@ -262,39 +302,118 @@ void ContactStage::FindFaceContacts(step::ThreadPool* pool) {
             for (const std::int32_t n : candidates) {
                 const double gap =
                     std::min(triangleGap, thickness * m_nodeSide[static_cast<std::size_t>(n)]);
+                const Vec3 p0 = At(m_start, n);
                 const Vec3 p1 = At(m_position, n);
-                double w[3];
-                if (!PlaneWeights(p1, a1, b1, c1, w) || w[0] < -kWeightTolerance ||
-                    w[1] < -kWeightTolerance || w[2] < -kWeightTolerance) {
-                    continue;
-                }
                 // The side the node was on when the pass began; on the
                 // plane (to within rounding), the outside.
-                const double s0 = Dot(n0, At(m_start, n) - a0);
-                const double side = s0 >= -kOnPlane * gap * Length(n0) ? 1.0 : -1.0;
+                const double area0 = Length(n0);
+                const double s0 = area0 > 0.0 ? Dot(n0, p0 - a0) / area0 : 0.0;
+                const double side = s0 >= -kOnPlane * gap ? 1.0 : -1.0;
                 const double s1 = side * Dot(n1, p1 - a1);
                 if (!(s1 < kSearchGaps * gap)) {
                     continue;
                 }
+                double w[3];
+                if (!Over(p1, a1, b1, c1, w)) {
+                    // Its end is not over the triangle, but its path may have
+                    // gone through it: a node that moved further than the gap
+                    // in one pass is met where it crossed the plane (the
+                    // triangle's corners moved along with it), and held there.
+                    const double d0 = std::max(0.0, side * s0);
+                    if (!(s1 < 0.0)) {
+                        continue;
+                    }
+                    const double t = d0 / (d0 - s1);
+                    const auto along = [t](Vec3 from, Vec3 to) { return from + t * (to - from); };
+                    if (!Over(along(p0, p1), along(a0, a1), along(b0, b1), along(c0, c1), w)) {
+                        continue;
+                    }
+                }
                 Contact c;
-                c.node = n;
-                c.corners = {corner[0], corner[1], corner[2]};
+                c.points = {n, corner[0], corner[1], corner[2]};
                 double sum = 0.0;
-                for (std::size_t k = 0; k < 3; ++k) {
-                    c.weights[k] = std::max(w[k], 0.0);
-                    sum += c.weights[k];
+                for (double& weight : w) {
+                    weight = std::max(weight, 0.0);
+                    sum += weight;
                 }
-                for (double& weight : c.weights) {
-                    weight /= sum;
-                }
+                c.weights = {1.0, -w[0] / sum, -w[1] / sum, -w[2] / sum};
                 c.normal = {side * n1.x, side * n1.y, side * n1.z};
                 c.gap = gap;
+                c.reach = s1;
                 found.push_back(c);
             }
         }
     });
-    for (const std::vector<Contact>& found : m_found) {
-        m_contacts.insert(m_contacts.end(), found.begin(), found.end());
+    std::vector<Contact> all;
+    for (const std::vector<Contact>& part : m_found) {
+        all.insert(all.end(), part.begin(), part.end());
+    }
+    KeepNearest(all);
+    AddNew({all});
+}
+
+void ContactStage::KeepNearest(std::vector<Contact>& found) const {
+    // A node near a corner or a ridge of another surface is over several of
+    // its triangles, some far behind their planes: it touches the ones
+    // nearest (to within a gap of the nearest); the others would push it
+    // across the surface.
+    struct Key {
+        std::int32_t node;
+        std::int32_t body;
+        double reach;
+        std::size_t at;
+    };
+    std::vector<Key> keys;
+    keys.reserve(found.size());
+    for (std::size_t k = 0; k < found.size(); ++k) {
+        const Contact& c = found[k];
+        keys.push_back(
+            {c.points[0], m_nodeBody[static_cast<std::size_t>(c.points[1])], c.reach, k});
+    }
+    std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
+        return a.node != b.node   ? a.node < b.node
+               : a.body != b.body ? a.body < b.body
+                                  : a.at < b.at;
+    });
+    std::vector<char> keep(found.size(), 1);
+    for (std::size_t first = 0; first < keys.size();) {
+        std::size_t end = first;
+        double nearest = -std::numeric_limits<double>::infinity();
+        while (end < keys.size() && keys[end].node == keys[first].node &&
+               keys[end].body == keys[first].body) {
+            nearest = std::max(nearest, keys[end].reach);
+            ++end;
+        }
+        for (std::size_t k = first; k < end; ++k) {
+            const Contact& c = found[keys[k].at];
+            if (keys[k].reach < nearest - c.gap) {
+                keep[keys[k].at] = 0;
+            }
+        }
+        first = end;
+    }
+    std::size_t kept = 0;
+    for (std::size_t k = 0; k < found.size(); ++k) {
+        if (keep[k] != 0) {
+            found[kept++] = found[k];
+        }
+    }
+    found.resize(kept);
+}
+
+void ContactStage::AddNew(const std::vector<std::vector<Contact>>& found) {
+    // A pair met again (a later round) keeps its first contact.
+    std::vector<std::array<std::int32_t, 4>> known;
+    for (const Contact& c : m_contacts) {
+        known.push_back(c.points);
+    }
+    std::sort(known.begin(), known.end());
+    for (const std::vector<Contact>& part : found) {
+        for (const Contact& c : part) {
+            if (!std::binary_search(known.begin(), known.end(), c.points)) {
+                m_contacts.push_back(c);
+            }
+        }
     }
 }
 
@@ -310,7 +429,8 @@ void ContactStage::FindFloorContacts(float floorHeight, step::ThreadPool* pool) 
             if ((m_position[n][1] < floorHeight || next < double(floorHeight)) &&
                 m_inverseMass[n] > 0.0f) {
                 Contact c;
-                c.node = static_cast<std::int32_t>(n);
+                c.points[0] = static_cast<std::int32_t>(n);
+                c.weights[0] = 1.0;
                 c.normal = {0.0, 1.0, 0.0};
                 c.gap = floorHeight;
                 found.push_back(c);
@@ -325,10 +445,9 @@ void ContactStage::FindFloorContacts(float floorHeight, step::ThreadPool* pool) 
 void ContactStage::Project() {
     for (int round = 0; round < kProjectionRounds; ++round) {
         for (Contact& c : m_contacts) {
-            const auto p = static_cast<std::size_t>(c.node);
-            const Vec3 normal = Normal(c);
             if (c.OnFloor()) {
                 // The floor's gap is its height: C = y - height.
+                const auto p = static_cast<std::size_t>(c.points[0]);
                 const double violation = double(m_position[p][1]) - c.gap;
                 if (violation < 0.0) {
                     m_position[p][1] = static_cast<float>(c.gap);
@@ -336,22 +455,21 @@ void ContactStage::Project() {
                 }
                 continue;
             }
-            Vec3 foot;
-            double weight = m_inverseMass[p];
-            for (std::size_t k = 0; k < 3; ++k) {
-                const auto i = static_cast<std::size_t>(c.corners[k]);
-                foot = foot + c.weights[k] * Load(m_position[i].data());
+            Vec3 relative;
+            double weight = 0.0;
+            for (std::size_t k = 0; k < 4; ++k) {
+                const auto i = static_cast<std::size_t>(c.points[k]);
+                relative = relative + c.weights[k] * Load(m_position[i].data());
                 weight += c.weights[k] * c.weights[k] * m_inverseMass[i];
             }
-            const double violation = Dot(normal, Load(m_position[p].data()) - foot) - c.gap;
+            const double violation = Dot(Normal(c), relative) - c.gap;
             if (!(violation < 0.0) || !(weight > 0.0)) {
                 continue;
             }
             const double lambda = -violation / weight;
-            Add(m_position[p], m_inverseMass[p] * lambda, c.normal);
-            for (std::size_t k = 0; k < 3; ++k) {
-                const auto i = static_cast<std::size_t>(c.corners[k]);
-                Add(m_position[i], -m_inverseMass[i] * c.weights[k] * lambda, c.normal);
+            for (std::size_t k = 0; k < 4; ++k) {
+                const auto i = static_cast<std::size_t>(c.points[k]);
+                Add(m_position[i], m_inverseMass[i] * c.weights[k] * lambda, c.normal);
             }
             c.depth -= violation;
         }
@@ -361,7 +479,7 @@ void ContactStage::Project() {
 void ContactStage::KeepAboveFloor(float floorHeight) {
     // A node a face pushed or slid under the floor is raised.
     for (const Contact& c : m_contacts) {
-        for (const std::int32_t n : {c.node, c.corners[0], c.corners[1], c.corners[2]}) {
+        for (const std::int32_t n : c.points) {
             if (n >= 0 && m_inverseMass[static_cast<std::size_t>(n)] > 0.0f &&
                 m_position[static_cast<std::size_t>(n)][1] < floorHeight) {
                 m_position[static_cast<std::size_t>(n)][1] = floorHeight;
@@ -372,19 +490,19 @@ void ContactStage::KeepAboveFloor(float floorHeight) {
 
 void ContactStage::Slow(double friction) {
     for (Contact& c : m_contacts) {
-        const auto p = static_cast<std::size_t>(c.node);
         const Vec3 normal = Normal(c);
         // The relative motion over the pass and the relative velocity.
-        double weight = m_inverseMass[p];
-        Vec3 moved = At(m_position, c.node) - At(m_start, c.node);
-        Vec3 velocity = At(m_velocity, c.node);
-        if (!c.OnFloor()) {
-            for (std::size_t k = 0; k < 3; ++k) {
-                const std::int32_t i = c.corners[k];
-                moved = moved - c.weights[k] * (At(m_position, i) - At(m_start, i));
-                velocity = velocity - c.weights[k] * At(m_velocity, i);
-                weight += c.weights[k] * c.weights[k] * m_inverseMass[static_cast<std::size_t>(i)];
+        double weight = 0.0;
+        Vec3 moved;
+        Vec3 velocity;
+        for (std::size_t k = 0; k < 4; ++k) {
+            const std::int32_t i = c.points[k];
+            if (i < 0) {
+                continue;
             }
+            moved = moved + c.weights[k] * (At(m_position, i) - At(m_start, i));
+            velocity = velocity + c.weights[k] * At(m_velocity, i);
+            weight += c.weights[k] * c.weights[k] * m_inverseMass[static_cast<std::size_t>(i)];
         }
         if (!(weight > 0.0)) {
             continue;
@@ -392,11 +510,11 @@ void ContactStage::Slow(double friction) {
         // Apply `change` of the relative quantity, shared by inverse mass.
         const auto share = [&](std::vector<std::array<float, 3>>& to, Vec3 change) {
             const std::array<double, 3> d{change.x / weight, change.y / weight, change.z / weight};
-            Add(to[p], m_inverseMass[p], d);
-            if (!c.OnFloor()) {
-                for (std::size_t k = 0; k < 3; ++k) {
-                    const auto i = static_cast<std::size_t>(c.corners[k]);
-                    Add(to[i], -m_inverseMass[i] * c.weights[k], d);
+            for (std::size_t k = 0; k < 4; ++k) {
+                const std::int32_t i = c.points[k];
+                if (i >= 0) {
+                    const auto at = static_cast<std::size_t>(i);
+                    Add(to[at], m_inverseMass[at] * c.weights[k], d);
                 }
             }
         };
@@ -407,34 +525,32 @@ void ContactStage::Slow(double friction) {
             const double held = std::min(1.0, friction * c.depth / slipLength);
             share(m_position, -held * slip);
         }
-        // Velocity: the approach along the normal goes, within the search
-        // zone too (a contact resting at its gap must keep none, and letting
-        // a contact close what room it has left by its speed feeds the
-        // symplectic step's oscillations); the tangential part loses up to
-        // friction times what the normal lost.
-        const double approach = Dot(normal, velocity);
-        const double stopped = approach < 0.0 ? -approach : 0.0;
-        if (stopped > 0.0) {
+        // The velocity follows the motion (WriteBack); a contact closing
+        // at the end of the pass is one that stopped a node.
+        if (Dot(normal, velocity) < 0.0) {
             c.slowed = true;
         }
-        const Vec3 tangential = velocity - approach * normal;
-        const double tangentialLength = Length(tangential);
-        Vec3 change = stopped * normal;
-        if (tangentialLength > 0.0) {
-            const double slowed = std::min(tangentialLength, friction * stopped);
-            change = change - (slowed / tangentialLength) * tangential;
-        }
-        share(m_velocity, change);
     }
 }
 
 void ContactStage::WriteBack(CMesh& mesh) const {
     CNode* nodes = mesh.Nodes();
     for (const Contact& c : m_contacts) {
-        for (const std::int32_t n : {c.node, c.corners[0], c.corners[1], c.corners[2]}) {
+        for (const std::int32_t n : c.points) {
             if (n >= 0 && m_inverseMass[static_cast<std::size_t>(n)] > 0.0f) {
                 const auto& p = m_position[static_cast<std::size_t>(n)];
-                const auto& v = m_velocity[static_cast<std::size_t>(n)];
+                // The velocity the node moved with over the pass: what the
+                // contacts took from its motion is taken from its speed, so
+                // a node held in place keeps none and one pushed out does
+                // not spring back.
+                const auto& from = m_start[static_cast<std::size_t>(n)];
+                std::array<float, 3> v = m_velocity[static_cast<std::size_t>(n)];
+                if (m_increment > 0.0) {
+                    for (std::size_t axis = 0; axis < 3; ++axis) {
+                        v[axis] = static_cast<float>((double(p[axis]) - double(from[axis])) /
+                                                     m_increment);
+                    }
+                }
                 nodes[n].m_position.Set(p[0], p[1], p[2]);
                 nodes[n].m_velocity.Set(v[0], v[1], v[2]);
             }
@@ -474,21 +590,35 @@ ContactReport ContactStage::Resolve(CMesh& mesh, const BodyTable& bodies,
     m_thickness = settings.thickness;
     if (!m_triangles.empty()) {
         FindFaceContacts(pool);
+        FindEdgeContacts(pool);
     }
     ContactReport report;
-    const std::size_t faceContacts = m_contacts.size();
     if (floorHeight) {
         FindFloorContacts(*floorHeight, pool);
     }
     Project();
+    // A pushed triangle turns, and may now lie across nodes it did not meet:
+    // the faces are searched again from the moved nodes, and what is new is
+    // added and projected with the rest.
+    for (int round = 1; round < kSearchRounds && !m_triangles.empty(); ++round) {
+        const std::size_t before = m_contacts.size();
+        FindFaceContacts(pool);
+        FindEdgeContacts(pool);
+        if (m_contacts.size() == before) {
+            break;
+        }
+        Project();
+    }
     Slow(std::max(0.0, double(settings.friction)));
+    // What friction held in place may press into another contact.
+    Project();
     if (floorHeight) {
         KeepAboveFloor(*floorHeight);
     }
     for (std::size_t k = 0; k < m_contacts.size(); ++k) {
         if (m_contacts[k].depth > 0.0 || m_contacts[k].slowed) {
             m_touching.push_back(m_contacts[k]);
-            ++(k < faceContacts ? report.faceContacts : report.floorContacts);
+            ++(m_contacts[k].OnFloor() ? report.floorContacts : report.faceContacts);
         }
     }
     WriteBack(mesh);

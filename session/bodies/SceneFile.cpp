@@ -250,6 +250,14 @@ constexpr BodyKey kBodyKeys[] = {
          b.body.fixed = v.get<bool>();
          return {};
      }},
+    {"free",
+     [](const Json& v, const std::string& key, BodyContext& b) -> Result {
+         if (!v.is_boolean()) {
+             return Fault{key, "expected true or false"};
+         }
+         b.body.free = v.get<bool>();
+         return {};
+     }},
     {"name",
      [](const Json& v, const std::string& key, BodyContext& b) -> Result {
          if (!v.is_string()) {
@@ -430,6 +438,7 @@ SceneWorld BuildSceneWorld(const SceneDescription& scene, const std::string& fil
         request.source = body.source;
         request.placement = body.placement;
         request.fixed = body.fixed;
+        request.free = body.free;
         request.name = body.name;
         request.parameters = world.parameters;
         request.import = import;

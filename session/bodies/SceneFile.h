@@ -21,8 +21,9 @@ class CMesh;
 // appended, each with one source (lattice [NX, NY, NZ], file PATH, state
 // PATH; paths relative to the scene file's folder), a placement (position,
 // rotation, scale), its own values (mass or density, springConstant or
-// stiffness, damping), fixed (an obstacle) and a name. Every key is in a
-// table of known keys (SceneFile.cpp); anything else is refused by name.
+// stiffness, damping), fixed (an obstacle) or free (none of its nodes held)
+// and a name. Every key is in a table of known keys (SceneFile.cpp); anything
+// else is refused by name.
 
 // The world's values a scene gives; none: the caller's stay.
 struct SceneWorldValues {
@@ -46,6 +47,7 @@ struct SceneBody {
     BodySource source; // a path as resolved against the scene file's folder
     Placement placement;
     bool fixed = false;
+    bool free = false;              // every node moves, those its file holds fixed too
     BodyValues values;              // mass, springConstant, damping
     std::optional<float> density;   // an import's
     std::optional<float> stiffness; // an import's

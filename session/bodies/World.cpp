@@ -49,6 +49,11 @@ AddedBody AddToWorld(const CMesh* world, BodyTable& bodies, const BodyRequest& r
         PlaceBody(body, AboveWorld(*world, body));
     }
     ApplyBodyValues(body, request.values);
+    if (request.free) {
+        for (std::int32_t n = 0; n < body.m_nodeCount; ++n) {
+            body.Nodes()[n].m_fixed = false;
+        }
+    }
     if (request.fixed) {
         for (std::int32_t n = 0; n < body.m_nodeCount; ++n) {
             body.Nodes()[n].m_fixed = true;

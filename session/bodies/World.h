@@ -27,6 +27,7 @@ struct BodyRequest {
     Placement placement;
     bool aboveOthers = false; // the position: above the world's highest node (AboveWorld)
     bool fixed = false;       // an obstacle: every node fixed
+    bool free = false;        // no node fixed, not even those its file holds (fixed wins)
     BodyValues values;
     SimulationParameters parameters; // what a lattice or a mesh file is built with
     ImportSettings import;           // what an import is told

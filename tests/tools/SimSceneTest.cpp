@@ -171,6 +171,21 @@ TEST_F(SimScene, ContactKeepsADroppedBodyOnAnother) {
     EXPECT_LT(lowestOfFirstBody(R"("contact": false, )"), top - 1.0);
 }
 
+// The gall bladder's file holds its neck fixed; "free" lets every node move.
+TEST_F(SimScene, AFreeBodyKeepsNoFixedNode) {
+    const auto fixedNodes = [&](const std::string& free) {
+        WriteFile(m_scene, R"({"bodies": [{ "file": ")" + std::string(GELVORA_SOURCE_DATA_DIR) +
+                               R"(/gall bladder (full).dat")" + free + R"( }]})");
+        const SimRun run = RunSim({"--scene", m_scene});
+        EXPECT_EQ(run.status, 0) << run.err;
+        const std::vector<std::string> lines = Lines(run.out);
+        return std::count_if(lines.begin() + 1, lines.end(),
+                             [](const std::string& line) { return line.ends_with(",1"); });
+    };
+    EXPECT_EQ(fixedNodes(""), 12);
+    EXPECT_EQ(fixedNodes(R"(, "free": true)"), 0);
+}
+
 // Springs beside finite elements, the same lattice set down on the floor
 // under 9.81 m/s^2: the springs' body is pressed flat, the elastic one keeps
 // its height.
