@@ -367,6 +367,7 @@ void CGelvoraApp::WireCommands() {
     frame.SetCommandHandler(res::ID_EDIT_UNDO, [view] { view->OnUndo(); });
     frame.SetCommandHandler(res::ID_EDIT_REDO, [view] { view->OnRedo(); });
     frame.SetCommandHandler(res::ID_LESSON_SAVE, [view] { view->OnSaveLesson(); });
+    frame.SetCommandHandler(res::ID_LESSON_PLAY, [view] { view->OnPlayLesson(); });
     frame.SetCommandHandler(res::ID_STATE_SINGLE_STEP, [view] { view->OnSingleStep(); });
     frame.SetCommandHandler(res::ID_STATE_SAVE, [view] { view->OnSaveState(); });
     frame.SetCommandHandler(res::ID_STATE_LOAD, [view] { view->OnLoadState(); });

@@ -1,5 +1,6 @@
 #include "app/GelvoraView.h"
 
+#include "app/LessonPlayer.h"
 #include "app/dialogs/ModalDialogs.h"
 #include "app/language/KeepTranslated.h"
 #include "res/Strings.h"
@@ -9,7 +10,8 @@
 #include <QMessageBox>
 #include <QThread>
 
-CGelvoraView::CGelvoraView(QWidget* parent) : CSceneView(parent) {
+CGelvoraView::CGelvoraView(QWidget* parent)
+    : CSceneView(parent), m_lessonPlayer(std::make_unique<CLessonPlayer>(*this)) {
     m_worker.SetSpeed(SpeedFactor(m_speed));
     // Queued signals rather than queued functors: a functor is built on the
     // worker thread and read on the window thread, a handover only Qt's
@@ -66,6 +68,7 @@ CPropagationControl::Hooks CGelvoraView::WorkerHooks() {
 
 void CGelvoraView::EndInteractions() {
     m_rotation.End();
+    m_lessonPlayer->End();
     EndPull();
 }
 
@@ -130,6 +133,7 @@ void CGelvoraView::SetPropagationSpeed(PropagationSpeed speed) {
     m_worker.SetSpeed(SpeedFactor(speed));
     // A playing Rotation follows the new pace from now; Maximal runs the rest at once.
     m_rotation.SetPace(SpeedFactor(speed));
+    m_lessonPlayer->SetPace(SpeedFactor(speed));
 }
 
 int CGelvoraView::RunMessageBox(QMessageBox& box) {

@@ -21,6 +21,7 @@
 #include <thread>
 
 class CGelvoraDoc;
+class CLessonPlayer;
 class QMessageBox;
 struct LoadedSnapshot;
 
@@ -136,6 +137,12 @@ public slots:
     void OnUndo();
     void OnRedo();
     void OnSaveLesson();
+    // "Lektion abspielen…": a lesson file chosen and played at the chosen
+    // speed, pausing before each interaction (CLessonPlayer).
+    void OnPlayLesson();
+    // Reads `path` and plays it; false, with the message shown, when it cannot be read.
+    bool PlayLesson(const QString& path);
+    CLessonPlayer& LessonPlayer() { return *m_lessonPlayer; }
     // Writes the lesson of the run so far; empty on success, else the message.
     QString SaveLesson(const QString& path);
     // Writes the state as "Zustand speichern…" does, at once; empty on success, else the message.
@@ -233,6 +240,7 @@ private:
     PropagationSpeed m_speed = kDefaultSpeed;
     CViewDemoHost m_demoHost{*this};
     CRotationPlayback m_rotation{m_demoHost};
+    std::unique_ptr<CLessonPlayer> m_lessonPlayer;
     // Created with the view and kept as long as it lives, so that their values
     // carry over between openings. The parameter dialog reads the
     // parameters and submits the edited set.

@@ -1,4 +1,5 @@
 #include "app/GelvoraView.h"
+#include "app/LessonPlayer.h"
 #include "app/ReasonText.h"
 #include "app/dialogs/ModalDialogs.h"
 #include "meshfile/state/StateFile.h"
@@ -61,5 +62,25 @@ void CGelvoraView::OnSaveLesson() {
     }
     if (const QString error = SaveLesson(path); !error.isEmpty()) {
         ShowMessage(this, tr("Die Lektion wurde nicht gespeichert: %1").arg(error));
+    }
+}
+
+bool CGelvoraView::PlayLesson(const QString& path) {
+    ReadLesson read = ReadLessonFile(LocalPath(path));
+    if (!read.error.empty()) {
+        ShowMessage(this, tr("Die Lektion lässt sich nicht abspielen: %1")
+                              .arg(ReasonWithFile(read.why, read.error)));
+        return false;
+    }
+    m_lessonPlayer->Start(std::move(read.lesson), SpeedFactor(m_speed));
+    return true;
+}
+
+void CGelvoraView::OnPlayLesson() {
+    const QString path =
+        QFileDialog::getOpenFileName(this, res::QtToolTip(res::ID_LESSON_PLAY), QString(),
+                                     tr("Lektionen (*.lesson);;Alle Dateien (*)"));
+    if (!path.isEmpty()) {
+        PlayLesson(path);
     }
 }

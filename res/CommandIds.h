@@ -89,6 +89,7 @@ inline constexpr int ID_WORLD_ADD_LATTICE = 32841; // "Gitter hinzufügen": the 
 
 // The "Bearbeiten" menu beside Rückgängig (ID_EDIT_UNDO) and Wiederherstellen (ID_EDIT_REDO).
 inline constexpr int ID_LESSON_SAVE = 32860; // "Lektion speichern…": the run's history as a file
+inline constexpr int ID_LESSON_PLAY = 32861; // "Lektion abspielen…": a lesson replayed in the view
 inline constexpr int ID_VIEW_TIMELINE = 32862; // "Zeitleiste": the dock under the view
 
 // Drawing of the body (toolbar "Darstellung").

@@ -277,6 +277,9 @@ constexpr std::array kTable = {
     StringRow{ID_LESSON_SAVE,
               QT_TRANSLATE_NOOP("Strings", "Speichert den Anfangszustand und alles, was seither "
                                            "geschah, als Lektion.\nLektion speichern")},
+    StringRow{ID_LESSON_PLAY,
+              QT_TRANSLATE_NOOP("Strings", "Spielt eine Lektion ab und hält bei jedem Eingriff "
+                                           "an.\nLektion abspielen")},
     StringRow{ID_VIEW_TIMELINE,
               QT_TRANSLATE_NOOP("Strings", "Zeigt die Zeitleiste des Laufs unter der "
                                            "Ansicht.\nZeitleiste")},

@@ -221,6 +221,9 @@ public:
     // and the pull's line are taken every time. True when the bodies changed. Drawing then reads
     // only the frame.
     bool TakeFrame(WorldFrame& frame, const FrameRequest& request);
+    // While a lesson plays, its journal clears the visited flags where the
+    // recorded run's frames did: the frames drawn meanwhile leave them (false).
+    void SetFramesClearVisited(bool clear) { m_framesClearVisited = clear; }
 
     // "Vergleichen": a copy of the current body (B) stepped beside it with a
     // second integrator (session/compare/Comparison.h). The mesh (A) keeps
@@ -439,6 +442,7 @@ private:
     std::optional<float> m_floorHeight = kDefaultFloorHeight;
     float m_simulationTime = 0.0f;
     std::atomic<bool> m_dirty{true};
+    std::atomic<bool> m_framesClearVisited{true};
     std::atomic<std::int64_t> m_passCount{0};
     std::atomic<bool> m_energyWanted{true};
     std::atomic<int> m_stepThreads{0};

@@ -31,7 +31,9 @@ bool CSession::TakeFrame(WorldFrame& frame, const FrameRequest& request) {
     if (m_dirty) {
         if (mesh != nullptr) {
             // The drawn picture leaves every flag clear; the next spring pass reads them.
-            ApplyAndRecord(command::ClearVisitedFlags{});
+            if (m_framesClearVisited.load()) {
+                ApplyAndRecord(command::ClearVisitedFlags{});
+            }
             TakeBodyFrame(*mesh, frame.body, request.surface, m_bodies);
             MarkObstacles(m_bodies, frame.body);
         } else {

@@ -26,6 +26,8 @@ constexpr EditCommand kCommands[] = {
      QKeyCombination(Qt::ControlModifier, Qt::Key_Y), false},
     {res::ID_LESSON_SAVE, QT_TRANSLATE_NOOP("EditCommands", "Lektion &speichern…"),
      QKeyCombination(Qt::Key_unknown), true},
+    {res::ID_LESSON_PLAY, QT_TRANSLATE_NOOP("EditCommands", "Lektion &abspielen…"),
+     QKeyCombination(Qt::Key_unknown), false},
 };
 
 } // namespace

@@ -181,6 +181,10 @@
         <source>Die Lektion wurde nicht gespeichert: %1</source>
         <translation>The lesson was not saved: %1</translation>
     </message>
+    <message>
+        <source>Die Lektion lässt sich nicht abspielen: %1</source>
+        <translation>The lesson cannot be played: %1</translation>
+    </message>
 </context>
 <context>
     <name>CHelpWindow</name>
@@ -226,6 +230,25 @@
     <message>
         <source>Eingelesen mit Netzweite %1, Dichte %2, Steifigkeit %3, Dämpfung %4 s</source>
         <translation>Imported with mesh size %1, density %2, stiffness %3, damping %4 s</translation>
+    </message>
+</context>
+<context>
+    <name>CLessonPlayer</name>
+    <message>
+        <source>&amp;Weiter</source>
+        <translation>&amp;Continue</translation>
+    </message>
+    <message>
+        <source>Lektion zu Ende</source>
+        <translation>Lesson finished</translation>
+    </message>
+    <message>
+        <source>Lektion: vor Eingriff %1 von %2</source>
+        <translation>Lesson: before interaction %1 of %2</translation>
+    </message>
+    <message>
+        <source>Lektion läuft (%1 Eingriffe)</source>
+        <translation>Lesson playing (%1 interactions)</translation>
     </message>
 </context>
 <context>
@@ -458,6 +481,10 @@
     <message>
         <source>Lektion &amp;speichern…</source>
         <translation>&amp;Save Lesson…</translation>
+    </message>
+    <message>
+        <source>Lektion &amp;abspielen…</source>
+        <translation>&amp;Play Lesson…</translation>
     </message>
     <message>
         <source>&amp;Bearbeiten</source>
@@ -1601,6 +1628,12 @@ Contact</translation>
 Lektion speichern</source>
         <translation>Saves the start state and everything that happened since as a lesson.
 Save Lesson</translation>
+    </message>
+    <message>
+        <source>Spielt eine Lektion ab und hält bei jedem Eingriff an.
+Lektion abspielen</source>
+        <translation>Plays a lesson back, pausing at every interaction.
+Play Lesson</translation>
     </message>
     <message>
         <source>Zeigt die Zeitleiste des Laufs unter der Ansicht.

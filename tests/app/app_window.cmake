@@ -62,3 +62,6 @@ target_compile_definitions(gelvora_language_window_tests
 
 # The history in the window: the Zeitleiste and the lesson player.
 gelvora_app_window_test(gelvora_history_window_tests HistoryWindowTest.cpp)
+target_compile_definitions(gelvora_history_window_tests PRIVATE
+  GELVORA_SIM="$<TARGET_FILE:gelvora-sim>")
+add_dependencies(gelvora_history_window_tests gelvora-sim)
