@@ -24,6 +24,9 @@ CGelvoraApp* g_app = nullptr;
 void BM_TimelineDrag(benchmark::State& state) {
     CGelvoraView& view = *g_app->View();
     CSession& session = view.Session();
+    view.OnInitLattice(); // a fresh 32^3 lattice, its history begun anew
+    session.EnableHistory();
+    session.SetStepThreads(static_cast<int>(state.range(0)));
     for (int pass = 0; pass < 1500; ++pass) {
         session.RunPass();
     }
@@ -47,7 +50,14 @@ void BM_TimelineDrag(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations()); // positions shown
     state.counters["keyframes"] = double(session.History().keyframes);
 }
-BENCHMARK(BM_TimelineDrag)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
+// Step threads: as the window chooses them (0), and 4.
+BENCHMARK(BM_TimelineDrag)
+    ->ArgName("threads")
+    ->Arg(0)
+    ->Arg(4)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(3.0)
+    ->UseRealTime();
 
 } // namespace
 

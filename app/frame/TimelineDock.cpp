@@ -88,11 +88,12 @@ void CTimelineDock::Refresh() {
     if (!m_slider->isSliderDown() && !m_asked) {
         m_slider->Show(info.startPasses, last, info.passes, info.markPasses);
     }
-    m_label->setText(tr("Zeit %1 s, Durchgang %2 von %3, %4 Eingriffe")
-                         .arg(double(info.time), 0, 'f', 2)
-                         .arg(info.passes)
-                         .arg(last)
-                         .arg(info.markPasses.size()));
+    m_label->setText(
+        tr("Zeit %1 s, Durchgang %2 von %3, %4 Eingriffe")
+            .arg(double(info.time), 0, 'f', 2)
+            .arg(info.passes - info.startPasses) // counted from where the history began
+            .arg(last - info.startPasses)
+            .arg(info.markPasses.size()));
 }
 
 CTimelineDock* AddTimelineDock(CMainFrame& frame, CSession& session, CSceneView& view,

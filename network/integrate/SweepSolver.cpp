@@ -1,6 +1,7 @@
 #include "SweepSolver.h"
 
 #include "NodeForces.h"
+#include "SweepKernels.h"
 
 #include <algorithm>
 #include <atomic>
@@ -11,27 +12,13 @@ namespace integrate {
 
 namespace {
 using D3 = std::array<double, 3>;
-using S3 = std::array<double, 6>;
 
 [[gnu::always_inline]] inline double Dot(const D3& a, const D3& b) {
     return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
 }
 
-// to += m v for a symmetric m by rows of its lower half.
-template <class M> [[gnu::always_inline]] inline void AddTimes(const M& m, const D3& v, D3& to) {
-    to[0] += (m[0] * v[0] + m[1] * v[1]) + m[3] * v[2];
-    to[1] += (m[1] * v[0] + m[2] * v[1]) + m[4] * v[2];
-    to[2] += (m[3] * v[0] + m[4] * v[1]) + m[5] * v[2];
-}
-
-template <class M> [[gnu::always_inline]] inline D3 Times(const M& m, const D3& v) {
-    D3 out{0.0, 0.0, 0.0};
-    AddTimes(m, v, out);
-    return out;
-}
-
 // The inverse of a symmetric positive definite m, false where m is not.
-bool Invert(const S3& m, float (&inverse)[6]) {
+bool Invert(const double (&m)[6], sweep::Columns& inverse) {
     const double a = m[0];
     const double b = m[1];
     const double c = m[2];
@@ -47,9 +34,11 @@ bool Invert(const S3& m, float (&inverse)[6]) {
         return false;
     }
     const double cofactors[6] = {c00, c01, a * f - d * d, c02, b * d - a * e, minor};
+    double elements[6];
     for (std::size_t k = 0; k < 6; ++k) {
-        inverse[k] = static_cast<float>(cofactors[k] / det);
+        elements[k] = cofactors[k] / det;
     }
+    inverse = sweep::Columns::Of(elements);
     return true;
 }
 
@@ -66,7 +55,7 @@ void SweepSolver::Regroup(const step::Topology& t) {
     m_other.resize(entries);
     m_entryOf.assign(t.springs.size(), {-1, -1});
     m_kv.resize(entries);
-    m_block.resize(entries);
+    m_block.resize(entries + 1);
     std::vector<std::int32_t> lower, upper, across;
     for (std::int32_t n = 0; n < count; ++n) {
         const auto un = static_cast<std::size_t>(n);
@@ -117,26 +106,24 @@ void SweepSolver::Regroup(const step::Topology& t) {
     }
     const auto size = static_cast<std::size_t>(count) + 1;
     for (auto* v : {&m_x, &m_rHat, &m_p, &m_t, &m_u, &m_s, &m_at, &m_r}) {
-        v->assign(size, D3{0.0, 0.0, 0.0});
+        v->assign(size, sweep::Lanes{});
     }
     m_moves.assign(static_cast<std::size_t>(count), 0);
-    m_d.assign(static_cast<std::size_t>(count), Block{});
-    m_dInv.assign(static_cast<std::size_t>(count), Block{});
+    m_d.assign(static_cast<std::size_t>(count), sweep::NodeBlock{});
+    m_dInv.assign(static_cast<std::size_t>(count), sweep::NodeBlock{});
 }
 
-std::pair<double, double> SweepSolver::Assemble(const step::StepArrays& a, const StepRequest& r,
-                                                std::int32_t first, std::int32_t end) {
+double SweepSolver::Assemble(const step::StepArrays& a, const StepRequest& r, std::int32_t first,
+                             std::int32_t end) {
     const auto& t = *a.topology;
     const double h = r.timeIncrement;
     const double drag = r.drag;
     double bb = 0.0;
-    double rz = 0.0;
     for (std::int32_t n = first; n < end; ++n) {
         const auto un = static_cast<std::size_t>(n);
-        m_x[un] = m_rHat[un] = m_p[un] = m_r[un] = D3{0.0, 0.0, 0.0};
+        m_x[un] = m_rHat[un] = m_p[un] = m_r[un] = sweep::Lanes{};
         m_moves[un] = 0;
-        m_d[un] = Block{};
-        m_dInv[un] = Block{};
+        m_d[un] = m_dInv[un] = sweep::NodeBlock{};
         if (HoldFixed(a, n)) {
             continue;
         }
@@ -147,10 +134,10 @@ std::pair<double, double> SweepSolver::Assemble(const step::StepArrays& a, const
         }
         D3 b{f.x, f.y, f.z};
         const double self = static_cast<double>(a.mass[n]) + h * drag;
-        S3 diagonal{self, 0.0, self, 0.0, 0.0, self};
+        double diagonal[6] = {self, 0.0, self, 0.0, 0.0, self};
         const auto entriesEnd = static_cast<std::size_t>(t.entryStart[un + 1]);
         for (auto i = static_cast<std::size_t>(t.entryStart[un]); i < entriesEnd; ++i) {
-            const float* block = m_block[i].j;
+            const float* block = m_block[i].f;
             for (std::size_t c = 0; c < 6; ++c) {
                 diagonal[c] += block[c];
             }
@@ -162,134 +149,15 @@ std::pair<double, double> SweepSolver::Assemble(const step::StepArrays& a, const
         for (double& c : b) {
             c *= h;
         }
-        if (!Invert(diagonal, m_dInv[un].j)) {
-            return {-1.0, 0.0};
+        if (!Invert(diagonal, m_dInv[un].m)) {
+            return -1.0;
         }
         m_moves[un] = 1;
-        for (std::size_t c = 0; c < 6; ++c) {
-            m_d[un].j[c] = static_cast<float>(diagonal[c]);
-        }
-        m_r[un] = b;
+        m_d[un].m = sweep::Columns::Of(diagonal);
+        m_r[un] = sweep::Lanes{{b[0], b[1], b[2]}};
         bb += Dot(b, b);
-        // r^ = (D + L)^-1 b, the couplings to nodes before n in the block.
-        D3 sum = b;
-        for (auto i = static_cast<std::size_t>(t.entryStart[un]);
-             i < static_cast<std::size_t>(m_lowerEnd[un]); ++i) {
-            AddTimes(m_block[i].j, m_rHat[static_cast<std::size_t>(m_other[i])], sum);
-        }
-        m_rHat[un] = Times(m_dInv[un].j, sum);
-        m_p[un] = Times(m_d[un].j, m_rHat[un]);
-        rz += Dot(m_rHat[un], m_p[un]);
     }
-    return {bb, rz};
-}
-
-void SweepSolver::Backward(std::int32_t first, std::int32_t end, double pending, double beta,
-                           bool firstDirection) {
-    for (std::int32_t n = end - 1; n >= first; --n) {
-        const auto un = static_cast<std::size_t>(n);
-        if (m_moves[un] == 0) {
-            m_t[un] = m_u[un] = D3{0.0, 0.0, 0.0};
-            continue;
-        }
-        D3& p = m_p[un];
-        D3& rHat = m_rHat[un];
-        if (pending != 0.0) {
-            Apply(un, pending);
-        }
-        if (!firstDirection) {
-            const D3 z = Times(m_d[un].j, rHat);
-            for (std::size_t c = 0; c < 3; ++c) {
-                p[c] = z[c] + beta * p[c];
-            }
-        }
-        D3 sum{0.0, 0.0, 0.0};
-        for (auto i = static_cast<std::size_t>(m_lowerEnd[un]);
-             i < static_cast<std::size_t>(m_upperEnd[un]); ++i) {
-            AddTimes(m_block[i].j, m_t[static_cast<std::size_t>(m_other[i])], sum);
-        }
-        m_u[un] = sum;
-        for (std::size_t c = 0; c < 3; ++c) {
-            sum[c] += p[c];
-        }
-        m_t[un] = Times(m_dInv[un].j, sum);
-    }
-}
-
-SweepSolver::Sums SweepSolver::Forward(std::int32_t first, std::int32_t end) {
-    Sums sums{};
-    for (std::int32_t n = first; n < end; ++n) {
-        const auto un = static_cast<std::size_t>(n);
-        if (m_moves[un] == 0) {
-            m_s[un] = m_at[un] = D3{0.0, 0.0, 0.0};
-            continue;
-        }
-        // Across blocks: J t; before n in the block: J t and J s, the node
-        // just before n last.
-        D3 across{0.0, 0.0, 0.0};
-        const auto entriesEnd = static_cast<std::size_t>(m_start[un + 1]);
-        for (auto i = static_cast<std::size_t>(m_upperEnd[un]); i < entriesEnd; ++i) {
-            AddTimes(m_block[i].j, m_t[static_cast<std::size_t>(m_other[i])], across);
-        }
-        D3 lowerT{0.0, 0.0, 0.0};
-        D3 lowerS{0.0, 0.0, 0.0};
-        const auto lowerEnd = static_cast<std::size_t>(m_lowerEnd[un]);
-        for (auto i = static_cast<std::size_t>(m_start[un]); i < lowerEnd; ++i) {
-            const auto o = static_cast<std::size_t>(m_other[i]);
-            AddTimes(m_block[i].j, m_t[o], lowerT);
-            AddTimes(m_block[i].j, m_s[o], lowerS);
-        }
-        const D3& p = m_p[un];
-        const D3& u = m_u[un];
-        // (D + L) s = U t + R t = -(u + across); A t = p + L t + R t.
-        D3 w;
-        D3& at = m_at[un];
-        for (std::size_t c = 0; c < 3; ++c) {
-            w[c] = lowerS[c] - (u[c] + across[c]);
-            at[c] = (p[c] - lowerT[c]) - across[c];
-        }
-        const D3 s = Times(m_dInv[un].j, w);
-        m_s[un] = s;
-        const D3& t = m_t[un];
-        const D3 q{t[0] + s[0], t[1] + s[1], t[2] + s[2]};
-        const D3 dq = Times(m_d[un].j, q);
-        const D3 dr = Times(m_d[un].j, m_rHat[un]);
-        sums[0] += Dot(p, q);
-        sums[1] += Dot(q, dr);
-        sums[2] += Dot(q, dq);
-        sums[3] += Dot(m_r[un], at);
-        sums[4] += Dot(at, at);
-    }
-    return sums;
-}
-
-void SweepSolver::Apply(std::size_t n, double alpha) {
-    D3& x = m_x[n];
-    D3& rHat = m_rHat[n];
-    D3& r = m_r[n];
-    const D3& t = m_t[n];
-    const D3& s = m_s[n];
-    const D3& at = m_at[n];
-    for (std::size_t c = 0; c < 3; ++c) {
-        x[c] += alpha * t[c];
-        rHat[c] -= alpha * (t[c] + s[c]);
-        r[c] -= alpha * at[c];
-    }
-}
-
-std::pair<double, double> SweepSolver::Advance(std::int32_t first, std::int32_t end, double alpha) {
-    double rz = 0.0;
-    double rr = 0.0;
-    for (std::int32_t n = first; n < end; ++n) {
-        const auto un = static_cast<std::size_t>(n);
-        if (m_moves[un] == 0) {
-            continue;
-        }
-        Apply(un, alpha);
-        rz += Dot(m_rHat[un], Times(m_d[un].j, m_rHat[un]));
-        rr += Dot(m_r[un], m_r[un]);
-    }
-    return {rz, rr};
+    return bb;
 }
 
 // Four springs at a time in SSE lanes (float): their ends' differences
@@ -316,7 +184,8 @@ void SweepSolver::SpringBlocksOf(const step::StepArrays& a, float h, std::int32_
                 d[l] = w1[l] = w2[l] = zero;
                 continue;
             }
-            const step::PassSpring& spring = springs[static_cast<std::size_t>(i + l)];
+            const auto at = static_cast<std::size_t>(i) + static_cast<std::size_t>(l);
+            const step::PassSpring& spring = springs[at];
             const NodeMotion& m1 = a.MotionAt(spring.first);
             const NodeMotion& m2 = a.MotionAt(spring.second);
             const __m128 v1 = still(spring.FirstEnd()) ? zero : _mm_load_ps(m1.velocity);
@@ -375,14 +244,15 @@ void SweepSolver::SpringBlocksOf(const step::StepArrays& a, float h, std::int32_
             _mm_store_ps(out[9 + row], times(w2, row));
         }
         for (int l = 0; l < lanes; ++l) {
-            const auto& entries = m_entryOf[static_cast<std::size_t>(i + l)];
+            const auto& entries =
+                m_entryOf[static_cast<std::size_t>(i) + static_cast<std::size_t>(l)];
             for (std::size_t side = 0; side < 2; ++side) {
                 if (entries[side] < 0) {
                     continue;
                 }
                 const auto at = static_cast<std::size_t>(entries[side]);
-                for (int e = 0; e < 6; ++e) {
-                    m_block[at].j[e] = out[e][l];
+                for (std::size_t e = 0; e < 6; ++e) {
+                    m_block[at].f[e] = out[e][l];
                 }
                 for (std::size_t e = 0; e < 3; ++e) {
                     m_kv[at][e] = out[6 + 3 * side + e][l];
@@ -399,19 +269,28 @@ bool SweepSolver::Step(step::ThreadPool& pool, const step::StepArrays& a, const 
         Regroup(t);
     }
     m_blocks.Prepare(t.nodeCount, pool, kSweepNodes);
-    m_sums.assign(static_cast<std::size_t>((t.nodeCount + kSweepNodes - 1) / kSweepNodes), Sums{});
+    m_sums.assign(
+        static_cast<std::size_t>(std::max(1, (t.nodeCount + kSweepNodes - 1) / kSweepNodes)),
+        sweep::Sums{});
     EvaluateAllSprings(m_blocks, a);
     const float h = r.timeIncrement;
     m_blocks.ForRuns(
         static_cast<std::int32_t>(t.springs.size()),
         [&](std::int32_t first, std::int32_t end) { SpringBlocksOf(a, h, first, end); });
+    const sweep::Kernels& kernels = sweep::ActiveKernels();
+    const sweep::SweepArrays arrays{
+        m_block.data(),    m_other.data(), m_start.data(), m_lowerEnd.data(),
+        m_upperEnd.data(), m_moves.data(), m_d.data(),     m_dInv.data(),
+        m_x.data(),        m_rHat.data(),  m_p.data(),     m_t.data(),
+        m_u.data(),        m_s.data(),     m_at.data(),    m_r.data()};
     std::atomic<bool> indefinite{false};
     const auto [bb, rz0] = m_blocks.Sum2([&](std::int32_t first, std::int32_t end) {
-        const auto sums = Assemble(a, r, first, end);
-        if (sums.first < 0.0) {
+        const double sum = Assemble(a, r, first, end);
+        if (sum < 0.0) {
             indefinite = true;
+            return std::pair{0.0, 0.0};
         }
-        return sums;
+        return std::pair{sum, kernels.start(arrays, first, end)};
     });
     if (indefinite) {
         return false;
@@ -431,8 +310,10 @@ bool SweepSolver::Step(step::ThreadPool& pool, const step::StepArrays& a, const 
             if (pending == 0.0) {
                 break;
             }
-            const auto [rzExact, rrExact] = m_blocks.Sum2(
-                [&](std::int32_t first, std::int32_t end) { return Advance(first, end, pending); });
+            const auto [rzExact, rrExact] =
+                m_blocks.Sum2([&](std::int32_t first, std::int32_t end) {
+                    return kernels.advance(arrays, first, end, pending);
+                });
             pending = 0.0;
             beta = rzExact / rz;
             rz = rzExact;
@@ -440,15 +321,16 @@ bool SweepSolver::Step(step::ThreadPool& pool, const step::StepArrays& a, const 
             continue;
         }
         m_blocks.ForEach([&](std::int32_t first, std::int32_t end) {
-            Backward(first, end, pending, beta, firstDirection);
+            kernels.backward(arrays, first, end, pending, beta, firstDirection);
         });
         firstDirection = false;
         pending = 0.0;
         m_blocks.ForEach([&](std::int32_t first, std::int32_t end) {
-            m_sums[static_cast<std::size_t>(first / kSweepNodes)] = Forward(first, end);
+            m_sums[static_cast<std::size_t>(first / kSweepNodes)] =
+                kernels.forward(arrays, first, end);
         });
-        Sums sums{};
-        for (const Sums& part : m_sums) {
+        sweep::Sums sums{};
+        for (const sweep::Sums& part : m_sums) {
             for (std::size_t k = 0; k < sums.size(); ++k) {
                 sums[k] += part[k];
             }
@@ -477,7 +359,7 @@ bool SweepSolver::Step(step::ThreadPool& pool, const step::StepArrays& a, const 
                 continue;
             }
             NodeMotion& m = a.motion[n];
-            const D3& dv = m_x[static_cast<std::size_t>(n)];
+            const double* dv = m_x[static_cast<std::size_t>(n)].v;
             for (std::size_t c = 0; c < 3; ++c) {
                 m.velocity[c] = static_cast<float>(m.velocity[c] + dv[c]);
                 m.position[c] += m.velocity[c] * hf;

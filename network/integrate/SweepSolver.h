@@ -2,6 +2,7 @@
 
 #include "Blocks.h"
 #include "StepRequest.h"
+#include "SweepKernels.h"
 #include "network/step/Kernels.h"
 
 #include <array>
@@ -25,7 +26,11 @@ namespace integrate {
 // so the backward sweep for t and the forward sweep behind it each read their
 // half, the forward one also the couplings across blocks. The residual
 // b - A dv is carried along (A t = p + L t + R t), so the solve stops on the
-// same test as ImplicitSolver.
+// same test as ImplicitSolver. A step along a direction is added in the next
+// backward sweep, and the next r^.D r^ and r.r follow from sums the forward
+// sweep forms, so an iteration is two passes over memory; the solve ends on
+// those sums formed exactly. The sweeps run on the active instruction set
+// (SweepKernels.h), each giving the same bits.
 class SweepSolver {
 public:
     static constexpr std::int32_t kSweepNodes = 4096;
@@ -38,39 +43,21 @@ public:
               double tolerance, int maxIterations, StepReport& report);
 
 private:
-    using D3 = std::array<double, 3>;
-    // A symmetric 3x3 by rows of its lower half: xx, xy, yy, xz, yz, zz.
-    using S3 = std::array<double, 6>;
-    struct Block {
-        float j[6]; // as S3
-    };
-
     // Each node's entries regrouped as [first, lowerEnd) to nodes before it in
     // its block, [lowerEnd, upperEnd) to nodes after it there, [upperEnd,
     // end) to the others (other blocks, and ends past the mesh's nodes).
     void Regroup(const step::Topology& t);
     // h D + h^2 K and K (v_n - v_other) of springs [first, end) of the
-    // topology's list as SpringJacobian gives them, into both ends' entries,
-    // with a still end's velocity (fixed, or past the mesh's nodes) taken as 0.
+    // topology's list by SpringJacobian's law (in float), into both ends'
+    // entries, with a still end's velocity (fixed, or past the mesh's nodes)
+    // taken as 0.
     void SpringBlocksOf(const step::StepArrays& a, float h, std::int32_t first, std::int32_t end);
-    // b, the blocks of A and the first forward sweep, over nodes [first, end):
-    // returns b.b and r.z, or -1 for b.b where a diagonal block is not
-    // positive definite.
-    std::pair<double, double> Assemble(const step::StepArrays& a, const StepRequest& r,
-                                       std::int32_t first, std::int32_t end);
-    using Sums = std::array<double, 5>; // p.q, q.D r^, q.D q, r.A t, A t.A t
-    // First the pending step (dv += pending t, r^ -= pending q, r -= pending
-    // A t), then p = D r^ + beta p (not for the first direction, z = D r^)
-    // and t = (D + U)^-1 p, nodes descending.
-    void Backward(std::int32_t first, std::int32_t end, double pending, double beta,
-                  bool firstDirection);
-    // s = (D + L)^-1 (U t + R t), q = t + s and A t, nodes ascending.
-    Sums Forward(std::int32_t first, std::int32_t end);
-    void Apply(std::size_t n, double alpha);
-    // The step `alpha` on nodes [first, end); returns r^.D r^ and r.r.
-    std::pair<double, double> Advance(std::int32_t first, std::int32_t end, double alpha);
+    // b (into r) and the diagonal blocks of A over nodes [first, end):
+    // returns b.b, or -1 where a diagonal block is not positive definite.
+    double Assemble(const step::StepArrays& a, const StepRequest& r, std::int32_t first,
+                    std::int32_t end);
 
-    Blocks m_blocks;
+    Blocks m_blocks;              // in blocks of kSweepNodes
     std::uint64_t m_topology = 0; // the id of the topology regrouped for
     std::int32_t m_count = 0;
     std::vector<std::int32_t> m_start;                // by node, one more for the end
@@ -79,19 +66,19 @@ private:
     // past the mesh's nodes, whose components stay 0), and the spring's
     // h D + h^2 K and K (v_n - v_other) (float; the solve sums in double).
     std::vector<std::int32_t> m_other;
-    std::vector<Block> m_block;
+    std::vector<sweep::Columns> m_block; // one more for a read past the last
     std::vector<std::array<float, 3>> m_kv;
     // By the topology's spring list: the entries of its first and second end
     // (-1: an end past the mesh's nodes).
     std::vector<std::array<std::int32_t, 2>> m_entryOf;
     std::vector<char> m_moves; // by node
     // By node, in float: D and D^-1 (0 for a node that does not move).
-    std::vector<Block> m_d, m_dInv;
-    std::vector<Sums> m_sums; // by block
+    std::vector<sweep::NodeBlock> m_d, m_dInv;
+    std::vector<sweep::Sums> m_sums; // by block
     // By node, one more for the end past the nodes: the solution dv, the
     // preconditioned residual r^ = (D + L)^-1 r, the direction p, t, U t (as
     // the backward sweep sums it, negated), s, A t and r.
-    std::vector<D3> m_x, m_rHat, m_p, m_t, m_u, m_s, m_at, m_r;
+    std::vector<sweep::Lanes> m_x, m_rHat, m_p, m_t, m_u, m_s, m_at, m_r;
 };
 
 } // namespace integrate
