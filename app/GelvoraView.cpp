@@ -41,6 +41,9 @@ CGelvoraView::CGelvoraView(QWidget* parent)
         force->m_forceVector = m_forceDialog->m_forceVector;
         force->m_timeSteps = m_forceDialog->m_timeSteps;
         m_forceDialog = std::move(force);
+        if (m_stabilityWarning != nullptr && m_stabilityWarning->isVisible()) {
+            ShowStabilityWarnings(); // an open warning says it anew
+        }
     });
 }
 
