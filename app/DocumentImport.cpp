@@ -32,14 +32,19 @@ bool CanOpenForReading(QWidget* parent, const QString& path) {
 }
 
 ImportOutcome ImportIntoView(CGelvoraView& view, const QString& path,
-                             const ImportSettings& importSettings) {
+                             const ImportSettings& importSettings,
+                             const std::optional<ImportMaterial>& material) {
     if (!CanOpenForReading(&view, path)) {
         return ImportOutcome::Failed;
     }
     // The settings as the import began: the window's events run while it waits.
     const ImportSettings settings = importSettings;
     const QString shownName = QDir::toNativeSeparators(path);
-    const SimulationParameters parameters = view.Session().CurrentParameters();
+    SimulationParameters parameters = view.Session().CurrentParameters();
+    if (material) {
+        parameters.material = material->kind;
+        parameters.elastic = material->elastic;
+    }
     const std::string fileName = QFile::encodeName(path).toStdString();
     ProgressRun run =
         MakeWithProgress(view.window(), shownName, [&](const std::atomic<bool>* cancel) {

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "app/ImportMaterial.h"
 #include "meshfile/import/ImportSettings.h"
 
 #include <QString>
+#include <optional>
 
 class CGelvoraView;
 class QWidget;
@@ -19,5 +21,9 @@ enum class ImportOutcome { Imported, Failed, Cancelled };
 // its body (and its worker runs on) until the new one is ready; a failed or
 // cancelled import leaves it as it was and says why in a message. An
 // imported body is drawn as "Oberfläche".
+// With `material`, the body is made of it instead of the parameters' material
+// (the import's own parameters say so, so that a reset or a replay makes it
+// alike).
 ImportOutcome ImportIntoView(CGelvoraView& view, const QString& path,
-                             const ImportSettings& settings);
+                             const ImportSettings& settings,
+                             const std::optional<ImportMaterial>& material = std::nullopt);

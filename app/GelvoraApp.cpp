@@ -543,11 +543,17 @@ bool CGelvoraApp::AskImportSettings(const QString& path) {
     }
     CImportDlg dialog(m_document->GetImportSettings(), m_frame.get());
     dialog.ShowWhatApplies(path);
+    // The material of the last import, or at first the parameters'.
+    const SimulationParameters& p = m_view->Session().CurrentParameters();
+    dialog.SetMaterial(
+        m_document->GetImportMaterial().value_or(ImportMaterial{p.material, p.elastic}));
     if (dialog.DoModal() != QDialog::Accepted) {
         return false;
     }
     m_importBefore = m_document->GetImportSettings();
+    m_importMaterialBefore = m_document->GetImportMaterial();
     m_document->SetImportSettings(dialog.Settings());
+    m_document->SetImportMaterial(dialog.Material());
     return true;
 }
 
@@ -557,6 +563,7 @@ void CGelvoraApp::SettleImportSettings(bool carriedOut) {
     }
     if (!carriedOut) {
         m_document->SetImportSettings(*m_importBefore);
+        m_document->SetImportMaterial(m_importMaterialBefore);
     } else if (m_settings) {
         WriteImportSettings(*m_settings, m_document->GetImportSettings());
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/CommandLine.h"
+#include "app/ImportMaterial.h"
 #include "app/RecentFileList.h"
 #include "meshfile/import/ImportSettings.h"
 
@@ -102,6 +103,7 @@ private:
     std::unique_ptr<QSettings> m_settings;
     // The import values before the dialog's, while its import is under way.
     std::optional<ImportSettings> m_importBefore;
+    std::optional<ImportMaterial> m_importMaterialBefore; // with m_importBefore
     CRecentFileList m_recentFiles;
     CommandLineInfo m_commandLine;
     std::unique_ptr<CGelvoraDoc> m_document;

@@ -93,7 +93,7 @@ bool CGelvoraDoc::ImportDocument(const QString& path) {
     if (!m_view) {
         return false;
     }
-    const ImportOutcome outcome = ImportIntoView(*m_view, path, m_importSettings);
+    const ImportOutcome outcome = ImportIntoView(*m_view, path, m_importSettings, m_importMaterial);
     m_lastOpenCancelled = outcome == ImportOutcome::Cancelled;
     return outcome == ImportOutcome::Imported;
 }

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "app/ImportMaterial.h"
 #include "meshfile/import/ImportSettings.h"
 
 #include <QString>
+#include <optional>
 
 class CGelvoraView;
 
@@ -36,6 +38,11 @@ public:
     // cancel flag is the document's own.
     void SetImportSettings(const ImportSettings& settings) { m_importSettings = settings; }
     const ImportSettings& GetImportSettings() const { return m_importSettings; }
+    // The material the next imports make their bodies of; none: the parameters'.
+    void SetImportMaterial(const std::optional<ImportMaterial>& material) {
+        m_importMaterial = material;
+    }
+    const std::optional<ImportMaterial>& GetImportMaterial() const { return m_importMaterial; }
     // True when the last open was an import that was cancelled.
     bool LastOpenCancelled() const { return m_lastOpenCancelled; }
 
@@ -48,6 +55,7 @@ public:
 private:
     CGelvoraView* m_view = nullptr;
     ImportSettings m_importSettings;
+    std::optional<ImportMaterial> m_importMaterial;
     bool m_lastOpenCancelled = false;
     QString m_pathName;
     QString m_title;

@@ -3,6 +3,7 @@
 #include "app/dialogs/ModalDialogs.h"
 #include "meshfile/import/Import.h"
 
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
 #include <QFile>
@@ -80,9 +81,36 @@ CImportDlg::CImportDlg(const ImportSettings& settings, QWidget* parent)
     m_dampingTime = NewBox(kFields[3], settings, 3, this);
     m_dampingTime->setSingleStep(0.1);
     form->addRow(tr("Netzweite:"), m_meshSize);
+    m_material = new QComboBox(this);
+    m_material->addItem(tr("Federn"));
+    m_material->addItem(tr("FEM (finite Elemente)"));
+    m_material->setToolTip(tr("Federn: das Federnetz der Kanten. FEM: korotierte lineare "
+                              "Elastizität auf den Tetraedern, in Metern und SI-Einheiten."));
+    form->addRow(tr("Material:"), m_material);
     form->addRow(tr("Dichte:"), m_density);
     form->addRow(tr("Steifigkeit:"), m_stiffness);
     form->addRow(tr("Dämpfung (s):"), m_dampingTime);
+    // The elastic material: E and rho in SI units, nu below 0.5.
+    const auto elasticBox = [this](double least, double most, int decimals) {
+        auto* box = new CDecimalSpinBox(this);
+        box->setGroupSeparatorShown(false);
+        box->setDecimals(decimals);
+        box->setRange(least, most);
+        return box;
+    };
+    m_young = elasticBox(1.0, 1.0e12, 0);
+    m_young->setToolTip(tr("Elastizitätsmodul der finiten Elemente in Pascal"));
+    m_poisson = elasticBox(-0.99, 0.499, 3);
+    m_poisson->setSingleStep(0.01);
+    m_poisson->setToolTip(tr("Querkontraktionszahl, unter 0,5"));
+    m_elasticDensity = elasticBox(1.0, 1.0e5, 1);
+    m_elasticDensity->setToolTip(tr("Dichte der finiten Elemente in kg/m³; die Knotenmassen "
+                                    "sind je ein Viertel der Masse jedes Tetraeders"));
+    form->addRow(tr("E (Pa):"), m_young);
+    form->addRow(tr("ν:"), m_poisson);
+    form->addRow(tr("ρ (kg/m³):"), m_elasticDensity);
+    SetMaterial(ImportMaterial{});
+    connect(m_material, &QComboBox::currentIndexChanged, this, [this] { ShowMaterialFields(); });
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -100,6 +128,37 @@ ImportSettings CImportDlg::Settings() const {
     values.stiffness = static_cast<float>(m_stiffness->value());
     values.dampingTime = static_cast<float>(m_dampingTime->value());
     return values;
+}
+
+void CImportDlg::SetMaterial(const ImportMaterial& material) {
+    m_elastic = material.elastic;
+    m_material->setCurrentIndex(material.kind == fem::MaterialKind::Elastic ? 1 : 0);
+    m_young->setValue(material.elastic.young);
+    m_poisson->setValue(material.elastic.poisson);
+    m_elasticDensity->setValue(material.elastic.density);
+    ShowMaterialFields();
+}
+
+ImportMaterial CImportDlg::Material() const {
+    ImportMaterial material;
+    material.kind =
+        m_material->currentIndex() == 1 ? fem::MaterialKind::Elastic : fem::MaterialKind::Springs;
+    material.elastic = m_elastic;
+    material.elastic.young = m_young->value();
+    material.elastic.poisson = m_poisson->value();
+    material.elastic.density = m_elasticDensity->value();
+    return material;
+}
+
+void CImportDlg::ShowMaterialFields() {
+    const bool elastic = m_material->currentIndex() == 1;
+    for (QDoubleSpinBox* box : {m_young, m_poisson, m_elasticDensity}) {
+        box->setEnabled(elastic);
+    }
+    // Finite elements take their masses from rho and exert no spring force.
+    for (QDoubleSpinBox* box : {m_density, m_stiffness, m_dampingTime}) {
+        box->setEnabled(!elastic);
+    }
 }
 
 void CImportDlg::ShowWhatApplies(const QString& path) {

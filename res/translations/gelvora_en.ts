@@ -231,6 +231,46 @@
         <source>Eingelesen mit Netzweite %1, Dichte %2, Steifigkeit %3, Dämpfung %4 s</source>
         <translation>Imported with mesh size %1, density %2, stiffness %3, damping %4 s</translation>
     </message>
+    <message>
+        <source>Federn</source>
+        <translation>Springs</translation>
+    </message>
+    <message>
+        <source>FEM (finite Elemente)</source>
+        <translation>FEM (finite elements)</translation>
+    </message>
+    <message>
+        <source>Federn: das Federnetz der Kanten. FEM: korotierte lineare Elastizität auf den Tetraedern, in Metern und SI-Einheiten.</source>
+        <translation>Springs: the network of springs along the edges. FEM: corotational linear elasticity on the tetrahedra, in metres and SI units.</translation>
+    </message>
+    <message>
+        <source>Material:</source>
+        <translation>Material:</translation>
+    </message>
+    <message>
+        <source>Elastizitätsmodul der finiten Elemente in Pascal</source>
+        <translation>Young&apos;s modulus of the finite elements in pascals</translation>
+    </message>
+    <message>
+        <source>Querkontraktionszahl, unter 0,5</source>
+        <translation>Poisson&apos;s ratio, below 0.5</translation>
+    </message>
+    <message>
+        <source>Dichte der finiten Elemente in kg/m³; die Knotenmassen sind je ein Viertel der Masse jedes Tetraeders</source>
+        <translation>Density of the finite elements in kg/m³; each node takes a quarter of the mass of every tetrahedron at it</translation>
+    </message>
+    <message>
+        <source>E (Pa):</source>
+        <translation>E (Pa):</translation>
+    </message>
+    <message>
+        <source>ν:</source>
+        <translation>ν:</translation>
+    </message>
+    <message>
+        <source>ρ (kg/m³):</source>
+        <translation>ρ (kg/m³):</translation>
+    </message>
 </context>
 <context>
     <name>CLessonPlayer</name>

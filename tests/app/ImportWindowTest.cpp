@@ -8,9 +8,11 @@
 #include "app/GelvoraView.h"
 #include "app/dialogs/ImportDlg.h"
 #include "app/frame/MainFrame.h"
+#include "network/fem/ElasticElements.h"
 #include "res/CommandIds.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QFileDialog>
@@ -159,6 +161,36 @@ private slots:
             QCOMPARE(dialog.m_meshSize->isEnabled(), filled);
             QVERIFY(dialog.m_stiffness->isEnabled());
         }
+    }
+
+    // "FEM" in the dialog makes the imported volume's tetrahedra finite
+    // elements of its E, nu and rho, and disables the springs' values.
+    void importDialogsMaterialMakesTheBodyOfFiniteElements() {
+        Start();
+        Activate();
+        bool enabledAsChosen = false;
+        m_dialogs->SetAnswer([&enabledAsChosen](QDialog& dialog) {
+            if (auto* files = qobject_cast<QFileDialog*>(&dialog)) {
+                files->selectFile(Sample("cube-2.2.msh"));
+            } else if (auto* import = qobject_cast<CImportDlg*>(&dialog)) {
+                const bool springs = !import->m_young->isEnabled();
+                import->m_material->setCurrentIndex(1);
+                enabledAsChosen =
+                    springs && import->m_young->isEnabled() && !import->m_stiffness->isEnabled();
+                import->m_young->setValue(2.0e5);
+                import->m_poisson->setValue(0.3);
+                import->m_elasticDensity->setValue(500.0);
+            }
+            return int(QDialog::Accepted);
+        });
+        QTest::keyClick(Frame(), Qt::Key_O, Qt::ControlModifier);
+        QVERIFY(enabledAsChosen);
+        const std::lock_guard lock(View()->Session().MeshMutex());
+        const fem::ElasticElements* elastic = View()->Session().Mesh()->Elastic();
+        QVERIFY(elastic != nullptr && !elastic->Empty());
+        QCOMPARE(elastic->Materials()[0].young, 2.0e5);
+        QCOMPARE(elastic->Materials()[0].poisson, 0.3);
+        QCOMPARE(elastic->Materials()[0].density, 500.0);
     }
 
     // Values asked for an import that was then cancelled are not kept, neither
