@@ -1,19 +1,11 @@
 #pragma once
 
+#include "app/frame/CommandActionMaker.h"
 #include "render/view/DrawMode.h"
 
-#include <functional>
-
-class QAction;
 class QMainWindow;
-class QObject;
-class QString;
 class QToolBar;
 class QWidget;
-
-// Makes an action owned by `owner` whose trigger issues command `id` to the
-// frame, with the command's prompt as its status tip.
-using CommandActionMaker = std::function<QAction*(int id, const QString& text, QObject* owner)>;
 
 // The toolbar "Darstellung": one button (and the key F12, also while the
 // toolbar is hidden) that switches what the view draws of the body, and the

@@ -68,7 +68,7 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
     m_simulationToolBar = AddSimulationToolBar(*this);
     AddSpeedChoice();
     AddEditCommands(*this);
-    AddStateCommands(*this, *m_simulationToolBar);
+    AddStateCommands(*this, *m_simulationToolBar, CommandActions());
     AddWorldCommands(*this);
     AddDrawingMenu(*this);
     AddLanguageMenu(*this, InstalledLanguage());
@@ -77,10 +77,7 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
     CreateCameraKeys();
     ShowKeysOverToolBar(*m_toolBar);
     ShowKeysOverToolBar(*m_simulationToolBar);
-    m_drawingToolBar =
-        AddDrawingToolBar(*this, [this](int id, const QString& text, QObject* owner) {
-            return NewCommandAction(id, text, owner);
-        });
+    m_drawingToolBar = AddDrawingToolBar(*this, CommandActions());
     ShowKeysOverToolBar(*m_drawingToolBar);
     ShowDrawModeState(*this, DrawMode::Mesh);
     // Propagate shows pressed while the worker runs; the worker may also end
@@ -122,9 +119,13 @@ QString CMainFrame::ImportNote() const {
 }
 
 QAction* CMainFrame::NewCommandAction(int id, const TextSource& text, QObject* owner) {
-    QAction* action = NewCommandAction(id, QString(), owner);
-    KeepTranslated(*action, [action, text] { action->setText(text()); });
-    return action;
+    return NewTranslatedAction(CommandActions(), id, text, owner);
+}
+
+CommandActionMaker CMainFrame::CommandActions() {
+    return [this](int id, const QString& text, QObject* owner) {
+        return NewCommandAction(id, text, owner);
+    };
 }
 
 QAction* CMainFrame::NewCommandAction(int id, const QString& text, QObject* owner) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/frame/CommandActionMaker.h"
 #include "app/frame/SimulationToolBar.h"
 #include "app/language/KeepTranslated.h"
 
@@ -77,6 +78,8 @@ public:
     QAction* NewCommandAction(int id, const TextSource& text, QObject* owner);
     // The same with a text that every language shows alike (a file name, a language's own name).
     QAction* NewCommandAction(int id, const QString& text, QObject* owner);
+    // NewCommandAction as a maker for the menus and toolbars the frame is built from.
+    CommandActionMaker CommandActions();
 
 protected:
     // Stops the worker before the window goes, so nothing steps a closed scene.

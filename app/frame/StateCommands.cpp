@@ -1,12 +1,13 @@
 #include "app/frame/StateCommands.h"
 
-#include "app/frame/MainFrame.h"
+#include "app/language/KeepTranslated.h"
 #include "res/CommandIds.h"
 #include "res/Strings.h"
 
 #include <QAction>
 #include <QCoreApplication>
 #include <QKeySequence>
+#include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QStyle>
@@ -37,7 +38,8 @@ constexpr StateCommand kCommands[] = {
 
 } // namespace
 
-void AddStateCommands(CMainFrame& frame, QToolBar& simulationToolBar) {
+void AddStateCommands(QMainWindow& frame, QToolBar& simulationToolBar,
+                      const CommandActionMaker& makeAction) {
     auto* menu = new QMenu(&frame);
     KeepTranslated(*menu, [menu] { menu->setTitle(res::QtString(res::IDS_STATE_MENU)); });
     const QList<QAction*> menus = frame.menuBar()->actions();
@@ -48,8 +50,8 @@ void AddStateCommands(CMainFrame& frame, QToolBar& simulationToolBar) {
         if (command.separatorBefore) {
             menu->addSeparator();
         }
-        QAction* action = frame.NewCommandAction(
-            command.id,
+        QAction* action = NewTranslatedAction(
+            makeAction, command.id,
             [text = command.text] { return QCoreApplication::translate("StateCommands", text); },
             menu);
         action->setIcon(frame.style()->standardIcon(command.icon));

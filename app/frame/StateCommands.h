@@ -1,9 +1,13 @@
 #pragma once
 
-class CMainFrame;
+#include "app/frame/CommandActionMaker.h"
+
+class QMainWindow;
 class QToolBar;
 
 // The "Zustand" menu (before the help menu) and its buttons at the end of
 // the "Simulation" toolbar: Zurücksetzen (Ctrl+R), Einzelschritt (F7),
 // Zustand speichern…, Zustand laden… and Aufnahme (checked while recording).
-void AddStateCommands(CMainFrame& frame, QToolBar& simulationToolBar);
+// Their actions come from `makeAction`.
+void AddStateCommands(QMainWindow& frame, QToolBar& simulationToolBar,
+                      const CommandActionMaker& makeAction);
