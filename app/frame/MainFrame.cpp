@@ -69,7 +69,7 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
     AddSpeedChoice();
     AddEditCommands(*this);
     AddStateCommands(*this, *m_simulationToolBar, CommandActions());
-    AddWorldCommands(*this);
+    AddWorldCommands(*this, CommandActions());
     AddDrawingMenu(*this);
     AddLanguageMenu(*this, InstalledLanguage());
     AddHelpEntry(*this);

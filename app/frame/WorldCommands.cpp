@@ -1,15 +1,16 @@
 #include "app/frame/WorldCommands.h"
 
-#include "app/frame/MainFrame.h"
+#include "app/language/KeepTranslated.h"
 #include "res/CommandIds.h"
 #include "res/Strings.h"
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 
-void AddWorldCommands(CMainFrame& frame) {
+void AddWorldCommands(QMainWindow& frame, const CommandActionMaker& makeAction) {
     auto* menu = new QMenu(&frame);
     KeepTranslated(*menu, [menu] { menu->setTitle(res::QtString(res::IDS_WORLD_MENU)); });
     const QList<QAction*> menus = frame.menuBar()->actions();
@@ -20,8 +21,9 @@ void AddWorldCommands(CMainFrame& frame) {
                     QT_TRANSLATE_NOOP("WorldCommands", "&Körper hinzufügen…")},
           std::pair{res::ID_WORLD_ADD_LATTICE,
                     QT_TRANSLATE_NOOP("WorldCommands", "&Gitter hinzufügen")}}) {
-        QAction* action = frame.NewCommandAction(
-            id, [text = text] { return QCoreApplication::translate("WorldCommands", text); }, menu);
+        QAction* action = NewTranslatedAction(
+            makeAction, id,
+            [text = text] { return QCoreApplication::translate("WorldCommands", text); }, menu);
         KeepTranslated(*action, [action, id = id] { action->setToolTip(res::QtToolTip(id)); });
         menu->addAction(action);
     }
