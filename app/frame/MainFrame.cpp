@@ -65,7 +65,7 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
     CreateMenu();
     CreateAccelerators();
     CreateToolBar();
-    m_simulationToolBar = AddSimulationToolBar(*this);
+    m_simulationToolBar = AddSimulationToolBar(*this, CommandActions());
     AddSpeedChoice();
     AddEditCommands(*this);
     AddStateCommands(*this, *m_simulationToolBar, CommandActions());
@@ -73,7 +73,7 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
     AddDrawingMenu(*this);
     AddLanguageMenu(*this, InstalledLanguage());
     AddHelpEntry(*this);
-    m_integrators = AddIntegratorChoice(*this, *m_simulationToolBar);
+    m_integrators = AddIntegratorChoice(*m_simulationToolBar, CommandActions());
     CreateCameraKeys();
     ShowKeysOverToolBar(*m_toolBar);
     ShowKeysOverToolBar(*m_simulationToolBar);

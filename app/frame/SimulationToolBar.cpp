@@ -1,7 +1,7 @@
 #include "app/frame/SimulationToolBar.h"
 
 #include "app/dialogs/IntegratorChoice.h"
-#include "app/frame/MainFrame.h"
+#include "app/language/KeepTranslated.h"
 #include "res/CommandIds.h"
 #include "res/Resources.h"
 #include "res/Strings.h"
@@ -12,6 +12,7 @@
 #include <QIcon>
 #include <QKeySequence>
 #include <QLabel>
+#include <QMainWindow>
 #include <QToolBar>
 
 namespace {
@@ -43,7 +44,7 @@ constexpr CommandKey kMainToolbarKeys[] = {
 
 } // namespace
 
-QToolBar* AddSimulationToolBar(CMainFrame& frame) {
+QToolBar* AddSimulationToolBar(QMainWindow& frame, const CommandActionMaker& makeAction) {
     auto* toolBar = new QToolBar(&frame);
     KeepTranslated(*toolBar, [toolBar] {
         toolBar->setWindowTitle(QCoreApplication::translate("SimulationToolBar", "Simulation"));
@@ -55,8 +56,8 @@ QToolBar* AddSimulationToolBar(CMainFrame& frame) {
     toolBar->setAllowedAreas(Qt::AllToolBarAreas);
     for (const SimulationButton& button : kButtons) {
         // As on toolbar 128, the action's text is the command's tool tip.
-        QAction* action = frame.NewCommandAction(
-            button.id, [id = button.id] { return res::QtToolTip(id); }, toolBar);
+        QAction* action = NewTranslatedAction(
+            makeAction, button.id, [id = button.id] { return res::QtToolTip(id); }, toolBar);
         // The tool tip names the key, as the speed choices' do.
         KeepTranslated(*action, [action, button] {
             action->setToolTip(QStringLiteral("%1 (%2)").arg(
@@ -72,7 +73,7 @@ QToolBar* AddSimulationToolBar(CMainFrame& frame) {
     }
     for (const CommandKey& command : kMainToolbarKeys) {
         // Frame-only actions: the main toolbar's buttons stay as they are.
-        QAction* action = frame.NewCommandAction(command.id, QString(), &frame);
+        QAction* action = makeAction(command.id, QString(), &frame);
         action->setShortcut(QKeySequence(command.key));
         action->setShortcutContext(Qt::WindowShortcut);
         frame.addAction(action);
@@ -81,7 +82,7 @@ QToolBar* AddSimulationToolBar(CMainFrame& frame) {
     return toolBar;
 }
 
-IntegratorControls AddIntegratorChoice(CMainFrame& frame, QToolBar& toolBar) {
+IntegratorControls AddIntegratorChoice(QToolBar& toolBar, const CommandActionMaker& makeAction) {
     IntegratorControls controls;
     toolBar.addSeparator();
     auto* label = new QLabel(&toolBar);
@@ -98,8 +99,8 @@ IntegratorControls AddIntegratorChoice(CMainFrame& frame, QToolBar& toolBar) {
     FillIntegratorChoice(*controls.integrator);
     toolBar.addWidget(controls.integrator);
 
-    controls.compare = frame.NewCommandAction(
-        res::ID_COMPARE, [] { return res::QtToolTip(res::ID_COMPARE); }, &toolBar);
+    controls.compare = NewTranslatedAction(
+        makeAction, res::ID_COMPARE, [] { return res::QtToolTip(res::ID_COMPARE); }, &toolBar);
     controls.compare->setCheckable(true);
     KeepTranslated(*controls.compare, [compare = controls.compare] {
         compare->setToolTip(res::QtToolTip(res::ID_COMPARE));
@@ -116,8 +117,8 @@ IntegratorControls AddIntegratorChoice(CMainFrame& frame, QToolBar& toolBar) {
     SelectIntegrator(*controls.comparedIntegrator, Integrator::Implicit);
     toolBar.addWidget(controls.comparedIntegrator);
 
-    controls.contact = frame.NewCommandAction(
-        res::ID_CONTACT, [] { return res::QtToolTip(res::ID_CONTACT); }, &toolBar);
+    controls.contact = NewTranslatedAction(
+        makeAction, res::ID_CONTACT, [] { return res::QtToolTip(res::ID_CONTACT); }, &toolBar);
     controls.contact->setCheckable(true);
     KeepTranslated(*controls.contact, [contact = controls.contact] {
         contact->setToolTip(res::QtToolTip(res::ID_CONTACT));

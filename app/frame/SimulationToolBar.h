@@ -1,6 +1,8 @@
 #pragma once
 
-class CMainFrame;
+#include "app/frame/CommandActionMaker.h"
+
+class QMainWindow;
 class QToolBar;
 
 // The second dockable toolbar, "Simulation": parameter dialog (32771),
@@ -8,7 +10,8 @@ class QToolBar;
 // tip of its command string and a function key (F2, F3, F4) that none of
 // accelerator table 128 uses. The keys act while the toolbar is hidden too.
 // Docked at the top, right of toolbar 128; window id 32810.
-QToolBar* AddSimulationToolBar(CMainFrame& frame);
+// Its actions come from `makeAction`.
+QToolBar* AddSimulationToolBar(QMainWindow& frame, const CommandActionMaker& makeAction);
 
 class QAction;
 class QComboBox;
@@ -23,4 +26,4 @@ struct IntegratorControls {
     QComboBox* comparedIntegrator = nullptr;
     QAction* contact = nullptr; // "Kontakt" (ID_CONTACT), checkable, after the copy's choice
 };
-IntegratorControls AddIntegratorChoice(CMainFrame& frame, QToolBar& toolBar);
+IntegratorControls AddIntegratorChoice(QToolBar& toolBar, const CommandActionMaker& makeAction);
