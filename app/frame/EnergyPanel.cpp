@@ -1,7 +1,6 @@
 #include "app/frame/EnergyPanel.h"
 
 #include "app/dialogs/IntegratorChoice.h"
-#include "app/frame/MainFrame.h"
 #include "app/language/KeepTranslated.h"
 #include "res/Strings.h"
 
@@ -349,7 +348,7 @@ void CEnergyPanel::Replot() {
     m_chart->setTitle(title);
 }
 
-CEnergyPanel* AddEnergyPanel(CMainFrame& frame, CSession& session) {
+CEnergyPanel* AddEnergyPanel(QMainWindow& frame, CSession& session) {
     auto* panel = new CEnergyPanel(session, &frame);
     frame.addDockWidget(Qt::BottomDockWidgetArea, panel);
     panel->hide();

@@ -9,11 +9,11 @@
 #include <optional>
 #include <vector>
 
-class CMainFrame;
 class QChart;
 class QCheckBox;
 class QLineSeries;
 class QLogValueAxis;
+class QMainWindow;
 class QValueAxis;
 
 // The dockable panel "Energie": kinetic, spring and total energy of the mesh
@@ -94,4 +94,4 @@ private:
 
 // Creates the panel for the frame, docked at the bottom and hidden; F9 and
 // its toggle action show and hide it.
-CEnergyPanel* AddEnergyPanel(CMainFrame& frame, CSession& session);
+CEnergyPanel* AddEnergyPanel(QMainWindow& frame, CSession& session);
