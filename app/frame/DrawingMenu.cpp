@@ -1,8 +1,6 @@
 #include "app/frame/DrawingMenu.h"
 
 #include "app/GelvoraView.h"
-#include "app/frame/EnergyPanel.h"
-#include "app/frame/MainFrame.h"
 #include "app/language/KeepTranslated.h"
 #include "render/view/DrawMode.h"
 #include "res/CommandIds.h"
@@ -10,6 +8,7 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QCoreApplication>
+#include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -42,7 +41,7 @@ QAction* AddEntry(QMenu& menu, const char* text, const QString& key) {
 
 } // namespace
 
-QMenu* AddDrawingMenu(CMainFrame& frame) {
+QMenu* AddDrawingMenu(QMainWindow& frame, DrawingMenuHooks hooks) {
     auto* menu = new QMenu(&frame);
     KeepTranslated(
         *menu, [menu] { menu->setTitle(Text(QT_TRANSLATE_NOOP("DrawingMenu", "&Darstellung"))); });
@@ -56,8 +55,8 @@ QMenu* AddDrawingMenu(CMainFrame& frame) {
         QAction* entry = AddEntry(*menu, text, QStringLiteral("F12"));
         entry->setData(static_cast<int>(mode));
         modes->addAction(entry);
-        QObject::connect(entry, &QAction::triggered, &frame, [&frame, mode = mode] {
-            if (CGelvoraView* view = frame.View()) {
+        QObject::connect(entry, &QAction::triggered, &frame, [hooks, mode = mode] {
+            if (CGelvoraView* view = hooks.view()) {
                 view->SetDrawMode(mode);
             }
         });
@@ -66,17 +65,17 @@ QMenu* AddDrawingMenu(CMainFrame& frame) {
     QAction* strain =
         AddEntry(*menu, QT_TRANSLATE_NOOP("DrawingMenu", "Dehnung"), QStringLiteral("F11"));
     QObject::connect(strain, &QAction::triggered, &frame,
-                     [&frame] { frame.OnCommand(res::ID_VIEW_STRAIN); });
+                     [hooks] { hooks.onCommand(res::ID_VIEW_STRAIN); });
     QAction* energy =
         AddEntry(*menu, QT_TRANSLATE_NOOP("DrawingMenu", "Energie"), QStringLiteral("F9"));
-    QObject::connect(energy, &QAction::triggered, &frame, [&frame](bool on) {
-        if (CEnergyPanel* panel = frame.EnergyPanel()) {
+    QObject::connect(energy, &QAction::triggered, &frame, [hooks](bool on) {
+        if (QWidget* panel = hooks.energyPanel()) {
             panel->setVisible(on);
         }
     });
     QAction* compare = AddEntry(*menu, QT_TRANSLATE_NOOP("DrawingMenu", "Vergleichen"), QString());
     QObject::connect(compare, &QAction::triggered, &frame,
-                     [&frame] { frame.OnCommand(res::ID_COMPARE); });
+                     [hooks] { hooks.onCommand(res::ID_COMPARE); });
     QAction* compareMaterial =
         AddEntry(*menu, QT_TRANSLATE_NOOP("DrawingMenu", "Material vergleichen"), QString());
     compareMaterial->setObjectName(QStringLiteral("compareMaterial"));
@@ -86,10 +85,10 @@ QMenu* AddDrawingMenu(CMainFrame& frame) {
                            "finiten Elementen, mit dem zweiten Verfahren.")));
     });
     QObject::connect(compareMaterial, &QAction::triggered, &frame,
-                     [&frame] { frame.OnCommand(res::ID_COMPARE_MATERIAL); });
+                     [hooks] { hooks.onCommand(res::ID_COMPARE_MATERIAL); });
     QAction* record = AddEntry(*menu, QT_TRANSLATE_NOOP("DrawingMenu", "Aufnahme"), QString());
     QObject::connect(record, &QAction::triggered, &frame,
-                     [&frame] { frame.OnCommand(res::ID_STATE_RECORD); });
+                     [hooks] { hooks.onCommand(res::ID_STATE_RECORD); });
     menu->addSeparator();
     QAction* smooth =
         AddEntry(*menu, QT_TRANSLATE_NOOP("DrawingMenu", "Flüssige Darstellung"), QString());
@@ -100,15 +99,15 @@ QMenu* AddDrawingMenu(CMainFrame& frame) {
             "Beim Drehen der Kamera so viele Bilder, wie der Bildschirm zeigt, "
             "solange das Bild wenig Arbeit macht; sonst höchstens zehn je Sekunde.")));
     });
-    QObject::connect(smooth, &QAction::triggered, &frame, [&frame](bool on) {
-        if (CGelvoraView* view = frame.View()) {
+    QObject::connect(smooth, &QAction::triggered, &frame, [hooks](bool on) {
+        if (CGelvoraView* view = hooks.view()) {
             view->SetSmoothTurning(on);
         }
     });
 
     // Every entry shows the state as it is when the menu opens.
-    QObject::connect(menu, &QMenu::aboutToShow, &frame, [=, &frame] {
-        CGelvoraView* view = frame.View();
+    QObject::connect(menu, &QMenu::aboutToShow, &frame, [=] {
+        CGelvoraView* view = hooks.view();
         if (view == nullptr) {
             return;
         }
@@ -116,7 +115,8 @@ QMenu* AddDrawingMenu(CMainFrame& frame) {
             entry->setChecked(entry->data().toInt() == static_cast<int>(view->GetDrawMode()));
         }
         strain->setChecked(view->StrainColours());
-        energy->setChecked(frame.EnergyPanel() != nullptr && frame.EnergyPanel()->isVisible());
+        QWidget* panel = hooks.energyPanel();
+        energy->setChecked(panel != nullptr && panel->isVisible());
         compare->setChecked(view->IsComparing());
         compareMaterial->setChecked(view->IsComparingMaterials());
         record->setChecked(view->IsRecording());

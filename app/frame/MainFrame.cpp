@@ -70,7 +70,9 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
     AddEditCommands(*this);
     AddStateCommands(*this, *m_simulationToolBar, CommandActions());
     AddWorldCommands(*this, CommandActions());
-    AddDrawingMenu(*this);
+    AddDrawingMenu(*this, {.view = [this] { return m_view; },
+                           .energyPanel = [this]() -> QWidget* { return m_energyPanel; },
+                           .onCommand = [this](int id) { return OnCommand(id); }});
     AddLanguageMenu(*this, InstalledLanguage());
     AddHelpEntry(*this);
     m_integrators = AddIntegratorChoice(*m_simulationToolBar, CommandActions());
