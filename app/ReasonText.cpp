@@ -68,6 +68,9 @@ constexpr Sentence kSentences[] = {
      QT_TRANSLATE_NOOP("ReasonText", "Der Wert von „%1“ passt nicht an seine Stelle.")},
     {ReasonCode::SceneBody, "ReasonText",
      QT_TRANSLATE_NOOP("ReasonText", "Der Körper von „%1“ lässt sich nicht anlegen.")},
+    {ReasonCode::SceneBodyInside, "ReasonText",
+     QT_TRANSLATE_NOOP("ReasonText", "Der Körper „%1“ beginnt in „%2“: Mit Kontakt müssen die "
+                                     "Körper getrennt beginnen.")},
     {ReasonCode::NotALesson, "ReasonText",
      QT_TRANSLATE_NOOP("ReasonText", "Die Datei ist keine Lektion von Gelvora.")},
     {ReasonCode::DamagedLesson, "ReasonText",

@@ -34,6 +34,7 @@ enum class ReasonCode : std::uint8_t {
     SceneNoBodies,        // {key}: no list of at least one body
     SceneValue,           // {key}: another value that is not what its key needs
     SceneBody,            // {key}: the body there could not be made; `cause` says why
+    SceneBodyInside,      // {key, other key}: with contact, a body starts inside another
     NotALesson,           // no Gelvora lesson at all
     DamagedLesson,        // a lesson whose content does not fit together
     LessonBodyByCode,     // the journal holds a body made by code, which has no text

@@ -81,6 +81,9 @@ public:
 
     // The contacts of the last pass that pushed or stopped, in the order solved.
     std::span<const Contact> Contacts() const { return m_touching; }
+    // The triangles the stage touches with, three node indices each, as last
+    // collected: the surface's, a sheet's and a world's undrawn quads'.
+    std::span<const std::int32_t> Triangles() const { return m_triangles; }
 
 private:
     void CollectSurface(CMesh& mesh, const BodyTable& bodies);

@@ -940,6 +940,10 @@
         <source>Die Geschichte begann ohne Körper, mit einem gehaltenen Knoten oder während eines Vergleichs.</source>
         <translation>The history began without a body, with a held node or during a comparison.</translation>
     </message>
+    <message>
+        <source>Der Körper „%1“ beginnt in „%2“: Mit Kontakt müssen die Körper getrennt beginnen.</source>
+        <translation>The body “%1” starts inside “%2”: with contact on, the bodies must start apart.</translation>
+    </message>
 </context>
 <context>
     <name>SimulationToolBar</name>

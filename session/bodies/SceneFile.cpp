@@ -3,6 +3,7 @@
 #include "meshfile/PrintableText.h"
 #include "meshfile/RegularFile.h"
 #include "network/Mesh.h"
+#include "network/contact/Overlap.h"
 
 #include <cmath>
 #include <filesystem>
@@ -474,6 +475,18 @@ SceneWorld BuildSceneWorld(const SceneDescription& scene, const std::string& fil
             return world;
         }
         world.mesh = std::move(added.mesh);
+    }
+    if (scene.world.contact && world.mesh) {
+        // Contact keeps bodies apart as they meet; one begun inside another stays there.
+        if (const auto inside = contact::BodyInsideAnother(*world.mesh, world.bodies)) {
+            const std::string inner = "bodies[" + std::to_string((*inside)[0]) + "]";
+            const std::string outer = "bodies[" + std::to_string((*inside)[1]) + "]";
+            world.error = Describe(fileName, {inner, "starts inside " + outer +
+                                                         "; with contact on, the bodies must "
+                                                         "start apart"});
+            world.why = FileReason(ReasonCode::SceneBodyInside, {inner, outer}).OfFile(fileName);
+            world.mesh.reset();
+        }
     }
     return world;
 }

@@ -273,6 +273,11 @@ TEST_F(SimScene, BadScenesAreRefusedByKey) {
         {R"({"bodies": [{"lattice": [2, 2, 2], "material": "fem", "scale": 2}]})",
          {},
          {"bodies[0]: gives \"scale\""}},
+        // with contact on, a body that starts inside another
+        {R"({"bodies": [{"lattice": [3, 3, 3], "position": [0, 0, 0]},
+                        {"lattice": [2, 2, 2], "position": [0.3, 0.3, 0.3], "scale": 0.3}]})",
+         {},
+         {"bodies[1]: starts inside bodies[0]; with contact on"}},
         // not JSON at all
         {R"({"bodies": [)", {}, {"not JSON"}},
         {R"({"gravity": 1E777, "bodies": [{"lattice": [2, 2, 2]}]})", {}, {"not JSON"}},

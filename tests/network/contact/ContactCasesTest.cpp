@@ -3,6 +3,7 @@
 // friction says.
 #include "HandMade.h"
 #include "network/contact/ContactStage.h"
+#include "network/contact/Crossings.h"
 #include "network/step/StepPass.h"
 
 #include <cmath>
@@ -166,4 +167,17 @@ TEST(ContactCasesTest, FrictionHoldsBelowItsAngleAndLetsSlideAbove) {
             }
         }
     }
+}
+
+// The check the demonstrations and the fuzzer use: a triangle through
+// another crosses it, one beside it or sharing a corner does not.
+TEST(ContactCasesTest, CrossingTrianglesCountsOnlyPiercedPairs) {
+    Body pair;
+    pair.nodes = {{-1, 0, -1}, {1, 0, -1}, {0, 0, 1},    // flat
+                  {0, -1, 0},  {0, 1, 0},  {0.2f, 1, 0}, // upright through it
+                  {5, -1, 0},  {5, 1, 0}};               // upright beside it
+    auto mesh = handmade::Make({pair});
+    EXPECT_EQ(contact::CrossingTriangles(*mesh, std::vector<std::int32_t>{0, 1, 2, 3, 4, 5}), 1);
+    EXPECT_EQ(contact::CrossingTriangles(*mesh, std::vector<std::int32_t>{0, 1, 2, 6, 7, 5}), 0);
+    EXPECT_EQ(contact::CrossingTriangles(*mesh, std::vector<std::int32_t>{0, 1, 2, 0, 4, 5}), 0);
 }
