@@ -20,7 +20,7 @@ struct HistorySettings {
     // about as long to copy as a few passes to run; kMinEvery keeps a tiny
     // mesh, whose budget would allow one every pass, from paying that.
     std::int64_t keyframeEvery = 0;
-    static constexpr std::int64_t kDensePasses = 4096;
+    static constexpr std::int64_t kDensePasses = 8192;
     static constexpr std::int64_t kMinEvery = 64;
 };
 

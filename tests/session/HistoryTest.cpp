@@ -346,7 +346,7 @@ TEST(History, KeyframesLieAsFarApartAsTheirBudgetAsks) {
         world.EnableHistory();
         const std::uint64_t bytes = world.History().keyframeBytes;
         world.EnableHistory({bytes * c.roomFor, 0});
-        constexpr int kPasses = 1100;
+        constexpr int kPasses = 2100;
         Passes(world, kPasses);
         const std::size_t keyframes = world.History().keyframes;
         EXPECT_LE(keyframes, std::size_t(1 + kPasses / c.every));
