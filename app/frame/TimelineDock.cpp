@@ -1,6 +1,5 @@
 #include "app/frame/TimelineDock.h"
 
-#include "app/frame/MainFrame.h"
 #include "app/frame/TimelineSlider.h"
 #include "app/language/KeepTranslated.h"
 #include "render/view/SceneView.h"
@@ -9,6 +8,7 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QMainWindow>
 #include <QMenu>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -96,7 +96,7 @@ void CTimelineDock::Refresh() {
             .arg(info.markPasses.size()));
 }
 
-CTimelineDock* AddTimelineDock(CMainFrame& frame, CSession& session, CSceneView& view,
+CTimelineDock* AddTimelineDock(QMainWindow& frame, CSession& session, CSceneView& view,
                                CPropagationControl& worker) {
     auto* dock = new CTimelineDock(session, view, worker, &frame);
     frame.addDockWidget(Qt::BottomDockWidgetArea, dock);

@@ -5,12 +5,12 @@
 #include <cstdint>
 #include <optional>
 
-class CMainFrame;
 class CPropagationControl;
 class CSession;
 class CSceneView;
 class CTimelineSlider;
 class QLabel;
+class QMainWindow;
 
 // "Zeitleiste", a dock under the view (hidden until chosen in Bearbeiten or
 // the toolbar area's menu): the run's recorded passes from where its history
@@ -44,5 +44,5 @@ private:
     bool m_resume = false;               // the worker ran when the drag began
 };
 
-CTimelineDock* AddTimelineDock(CMainFrame& frame, CSession& session, CSceneView& view,
+CTimelineDock* AddTimelineDock(QMainWindow& frame, CSession& session, CSceneView& view,
                                CPropagationControl& worker);
