@@ -1,5 +1,6 @@
 // Two lattices of a world dropped onto each other and onto the floor, with
-// contact: every thread count gives the same bits, every integrator.
+// contact: every thread count gives the same bits, every integrator. Small
+// enough (6³, 40 passes) to run under ThreadSanitizer in a few minutes.
 #include "network/Mesh.h"
 #include "network/step/StepPass.h"
 #include "session/bodies/World.h"
@@ -14,7 +15,7 @@ namespace {
 
 BodyRequest LatticeAt(std::array<float, 3> position) {
     BodyRequest request;
-    request.source = BodySource::Lattice(12, 12, 12);
+    request.source = BodySource::Lattice(6, 6, 6);
     request.placement.position = position;
     return request;
 }
@@ -23,7 +24,7 @@ BodyRequest LatticeAt(std::array<float, 3> position) {
 std::vector<std::uint32_t> Dropped(Integrator integrator, int threads, int passes) {
     BodyTable bodies;
     std::unique_ptr<CMesh> mesh = AddToWorld(nullptr, bodies, LatticeAt({0, 0, 0})).mesh;
-    mesh = AddToWorld(mesh.get(), bodies, LatticeAt({1.3f, 7.0f, 0.7f})).mesh;
+    mesh = AddToWorld(mesh.get(), bodies, LatticeAt({0.6f, 4.0f, 0.3f})).mesh;
     mesh->m_surface.NoteFirstSides(*mesh);
     mesh->SetStepThreads(threads);
     StepRequest request;
