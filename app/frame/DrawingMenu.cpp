@@ -41,7 +41,7 @@ QAction* AddEntry(QMenu& menu, const char* text, const QString& key) {
 
 } // namespace
 
-QMenu* AddDrawingMenu(QMainWindow& frame, DrawingMenuHooks hooks) {
+QMenu* AddDrawingMenu(QMainWindow& frame, const DrawingMenuHooks& hooks) {
     auto* menu = new QMenu(&frame);
     KeepTranslated(
         *menu, [menu] { menu->setTitle(Text(QT_TRANSLATE_NOOP("DrawingMenu", "&Darstellung"))); });

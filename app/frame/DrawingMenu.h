@@ -19,4 +19,4 @@ struct DrawingMenuHooks {
 // to the next), "Dehnung" (F11), "Energie" (F9), "Vergleichen", the
 // recording and "Flüssige Darstellung", each a checkable entry that shows the
 // view's state whenever the menu opens and switches it when chosen.
-QMenu* AddDrawingMenu(QMainWindow& frame, DrawingMenuHooks hooks);
+QMenu* AddDrawingMenu(QMainWindow& frame, const DrawingMenuHooks& hooks);
