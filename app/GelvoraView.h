@@ -2,6 +2,7 @@
 
 #include "app/FileTask.h"
 #include "app/RotationPlayback.h"
+#include "app/SessionParameters.h"
 #include "app/ViewDemoHost.h"
 #include "app/dialogs/ForceVectorDlg.h"
 #include "app/dialogs/ParameterDlg.h"
@@ -24,10 +25,6 @@ class CGelvoraDoc;
 class CLessonPlayer;
 class QMessageBox;
 struct LoadedSnapshot;
-
-// The session's parameter set as the parameter dialog edits it (read under
-// the lock, written as a command::SetParameters), with the view's node size.
-ParameterStore SessionParameters(CSession& session, CSceneView& view);
 
 // The system's single view: the drawing half (CSceneView, which owns the
 // session) plus the view's commands, the propagation worker and the Rotation

@@ -36,20 +36,6 @@ std::optional<std::int32_t> ForceTarget(const std::optional<CSession::BodyInfo>&
 
 } // namespace
 
-ParameterStore SessionParameters(CSession& session, CSceneView& view) {
-    return {
-        [&session] { return session.CurrentParameters(); },
-        [&session](const SimulationParameters& p) { session.Submit(command::SetParameters{p}); },
-        [&view] { return view.NodeSize(); },
-        [&view](float size) { view.SetNodeSize(size); },
-        [&session] {
-            const std::optional<CSession::BodyInfo> body = session.Body();
-            return body && body->keepsConstants;
-        },
-        [&view] { return view.GrabRadius(); },
-        [&view](float radius) { view.SetGrabRadius(radius); }};
-}
-
 void CGelvoraView::OnSetParameters() {
     // A rebuild compares with the diagonal setting from before the dialog,
     // which "Standardwerte" may already have changed.
