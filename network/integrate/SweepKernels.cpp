@@ -3,11 +3,9 @@
 #include "network/step/Instructions.h"
 
 // Four-lane values pass only between the lanes' functions, all inlined and
-// local to this file: no call between files carries one, so the ABI GCC
-// warns about (at the end of the file, for the whole of it) never applies.
-#if !defined(__clang__)
+// local to this file: no call between files carries one, so the ABI that GCC
+// and Clang warn about never applies.
 #pragma GCC diagnostic ignored "-Wpsabi"
-#endif
 #include "SweepLanes.h"
 
 namespace integrate::sweep {
